@@ -1,0 +1,42 @@
+# Helpers shared by every module's CMakeLists: the module's one test program and its benchmarks.
+
+# zef_module_tests(<module> LIBS <targets...>)
+# Builds every tests/*.cpp of the calling folder into <module>_tests and registers it with CTest.
+function(zef_module_tests module)
+  if(NOT ZEF_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${module}_tests ${test_sources})
+  target_link_libraries(${module}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${module}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  set_target_properties(${module}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZEF_BIN_DIR}/tests)
+  add_test(NAME ${module} COMMAND ${module}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Tests never read or write the user's own configuration, temporary or home folders.
+  set(sandbox ${CMAKE_CURRENT_BINARY_DIR}/test-home)
+  set_tests_properties(${module} PROPERTIES ENVIRONMENT
+    "HOME=${sandbox};XDG_CONFIG_HOME=${sandbox}/config;XDG_CACHE_HOME=${sandbox}/cache;TMPDIR=${sandbox}/tmp;ZEF_TEST_DATA=${ZEF_BIN_DIR}")
+  add_custom_command(TARGET ${module}_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${sandbox}/config ${sandbox}/cache ${sandbox}/tmp)
+endfunction()
+
+# zef_module_bench(<module> LIBS <targets...>)
+# Builds every bench/*.cpp of the calling folder into <module>_bench (Google Benchmark).
+function(zef_module_bench module)
+  if(NOT ZEF_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(NOT bench_sources)
+    return()
+  endif()
+  add_executable(${module}_bench ${bench_sources})
+  target_link_libraries(${module}_bench PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${module}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
