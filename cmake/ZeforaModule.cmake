@@ -19,8 +19,9 @@ function(zef_module_tests module)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Tests never read or write the user's own configuration, temporary or home folders.
   set(sandbox ${CMAKE_CURRENT_BINARY_DIR}/test-home)
-  set_tests_properties(${module} PROPERTIES ENVIRONMENT
-    "HOME=${sandbox};XDG_CONFIG_HOME=${sandbox}/config;XDG_CACHE_HOME=${sandbox}/cache;TMPDIR=${sandbox}/tmp;ZEF_TEST_DATA=${ZEF_BIN_DIR}")
+  # A hung test fails after ten minutes instead of holding up the whole run.
+  set_tests_properties(${module} PROPERTIES TIMEOUT 600 ENVIRONMENT
+    "HOME=${sandbox};XDG_CONFIG_HOME=${sandbox}/config;XDG_CACHE_HOME=${sandbox}/cache;TMPDIR=${sandbox}/tmp;ZEF_TEST_DATA=${ZEF_BIN_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
   add_custom_command(TARGET ${module}_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sandbox}/config ${sandbox}/cache ${sandbox}/tmp)
 endfunction()

@@ -26,6 +26,9 @@
 #define GMEM_INVALID_HANDLE 0x8000
 #define GMEM_LOCKCOUNT 0x00FF
 
+// A fixed block's handle is its address; a moveable block's handle is a value to lock. Every
+// call checks its handle: a stale or foreign one is refused with ERROR_INVALID_HANDLE, and
+// GlobalHandle of an address that is no block's gives NULL.
 WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
 WINPORT_API LPVOID GlobalLock(HGLOBAL mem);
@@ -107,6 +110,8 @@ WINPORT_API void OutputDebugStringA(LPCSTR text);
 #define SUBLANG_DEFAULT 0x01
 #define SUBLANG_NEUTRAL 0x00
 #define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
+// Formats into the caller's buffer: FORMAT_MESSAGE_FROM_SYSTEM (the system's sentence for an
+// error number, ended by CR LF) or FORMAT_MESSAGE_FROM_STRING, with FORMAT_MESSAGE_IGNORE_INSERTS.
 WINPORT_API DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                                  LPSTR buffer, DWORD size, va_list* arguments);
 #define FormatMessage FormatMessageA
@@ -115,16 +120,24 @@ WINPORT_API int MulDiv(int number, int numerator, int denominator);
 
 // ---- modules -------------------------------------------------------------------------------
 // A module handle is the load address of the program or shared library, as on Windows.
+// GetModuleFileName also takes any address inside a module; its result is absolute, with "".
 WINPORT_API HMODULE LoadLibraryA(LPCSTR fileName);
 WINPORT_API BOOL FreeLibrary(HMODULE module);
 WINPORT_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 WINPORT_API HMODULE GetModuleHandleA(LPCSTR moduleName);
 WINPORT_API DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+// With GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, moduleName is an address inside the module wanted
+// (a library finds its own handle from one of its functions). Reference counts are not changed.
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+WINPORT_API BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 WINPORT_API void ExitProcess(UINT exitCode);
 WINPORT_API LPSTR GetCommandLineA(void);
 WINPORT_API DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 #define LoadLibrary LoadLibraryA
 #define GetModuleHandle GetModuleHandleA
+#define GetModuleHandleEx GetModuleHandleExA
 #define GetModuleFileName GetModuleFileNameA
 #define GetCommandLine GetCommandLineA
 #define GetEnvironmentVariable GetEnvironmentVariableA

@@ -1,6 +1,10 @@
 // The registry of the Windows interfaces as a file store under the user's configuration folder:
-// HKEY_CURRENT_USER is written (each change saved atomically), HKEY_LOCAL_MACHINE is read-only.
-// Implemented in platform/advapi32/.
+// HKEY_CURRENT_USER is "$XDG_CONFIG_HOME/winport/registry/user.reg", written (each change saved
+// atomically) and re-read when another process changed it; HKEY_LOCAL_MACHINE is read-only, merged
+// from "winport/registry/machine.reg" in each folder of $XDG_CONFIG_DIRS and from the file named by
+// $WINPORT_MACHINE_REGISTRY (which takes precedence); HKEY_CLASSES_ROOT and HKEY_USERS are empty
+// read-only trees. Writes to a read-only tree, or through a handle opened without the right for it,
+// give ERROR_ACCESS_DENIED. Implemented in platform/advapi32/.
 #pragma once
 
 #include "windef.h"
@@ -30,8 +34,13 @@ typedef DWORD REGSAM;
 #define KEY_SET_VALUE 0x0002
 #define KEY_CREATE_SUB_KEY 0x0004
 #define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_NOTIFY 0x0010
+#define KEY_CREATE_LINK 0x0020
+#define KEY_WOW64_64KEY 0x0100
+#define KEY_WOW64_32KEY 0x0200
 #define KEY_READ 0x20019
 #define KEY_WRITE 0x20006
+#define KEY_EXECUTE KEY_READ
 #define KEY_ALL_ACCESS 0xF003F
 
 struct _SECURITY_ATTRIBUTES;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,4 +53,60 @@ TEST(Wsprintf, BoundsAt1024) {
     EXPECT_EQ(std::string(buffer).size(), 1024u);
     EXPECT_EQ(wsprintfA(buffer, "%d-%s", 42, "a"), 4);
     EXPECT_STREQ(buffer, "42-a");
+}
+
+namespace {
+
+struct BoxView {
+    bool found = false;
+    std::string title;
+    std::vector<int> buttons;
+    std::string text;
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
+    int focusId = 0;
+};
+
+int Look(HWND owner, const char*, const char* caption, UINT, void* context) {
+    auto* view = static_cast<BoxView*>(context);
+    HWND box = FindWindowA("#32770", caption);
+    view->found = box != nullptr;
+    if (!box) return 0;
+    char title[64];
+    GetWindowTextA(box, title, sizeof title);
+    view->title = title;
+    for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+        if (GetDlgItem(box, id)) view->buttons.push_back(id);
+    char text[128];
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    view->text = text;
+    view->ownerEnabled = owner ? IsWindowEnabled(owner) != FALSE : true;
+    view->focusId = GetDlgCtrlID(GetFocus());
+    return 0;
+}
+
+}  // namespace
+
+TEST(MessageBox, IsADialogOfTheLayerOverItsDisabledOwner) {
+    HWND owner = CreateWindowExA(0, "Static", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    BoxView view;
+    winport::SetMessageBoxHook(Look, &view);
+    EXPECT_EQ(MessageBoxA(owner, "Save changes?", "Question box", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+    winport::SetMessageBoxHook(nullptr, nullptr);
+    EXPECT_TRUE(view.found);
+    EXPECT_EQ(view.title, "Question box");
+    EXPECT_EQ(view.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    EXPECT_EQ(view.text, "Save changes?");
+    EXPECT_FALSE(view.ownerEnabled);
+    EXPECT_EQ(view.focusId, IDNO);  // the default button has the focus
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(FindWindowA("#32770", "Question box"), nullptr);
+    // A task-modal box without owner holds off the thread's windows while it is up.
+    winport::SetMessageBoxHook([](HWND, const char*, const char*, UINT, void* owner) -> int {
+        return IsWindowEnabled(static_cast<HWND>(owner)) ? IDCANCEL : IDOK;
+    }, owner);
+    EXPECT_EQ(MessageBoxA(nullptr, "Cannot create mainwindow !", "Zefora web", 0x2030), IDOK);
+    winport::SetMessageBoxHook(nullptr, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    DestroyWindow(owner);
 }

@@ -1,0 +1,58 @@
+// What the library does when a process loads and unloads it. This file owns the library-wide
+// objects and builds them in their fixed order before any other static object of the library;
+// the entry routine's attach steps run once they exist, its detach steps before they go.
+#include "PLib/PDebug.h"
+#include "PLib/PMemoryTrack.h"
+#include "PLib/gwstate.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// This library's own module handle: its load address, as on Windows.
+HINSTANCE OwnModule() {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&gwinit), &info) == 0) return nullptr;
+    return static_cast<HINSTANCE>(info.dli_fbase);
+}
+
+// The library-wide objects in their order of construction; destroyed in reverse order, so the
+// tracker's unload reports are written before the log's stop line. The constructor's body is
+// the entry routine's process attach, the destructor's body its process detach.
+class KormelLibrary {
+public:
+    KormelLibrary()
+        : debug_(LOGMODE_DEFAULT_FATAL, LOGMODE_DEFAULT_ERROR, LOGMODE_DEFAULT_WARNING, LOGMODE_DEFAULT_MESSAGE) {
+        // Process attach. Loading the library never fails.
+        gwinit(OwnModule());
+        // Added here by the modules that build them, in this order: InitCommonControls,
+        // Proj_LibInit, Tech_LibInit.
+    }
+
+    ~KormelLibrary() {
+        // Process detach, added here by the modules that build them: Proj_LibRelease,
+        // Tech_LibRelease.
+    }
+
+    PMemoryTrack& tracker() { return tracker_; }
+
+private:
+    // 2: the global diagnostics object (1, its settings record, is built just before).
+    PDebug debug_;
+    // 3: the allocation tracker.
+    PMemoryTrack tracker_;
+    // Added here by the modules that build them, in this order: 4 the vector of project
+    // instances, 5 the map of drawing states, 6 the vector of technical-database instances.
+};
+
+}  // namespace
+
+// 1: the diagnostics settings with the default modes, in force from the first instant.
+PDebugSettings PDebug::GlobalSettings __attribute__((init_priority(101)))(
+    LOGMODE_DEFAULT_FATAL, LOGMODE_DEFAULT_ERROR, LOGMODE_DEFAULT_WARNING, LOGMODE_DEFAULT_MESSAGE);
+
+namespace {
+KormelLibrary library __attribute__((init_priority(102)));
+}
+
+PMemoryTrack& TheMemoryTrack() { return library.tracker(); }

@@ -1,0 +1,126 @@
+// File utilities of the gw library: whole-file copy, free temporary names, the trace file and
+// the reader of significant lines.
+#include "PLib/gwfile.h"
+
+#include "PLib/gwmemory.h"
+
+#include <winport.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const DWORD kCopyChunk = 48000;
+
+// The same file under two names (links, "." and ".." steps, either separator).
+bool SameFile(const char* a, const char* b) {
+    struct stat sa, sb;
+    return stat(winport::NativePath(a).c_str(), &sa) == 0 && stat(winport::NativePath(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The folder part of a path ("." when it has none), for the temporary file beside it.
+std::string FolderOf(const char* path) {
+    const char* cut = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/') cut = p;
+    if (!cut) return ".";
+    if (cut == path) return std::string(path, 1);
+    return std::string(path, cut - path);
+}
+
+// Copies the open source into the open target: 0, -2 read failed, -5 write failed.
+int CopyContent(HANDLE source, HANDLE target, char* buffer) {
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(source, buffer, kCopyChunk, &got, nullptr)) return -2;
+        if (got == 0) return 0;
+        DWORD written = 0;
+        if (!WriteFile(target, buffer, got, &written, nullptr) || written != got) return -5;
+    }
+}
+
+std::mutex traceLock;
+bool traceStarted = false;
+
+}  // namespace
+
+int gwcopyfile(char* source, char* target) {
+    if (strcmp(source, target) == 0 || SameFile(source, target)) return -1;
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return -2;
+    char* buffer = static_cast<char*>(gwGmalloc(kCopyChunk, 0));
+    if (!buffer) {
+        CloseHandle(in);
+        return -4;
+    }
+    int result = 0;
+    char temp[MAX_PATH] = "";
+    // An existing target that may not be written stays as it is.
+    if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && access(winport::NativePath(target).c_str(), W_OK) != 0)
+        result = -3;
+    else if (GetTempFileNameA(FolderOf(target).c_str(), "zcp", 0, temp) == 0)
+        result = -3;
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (result == 0) {
+        out = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) result = -3;
+    }
+    if (result == 0) {
+        result = CopyContent(in, out, buffer);
+        if (!CloseHandle(out) && result == 0) result = -5;
+        if (result == 0 && !MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING)) result = -3;
+    }
+    if (result != 0 && temp[0]) DeleteFileA(temp);
+    CloseHandle(in);
+    gwGfree(buffer);
+    return result;
+}
+
+int gwtmpfilename(char* out, char* prefix, char* extension) {
+    for (int n = 10; n <= 99; ++n) {
+        sprintf(out, "%s%d.%s", prefix, n, extension);
+        if (GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) return 0;
+    }
+    return -1;
+}
+
+void gwdebug(char* format, ...) {
+    char text[128];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> guard(traceLock);
+    FILE* f = traceStarted ? fopen("GWDEBUG.TXT", "a+") : nullptr;
+    if (!f) f = fopen("GWDEBUG.TXT", "w+");
+    traceStarted = true;
+    if (!f) return;
+    fprintf(f, "%s\n", text);
+    fclose(f);
+}
+
+int gwgettextline(FILE* file, char* buffer, int size, int* lineCounter) {
+    for (;;) {
+        if (!fgets(buffer, size, file)) return 0;
+        if (lineCounter) ++*lineCounter;
+        size_t len = strlen(buffer);
+        // The line end: "\n", or "\r\n" as a text-mode read gives it, or one control character.
+        if (len > 0 && (unsigned char)buffer[len - 1] < 32) {
+            bool newline = buffer[len - 1] == '\n';
+            buffer[--len] = '\0';
+            if (newline && len > 0 && buffer[len - 1] == '\r') buffer[--len] = '\0';
+        }
+        size_t skip = 0;
+        while (skip < len && (unsigned char)buffer[skip] < 33) ++skip;
+        if (skip) memmove(buffer, buffer + skip, len - skip + 1);
+        len -= skip;
+        if (len == 0 || buffer[0] == ';' || (buffer[0] == '/' && (buffer[1] == '/' || buffer[1] == '*'))) continue;
+        return (int)len;
+    }
+}

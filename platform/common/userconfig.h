@@ -1,0 +1,24 @@
+// The user's configuration folder of the layer and the safe replacement of files in it: shared by
+// the registry store (advapi32) and the profile (INI) files (kernel32), which keep their files there.
+// Private to the layer.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace winport {
+
+// "$XDG_CONFIG_HOME/winport" (default "$HOME/.config/winport"), native form without a trailing
+// slash; read anew at each call so that a changed environment takes effect. Empty when neither
+// the variable nor a home folder is known.
+std::string UserConfigFolder();
+
+// Creates the folder and its missing parents (new ones with the given mode). 0 or an errno value.
+int MakeFolders(const std::string& folder, mode_t mode);
+
+// Replaces the file at path by content: written to a unique temporary file beside it (mkstemp),
+// synced, given the mode and renamed into place, so that readers see the old or the new file whole.
+// 0 or an errno value; on failure the old file is untouched and the temporary file removed.
+int ReplaceFile(const std::string& path, const std::string& content, mode_t mode);
+
+}  // namespace winport

@@ -1,0 +1,314 @@
+// Device contexts: memory, screen and information DCs, SaveDC/RestoreDC, DeleteDC, the
+// attribute calls (colours, modes, alignment), GetDeviceCaps with our display's fixed values.
+#include "gdi32/gdi_internal.h"
+#include "gdi32/metafile.h"
+#include "gdi32/metafile_object.h"
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace gdi {
+
+DC::DC() : Object(Kind::DC) {}
+
+DC::~DC() {
+    if (bitmap && type == DCType::Memory) bitmap->selectedIn--;
+    if (emf || wmf) RemoveRecorder(this);
+}
+
+std::shared_ptr<Bitmap> ScreenSurface() {
+    static std::shared_ptr<Bitmap>* screen = [] {
+        auto* s = new std::shared_ptr<Bitmap>(NewBitmap(kScreenWidth, kScreenHeight, 32));
+        cairo_t* cr = cairo_create((*s)->surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        (*s)->stock = true;
+        return s;
+    }();
+    return *screen;
+}
+
+static void InitState(DC& dc) {
+    dc.s = DCState();
+    SelectInto(dc, Stock(BLACK_PEN));
+    SelectInto(dc, Stock(WHITE_BRUSH));
+    SelectInto(dc, Stock(SYSTEM_FONT));
+    dc.s.palette = LookupAs<Palette>(Stock(DEFAULT_PALETTE), Kind::Palette);
+    dc.s.paletteHandle = Stock(DEFAULT_PALETTE);
+}
+
+static HDC NewDC(DCType type, std::shared_ptr<Bitmap> bitmap, HGDIOBJ bitmapHandle) {
+    auto dc = std::make_shared<DC>();
+    dc->type = type;
+    InitState(*dc);
+    dc->bitmap = bitmap;
+    dc->bitmapHandle = bitmapHandle;
+    if (bitmap) {
+        if (type == DCType::Memory) bitmap->selectedIn++;
+        dc->visible = RECT{0, 0, bitmap->width, bitmap->height};
+    }
+    return (HDC)Register(dc);
+}
+
+HDC ScreenDC() {
+    static HDC screen = [] {
+        HDC h = NewDC(DCType::Screen, ScreenSurface(), nullptr);
+        Lookup(h)->stock = true;
+        return h;
+    }();
+    return screen;
+}
+
+// Makes a DC over the screen surface, for GetDC(NULL).
+HDC NewScreenDC() { return NewDC(DCType::Screen, ScreenSurface(), nullptr); }
+HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window) {
+    HDC h = NewDC(DCType::Window, surface, nullptr);
+    auto dc = GetDC(h);
+    dc->origin = origin;
+    dc->visible = visible;
+    dc->window = window;
+    return h;
+}
+HDC NewMetaDC(DCType type) { return NewDC(type, nullptr, nullptr); }
+
+COLORREF Resolve(const DC& dc, COLORREF c) {
+    if ((c >> 24) == 1) {  // PALETTEINDEX
+        WORD i = c & 0xFFFF;
+        if (dc.s.palette && i < dc.s.palette->entries.size()) {
+            const PALETTEENTRY& e = dc.s.palette->entries[i];
+            return RGB(e.peRed, e.peGreen, e.peBlue);
+        }
+        return 0;
+    }
+    return c & 0xFFFFFF;
+}
+
+Access::Access(DC& d) : dc(d) {
+    if (dc.bitmap && dc.bitmap->dibSection) dc.bitmap->SyncFromDib();
+    if (dc.bitmap) cairo_surface_flush(dc.bitmap->surface);
+}
+
+Access::~Access() {
+    if (!dc.bitmap) return;
+    cairo_surface_mark_dirty(dc.bitmap->surface);
+    if (dc.bitmap->dibSection) dc.bitmap->SyncToDib();
+}
+
+RectList SurfaceClip(const DC& dc) {
+    RectList r = RegionFromRect(dc.visible.left, dc.visible.top, dc.visible.right, dc.visible.bottom);
+    if (!dc.bitmap) r = RegionFromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27);
+    if (dc.s.hasMeta) r = RegionCombine(r, RegionOffset(dc.s.meta, dc.origin.x, dc.origin.y), RGN_AND);
+    if (dc.s.hasClip) r = RegionCombine(r, RegionOffset(dc.s.clip, dc.origin.x, dc.origin.y), RGN_AND);
+    return r;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+HDC CreateCompatibleDC(HDC hdc) {
+    GDI_LOCK;
+    if (hdc && !GetDC(hdc)) return nullptr;
+    return NewDC(DCType::Memory, StockBitmap(), StockBitmapHandle());
+}
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+    GDI_LOCK;
+    // Only the display exists here; printers are not device contexts of this layer.
+    const char* name = driver ? driver : device;
+    if (!name || strcasecmp(name, "DISPLAY") != 0) return nullptr;
+    return NewScreenDC();
+}
+
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
+    return CreateDCA(driver, device, output, init);
+}
+
+BOOL DeleteDC(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc || dc->stock) return FALSE;
+    if (dc->type == DCType::EnhMeta || dc->type == DCType::Meta) {
+        // Deleting an open metafile DC discards the recording.
+        RemoveRecorder(dc.get());
+        dc->emf.reset();
+        dc->wmf.reset();
+    }
+    Unregister(hdc);
+    return TRUE;
+}
+
+int SaveDC(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return 0;
+    if (dc->emf || dc->wmf) Record(*dc, EMR_SAVEDC, META_SAVEDC, {});
+    dc->saved.push_back(dc->s);
+    return (int)dc->saved.size();
+}
+
+BOOL RestoreDC(HDC hdc, int level) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    int n = (int)dc->saved.size();
+    int target = level < 0 ? n + level + 1 : level;
+    if (target < 1 || target > n) return FALSE;
+    if (dc->emf || dc->wmf) Record(*dc, EMR_RESTOREDC, META_RESTOREDC, {level < 0 ? level : level - n - 1});
+    dc->s = dc->saved[target - 1];
+    dc->saved.resize(target - 1);
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return 0;
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return (dc->type == DCType::EnhMeta || dc->type == DCType::Meta) ? DT_METAFILE : DT_RASDISPLAY;
+    case HORZSIZE: return (int)std::lround(kScreenWidth * 25.4 / kScreenDpi);
+    case VERTSIZE: return (int)std::lround(kScreenHeight * 25.4 / kScreenDpi);
+    case HORZRES: case DESKTOPHORZRES: return kScreenWidth;
+    case VERTRES: case DESKTOPVERTRES: return kScreenHeight;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMBRUSHES: case NUMPENS: case NUMCOLORS: return -1;
+    case NUMFONTS: return 0;
+    case ASPECTX: case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: case LOGPIXELSY: return kScreenDpi;
+    case SIZEPALETTE: case NUMRESERVED: return 0;
+    case COLORRES: return 24;
+    case PHYSICALWIDTH: case PHYSICALHEIGHT: case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case CURVECAPS: return 0x01FF;
+    case LINECAPS: return 0x00FE;
+    case POLYGONALCAPS: return 0x00FF;
+    case TEXTCAPS: return 0x7807;
+    case CLIPCAPS: return 1;
+    case VREFRESH: return 60;
+    default: return 0;
+    }
+}
+
+BOOL GdiFlush(void) { return TRUE; }
+
+BOOL GetDCOrgEx(HDC hdc, LPPOINT org) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc || !org) return FALSE;
+    *org = dc->origin;
+    return TRUE;
+}
+
+// ---- attributes ---------------------------------------------------------------------------
+
+#define ATTRIBUTE(SetName, GetName, Type, field, emr, meta, valid)                  \
+    Type SetName(HDC hdc, Type value) {                                              \
+        GDI_LOCK;                                                                    \
+        auto dc = GetDC(hdc);                                                        \
+        if (!dc || !(valid)) return 0;                                               \
+        if (dc->emf || dc->wmf) Record(*dc, emr, meta, {Arg((LONG)value, true)});    \
+        Type old = (Type)dc->s.field;                                                \
+        dc->s.field = value;                                                         \
+        return old;                                                                  \
+    }                                                                                \
+    Type GetName(HDC hdc) {                                                          \
+        GDI_LOCK;                                                                    \
+        auto dc = GetDC(hdc);                                                        \
+        return dc ? (Type)dc->s.field : 0;                                           \
+    }
+
+ATTRIBUTE(SetROP2, GetROP2, int, rop2, EMR_SETROP2, META_SETROP2, value >= R2_BLACK && value <= R2_WHITE)
+ATTRIBUTE(SetBkMode, GetBkMode, int, bkMode, EMR_SETBKMODE, META_SETBKMODE, value == TRANSPARENT || value == OPAQUE)
+ATTRIBUTE(SetPolyFillMode, GetPolyFillMode, int, polyFill, EMR_SETPOLYFILLMODE, META_SETPOLYFILLMODE,
+          value == ALTERNATE || value == WINDING)
+ATTRIBUTE(SetStretchBltMode, GetStretchBltMode, int, stretchMode, EMR_SETSTRETCHBLTMODE, META_SETSTRETCHBLTMODE,
+          value >= BLACKONWHITE && value <= HALFTONE)
+ATTRIBUTE(SetArcDirection, GetArcDirection, int, arcDirection, EMR_SETARCDIRECTION, 0,
+          value == AD_COUNTERCLOCKWISE || value == AD_CLOCKWISE)
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return CLR_INVALID;
+    if (dc->emf || dc->wmf) Record(*dc, EMR_SETBKCOLOR, META_SETBKCOLOR, {Arg((LONG)color, true)});
+    COLORREF old = dc->s.bkColor;
+    dc->s.bkColor = color;
+    return old;
+}
+
+COLORREF GetBkColor(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    return dc ? dc->s.bkColor : CLR_INVALID;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return CLR_INVALID;
+    if (dc->emf || dc->wmf) Record(*dc, EMR_SETTEXTCOLOR, META_SETTEXTCOLOR, {Arg((LONG)color, true)});
+    COLORREF old = dc->s.textColor;
+    dc->s.textColor = color;
+    return old;
+}
+
+COLORREF GetTextColor(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    return dc ? dc->s.textColor : CLR_INVALID;
+}
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return GDI_ERROR;
+    if (dc->emf || dc->wmf) Record(*dc, EMR_SETTEXTALIGN, META_SETTEXTALIGN, {(LONG)align});
+    UINT old = dc->s.textAlign;
+    dc->s.textAlign = align & TA_MASK;
+    return old;
+}
+
+UINT GetTextAlign(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    return dc ? dc->s.textAlign : GDI_ERROR;
+}
+
+int SetTextCharacterExtra(HDC hdc, int extra) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return (int)0x80000000;
+    int old = dc->s.charExtra;
+    dc->s.charExtra = extra;
+    return old;
+}
+
+int GetTextCharacterExtra(HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    return dc ? dc->s.charExtra : (int)0x80000000;
+}
+
+COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->s.dcBrushColor;
+    dc->s.dcBrushColor = color;
+    return old;
+}
+
+COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->s.dcPenColor;
+    dc->s.dcPenColor = color;
+    return old;
+}

@@ -1,0 +1,326 @@
+// What the files of the drawing module share: the table of drawing objects behind every handle,
+// the objects themselves, device contexts and their state, and the pixel layer (coverage masks
+// painted with raster operations onto cairo image surfaces).
+#pragma once
+
+#include <windows.h>
+#include <wingdi.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// ---- objects and the handle table ------------------------------------------------------
+enum class Kind { Pen = 1, Brush, Font, Region, Palette, Bitmap, DC, EnhMetaFile, MetaFile, Icon };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool stock = false;
+    HGDIOBJ handle = nullptr;  // set when registered
+};
+
+// Every entry point holds this lock: the table and the objects are shared by all threads.
+std::recursive_mutex& Lock();
+#define GDI_LOCK std::lock_guard<std::recursive_mutex> gdiGuard(::gdi::Lock())
+
+// Registers an object and returns its new handle.
+HGDIOBJ Register(std::shared_ptr<Object> object);
+// The live object behind a handle, or null for a stale, foreign or null handle.
+std::shared_ptr<Object> Lookup(HGDIOBJ handle);
+template <class T>
+std::shared_ptr<T> LookupAs(HGDIOBJ handle, Kind kind) {
+    std::shared_ptr<Object> o = Lookup(handle);
+    if (!o || o->kind != kind) return nullptr;
+    return std::static_pointer_cast<T>(o);
+}
+// Drops the handle; the object lives on while something still holds it.
+void Unregister(HGDIOBJ handle);
+
+// ---- pens, brushes, palettes ------------------------------------------------------------
+struct Pen : Object {
+    Pen() : Object(Kind::Pen) {}
+    UINT style = PS_SOLID;  // full style word (type, cap, join, dash)
+    int width = 1;          // logical units; 0 means one pixel
+    COLORREF color = 0;
+    std::vector<DWORD> userStyle;
+    int Dash() const { return style & PS_STYLE_MASK; }
+    bool Geometric() const { return (style & PS_TYPE_MASK) == PS_GEOMETRIC; }
+};
+
+struct Brush : Object {
+    Brush() : Object(Kind::Brush) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    // Pattern brushes: the pattern's pixels (0x00RRGGBB) and whether it came from a
+    // monochrome bitmap (then its white and black take the DC's background and text colours).
+    int patternWidth = 0, patternHeight = 0;
+    std::vector<uint32_t> pattern;
+    bool monoPattern = false;
+    std::vector<BYTE> packedDib;  // the pattern as a packed DIB, for metafiles
+};
+
+struct Palette : Object {
+    Palette() : Object(Kind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+// ---- regions: sets of pixels as non-overlapping rectangles --------------------------------
+struct Region : Object {
+    Region() : Object(Kind::Region) {}
+    std::vector<RECT> rects;  // in y-x banded order, none empty
+};
+typedef std::vector<RECT> RectList;
+RectList RegionCombine(const RectList& a, const RectList& b, int mode);
+RectList RegionFromRect(int left, int top, int right, int bottom);
+// A region of the pixels whose centres lie inside the polygons (fill mode ALTERNATE or WINDING).
+RectList RegionFromPolygons(const std::vector<std::vector<std::pair<double, double>>>& polygons, int fillMode);
+RECT RegionBox(const RectList& rects);
+int RegionComplexity(const RectList& rects);
+RectList RegionOffset(const RectList& rects, int dx, int dy);
+HRGN MakeRegion(RectList rects);
+
+// ---- fonts --------------------------------------------------------------------------------
+struct FaceFile;  // a font file opened with FreeType (font.cpp)
+
+struct Font : Object {
+    Font() : Object(Kind::Font) {}
+    LOGFONTA lf{};
+    std::shared_ptr<FaceFile> face;  // resolved at creation through fontconfig
+};
+
+// A font realised at a pixel size: what text output and measuring need.
+struct RealFont {
+    std::shared_ptr<FaceFile> face;
+    double em = 0;      // pixels per em
+    double xScale = 1;  // lfWidth stretch
+    int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+    int aveWidth = 0, maxWidth = 0;
+    double angle = 0;   // escapement in radians, counter-clockwise on the screen
+    LOGFONTA lf{};
+    UINT codePage = 1252;
+    // Advance in pixels of a character (Unicode).
+    int Advance(uint32_t ch) const;
+    unsigned GlyphIndex(uint32_t ch) const;
+    cairo_font_face_t* CairoFace() const;
+    int underlinePos = 0, underlineThickness = 1, strikePos = 0;
+};
+
+// ---- bitmaps ------------------------------------------------------------------------------
+struct Bitmap : Object {
+    Bitmap() : Object(Kind::Bitmap) {}
+    ~Bitmap() override;
+    int width = 0, height = 0;
+    int bpp = 32;                      // the depth callers see
+    cairo_surface_t* surface = nullptr;  // RGB24 pixels, always present
+    int selectedIn = 0;                // how many DCs hold it
+    SIZE dimension{0, 0};
+    // DIB sections: the caller's view of the pixels, kept in its own format.
+    bool dibSection = false;
+    std::vector<BYTE> dibInfo;  // BITMAPINFOHEADER and colour table
+    BYTE* dibBits = nullptr;
+    size_t dibSize = 0;
+    uint32_t* Row(int y) const {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
+                                           (size_t)y * cairo_image_surface_get_stride(surface));
+    }
+    void SyncFromDib();  // caller's bits -> surface
+    void SyncToDib();    // surface -> caller's bits
+};
+std::shared_ptr<Bitmap> NewBitmap(int width, int height, int bpp);
+
+// ---- icons --------------------------------------------------------------------------------
+struct Icon : Object {
+    Icon() : Object(Kind::Icon) {}
+    ICONINFO info{};
+    std::shared_ptr<Bitmap> color, mask;
+};
+
+// ---- device contexts ----------------------------------------------------------------------
+enum class DCType { Memory, Window, Screen, Info, EnhMeta, Meta };
+
+struct Affine {  // x' = a*x + c*y + e; y' = b*x + d*y + f
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    void Apply(double& x, double& y) const {
+        double nx = a * x + c * y + e;
+        y = b * x + d * y + f;
+        x = nx;
+    }
+    Affine Then(const Affine& o) const;  // this first, then o
+    Affine Inverse() const;
+    double Scale() const;  // mean length scale
+};
+
+struct DCState {
+    std::shared_ptr<Pen> pen;
+    std::shared_ptr<Brush> brush;
+    std::shared_ptr<Font> font;
+    std::shared_ptr<Palette> palette;
+    HGDIOBJ penHandle = nullptr, brushHandle = nullptr, fontHandle = nullptr, paletteHandle = nullptr;
+    COLORREF bkColor = RGB(255, 255, 255), textColor = 0;
+    COLORREF dcBrushColor = RGB(255, 255, 255), dcPenColor = 0;
+    int bkMode = OPAQUE, rop2 = R2_COPYPEN, polyFill = ALTERNATE, stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int mapMode = MM_TEXT;
+    POINT winOrg{0, 0}, vpOrg{0, 0};
+    SIZE winExt{1, 1}, vpExt{1, 1};
+    POINT cur{0, 0};
+    POINT brushOrg{0, 0};
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    int graphicsMode = GM_COMPATIBLE;
+    int charExtra = 0;
+    XFORM world{1, 0, 0, 1, 0, 0};
+    bool hasClip = false;
+    RectList clip;  // device coordinates
+    bool hasMeta = false;
+    RectList meta;
+};
+
+struct EmfRecorder;  // emf_record.cpp
+struct WmfRecorder;  // wmf.cpp
+
+struct DC : Object {
+    DC();
+    ~DC() override;
+    DCType type = DCType::Memory;
+    DCState s;
+    std::vector<DCState> saved;
+    std::shared_ptr<Bitmap> bitmap;  // the pixels drawn on (null for metafile and information DCs)
+    HGDIOBJ bitmapHandle = nullptr;
+    POINT origin{0, 0};              // device (0, 0) in the surface
+    RECT visible{0, 0, 0, 0};        // what may be drawn, in surface pixels
+    HWND window = nullptr;
+    Affine play;                     // metafile playback: reference device -> this device
+    bool playing = false;
+    std::unique_ptr<EmfRecorder> emf;
+    std::unique_ptr<WmfRecorder> wmf;
+    // Logical -> device (without the surface origin).
+    Affine ToDevice() const;
+    // Logical -> surface pixels.
+    Affine ToSurface() const;
+};
+
+// The DC behind a handle (any type), or null.
+std::shared_ptr<DC> GetDC(HDC dc);
+// Device capabilities of our one display.
+enum { kScreenWidth = 1024, kScreenHeight = 768, kScreenDpi = 96 };
+HDC ScreenDC();  // the shared screen device context
+std::shared_ptr<Bitmap> ScreenSurface();
+// The stock objects, made once.
+HGDIOBJ Stock(int index);
+std::shared_ptr<Bitmap> StockBitmap();  // the 1x1 monochrome bitmap of new memory DCs
+HGDIOBJ StockBitmapHandle();
+// Selects object into dc (no metafile recording); returns the previous handle.
+HGDIOBJ SelectInto(DC& dc, HGDIOBJ object);
+void ApplyMapMode(DCState& s, int mode);
+
+// ---- pixels -------------------------------------------------------------------------------
+inline uint32_t ToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+inline COLORREF ToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+// A colour reference with palette bits resolved to RGB.
+COLORREF Resolve(const DC& dc, COLORREF c);
+uint32_t Rop2(int mode, uint32_t pen, uint32_t dst);
+uint32_t Rop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
+// Monochrome bitmaps keep only black and white.
+inline uint32_t ToMono(uint32_t p) {
+    int l = ((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11;
+    return l >= 12750 ? 0xFFFFFF : 0;
+}
+
+// A coverage mask over a box of surface pixels: 0 nothing, 1 foreground, 2 background (the
+// gaps of styled lines).
+struct Mask {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    std::vector<uint8_t> a;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    void Set(int x, int y, uint8_t v) {
+        x -= x0;
+        y -= y0;
+        if (x >= 0 && y >= 0 && x < w && y < h) a[(size_t)y * w + x] = v;
+    }
+};
+// A mask of the box (surface pixels) clipped to what the DC may draw.
+Mask MakeMask(const DC& dc, double left, double top, double right, double bottom);
+// A cairo context drawing into an A8 surface over the mask (antialiasing off); the caller adds
+// a path and fills or strokes it, then calls FinishCairo.
+cairo_t* MaskCairo(Mask& m, cairo_surface_t** surface);
+void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface);
+
+// What a mask is painted with.
+enum class Fill { Pen, Brush, Text, Solid };
+// Paints the mask onto the DC's pixels through the clip, with the DC's raster operation
+// (text and solid paints use R2_COPYPEN).
+void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid = 0);
+// The brush colour at surface pixel (x, y); false where a hatched brush leaves the pixel
+// alone (transparent background).
+bool BrushPixel(const DC& dc, const Brush& brush, int x, int y, uint32_t* out);
+
+// The clip of a DC in surface pixels: visible box, meta region and clip region together.
+RectList SurfaceClip(const DC& dc);
+
+// Lines in surface pixels with the DC's pen (cosmetic: our own line walker); the mask alone,
+// or painted.
+Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed);
+void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed);
+// Fills polygons given in surface pixels with the DC's brush, leaving out the pixels of the
+// given outlines.
+void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
+                  const std::vector<Mask>* exclude = nullptr);
+
+// Makes sure a DIB section's caller bits are in the surface before drawing, and back after.
+struct Access {
+    explicit Access(DC& dc);
+    ~Access();
+    DC& dc;
+};
+
+// ---- DIB conversion -----------------------------------------------------------------------
+// Header facts of a packed DIB; false for anything that is not a valid one.
+struct DibFormat {
+    int width = 0, height = 0;  // height positive
+    bool topDown = false;
+    int bpp = 0;
+    DWORD compression = BI_RGB;
+    int colors = 0;       // colour-table entries
+    size_t headerSize = 0;  // header + masks + colour table
+    size_t stride = 0;
+    DWORD masks[3] = {0, 0, 0};
+};
+bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f);
+// Reads DIB pixels into a surface (rows start .. start + lines of the DIB); palette indices
+// through the DC's palette when usage is DIB_PAL_COLORS.
+bool DibToSurface(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT usage, const DC* dc,
+                  cairo_surface_t* target, int startScan, int lines);
+// Writes a surface as DIB pixels in the header's format.
+void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int startScan, int lines);
+size_t DibImageSize(int width, int height, int bpp);
+
+// ---- fonts --------------------------------------------------------------------------------
+std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);
+RealFont Realize(const DC& dc);
+// Single-byte text of the font's charset to Unicode.
+std::u32string ToUnicode(const RealFont& f, const char* text, int count);
+// Length in device pixels of a string.
+int TextWidth(const RealFont& f, const std::u32string& text, int charExtra);
+// Draws Unicode text at a reference point (logical coordinates), following the DC's text
+// attributes; dx gives advances in logical units (or null).
+BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx);
+
+// ---- metafile recording hooks ---------------------------------------------------------------
+// Each drawing function calls these first; when the DC records a metafile they record the call
+// and the function returns without drawing.
+bool Recording(const DC& dc);
+
+// ---- window surfaces ----------------------------------------------------------------------
+// The surface that keeps a top-level window's pixels, and where the window lies in it.
+bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area);
+
+}  // namespace gdi

@@ -1,0 +1,238 @@
+// The pixel layer: coverage masks of what a call draws (made by our own line walker or by
+// cairo with antialiasing off), painted through the DC's clip with its raster operation.
+#include "gdi32/gdi_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gdi {
+
+Mask MakeMask(const DC& dc, double left, double top, double right, double bottom) {
+    Mask m;
+    RECT box = RegionBox(SurfaceClip(dc));
+    int x0 = (int)std::max<double>(box.left, std::floor(left));
+    int y0 = (int)std::max<double>(box.top, std::floor(top));
+    int x1 = (int)std::min<double>(box.right, std::ceil(right));
+    int y1 = (int)std::min<double>(box.bottom, std::ceil(bottom));
+    if (x1 <= x0 || y1 <= y0) return m;
+    m.x0 = x0;
+    m.y0 = y0;
+    m.w = x1 - x0;
+    m.h = y1 - y0;
+    m.a.assign((size_t)m.w * m.h, 0);
+    return m;
+}
+
+cairo_t* MaskCairo(Mask& m, cairo_surface_t** surface) {
+    *surface = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(m.w, 1), std::max(m.h, 1));
+    cairo_t* cr = cairo_create(*surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -m.x0, -m.y0);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    return cr;
+}
+
+void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface) {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            if (data[(size_t)y * stride + x] >= 128) m.a[(size_t)y * m.w + x] = 1;
+    cairo_surface_destroy(surface);
+}
+
+void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
+    if (m.Empty() || !dc.bitmap) return;
+    Bitmap& bm = *dc.bitmap;
+    const bool mono = bm.bpp == 1;
+    int rop = (fill == Fill::Pen || fill == Fill::Brush) ? dc.s.rop2 : R2_COPYPEN;
+    uint32_t fg = 0, bg = ToPixel(Resolve(dc, dc.s.bkColor));
+    if (fill == Fill::Pen && dc.s.pen) {
+        COLORREF c = dc.s.pen->color;
+        if (dc.s.pen->handle == Stock(DC_PEN)) c = dc.s.dcPenColor;
+        fg = ToPixel(Resolve(dc, c));
+    } else if (fill == Fill::Text || fill == Fill::Solid) {
+        fg = ToPixel(Resolve(dc, solid));
+    }
+    const Brush* brush = dc.s.brush.get();
+    if (fill == Fill::Brush && (!brush || brush->style == BS_NULL)) return;
+    RECT mbox{m.x0, m.y0, m.x0 + m.w, m.y0 + m.h};
+    for (const RECT& c : SurfaceClip(dc)) {
+        int x0 = std::max(c.left, mbox.left), x1 = std::min(c.right, mbox.right);
+        int y0 = std::max(c.top, mbox.top), y1 = std::min(c.bottom, mbox.bottom);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, bm.width);
+        y1 = std::min(y1, bm.height);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = bm.Row(y);
+            const uint8_t* mrow = &m.a[(size_t)(y - m.y0) * m.w];
+            for (int x = x0; x < x1; ++x) {
+                uint8_t v = mrow[x - m.x0];
+                if (!v) continue;
+                uint32_t src;
+                if (fill == Fill::Brush) {
+                    if (!BrushPixel(dc, *brush, x, y, &src)) continue;
+                } else {
+                    src = v == 2 ? bg : fg;
+                }
+                uint32_t out = Rop2(rop, src, row[x] & 0xFFFFFF);
+                if (mono) out = ToMono(out);
+                row[x] = 0xFF000000u | out;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Dash patterns of the cosmetic styled pens, in pixels: on, off, on, off ...
+const std::vector<int>& DashPattern(const Pen& pen, std::vector<int>& user) {
+    static const std::vector<int> solid, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3}, alternate{1, 1};
+    switch (pen.Dash()) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+    case PS_ALTERNATE: return alternate;
+    case PS_USERSTYLE:
+        user.clear();
+        for (DWORD d : pen.userStyle) user.push_back(std::max<int>(1, (int)d));
+        return user;
+    default: return solid;
+    }
+}
+
+struct Walker {
+    Mask* m;
+    const std::vector<int>* dash;
+    bool opaque;
+    size_t seg = 0;
+    int left = 0;
+    void Plot(int x, int y) {
+        if (dash->empty()) {
+            m->Set(x, y, 1);
+            return;
+        }
+        if (left == 0) left = (*dash)[seg];
+        bool on = (seg % 2) == 0;
+        if (on)
+            m->Set(x, y, 1);
+        else if (opaque)
+            m->Set(x, y, 2);
+        if (--left == 0) seg = (seg + 1) % dash->size();
+    }
+    // The pixels of a line from (x0, y0) to (x1, y1), the last one left out.
+    void Line(int x0, int y0, int x1, int y1) {
+        int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        if (dx >= dy) {
+            int err = dx / 2;
+            for (int i = 0, x = x0, y = y0; i < dx; ++i) {
+                Plot(x, y);
+                x += sx;
+                err -= dy;
+                if (err < 0) { y += sy; err += dx; }
+            }
+        } else {
+            int err = dy / 2;
+            for (int i = 0, x = x0, y = y0; i < dy; ++i) {
+                Plot(x, y);
+                y += sy;
+                err -= dx;
+                if (err < 0) { x += sx; err += dy; }
+            }
+        }
+    }
+};
+
+int PixelOf(double v) { return (int)std::lround(v); }
+
+}  // namespace
+
+Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed) {
+    const Pen* pen = dc.s.pen.get();
+    if (!pen || pen->Dash() == PS_NULL || pts.empty() || !dc.bitmap) return Mask();
+    double width = pen->width * dc.ToDevice().Scale();
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (auto& p : pts) {
+        minX = std::min(minX, p.first); maxX = std::max(maxX, p.first);
+        minY = std::min(minY, p.second); maxY = std::max(maxY, p.second);
+    }
+    double grow = std::max(2.0, width) + 2;
+    Mask m = MakeMask(dc, minX - grow, minY - grow, maxX + grow, maxY + grow);
+    if (m.Empty()) return m;
+    if (width <= 1.5 || (pen->Dash() != PS_SOLID && pen->Dash() != PS_INSIDEFRAME && !pen->Geometric())) {
+        std::vector<int> user;
+        Walker w{&m, &DashPattern(*pen, user), dc.s.bkMode == OPAQUE};
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            w.Line(PixelOf(pts[i].first), PixelOf(pts[i].second), PixelOf(pts[i + 1].first),
+                   PixelOf(pts[i + 1].second));
+        if (closed && pts.size() > 1) {
+            w.Line(PixelOf(pts.back().first), PixelOf(pts.back().second), PixelOf(pts[0].first),
+                   PixelOf(pts[0].second));
+        } else if (pts.size() == 1) {
+            w.Plot(PixelOf(pts[0].first), PixelOf(pts[0].second));
+        }
+    } else {
+        cairo_surface_t* surface;
+        cairo_t* cr = MaskCairo(m, &surface);
+        cairo_set_line_width(cr, width);
+        UINT cap = pen->style & PS_ENDCAP_MASK, join = pen->style & PS_JOIN_MASK;
+        cairo_set_line_cap(cr, cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                               : cap == PS_ENDCAP_FLAT ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                : join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, PixelOf(pts[0].first) + 0.5, PixelOf(pts[0].second) + 0.5);
+        for (size_t i = 1; i < pts.size(); ++i)
+            cairo_line_to(cr, PixelOf(pts[i].first) + 0.5, PixelOf(pts[i].second) + 0.5);
+        if (closed) cairo_close_path(cr);
+        cairo_stroke(cr);
+        FinishCairo(m, cr, surface);
+    }
+    return m;
+}
+
+void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed) {
+    Mask m = StrokeMask(dc, pts, closed);
+    PaintMask(dc, m, Fill::Pen);
+}
+
+void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
+                  const std::vector<Mask>* exclude) {
+    const Brush* brush = dc.s.brush.get();
+    if (!brush || brush->style == BS_NULL || !dc.bitmap) return;
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (auto& poly : polys)
+        for (auto& p : poly) {
+            minX = std::min(minX, p.first); maxX = std::max(maxX, p.first);
+            minY = std::min(minY, p.second); maxY = std::max(maxY, p.second);
+        }
+    if (minX > maxX) return;
+    Mask m = MakeMask(dc, minX - 1, minY - 1, maxX + 1, maxY + 1);
+    if (m.Empty()) return;
+    cairo_surface_t* surface;
+    cairo_t* cr = MaskCairo(m, &surface);
+    cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    for (auto& poly : polys) {
+        if (poly.size() < 2) continue;
+        cairo_move_to(cr, poly[0].first, poly[0].second);
+        for (size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i].first, poly[i].second);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    FinishCairo(m, cr, surface);
+    if (exclude) {
+        // The outline's pixels are the pen's alone: a raster operation meets them once.
+        for (const Mask& e : *exclude)
+            for (int y = 0; y < e.h; ++y)
+                for (int x = 0; x < e.w; ++x)
+                    if (e.a[(size_t)y * e.w + x]) m.Set(e.x0 + x, e.y0 + y, 0);
+    }
+    PaintMask(dc, m, Fill::Brush);
+}
+
+}  // namespace gdi

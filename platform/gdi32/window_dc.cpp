@@ -1,0 +1,135 @@
+// Device contexts over windows: each top-level window keeps its pixels in a surface of ours;
+// a child window draws into its area of its top-level window's surface, clipped to its
+// ancestors' client areas. Registered with the windowing module at load.
+#include "gdi32/gdi_internal.h"
+#include "common/bridge.h"
+
+#include <map>
+
+namespace gdi {
+
+HDC NewScreenDC();
+HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window);
+
+namespace {
+
+std::map<HWND, std::shared_ptr<Bitmap>>& Surfaces() {
+    static auto* s = new std::map<HWND, std::shared_ptr<Bitmap>>;
+    return *s;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+// Where a window's whole rectangle starts in its top-level window, and the clip of its
+// ancestors' client areas there.
+bool Place(const winport::bridge::WindowGeometry* g, HWND w, HWND* top, POINT* origin, RECT* clip) {
+    RECT inParent;
+    POINT clientOffset;
+    if (!g->windowRect(w, &inParent, &clientOffset)) return false;
+    HWND parent = g->parent ? g->parent(w) : nullptr;
+    if (!parent) {
+        *top = w;
+        *origin = POINT{0, 0};
+        *clip = RECT{0, 0, inParent.right - inParent.left, inParent.bottom - inParent.top};
+        return true;
+    }
+    POINT po;
+    RECT pclip;
+    if (!Place(g, parent, top, &po, &pclip)) return false;
+    RECT pr;
+    POINT pco;
+    int cw = 0, ch = 0;
+    if (!g->windowRect(parent, &pr, &pco) || !g->clientSize(parent, &cw, &ch)) return false;
+    POINT client{po.x + pco.x, po.y + pco.y};
+    *clip = Intersect(pclip, RECT{client.x, client.y, client.x + cw, client.y + ch});
+    *origin = POINT{client.x + inParent.left, client.y + inParent.top};
+    return true;
+}
+
+std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    auto& s = Surfaces()[top];
+    if (s && s->width == w && s->height == h) return s;
+    auto fresh = NewBitmap(w, h, 32);
+    if (!fresh) return s;
+    cairo_t* cr = cairo_create(fresh->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (s) {
+        // A resized window keeps what it showed.
+        cairo_set_source_surface(cr, s->surface, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    s = fresh;
+    return s;
+}
+
+HDC Acquire(HWND window, BOOL whole) {
+    GDI_LOCK;
+    if (!window) return NewScreenDC();
+    std::shared_ptr<Bitmap> surface;
+    RECT area;
+    if (!WindowArea(window, whole != FALSE, &surface, &area)) return nullptr;
+    const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
+    HWND top;
+    POINT origin;
+    RECT clip;
+    Place(g, window, &top, &origin, &clip);
+    return NewSurfaceDC(surface, POINT{area.left, area.top}, Intersect(area, clip), window);
+}
+
+int Release(HWND, HDC hdc) {
+    GDI_LOCK;
+    auto dc = GetDC(hdc);
+    if (!dc || (dc->type != DCType::Window && dc->type != DCType::Screen) || dc->stock) return 0;
+    Unregister(hdc);
+    return 1;
+}
+
+void Destroyed(HWND window) {
+    GDI_LOCK;
+    Surfaces().erase(window);
+}
+
+const winport::bridge::WindowDCProvider provider = {Acquire, Release, Destroyed};
+
+struct Registration {
+    Registration() { winport::bridge::SetWindowDCProvider(&provider); }
+} registration;
+
+}  // namespace
+
+bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area) {
+    const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
+    if (!g || !g->isWindow || !g->isWindow(window) || !g->windowRect) return false;
+    HWND top;
+    POINT origin;
+    RECT clip;
+    if (!Place(g, window, &top, &origin, &clip)) return false;
+    RECT topRect;
+    POINT topClient;
+    if (!g->windowRect(top, &topRect, &topClient)) return false;
+    *surface = SurfaceFor(top, topRect.right - topRect.left, topRect.bottom - topRect.top);
+    if (!*surface) return false;
+    RECT rect;
+    POINT clientOffset;
+    g->windowRect(window, &rect, &clientOffset);
+    if (whole) {
+        *area = RECT{origin.x, origin.y, origin.x + rect.right - rect.left, origin.y + rect.bottom - rect.top};
+    } else {
+        int cw = 0, ch = 0;
+        g->clientSize(window, &cw, &ch);
+        *area = RECT{origin.x + clientOffset.x, origin.y + clientOffset.y, origin.x + clientOffset.x + cw,
+                     origin.y + clientOffset.y + ch};
+    }
+    return true;
+}
+
+}  // namespace gdi

@@ -1,0 +1,111 @@
+// PNG pictures through libpng: any PNG read as grey, RGB or RGBA with 8 bits a component
+// (palettes, low depths and transparency expanded, 16 bits cut to 8); written as such.
+// Damaged data end the read through libpng's error jump with the library's read error.
+#include "gfl/gfl_internal.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+
+namespace gfl {
+
+namespace {
+
+struct Reader {
+    const Bytes* data;
+    size_t at;
+};
+
+void ReadData(png_structp png, png_bytep out, png_size_t n) {
+    Reader* r = static_cast<Reader*>(png_get_io_ptr(png));
+    if (n > r->data->size() - r->at) png_error(png, "truncated");
+    memcpy(out, r->data->data() + r->at, n);
+    r->at += n;
+}
+
+void WriteData(png_structp png, png_bytep in, png_size_t n) {
+    static_cast<Bytes*>(png_get_io_ptr(png))->insert(static_cast<Bytes*>(png_get_io_ptr(png))->end(), in, in + n);
+}
+
+void Flush(png_structp) {}
+void Silent(png_structp, png_const_charp) {}
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+}  // namespace
+
+GFL_ERROR DecodePng(const Bytes& in, GFL_BITMAP** out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Silent);
+    if (!png) return GFL_ERROR_NO_MEMORY;
+    png_infop info = png_create_info_struct(png);
+    GFL_BITMAP* volatile bm = nullptr;
+    std::vector<png_bytep> rows;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (bm) gflFreeBitmap(bm);
+        return GFL_ERROR_FILE_READ;
+    }
+    Reader r{&in, 0};
+    png_set_read_fn(png, &r, ReadData);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    int color = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) png_error(png, "size");
+    if (depth == 16) png_set_strip_16(png);
+    if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    int channels = png_get_channels(png, info);
+    if (channels == 2) png_error(png, "channels");
+    GFL_UINT16 type = channels == 1 ? GFL_GREY : channels == 3 ? GFL_RGB : GFL_RGBA;
+    if (channels == 1 && png_get_valid(png, info, PNG_INFO_tRNS)) type = GFL_RGBA;
+    bm = Alloc(type, (GFL_INT32)w, (GFL_INT32)h);
+    if (!bm || bm->ComponentsPerPixel != channels) png_error(png, "memory");
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = bm->Data + (size_t)y * bm->BytesPerLine;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_uint_32 xr = 0, yr = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &xr, &yr, &unit) && unit == PNG_RESOLUTION_METER) {
+        bm->Xdpi = (GFL_UINT16)std::lround(xr * 0.0254);
+        bm->Ydpi = (GFL_UINT16)std::lround(yr * 0.0254);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    *out = bm;
+    return GFL_NO_ERROR;
+}
+
+GFL_ERROR EncodePng(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* p, Bytes* out) {
+    if (bm->BitsPerComponent != 8 || (bm->Type != GFL_GREY && bm->Type != GFL_RGB && bm->Type != GFL_RGBA))
+        return GFL_ERROR_BAD_BITMAP;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Silent);
+    if (!png) return GFL_ERROR_NO_MEMORY;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return GFL_ERROR_FILE_WRITE;
+    }
+    png_set_write_fn(png, out, WriteData, Flush);
+    int color = bm->Type == GFL_GREY ? PNG_COLOR_TYPE_GRAY : bm->Type == GFL_RGB ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+    png_set_IHDR(png, info, (png_uint_32)bm->Width, (png_uint_32)bm->Height, 8, color,
+                 p->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, p->CompressionLevel <= 9 ? p->CompressionLevel : 6);
+    if (bm->Xdpi && bm->Ydpi)
+        png_set_pHYs(png, info, (png_uint_32)std::lround(bm->Xdpi / 0.0254), (png_uint_32)std::lround(bm->Ydpi / 0.0254),
+                     PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(bm->Height);
+    for (GFL_INT32 y = 0; y < bm->Height; ++y) rows[y] = bm->Data + (size_t)y * bm->BytesPerLine;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return GFL_NO_ERROR;
+}
+
+}  // namespace gfl

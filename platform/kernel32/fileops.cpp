@@ -1,0 +1,233 @@
+// Operations on files and folders by name: delete, copy, move, attributes, make and remove
+// folders. Files that open handles do not share for deleting cannot be deleted, moved or
+// replaced (ERROR_SHARING_VIOLATION), and read-only files cannot be deleted or replaced
+// (ERROR_ACCESS_DENIED), as on Windows.
+#include "kernel32/kernel32_internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using winport::k32::Fail;
+using winport::k32::FailErrno;
+
+BOOL FailMissing(const std::string& native) { return Fail(winport::k32::MissingError(native)); }
+
+bool Exists(const std::string& native, struct stat* st) { return lstat(native.c_str(), st) == 0; }
+
+bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR); }
+
+std::string FolderOf(const std::string& native) {
+    size_t slash = native.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+}
+
+// Writes all of the buffer to fd.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the open source into a new temporary file beside target and puts it in place:
+// replacing an existing target (rename) or, with noReplace, only where none exists.
+BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool noReplace) {
+    std::string pattern = FolderOf(target) + "/.zefcopyXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int out = mkostemp(name.data(), O_CLOEXEC);
+    if (out < 0) return FailErrno();
+    std::string temp(name.data());
+    std::vector<char> buffer(1 << 16);
+    bool ok = true;
+    int err = 0;
+    for (;;) {
+        ssize_t n = read(source, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (n > 0 && !WriteAll(out, buffer.data(), static_cast<size_t>(n)))) {
+            ok = false;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+    }
+    if (ok) {
+        fchmod(out, sourceStat.st_mode & 07777);
+        struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+        futimens(out, times);
+    }
+    if (close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) {
+        int placed = noReplace ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE)
+                               : rename(temp.c_str(), target.c_str());
+        if (placed != 0 && noReplace && errno == EINVAL) {
+            // A file system without RENAME_NOREPLACE: a hard link places the file without replacing.
+            placed = link(temp.c_str(), target.c_str());
+            if (placed == 0) unlink(temp.c_str());
+        }
+        if (placed == 0) return TRUE;
+        err = errno;
+    }
+    unlink(temp.c_str());
+    return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno(err);
+}
+
+}  // namespace
+
+WINPORT_API BOOL DeleteFileA(LPCSTR fileName) {
+    if (!fileName || !*fileName) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string native = winport::k32::Native(fileName);
+    struct stat st;
+    if (!Exists(native, &st)) return FailMissing(native);
+    if (S_ISDIR(st.st_mode) || ReadOnly(st)) return Fail(ERROR_ACCESS_DENIED);
+    if (winport::k32::AccessDenied(native, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+    return unlink(native.c_str()) == 0 ? TRUE : FailErrno();
+}
+
+// Copies a file with its attributes and last write time. With failIfExists an existing target
+// is kept (ERROR_FILE_EXISTS); otherwise it is replaced at once by the complete copy. A copy
+// onto the file itself fails with ERROR_SHARING_VIOLATION, as on Windows.
+WINPORT_API BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
+    if (!existing || !*existing || !newName || !*newName) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string to = winport::k32::Native(newName);
+    HANDLE source = CreateFileA(existing, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return FALSE;
+    auto object = winport::k32::Find<winport::k32::FileObject>(source, winport::k32::KernelObject::Kind::File);
+    struct stat sourceStat, targetStat;
+    BOOL result = FALSE;
+    if (!object) {
+        // Closed by another thread between open and use: nothing to copy from.
+    } else if (fstat(object->fd, &sourceStat) != 0) {
+        FailErrno();
+    } else if (stat(to.c_str(), &targetStat) == 0) {
+        if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
+            Fail(failIfExists ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
+        else if (failIfExists)
+            Fail(ERROR_FILE_EXISTS);
+        else if (S_ISDIR(targetStat.st_mode) || ReadOnly(targetStat))
+            Fail(ERROR_ACCESS_DENIED);
+        else if (winport::k32::AccessDenied(to, GENERIC_WRITE))
+            Fail(ERROR_SHARING_VIOLATION);
+        else
+            result = CopyInto(object->fd, sourceStat, to, false);
+    } else if (errno != ENOENT) {
+        FailErrno();
+    } else {
+        result = CopyInto(object->fd, sourceStat, to, true);
+        if (!result && GetLastError() == ERROR_FILE_NOT_FOUND) SetLastError(ERROR_PATH_NOT_FOUND);
+    }
+    object.reset();
+    CloseHandle(source);
+    return result;
+}
+
+WINPORT_API BOOL MoveFileA(LPCSTR existing, LPCSTR newName) {
+    return MoveFileExA(existing, newName, MOVEFILE_COPY_ALLOWED);
+}
+
+// Renames a file or folder. An existing target is replaced (atomically) only with
+// MOVEFILE_REPLACE_EXISTING, and never when it is a folder; otherwise ERROR_ALREADY_EXISTS.
+// Between file systems a file is copied and the original deleted when MOVEFILE_COPY_ALLOWED
+// is given, else ERROR_NOT_SAME_DEVICE.
+WINPORT_API BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
+    if (!existing || !*existing || !newName || !*newName) return Fail(ERROR_INVALID_PARAMETER);
+    std::string from = winport::k32::Native(existing), to = winport::k32::Native(newName);
+    bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
+    struct stat fromStat, toStat;
+    if (!Exists(from, &fromStat)) return FailMissing(from);
+    if (winport::k32::AccessDenied(from, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+    if (Exists(to, &toStat)) {
+        bool same = toStat.st_dev == fromStat.st_dev && toStat.st_ino == fromStat.st_ino;
+        if (!same) {
+            if (!replace) return Fail(ERROR_ALREADY_EXISTS);
+            if (S_ISDIR(toStat.st_mode) || ReadOnly(toStat)) return Fail(ERROR_ACCESS_DENIED);
+            if (winport::k32::AccessDenied(to, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+        }
+    }
+    int moved = replace ? rename(from.c_str(), to.c_str())
+                        : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && !replace && errno == EINVAL) {
+        // Without RENAME_NOREPLACE support the check above stands in for it.
+        if (Exists(to, &toStat)) return Fail(ERROR_ALREADY_EXISTS);
+        moved = rename(from.c_str(), to.c_str());
+    }
+    if (moved == 0) return TRUE;
+    if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
+    if (errno == ENOENT) return Fail(ERROR_PATH_NOT_FOUND);
+    if (errno != EXDEV) return FailErrno();
+    if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(fromStat.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+    if (!CopyFileA(existing, newName, replace ? FALSE : TRUE)) return FALSE;
+    if (unlink(from.c_str()) != 0) {
+        DWORD error = winport::k32::ErrorFromErrno(errno);
+        unlink(to.c_str());  // the move did not happen: the original stays, the copy goes
+        return Fail(error);
+    }
+    return TRUE;
+}
+
+// FILE_ATTRIBUTE_DIRECTORY for folders; FILE_ATTRIBUTE_READONLY for files the owner may not
+// write; other files are FILE_ATTRIBUTE_ARCHIVE, as files written on Windows are.
+WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    std::string native = winport::k32::Native(fileName);
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            SetLastError(winport::k32::MissingError(native));
+        else
+            FailErrno();
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// Only FILE_ATTRIBUTE_READONLY has an effect on files: it takes away every write permission;
+// without it the owner may write again. Folders keep their permissions.
+WINPORT_API BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
+    if (!fileName || !*fileName) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string native = winport::k32::Native(fileName);
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0) return errno == ENOENT ? FailMissing(native) : FailErrno();
+    if (S_ISDIR(st.st_mode)) return TRUE;
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+    return chmod(native.c_str(), mode) == 0 ? TRUE : FailErrno();
+}
+
+WINPORT_API BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
+    (void)security;
+    if (!pathName || !*pathName) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string native = winport::k32::Native(pathName);
+    if (mkdir(native.c_str(), 0777) == 0) return TRUE;
+    if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
+    if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
+    return FailErrno();
+}
+
+WINPORT_API BOOL RemoveDirectoryA(LPCSTR pathName) {
+    if (!pathName || !*pathName) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string native = winport::k32::Native(pathName);
+    if (rmdir(native.c_str()) == 0) return TRUE;
+    if (errno == ENOENT) return FailMissing(native);
+    if (errno == ENOTDIR) return Fail(ERROR_DIRECTORY);
+    if (errno == EEXIST) return Fail(ERROR_DIR_NOT_EMPTY);
+    return FailErrno();
+}

@@ -1,0 +1,69 @@
+// The table of kernel object handles (files, searches, mappings) and CloseHandle over it.
+#include "kernel32/kernel32_internal.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+std::mutex tableLock;
+std::unordered_map<uintptr_t, std::shared_ptr<winport::k32::KernelObject>> objects;
+uintptr_t nextSerial = 1;
+
+}  // namespace
+
+namespace winport {
+namespace k32 {
+
+// Handle values are a never-reused serial number shifted left, with 3 in the low bits: neither
+// NULL, INVALID_HANDLE_VALUE nor any object address.
+HANDLE AddObject(std::shared_ptr<KernelObject> object) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    uintptr_t value = (nextSerial++ << 4) | 3;
+    objects.emplace(value, std::move(object));
+    return reinterpret_cast<HANDLE>(value);
+}
+
+std::shared_ptr<KernelObject> FindObject(HANDLE handle, KernelObject::Kind kind) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == objects.end() || it->second->kind != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return it->second;
+}
+
+std::shared_ptr<KernelObject> RemoveObject(HANDLE handle, KernelObject::Kind kind) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == objects.end() || it->second->kind != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    std::shared_ptr<KernelObject> object = std::move(it->second);
+    objects.erase(it);
+    return object;
+}
+
+bool KindOf(HANDLE handle, KernelObject::Kind* kind) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == objects.end()) return false;
+    *kind = it->second->kind;
+    return true;
+}
+
+}  // namespace k32
+}  // namespace winport
+
+// Closes a file or a file mapping. Search handles belong to FindClose; they, stale and foreign
+// handles are refused with ERROR_INVALID_HANDLE.
+WINPORT_API BOOL CloseHandle(HANDLE object) {
+    using winport::k32::KernelObject;
+    KernelObject::Kind kind;
+    if (!winport::k32::KindOf(object, &kind) || kind == KernelObject::Kind::Find)
+        return winport::k32::Fail(ERROR_INVALID_HANDLE);
+    // The object is released outside the table's lock, when its last user is done with it.
+    return winport::k32::RemoveObject(object, kind) ? TRUE : FALSE;
+}

@@ -1,0 +1,147 @@
+// The user-interface drawing helpers and DC state: DrawText, DrawEdge, DrawFocusRect,
+// InvertRect, icons, SaveDC/RestoreDC, palettes, device capabilities.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Canvas {
+    HDC dc;
+    HBITMAP bm;
+    HGDIOBJ old;
+    Canvas(int w, int h) {
+        dc = CreateCompatibleDC(nullptr);
+        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        bm = CreateCompatibleBitmap(screen, w, h);
+        DeleteDC(screen);
+        old = SelectObject(dc, bm);
+        RECT r{0, 0, w, h};
+        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+};
+
+TEST(GdiUi, DrawTextMeasuresAndPlaces) {
+    Canvas c(200, 100);
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    SelectObject(c.dc, font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(c.dc, &tm);
+    SIZE one;
+    GetTextExtentPoint32A(c.dc, "Save", 4, &one);
+    RECT r{0, 0, 500, 0};
+    int h = DrawTextA(c.dc, "&Save", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(h, tm.tmHeight);
+    EXPECT_EQ(r.right, one.cx);  // the prefix "&" takes no room
+    RECT narrow{0, 0, one.cx + 2, 0};
+    h = DrawTextA(c.dc, "Save Save Save", -1, &narrow, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 3 * tm.tmHeight);
+    // Centred on both axes in a single line.
+    RECT box{0, 0, 200, 100};
+    SetBkMode(c.dc, TRANSPARENT);
+    DrawTextA(c.dc, "Save", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int minX = 200, maxX = -1, minY = 100, maxY = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (GetPixel(c.dc, x, y) != RGB(255, 255, 255)) {
+                minX = std::min(minX, x); maxX = std::max(maxX, x);
+                minY = std::min(minY, y); maxY = std::max(maxY, y);
+            }
+    EXPECT_NEAR((minX + maxX) / 2, 100, 2);
+    EXPECT_NEAR((minY + maxY) / 2, 50, 3);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(GdiUi, EdgesFocusAndInversion) {
+    Canvas c(30, 30);
+    RECT r{5, 5, 25, 25};
+    DrawEdge(c.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), RGB(128, 128, 128));    // outer top-left: shadow
+    EXPECT_EQ(GetPixel(c.dc, 24, 24), RGB(255, 255, 255));  // outer bottom-right: highlight
+    EXPECT_EQ(GetPixel(c.dc, 6, 6), RGB(0, 0, 0));          // inner top-left: dark shadow
+    EXPECT_EQ(r.left, 7);
+    EXPECT_EQ(r.bottom, 23);
+    RECT f{2, 2, 28, 28};
+    COLORREF before = GetPixel(c.dc, 2, 2);
+    DrawFocusRect(c.dc, &f);
+    EXPECT_NE(GetPixel(c.dc, 2, 2), before);
+    DrawFocusRect(c.dc, &f);
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), before);
+    RECT all{0, 0, 30, 30};
+    InvertRect(c.dc, &all);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), 0u);
+}
+
+TEST(GdiUi, IconDrawnThroughItsMask) {
+    // Mask: left half 1 (transparent), right half 0; colour red.
+    BYTE maskBits[4 * 2] = {0xC0, 0, 0xC0, 0, 0xC0, 0, 0xC0, 0};
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, maskBits);
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, 4, 4);
+    DeleteDC(screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, colour);
+    RECT all{0, 0, 4, 4};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(mem, &all, red);
+    RECT left{0, 0, 2, 4};
+    FillRect(mem, &left, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(red);
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    ASSERT_TRUE(icon);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    Canvas c(10, 10);
+    ASSERT_TRUE(DrawIconEx(c.dc, 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(255, 255, 255));  // transparent part keeps the background
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), RGB(255, 0, 0));
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DrawIconEx(c.dc, 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
+}
+
+TEST(GdiUi, SavedStateAndPalettesAndCaps) {
+    Canvas c(4, 4);
+    SetTextColor(c.dc, RGB(1, 2, 3));
+    int level = SaveDC(c.dc);
+    EXPECT_EQ(level, 1);
+    SetTextColor(c.dc, RGB(9, 9, 9));
+    SetMapMode(c.dc, MM_HIMETRIC);
+    EXPECT_TRUE(RestoreDC(c.dc, -1));
+    EXPECT_EQ(GetTextColor(c.dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetMapMode(c.dc), MM_TEXT);
+    EXPECT_FALSE(RestoreDC(c.dc, 1));
+
+    BYTE buf[sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY)];
+    LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buf);
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = PALETTEENTRY{10, 20, 30, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{200, 100, 50, 0};
+    HPALETTE pal = CreatePalette(lp);
+    ASSERT_TRUE(pal);
+    HPALETTE oldPal = SelectPalette(c.dc, pal, FALSE);
+    EXPECT_EQ(RealizePalette(c.dc), 2u);
+    SetPixel(c.dc, 0, 0, PALETTEINDEX(1));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(200, 100, 50));
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(12, 20, 30)), 0u);
+    SelectPalette(c.dc, oldPal, FALSE);
+    DeleteObject(pal);
+    HPALETTE half = CreateHalftonePalette(c.dc);
+    EXPECT_EQ(GetPaletteEntries(half, 0, 0, nullptr), 256u);
+    DeleteObject(half);
+
+    struct Cap { int index, value; } caps[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1024}, {VERTRES, 768},
+                                               {BITSPIXEL, 32}, {PLANES, 1}, {TECHNOLOGY, DT_RASDISPLAY}};
+    for (const Cap& k : caps) EXPECT_EQ(GetDeviceCaps(c.dc, k.index), k.value) << k.index;
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The image library: pictures saved and loaded again in PNG, JPEG, GIF and BMP through stream
+// callbacks and files, damaged pictures refused with the library's error, conversions.
+#include <windows.h>
+#include <libgfl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An in-memory stream behind the callbacks.
+struct Stream {
+    std::vector<unsigned char> data;
+    size_t at = 0;
+};
+
+GFL_UINT32 Read(GFL_HANDLE h, void* buf, GFL_UINT32 n) {
+    Stream* s = static_cast<Stream*>(h);
+    size_t k = std::min<size_t>(n, s->data.size() - s->at);
+    if (k) memcpy(buf, s->data.data() + s->at, k);
+    s->at += k;
+    return (GFL_UINT32)k;
+}
+GFL_UINT32 Tell(GFL_HANDLE h) { return (GFL_UINT32) static_cast<Stream*>(h)->at; }
+GFL_UINT32 Seek(GFL_HANDLE h, GFL_INT32 offset, GFL_INT32 origin) {
+    Stream* s = static_cast<Stream*>(h);
+    long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? (long)s->at : (long)s->data.size();
+    s->at = std::min<size_t>(s->data.size(), (size_t)std::max<long>(0, base + offset));
+    return (GFL_UINT32)s->at;
+}
+GFL_UINT32 Write(GFL_HANDLE h, const void* buf, GFL_UINT32 n) {
+    Stream* s = static_cast<Stream*>(h);
+    const unsigned char* p = static_cast<const unsigned char*>(buf);
+    s->data.insert(s->data.end(), p, p + n);
+    s->at = s->data.size();
+    return n;
+}
+
+int allocations = 0;
+void* Alloc(GFL_UINT32 n, void*) { ++allocations; return malloc(n); }
+void* Realloc(void* p, GFL_UINT32 n, void*) { return realloc(p, n); }
+void Free(void* p, void*) { --allocations; free(p); }
+
+class Gfl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(gflLibraryInitEx(Alloc, Realloc, Free, nullptr), GFL_NO_ERROR);
+        gflEnableLZW(GFL_TRUE);
+    }
+    void TearDown() override {
+        gflLibraryExit();
+        EXPECT_EQ(allocations, 0);
+    }
+    // Eight colours in blocks: exact in every lossless format.
+    static GFL_BITMAP* Picture() {
+        GFL_BITMAP* b = gflAllocBitmap(GFL_RGB, 16, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                GFL_UINT8* p = b->Data + y * b->BytesPerLine + 3 * x;
+                int k = (x / 4) + 4 * (y / 6);
+                p[0] = (k & 1) ? 255 : 0;
+                p[1] = (k & 2) ? 255 : 0;
+                p[2] = (k & 4) ? 255 : 0;
+            }
+        return b;
+    }
+    static Stream Save(const GFL_BITMAP* b, const char* ext) {
+        GFL_SAVE_PARAMS sp;
+        gflGetDefaultSaveParams(&sp);
+        sp.Flags = GFL_SAVE_ANYWAY;
+        sp.FormatIndex = gflGetFormatIndexByName(ext);
+        sp.Callbacks.Write = Write;
+        sp.Callbacks.Tell = Tell;
+        sp.Callbacks.Seek = Seek;
+        Stream s;
+        EXPECT_EQ(gflSaveBitmapIntoHandle(&s, b, &sp), GFL_NO_ERROR) << ext;
+        return s;
+    }
+    static GFL_ERROR Load(Stream& s, GFL_BITMAP** b) {
+        GFL_LOAD_PARAMS lp;
+        gflGetDefaultLoadParams(&lp);
+        lp.Callbacks.Read = Read;
+        lp.Callbacks.Tell = Tell;
+        lp.Callbacks.Seek = Seek;
+        return gflLoadBitmapFromHandle(&s, b, &lp, nullptr);
+    }
+};
+
+TEST_F(Gfl, SavesAndLoadsEveryFormat) {
+    GFL_BITMAP* pic = Picture();
+    for (const char* ext : {"png", "jpg", "gif", "bmp"}) {
+        EXPECT_TRUE(gflFormatIsReadableByName(ext));
+        EXPECT_TRUE(gflFormatIsWritableByName(ext));
+        Stream s = Save(pic, ext);
+        ASSERT_GT(s.data.size(), 20u) << ext;
+        // Handed over at its end, as after writing: read from the start.
+        GFL_BITMAP* back = nullptr;
+        ASSERT_EQ(Load(s, &back), GFL_NO_ERROR) << ext;
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Width, 16);
+        EXPECT_EQ(back->Height, 12);
+        EXPECT_EQ(back->BitsPerComponent, 8);
+        // JPEG is lossy: its block centres keep their colours.
+        bool lossy = strcmp(ext, "jpg") == 0;
+        int tolerance = lossy ? 64 : 0;
+        int comps = back->ComponentsPerPixel;
+        for (int y = lossy ? 3 : 0; y < 12; y += lossy ? 6 : 1)
+            for (int x = lossy ? 2 : 0; x < 16; x += lossy ? 4 : 1)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(back->Data[y * back->BytesPerLine + comps * x + k], pic->Data[y * pic->BytesPerLine + 3 * x + k],
+                                tolerance) << ext << " " << x << "," << y;
+        gflFreeBitmap(back);
+    }
+    EXPECT_EQ(gflGetFormatIndexByName("wmf"), -1);
+    EXPECT_FALSE(gflFormatIsReadableByName(""));
+    gflFreeBitmap(pic);
+}
+
+TEST_F(Gfl, DamagedPicturesAreRefused) {
+    GFL_BITMAP* pic = Picture();
+    for (const char* ext : {"png", "jpg", "gif", "bmp"}) {
+        Stream good = Save(pic, ext);
+        // Cut in the middle of the pixels, and with the header mangled.
+        Stream cut;
+        cut.data.assign(good.data.begin(), good.data.begin() + good.data.size() / 3);
+        Stream mangled = good;
+        for (size_t i = 10; i < 40 && i < mangled.data.size(); ++i) mangled.data[i] = 0xFF;
+        for (Stream* s : {&cut, &mangled}) {
+            GFL_BITMAP* b = reinterpret_cast<GFL_BITMAP*>(1);
+            GFL_ERROR e = Load(*s, &b);
+            EXPECT_NE(e, GFL_NO_ERROR) << ext;
+            EXPECT_EQ(b, nullptr) << ext;
+        }
+    }
+    Stream garbage;
+    garbage.data.assign(100, 0x42);
+    GFL_BITMAP* b = nullptr;
+    EXPECT_EQ(Load(garbage, &b), GFL_ERROR_UNKNOWN_FORMAT);
+    Stream empty;
+    EXPECT_NE(Load(empty, &b), GFL_NO_ERROR);
+    EXPECT_STRNE(gflGetErrorString(GFL_ERROR_UNKNOWN_FORMAT), "");
+    gflFreeBitmap(pic);
+}
+
+TEST_F(Gfl, FilesAndConversions) {
+    GFL_BITMAP* pic = Picture();
+    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gfl_test_picture.png";
+    GFL_SAVE_PARAMS sp;
+    gflGetDefaultSaveParams(&sp);
+    sp.FormatIndex = gflGetFormatIndexByName("png");
+    ASSERT_EQ(gflSaveBitmap(path.c_str(), pic, &sp), GFL_NO_ERROR);
+    GFL_BITMAP* back = nullptr;
+    GFL_FILE_INFORMATION info;
+    ASSERT_EQ(gflLoadBitmap(path.c_str(), &back, nullptr, &info), GFL_NO_ERROR);
+    EXPECT_EQ(info.FormatIndex, sp.FormatIndex);
+    EXPECT_EQ(info.Width, 16);
+    remove(path.c_str());
+    GFL_BITMAP* missing = nullptr;
+    EXPECT_EQ(gflLoadBitmap(path.c_str(), &missing, nullptr, nullptr), GFL_ERROR_FILE_OPEN);
+    EXPECT_EQ(missing, nullptr);
+
+    GFL_BITMAP* big = nullptr;
+    ASSERT_EQ(gflResize(pic, &big, 32, 24, GFL_RESIZE_BILINEAR, 0), GFL_NO_ERROR);
+    EXPECT_EQ(big->Width, 32);
+    EXPECT_EQ(big->Data[0], pic->Data[0]);
+    GFL_BITMAP* grey = nullptr;
+    ASSERT_EQ(gflChangeColorDepth(pic, &grey, GFL_MODE_TO_256GREY, 0), GFL_NO_ERROR);
+    EXPECT_EQ(grey->Type, GFL_GREY);
+    EXPECT_EQ(grey->ComponentsPerPixel, 1);
+    GFL_BITMAP* colour = nullptr;
+    ASSERT_EQ(gflChangeColorDepth(grey, &colour, GFL_MODE_TO_RGB, 0), GFL_NO_ERROR);
+    EXPECT_EQ(colour->ComponentsPerPixel, 3);
+
+    // Through a device-dependent bitmap and back.
+    HBITMAP ddb = nullptr;
+    ASSERT_EQ(gflConvertBitmapIntoDDB(pic, &ddb), GFL_NO_ERROR);
+    GFL_BITMAP* again = nullptr;
+    ASSERT_EQ(gflConvertDDBIntoBitmap(ddb, &again), GFL_NO_ERROR);
+    EXPECT_EQ(memcmp(again->Data, pic->Data, pic->BytesPerLine * pic->Height), 0);
+    DeleteObject(ddb);
+    GFL_BITMAP* none = nullptr;
+    EXPECT_NE(gflConvertDDBIntoBitmap(ddb, &none), GFL_NO_ERROR);
+    EXPECT_EQ(none, nullptr);
+    for (GFL_BITMAP* x : {pic, back, big, grey, colour, again}) gflFreeBitmap(x);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Global memory: lock counts, resizing that moves and keeps content, handles found from
+// addresses, and stale or foreign handles refused without harm.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+TEST(GlobalMemory, MoveableBlockCountsLocks) {
+    HGLOBAL h = GlobalAlloc(GHND, 64);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GlobalSize(h), 64u);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+
+    auto* p = static_cast<unsigned char*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(p[i], 0) << "GHND zero-fills";
+    EXPECT_EQ(GlobalLock(h), p);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 2u);
+    EXPECT_EQ(GlobalHandle(p), h);
+
+    EXPECT_TRUE(GlobalUnlock(h));  // still locked once
+    SetLastError(ERROR_GEN_FAILURE);
+    EXPECT_FALSE(GlobalUnlock(h));
+    EXPECT_EQ(GetLastError(), (DWORD)NO_ERROR);
+    EXPECT_FALSE(GlobalUnlock(h));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_LOCKED);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+}
+
+TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
+    HGLOBAL h = GlobalAlloc(GPTR, 10);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GlobalLock(h), h);
+    EXPECT_EQ(GlobalHandle(h), h);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+}
+
+TEST(GlobalMemory, ReAllocKeepsContentAndZeroFillsGrowth) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
+    auto* p = static_cast<char*>(GlobalLock(h));
+    std::memcpy(p, "0123456789abcdef", 16);
+    ASSERT_FALSE(GlobalUnlock(h));
+
+    // Locked blocks move only when GMEM_MOVEABLE allows it.
+    GlobalLock(h);
+    EXPECT_EQ(GlobalReAlloc(h, 4096, GMEM_ZEROINIT), nullptr);
+    EXPECT_EQ(GlobalSize(h), 16u) << "a failed resize leaves the block as it was";
+    HGLOBAL again = GlobalReAlloc(h, 4096, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    EXPECT_EQ(again, h) << "a moveable block keeps its handle";
+    auto* q = static_cast<char*>(GlobalLock(h));
+    EXPECT_NE(q, p) << "the block moved";
+    EXPECT_EQ(std::memcmp(q, "0123456789abcdef", 16), 0);
+    for (int i = 16; i < 4096; ++i) ASSERT_EQ(q[i], 0);
+    EXPECT_EQ(GlobalHandle(q), h);
+    EXPECT_EQ(GlobalHandle(p), nullptr) << "the old address is no longer a block";
+    EXPECT_EQ(GlobalSize(h), 4096u);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+
+    // A fixed block that moves gets a new handle: its new address.
+    HGLOBAL f = GlobalAlloc(GMEM_FIXED, 8);
+    std::memcpy(f, "fixedblk", 8);
+    HGLOBAL g = GlobalReAlloc(f, 1 << 16, GMEM_MOVEABLE);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(std::memcmp(g, "fixedblk", 8), 0);
+    EXPECT_EQ(GlobalHandle(g), g);
+    EXPECT_EQ(GlobalFree(g), nullptr);
+}
+
+TEST(GlobalMemory, ForeignAndStaleHandlesAreRefused) {
+    int onStack = 0;
+    char* heap = new char[32];
+    EXPECT_EQ(GlobalHandle(&onStack), nullptr);
+    EXPECT_EQ(GlobalHandle(heap), nullptr);
+    EXPECT_EQ(GlobalHandle(nullptr), nullptr);
+    delete[] heap;
+
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
+    void* p = GlobalLock(h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+
+    SetLastError(0);
+    EXPECT_EQ(GlobalFree(h), h) << "a double free is refused";
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+    EXPECT_EQ(GlobalLock(h), nullptr);
+    EXPECT_EQ(GlobalSize(h), 0u);
+    EXPECT_EQ(GlobalFlags(h), (UINT)GMEM_INVALID_HANDLE);
+    EXPECT_EQ(GlobalReAlloc(h, 16, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GlobalHandle(p), nullptr);
+    HGLOBAL foreign = reinterpret_cast<HGLOBAL>(&onStack);
+    EXPECT_EQ(GlobalLock(foreign), nullptr);
+    EXPECT_EQ(GlobalFree(foreign), foreign);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+}

@@ -1,0 +1,206 @@
+// Profile (INI) files: reading values with the Windows rules (defaults, quotes, case, truncation),
+// listing sections and keys, writing and deleting with CR LF line ends, and "win.ini" and bare
+// file names in the user's configuration folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each test gets its own configuration folder and a folder for files named by path.
+class Profile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "initest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        root_ = pattern;
+        const char* config = getenv("XDG_CONFIG_HOME");
+        savedConfig_ = config ? config : "";
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        file_ = (root_ / "files" / "SORVEL.INI").string();
+        WriteFile(file_,
+                  "; engine settings\r\n"
+                  "[SORVEL]\r\n"
+                  "DebugWnd = 1 \r\n"
+                  "Name=\"  quoted  \"\r\n"
+                  "Single='x'\r\n"
+                  "Half=\"open\r\n"
+                  "Number=102abc\r\n"
+                  "Hex=0x1F\r\n"
+                  "Negative=-5\r\n"
+                  "Empty=\r\n"
+                  "\r\n"
+                  "[ Other ]\n"
+                  "a=1\n"
+                  "B=2\n");
+    }
+    void TearDown() override {
+        if (savedConfig_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
+        fs::remove_all(root_);
+    }
+    // The file's name in the system's form, with backslashes.
+    std::string SystemName() const {
+        std::string s = file_;
+        for (char& c : s)
+            if (c == '/') c = '\\';
+        return s;
+    }
+
+    fs::path root_;
+    std::string file_;
+    std::string savedConfig_;
+};
+
+std::string Get(const char* section, const char* key, const char* def, const std::string& file, DWORD size = 256,
+                DWORD* result = nullptr) {
+    std::string buffer(size + 1, '#');
+    DWORD n = GetPrivateProfileStringA(section, key, def, &buffer[0], size, file.c_str());
+    if (result) *result = n;
+    return buffer.substr(0, size);
+}
+
+}  // namespace
+
+TEST_F(Profile, ReadsValuesByTheWindowsRules) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    } cases[] = {
+        {"SORVEL", "DebugWnd", "", "1"},           // blanks around the value removed
+        {"sorvel", "debugwnd", "", "1"},           // sections and keys without regard to case
+        {"SORVEL", "Name", "", "  quoted  "},      // matching quotes removed, inner blanks kept
+        {"SORVEL", "Single", "", "x"},
+        {"SORVEL", "Half", "", "\"open"},          // a lone quote stays
+        {"SORVEL", "Empty", "d", ""},
+        {"SORVEL", "Missing", "def  ", "def"},     // trailing blanks of the default removed
+        {"SORVEL", "Missing", nullptr, ""},
+        {"Other", "A", "", "1"},                   // blanks inside the brackets ignored
+        {"Nowhere", "a", "none", "none"},
+    };
+    for (const Case& c : cases) {
+        DWORD n = 0;
+        std::string got = Get(c.section, c.key, c.def, file_, 64, &n);
+        EXPECT_EQ(std::string(got.c_str()), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(n, strlen(c.expected)) << c.section << "/" << c.key;
+    }
+    // Both separators name the same file.
+    EXPECT_EQ(std::string(Get("Other", "b", "", SystemName()).c_str()), "2");
+
+    // Too small a buffer: cut to size - 1 characters.
+    DWORD n = 0;
+    std::string got = Get("SORVEL", "Name", "", file_, 5, &n);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(got, std::string("  qu\0", 5));
+
+    struct IntCase {
+        const char* key;
+        INT def;
+        UINT expected;
+    } ints[] = {{"DebugWnd", 7, 1}, {"Number", 7, 102}, {"Hex", 7, 31}, {"Negative", 7, 0},
+                {"Empty", 7, 7},    {"Missing", 7, 7},  {"Name", 7, 0}};
+    for (const IntCase& c : ints)
+        EXPECT_EQ(GetPrivateProfileIntA("Sorvel", c.key, c.def, file_.c_str()), c.expected) << c.key;
+}
+
+TEST_F(Profile, ListsSectionsAndKeys) {
+    DWORD n = 0;
+    std::string all = Get(nullptr, nullptr, "", file_, 64, &n);
+    EXPECT_EQ(n, 13u);
+    EXPECT_EQ(all.substr(0, 14), std::string("SORVEL\0Other\0\0", 14));
+
+    std::string keys = Get("OTHER", nullptr, "", file_, 64, &n);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(keys.substr(0, 5), std::string("a\0B\0\0", 5));
+
+    // Truncated lists still end in two zeros and give size - 2.
+    std::string cut = Get(nullptr, nullptr, "", file_, 10, &n);
+    EXPECT_EQ(n, 8u);
+    EXPECT_EQ(cut, std::string("SORVEL\0O\0\0", 10));
+
+    std::string none = Get("Nowhere", nullptr, "", file_, 8, &n);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(none.substr(0, 2), std::string("\0\0", 2));
+}
+
+TEST_F(Profile, WritesKeepTheFileAndUseCrLf) {
+    const char* f = file_.c_str();
+    EXPECT_TRUE(WritePrivateProfileStringA("sorvel", "DEBUGWND", "0", f));    // replaced, first spelling kept
+    EXPECT_TRUE(WritePrivateProfileStringA("SORVEL", "Added", "new value", f));  // after the last entry
+    EXPECT_TRUE(WritePrivateProfileStringA("Other", "a", nullptr, f));          // key deleted
+    EXPECT_TRUE(WritePrivateProfileStringA("Fresh", "k", "v", f));              // new section at the end
+    EXPECT_TRUE(WritePrivateProfileStringA("Other", "Missing", nullptr, f));
+    EXPECT_FALSE(WritePrivateProfileStringA("Other", "k", "two\r\nlines", f));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    EXPECT_EQ(ReadFile(file_),
+              "; engine settings\r\n"
+              "[SORVEL]\r\n"
+              "DebugWnd=0\r\n"
+              "Name=\"  quoted  \"\r\n"
+              "Single='x'\r\n"
+              "Half=\"open\r\n"
+              "Number=102abc\r\n"
+              "Hex=0x1F\r\n"
+              "Negative=-5\r\n"
+              "Empty=\r\n"
+              "Added=new value\r\n"
+              "\r\n"
+              "[ Other ]\r\n"
+              "B=2\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "k=v\r\n");
+
+    EXPECT_TRUE(WritePrivateProfileStringA("SORVEL", nullptr, nullptr, f));  // section deleted
+    EXPECT_EQ(std::string(Get(nullptr, nullptr, "", file_).c_str()), "Other");
+    EXPECT_EQ(std::string(Get("Fresh", "K", "", file_).c_str()), "v");
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(file_).parent_path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(Profile, BareNamesAndWinIniLiveInTheConfigurationFolder) {
+    char buffer[80];
+    EXPECT_EQ(GetProfileStringA("Intl", "sShortDate", "d/m/y", buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "d/m/y");
+    EXPECT_TRUE(WriteProfileStringA("Intl", "sShortDate", "dd.MM.yyyy"));
+    EXPECT_TRUE(WriteProfileStringA("Intl", "iCountry", "49"));
+    EXPECT_EQ(GetProfileStringA("intl", "SSHORTDATE", "", buffer, sizeof buffer), 10u);
+    EXPECT_STREQ(buffer, "dd.MM.yyyy");
+    EXPECT_EQ(GetProfileIntA("Intl", "iCountry", 1), 49u);
+    EXPECT_EQ(ReadFile(root_ / "config" / "winport" / "win.ini"), "[Intl]\r\nsShortDate=dd.MM.yyyy\r\niCountry=49\r\n");
+
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "VORDA.INI"));
+    EXPECT_TRUE(fs::exists(root_ / "config" / "winport" / "VORDA.INI"));
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "VORDA.INI"), 1u);
+    EXPECT_STREQ(buffer, "v");
+}

@@ -1,0 +1,23 @@
+// Identifiers of the test resources (platform/tests/res/tests.rc).
+#define IDD_CONTROLS 200
+#define IDC_NAME_LABEL 100
+#define IDC_NAME 101
+#define IDC_NOTES 102
+#define IDC_CHECK 103
+#define IDC_RADIO1 104
+#define IDC_RADIO2 105
+#define IDC_RADIO3 106
+#define IDC_LIST 107
+#define IDC_CHOICE 108
+#define IDC_ENTRY 109
+#define IDC_APPLY 110
+#define IDC_PICTURE 111
+#define IDM_MAIN 300
+#define IDM_FILE_NEW 1001
+#define IDM_FILE_OPEN 1002
+#define IDM_FILE_EXIT 1008
+#define IDM_HELP_ABOUT 1302
+#define IDM_DISABLED 1400
+#define IDS_HELLO 1
+#define IDS_SECOND_BLOCK 17
+#define IDS_UMLAUT 18

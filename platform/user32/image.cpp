@@ -1,0 +1,276 @@
+// Icons, cursors and bitmaps from resources and files. The pictures become the drawing module's
+// objects: a bitmap a DIB section, an icon a colour bitmap and a mask given to CreateIconIndirect.
+// The standard icons (IDI_) are plain coloured squares and the standard cursors (IDC_) empty,
+// each made once and kept for the process.
+#include "user32/user32_internal.h"
+
+#include <wingdi.h>
+#include <winport.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace winport {
+namespace user {
+
+namespace {
+
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width, height, colors, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct FileEntry {
+    BYTE width, height, colors, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    DWORD offset;
+};
+#pragma pack(pop)
+static_assert(sizeof(GroupEntry) == 14, "group icon entries are 14 bytes");
+static_assert(sizeof(FileEntry) == 16, "icon file entries are 16 bytes");
+
+size_t RowBytes(LONG width, WORD bpp) { return static_cast<size_t>((width * bpp + 31) / 32) * 4; }
+
+size_t ColourCount(const BITMAPINFOHEADER& h) {
+    if (h.biClrUsed) return h.biClrUsed;
+    if (h.biBitCount <= 8) return size_t{1} << h.biBitCount;
+    return h.biCompression == BI_BITFIELDS ? 3 : 0;
+}
+
+// A DIB section holding a packed DIB (header, colours, pixels); null for a damaged one.
+HBITMAP BitmapFromDib(const BYTE* data, size_t size, LONG height) {
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.biSize < sizeof h || h.biSize > size || h.biWidth <= 0 || h.biWidth > 32768 || height == 0 ||
+        (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
+        return nullptr;
+    size_t colours = ColourCount(h) * 4;
+    size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+    size_t pixels = RowBytes(h.biWidth, h.biBitCount) * rows;
+    if (h.biSize + colours + pixels > size) return nullptr;
+    std::vector<BYTE> info(h.biSize + colours);
+    std::memcpy(info.data(), data, info.size());
+    BITMAPINFOHEADER* copy = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    copy->biHeight = height;
+    copy->biSizeImage = 0;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    std::memcpy(bits, data + h.biSize + colours, pixels);
+    return bitmap;
+}
+
+// An icon from the data of one RT_ICON image (a DIB of twice the height: colour then mask).
+HICON IconFromImage(const BYTE* data, size_t size, bool icon, POINT hotspot) {
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.biSize < sizeof h || h.biWidth <= 0 || h.biWidth > 256 || h.biHeight <= 0 || h.biHeight > 512) return nullptr;
+    LONG height = h.biHeight / 2;
+    HBITMAP colour = BitmapFromDib(data, size, height);
+    if (!colour) return nullptr;
+    size_t colourBytes = h.biSize + ColourCount(h) * 4 + RowBytes(h.biWidth, h.biBitCount) * static_cast<size_t>(height);
+    size_t maskRow = RowBytes(h.biWidth, 1);
+    std::vector<BYTE> mask(static_cast<size_t>((h.biWidth + 15) / 16 * 2) * static_cast<size_t>(height), 0);
+    if (colourBytes + maskRow * static_cast<size_t>(height) <= size) {
+        // DIB rows run bottom-up on 4-byte boundaries; CreateBitmap's run top-down on 2-byte ones.
+        size_t out = static_cast<size_t>((h.biWidth + 15) / 16 * 2);
+        for (LONG y = 0; y < height; ++y)
+            std::memcpy(mask.data() + static_cast<size_t>(y) * out,
+                        data + colourBytes + static_cast<size_t>(height - 1 - y) * maskRow, std::min(out, maskRow));
+    }
+    HBITMAP maskBitmap = CreateBitmap(h.biWidth, height, 1, 1, mask.data());
+    ICONINFO info{icon ? TRUE : FALSE, static_cast<DWORD>(hotspot.x), static_cast<DWORD>(hotspot.y), maskBitmap, colour};
+    HICON result = maskBitmap ? CreateIconIndirect(&info) : nullptr;
+    DeleteObject(colour);
+    if (maskBitmap) DeleteObject(maskBitmap);
+    return result;
+}
+
+// The best of a directory's entries for the size: the nearest size, then the most colours.
+template <class Entry>
+int BestEntry(const Entry* entries, int count, int width) {
+    int best = -1, bestScore = 0;
+    for (int i = 0; i < count; ++i) {
+        int w = entries[i].width ? entries[i].width : 256;
+        int score = -std::abs(w - width) * 64 + entries[i].bitCount;
+        if (best < 0 || score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+HICON IconFromGroup(HINSTANCE module, const BYTE* data, size_t size, int width, bool icon) {
+    if (size < 6) return nullptr;
+    WORD count;
+    std::memcpy(&count, data + 4, 2);
+    if (6 + static_cast<size_t>(count) * sizeof(GroupEntry) > size || count == 0) return nullptr;
+    std::vector<GroupEntry> entries(count);
+    std::memcpy(entries.data(), data + 6, count * sizeof(GroupEntry));
+    int best = BestEntry(entries.data(), count, width);
+    const BYTE* image;
+    DWORD bytes;
+    if (!FindResourceData(module, icon ? RT_ICON : RT_CURSOR, MAKEINTRESOURCEA(entries[static_cast<size_t>(best)].id), &image, &bytes))
+        return nullptr;
+    POINT hotspot{0, 0};
+    if (!icon) {
+        if (bytes < 4) return nullptr;
+        WORD x, y;
+        std::memcpy(&x, image, 2);
+        std::memcpy(&y, image + 2, 2);
+        hotspot = {x, y};
+        image += 4;
+        bytes -= 4;
+    }
+    return IconFromImage(image, bytes, icon, hotspot);
+}
+
+HICON IconFromFile(const std::vector<BYTE>& file, int width) {
+    if (file.size() < 6) return nullptr;
+    WORD type, count;
+    std::memcpy(&type, file.data() + 2, 2);
+    std::memcpy(&count, file.data() + 4, 2);
+    if (type != 1 || count == 0 || 6 + static_cast<size_t>(count) * sizeof(FileEntry) > file.size()) return nullptr;
+    std::vector<FileEntry> entries(count);
+    std::memcpy(entries.data(), file.data() + 6, count * sizeof(FileEntry));
+    const FileEntry& e = entries[static_cast<size_t>(BestEntry(entries.data(), count, width))];
+    if (static_cast<size_t>(e.offset) + e.bytes > file.size()) return nullptr;
+    return IconFromImage(file.data() + e.offset, e.bytes, true, POINT{0, 0});
+}
+
+bool ReadWholeFile(const char* path, std::vector<BYTE>* out) {
+    std::ifstream in(winport::NativePath(path), std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+HICON Standard(WORD id, bool cursor) {
+    static std::mutex lock;
+    static std::map<DWORD, HICON> made;
+    std::lock_guard<std::mutex> guard(lock);
+    DWORD key = (cursor ? 0x10000u : 0u) | id;
+    auto it = made.find(key);
+    if (it != made.end()) return it->second;
+    const int size = 32;
+    COLORREF colour = RGB(255, 255, 255);
+    switch (id) {
+    case 32513: colour = RGB(200, 0, 0); break;    // hand
+    case 32514: colour = RGB(0, 64, 200); break;   // question
+    case 32515: colour = RGB(240, 200, 0); break;  // exclamation
+    case 32516: colour = RGB(0, 96, 220); break;   // asterisk
+    default: break;
+    }
+    // Icons are opaque squares (mask 0); cursors are transparent (mask 1) with a black shape.
+    std::vector<BYTE> mask(static_cast<size_t>(size / 8) * size, cursor ? 0xFF : 0x00);
+    HBITMAP maskBitmap = CreateBitmap(size, size, 1, 1, mask.data());
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colourBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bits) {
+        DWORD pixel = cursor ? 0 : (GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
+        for (int i = 0; i < size * size; ++i) static_cast<DWORD*>(bits)[i] = pixel;
+    }
+    HICON icon = nullptr;
+    if (maskBitmap && colourBitmap) {
+        ICONINFO info{cursor ? FALSE : TRUE, 0, 0, maskBitmap, colourBitmap};
+        icon = CreateIconIndirect(&info);
+    }
+    if (maskBitmap) DeleteObject(maskBitmap);
+    if (colourBitmap) DeleteObject(colourBitmap);
+    made[key] = icon;
+    return icon;
+}
+
+}  // namespace
+
+}  // namespace user
+}  // namespace winport
+
+using namespace winport::user;
+
+WINPORT_API HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    if (!name) return nullptr;
+    if (!instance) return IS_INTRESOURCE(name) ? Standard(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), false) : nullptr;
+    const BYTE* data;
+    DWORD size;
+    if (!FindResourceData(instance, RT_GROUP_ICON, name, &data, &size)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXICON), true);
+}
+
+WINPORT_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    if (!name) return nullptr;
+    if (!instance) return IS_INTRESOURCE(name) ? Standard(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true) : nullptr;
+    const BYTE* data;
+    DWORD size;
+    if (!FindResourceData(instance, RT_GROUP_CURSOR, name, &data, &size)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXCURSOR), false);
+}
+
+WINPORT_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+    const BYTE* data;
+    DWORD size;
+    if (!name || !FindResourceData(instance, RT_BITMAP, name, &data, &size)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if (size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    return BitmapFromDib(data, size, h.biHeight);
+}
+
+WINPORT_API HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    (void)height;
+    if (!name) return nullptr;
+    if (flags & LR_LOADFROMFILE) {
+        if (IS_INTRESOURCE(name)) return nullptr;
+        std::vector<BYTE> file;
+        if (!ReadWholeFile(name, &file)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        if (type == IMAGE_BITMAP) {
+            if (file.size() < 14 + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M') return nullptr;
+            BITMAPINFOHEADER h;
+            std::memcpy(&h, file.data() + 14, sizeof h);
+            return BitmapFromDib(file.data() + 14, file.size() - 14, h.biHeight);
+        }
+        if (type == IMAGE_ICON) return IconFromFile(file, width ? width : GetSystemMetrics(SM_CXICON));
+        return nullptr;
+    }
+    switch (type) {
+    case IMAGE_BITMAP: return LoadBitmapA(instance, name);
+    case IMAGE_ICON: {
+        if (!instance) return LoadIconA(nullptr, name);
+        const BYTE* data;
+        DWORD size;
+        if (!FindResourceData(instance, RT_GROUP_ICON, name, &data, &size)) return nullptr;
+        return IconFromGroup(instance, data, size, width ? width : GetSystemMetrics(SM_CXICON), true);
+    }
+    case IMAGE_CURSOR: return LoadCursorA(instance, name);
+    default: return nullptr;
+    }
+}

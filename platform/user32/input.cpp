@@ -1,0 +1,265 @@
+// Keyboard and mouse: the key state of the thread, the cursor and caret kept as state, the
+// beep, and the input seam through which tests click, type and press keys, plus the loop that
+// handles what is queued.
+#include "user32/user32_internal.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace winport {
+namespace user {
+
+namespace {
+
+std::mutex cursorLock;
+POINT cursorPos{0, 0};
+HCURSOR currentCursor = nullptr;
+int cursorCount = 0;
+std::atomic<int> beeps{0};
+
+// The deepest visible, enabled descendant under a point of the window's client area whose hit
+// test is not transparent; the point is changed to that window's client coordinates.
+HWND TargetAt(HWND window, POINT* point) {
+    HWND current = window;
+    for (;;) {
+        Window* w = Find(current);
+        if (!w) return nullptr;
+        HWND next = nullptr;
+        for (HWND h : ChildHandles(w)) {
+            Window* c = Find(h);
+            if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+            POINT local = *point;
+            if (!PtInRect(&c->rect, local)) continue;
+            POINT screen = local;
+            ClientToScreen(current, &screen);
+            if (Send(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
+            next = h;
+            point->x -= c->rect.left + c->clientInWindow.left;
+            point->y -= c->rect.top + c->clientInWindow.top;
+            break;
+        }
+        if (!next) return current;
+        current = next;
+    }
+}
+
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT pt;
+    GetCursorPos(&pt);
+    PostTo(GetCurrentThreadId(), MSG{window, message, wParam, lParam, Now(), pt});
+}
+
+void Mouse(HWND window, int x, int y, UINT down, UINT up, UINT doubleClick, WPARAM keyFlag) {
+    Window* w = Find(window);
+    if (!w) return;
+    POINT point{x, y};
+    HWND target = TargetAt(window, &point);
+    Window* t = Find(target);
+    if (!t) return;
+    POINT screen{x, y};
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    // A click into an inactive top-level window activates it first (WM_MOUSEACTIVATE).
+    Window* top = TopLevelOf(t);
+    if (Thread().active != top->handle && !(top->style & WS_DISABLED)) {
+        LRESULT answer = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, down));
+        if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) ActivateWindow(top, true);
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
+    }
+    LPARAM at = MAKELPARAM(point.x, point.y);
+    PostInput(target, down, keyFlag, at);
+    PostInput(target, up, 0, at);
+    if (doubleClick) {
+        bool dbl = t->cls && (t->cls->style & CS_DBLCLKS);
+        PostInput(target, dbl ? doubleClick : down, keyFlag, at);
+        PostInput(target, up, 0, at);
+    }
+}
+
+}  // namespace
+
+void Click(HWND window, int x, int y) { Mouse(window, x, y, WM_LBUTTONDOWN, WM_LBUTTONUP, 0, MK_LBUTTON); }
+void DoubleClick(HWND window, int x, int y) {
+    Mouse(window, x, y, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON);
+}
+void RightClick(HWND window, int x, int y) { Mouse(window, x, y, WM_RBUTTONDOWN, WM_RBUTTONUP, 0, MK_RBUTTON); }
+
+void ClickCenter(HWND window) {
+    Window* w = Find(window);
+    if (!w) return;
+    Click(window, ClientWidth(w) / 2, ClientHeight(w) / 2);
+}
+
+void KeyDown(UINT virtualKey) {
+    bool alt = (Thread().keys[VK_MENU] & 0x80) || virtualKey == VK_MENU;
+    PostInput(kFocusTarget, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1);
+}
+
+void KeyUp(UINT virtualKey) {
+    bool alt = (Thread().keys[VK_MENU] & 0x80) && virtualKey != VK_MENU;
+    PostInput(kFocusTarget, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PressKey(UINT virtualKey, bool shift, bool control) {
+    if (shift) PostInput(kFocusTarget, WM_KEYDOWN, VK_SHIFT, 1);
+    if (control) PostInput(kFocusTarget, WM_KEYDOWN, VK_CONTROL, 1);
+    PostInput(kFocusTarget, WM_KEYDOWN, virtualKey, 1);
+    PostInput(kFocusTarget, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    if (control) PostInput(kFocusTarget, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+    if (shift) PostInput(kFocusTarget, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001u));
+}
+
+void TypeText(const char* text) {
+    if (!text) return;
+    for (const char* p = text; *p; ++p) PostInput(kFocusTarget, WM_CHAR, static_cast<BYTE>(*p), 1);
+}
+
+int ProcessMessages() {
+    int handled = 0;
+    MSG msg;
+    while (handled < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ++handled;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        Window* w = Find(msg.hwnd);
+        Window* top = w ? TopLevelOf(w) : nullptr;
+        if (top && top->isDialog && IsDialogMessageA(top->handle, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return handled;
+}
+
+int BeepCount() { return beeps.load(); }
+
+}  // namespace user
+}  // namespace winport
+
+using namespace winport::user;
+
+WINPORT_API SHORT GetKeyState(int virtualKey) {
+    BYTE k = Thread().keys[virtualKey & 0xFF];
+    if (virtualKey == VK_SHIFT || virtualKey == VK_CONTROL || virtualKey == VK_MENU) {
+        int left = virtualKey == VK_SHIFT ? VK_LSHIFT : virtualKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        k |= Thread().keys[left] | Thread().keys[left + 1];
+    }
+    return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+WINPORT_API SHORT GetAsyncKeyState(int virtualKey) {
+    return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
+}
+
+WINPORT_API BOOL GetKeyboardState(PBYTE keyState) {
+    if (!keyState) return FALSE;
+    std::memcpy(keyState, Thread().keys, 256);
+    return TRUE;
+}
+
+WINPORT_API BOOL SetKeyboardState(PBYTE keyState) {
+    if (!keyState) return FALSE;
+    std::memcpy(Thread().keys, keyState, 256);
+    return TRUE;
+}
+
+// Virtual key to character (type 2, MAPVK_VK_TO_CHAR): letters in upper case, digits, space.
+WINPORT_API UINT MapVirtualKeyA(UINT code, UINT mapType) {
+    if (mapType == 2) {
+        if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == VK_SPACE) return code;
+        return 0;
+    }
+    return code & 0xFF;
+}
+
+WINPORT_API SHORT VkKeyScanA(CHAR ch) {
+    if (ch >= 'a' && ch <= 'z') return static_cast<SHORT>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') return static_cast<SHORT>(0x100 | ch);
+    if ((ch >= '0' && ch <= '9') || ch == ' ') return ch;
+    if (ch == '\r') return VK_RETURN;
+    if (ch == '\t') return VK_TAB;
+    if (ch == '\b') return VK_BACK;
+    return -1;
+}
+
+WINPORT_API BOOL MessageBeep(UINT) {
+    ++beeps;
+    return TRUE;
+}
+
+WINPORT_API UINT GetDoubleClickTime(void) { return 500; }
+
+WINPORT_API HCURSOR SetCursor(HCURSOR cursor) {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    HCURSOR previous = currentCursor;
+    currentCursor = cursor;
+    return previous;
+}
+
+WINPORT_API HCURSOR GetCursor(void) {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    return currentCursor;
+}
+
+WINPORT_API BOOL GetCursorPos(LPPOINT point) {
+    if (!point) return FALSE;
+    std::lock_guard<std::mutex> guard(cursorLock);
+    *point = cursorPos;
+    return TRUE;
+}
+
+WINPORT_API BOOL SetCursorPos(int x, int y) {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    cursorPos = {x, y};
+    return TRUE;
+}
+
+WINPORT_API int ShowCursor(BOOL show) {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    cursorCount += show ? 1 : -1;
+    return cursorCount;
+}
+
+WINPORT_API BOOL CreateCaret(HWND window, HBITMAP, int, int) {
+    if (!Checked(window)) return FALSE;
+    ThreadState& t = Thread();
+    t.caretWindow = window;
+    t.caretPos = {0, 0};
+    t.caretShow = 0;
+    return TRUE;
+}
+
+WINPORT_API BOOL DestroyCaret(void) {
+    ThreadState& t = Thread();
+    if (!t.caretWindow) return FALSE;
+    t.caretWindow = nullptr;
+    return TRUE;
+}
+
+WINPORT_API BOOL ShowCaret(HWND window) {
+    ThreadState& t = Thread();
+    if (!t.caretWindow || (window && window != t.caretWindow)) return FALSE;
+    ++t.caretShow;
+    return TRUE;
+}
+
+WINPORT_API BOOL HideCaret(HWND window) {
+    ThreadState& t = Thread();
+    if (!t.caretWindow || (window && window != t.caretWindow)) return FALSE;
+    --t.caretShow;
+    return TRUE;
+}
+
+WINPORT_API BOOL SetCaretPos(int x, int y) {
+    ThreadState& t = Thread();
+    if (!t.caretWindow) return FALSE;
+    t.caretPos = {x, y};
+    return TRUE;
+}
+
+WINPORT_API BOOL GetCaretPos(LPPOINT point) {
+    if (!point) return FALSE;
+    *point = Thread().caretPos;
+    return TRUE;
+}

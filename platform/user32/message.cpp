@@ -1,0 +1,274 @@
+// Sending and dispatching messages, the default window procedure, and the translation of key
+// strokes into characters.
+#include "user32/user32_internal.h"
+
+#include <atomic>
+
+namespace winport {
+namespace user {
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRef ref = FindRef(window);
+    if (!ref) return 0;
+    WNDPROC proc = ref->proc;
+    if (!proc) return 0;
+    ThreadState& t = Thread();
+    ++t.sendDepth;
+    LRESULT result = proc(window, message, wParam, lParam);
+    --t.sendDepth;
+    return result;
+}
+
+namespace {
+
+// The character a key gives with the shift and caps-lock states of the thread; 0 for none.
+char CharOfKey(UINT vk, const BYTE* keys) {
+    bool shift = (keys[VK_SHIFT] & 0x80) != 0;
+    bool control = (keys[VK_CONTROL] & 0x80) != 0;
+    bool caps = (keys[VK_CAPITAL] & 0x01) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return static_cast<char>(vk - 'A' + 1);
+        return static_cast<char>((shift != caps) ? vk : vk - 'A' + 'a');
+    }
+    if (control) return 0;
+    if (vk >= '0' && vk <= '9') {
+        static const char shifted[] = ")!@#$%^&*(";
+        return shift ? shifted[vk - '0'] : static_cast<char>(vk);
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return static_cast<char>('0' + vk - VK_NUMPAD0);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+LRESULT HitTest(Window* w, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT r;
+    GetWindowRect(w->handle, &r);
+    if (!PtInRect(&r, p)) return HTNOWHERE;
+    POINT c = ClientOrigin(w);
+    RECT client{c.x, c.y, c.x + ClientWidth(w), c.y + ClientHeight(w)};
+    if (PtInRect(&client, p)) return HTCLIENT;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < client.top) {
+        int captionBottom = r.top + FrameInsets(w->style & ~WS_CAPTION, w->exStyle, false).top +
+                            GetSystemMetrics(SM_CYCAPTION);
+        return p.y < captionBottom ? HTCAPTION : HTMENU;
+    }
+    if ((w->style & WS_VSCROLL) && p.x >= client.right) return HTVSCROLL;
+    if ((w->style & WS_HSCROLL) && p.y >= client.bottom) return HTHSCROLL;
+    return HTBORDER;
+}
+
+}  // namespace
+
+}  // namespace user
+}  // namespace winport
+
+using namespace winport::user;
+
+WINPORT_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!Checked(window)) return 0;
+    return Send(window, message, wParam, lParam);
+}
+
+WINPORT_API BOOL SendNotifyMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!Checked(window)) return FALSE;
+    Send(window, message, wParam, lParam);
+    return TRUE;
+}
+
+WINPORT_API BOOL InSendMessage(void) { return FALSE; }
+
+WINPORT_API LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!procedure) return 0;
+    WindowRef keep = FindRef(window);
+    return procedure(window, message, wParam, lParam);
+}
+
+WINPORT_API UINT RegisterWindowMessageA(LPCSTR name) {
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static std::mutex lock;
+    static std::map<std::string, UINT> registered;
+    std::lock_guard<std::mutex> guard(lock);
+    std::string key = UpperName(name);
+    auto it = registered.find(key);
+    if (it != registered.end()) return it->second;
+    UINT id = 0xC000 + static_cast<UINT>(registered.size());
+    registered[key] = id;
+    return id;
+}
+
+// A window that does not validate its update region in WM_PAINT is validated afterwards, so
+// that a message loop never repeats the paint of a window that draws nothing.
+WINPORT_API LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, Now());
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    WindowRef ref = FindRef(msg->hwnd);
+    if (!ref) return 0;
+    LRESULT result = Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT && !ref->destroyed && ref->updatePending) ValidateRect(msg->hwnd, nullptr);
+    return result;
+}
+
+WINPORT_API BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    char c = CharOfKey(static_cast<UINT>(msg->wParam), Thread().keys);
+    if (!c) return FALSE;
+    MSG ch = *msg;
+    ch.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    ch.wParam = static_cast<BYTE>(c);
+    std::shared_ptr<Queue> q = Thread().queue;
+    std::lock_guard<std::mutex> guard(q->lock);
+    q->messages.push_front(ch);
+    return TRUE;
+}
+
+WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(window);
+    if (!w) return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        auto* calc = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        if (!calc) return 0;
+        RECT in = FrameInsets(w->style, w->exStyle, w->menu != nullptr);
+        RECT& r = calc->rgrc[0];
+        r.left += in.left;
+        r.top += in.top;
+        r.right -= in.right;
+        r.bottom -= in.bottom;
+        if (r.right < r.left) r.right = r.left;
+        if (r.bottom < r.top) r.bottom = r.top;
+        return 0;
+    }
+    case WM_NCHITTEST: return HitTest(w, lParam);
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        return TRUE;
+    case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_SETICON: {
+        HICON old = wParam == ICON_SMALL ? w->iconSmall : w->iconBig;
+        (wParam == ICON_SMALL ? w->iconSmall : w->iconBig) = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_SMALL ? w->iconSmall : w->iconBig);
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        if (!w->cls->background) return 0;
+        FillBackground(reinterpret_cast<HDC>(wParam), window, w->cls->background);
+        return 1;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(
+            GetSysColorBrush(message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE));
+    case WM_MOUSEACTIVATE:
+        if ((w->style & WS_CHILD) && w->parent) {
+            LRESULT r = Send(w->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r) return r;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        if ((w->style & WS_CHILD) && w->parent && Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        if (LOWORD(lParam) == HTCLIENT && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &p);
+        Send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(p.x, p.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        if ((w->style & WS_CHILD) && w->parent) Send(w->parent->handle, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_F1) {
+            HELPINFO info{};
+            info.cbSize = sizeof info;
+            info.iContextType = HELPINFO_WINDOW;
+            info.iCtrlId = static_cast<int>(w->id);
+            info.hItemHandle = window;
+            GetCursorPos(&info.MousePos);
+            Send(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        }
+        return 0;
+    case WM_HELP:
+        if ((w->style & WS_CHILD) && w->parent)
+            Send(w->parent->handle, WM_HELP, wParam, lParam);
+        else if (w->owner)
+            Send(w->owner->handle, WM_HELP, wParam, lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000)) {
+            Window* top = TopLevelOf(w);
+            Send(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: Send(window, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos) return 0;
+        if (!(pos->flags & SWP_NOMOVE))
+            Send(window, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->clientInWindow.left, w->rect.top + w->clientInWindow.top));
+        if (!(pos->flags & SWP_NOSIZE) && Find(window)) {
+            WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            Send(window, WM_SIZE, kind, MAKELPARAM(ClientWidth(w), ClientHeight(w)));
+        }
+        return 0;
+    }
+    case WM_NCACTIVATE: return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
+    default: return 0;
+    }
+}

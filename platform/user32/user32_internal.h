@@ -1,0 +1,343 @@
+// What the windowing files of the layer share: window classes and window objects with their
+// handle table, the per-thread state (message queue, timers, focus, key state), the internal
+// entry points between windows, painting, dialogs and controls, and the system classes.
+#pragma once
+
+#include <windows.h>
+#include <winport_user.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Error numbers of the windowing functions that winerror.h does not list.
+#ifndef ERROR_CLASS_HAS_WINDOWS
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#endif
+#ifndef ERROR_INVALID_INDEX
+#define ERROR_INVALID_INDEX 1413L
+#endif
+#ifndef ERROR_CANNOT_FIND_WND_CLASS
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#endif
+#ifndef ERROR_TLW_WITH_WSCHILD
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#endif
+#ifndef ERROR_INVALID_THREAD_ID
+#define ERROR_INVALID_THREAD_ID 1444L
+#endif
+#ifndef ERROR_CONTROL_ID_NOT_FOUND
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#endif
+#ifndef ERROR_CLIPBOARD_NOT_OPEN
+#define ERROR_CLIPBOARD_NOT_OPEN 1418L
+#endif
+#ifndef ERROR_MENU_ITEM_NOT_FOUND
+#define ERROR_MENU_ITEM_NOT_FOUND 1456L
+#endif
+
+namespace winport {
+namespace user {
+
+// ---- classes ---------------------------------------------------------------------------------
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    WORD menuId = 0;
+    std::vector<BYTE> extra;
+    bool system = false;
+};
+
+// The class of a name (or atom passed as a pointer value); null when none is registered.
+WindowClass* FindClass(LPCSTR name);
+// Registers the standard control classes and the dialog class once.
+void EnsureSystemClasses();
+ATOM RegisterSystemClass(const char* name, WNDPROC proc, UINT style, int wndExtra, HCURSOR cursor, ATOM atom);
+
+// ---- windows ---------------------------------------------------------------------------------
+// What a control keeps beyond the window's own fields; freed with the window object.
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
+struct ScrollState {
+    int min = 0, max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool shown = true;
+};
+
+struct Window : std::enable_shared_from_this<Window> {
+    HWND handle = nullptr;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    HINSTANCE instance = nullptr;
+    LONG_PTR id = 0;          // control identifier of a child window
+    LONG_PTR userData = 0;
+    HMENU menu = nullptr;     // menu bar of a top-level window
+    RECT rect{};              // window rectangle in the parent's client coordinates (screen: top level)
+    RECT clientInWindow{};    // client area relative to the window's top-left corner
+    RECT normalRect{};        // restored position, for placement
+    Window* parent = nullptr; // null for a top-level window
+    Window* owner = nullptr;
+    std::vector<Window*> children;  // Z order, topmost first
+    std::vector<BYTE> extra;
+    std::map<std::string, HANDLE> props;
+    DWORD thread = 0;
+    HFONT font = nullptr;     // for controls and dialogs (WM_SETFONT)
+    HICON iconBig = nullptr, iconSmall = nullptr;
+    ScrollState hscroll, vscroll;
+    // Painting.
+    bool updatePending = false;
+    RECT update{};
+    bool erasePending = false;
+    // Life.
+    bool destroying = false;
+    bool destroyed = false;
+    bool created = false;
+    // Dialog.
+    bool isDialog = false;
+    std::unique_ptr<ControlData> control;
+};
+
+typedef std::shared_ptr<Window> WindowRef;
+
+// The window of a handle when it is live; null otherwise.
+Window* Find(HWND handle);
+WindowRef FindRef(HWND handle);
+// Sets ERROR_INVALID_WINDOW_HANDLE when the handle is not live.
+Window* Checked(HWND handle);
+HWND HandleOf(const Window* w);
+// Top-level windows in Z order (topmost first), every thread.
+std::vector<HWND> TopLevelWindows();
+std::vector<HWND> ChildHandles(const Window* w);
+// Whether any live window is of the class.
+bool ClassInUse(const WindowClass* c);
+// The top-level window that holds the window.
+Window* TopLevelOf(Window* w);
+bool IsDescendant(const Window* ancestor, const Window* w);
+bool IsReallyVisible(const Window* w);
+
+// Client rectangle size.
+int ClientWidth(const Window* w);
+int ClientHeight(const Window* w);
+// Offset of the client area's origin in screen coordinates.
+POINT ClientOrigin(const Window* w);
+// Recomputes the client area from the style (WM_NCCALCSIZE answered by DefWindowProc).
+void RecalcClient(Window* w);
+// The non-client sizes the styles give.
+RECT FrameInsets(DWORD style, DWORD exStyle, bool menu);
+
+// Sends a message (the window procedure at once); 0 for a dead window.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Tells the parent of a control: WM_COMMAND with the control's identifier and the code.
+void NotifyParent(Window* control, UINT code);
+
+// ---- per-thread state ------------------------------------------------------------------------
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    UINT interval;
+    DWORD due;
+    TIMERPROC proc;
+};
+
+struct Queue {
+    std::mutex lock;
+    std::condition_variable posted;
+    std::deque<MSG> messages;
+    bool quit = false;
+    int quitCode = 0;
+};
+
+struct ThreadState {
+    DWORD thread = 0;
+    std::shared_ptr<Queue> queue;
+    std::vector<Timer> timers;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    BYTE keys[256] = {};
+    MSG lastMessage{};
+    int sendDepth = 0;
+    // Caret.
+    HWND caretWindow = nullptr;
+    POINT caretPos{};
+    int caretShow = 0;
+    // Idle hook.
+    IdleHook idleHook = nullptr;
+    void* idleContext = nullptr;
+};
+
+ThreadState& Thread();
+// The queue of a thread (made on first use); null for a thread id that never used windows.
+std::shared_ptr<Queue> QueueOf(DWORD thread, bool create);
+void PostTo(DWORD thread, const MSG& msg);
+// Drops the posted messages and timers of a destroyed window.
+void PurgeWindow(HWND window);
+// Updates the key state for an input message that is being read.
+void TrackKeyState(const MSG& msg);
+// One step of a message loop: next message into msg (blocking when `wait`); false when none.
+bool NextMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool wait);
+DWORD Now();
+// Input posted by the test seam is addressed to this marker: the message goes to the window that
+// has the focus (else the active window) when it is read.
+const HWND kFocusTarget = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xF0C5));
+// Timers (timer.cpp): a due timer of the thread as a WM_TIMER message (rescheduled when
+// removed); the time the next one falls due.
+bool DueTimer(MSG* msg, HWND filter, bool remove);
+bool NextTimerDue(DWORD* due);
+// Whether a message for `target` passes a GetMessage window filter.
+bool PassesFilter(HWND target, HWND filter);
+
+// ---- painting --------------------------------------------------------------------------------
+// Marks (a part of) the client area for repainting; children follow unless clip-children.
+void Invalidate(Window* w, const RECT* rect, bool erase, bool children);
+// The first window of this thread that needs painting, parents before children.
+HWND NextToPaint();
+
+// ---- focus and activation --------------------------------------------------------------------
+void ActivateWindow(Window* top, bool setFocus);
+// The window is going away: focus, capture and activation leave it.
+void ForgetWindow(Window* w);
+
+// ---- dialogs ---------------------------------------------------------------------------------
+// A parsed dialog template (the plain and the extended form).
+struct DialogItem {
+    DWORD style = 0, exStyle = 0, helpId = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD id = 0;
+    std::string className;  // a predefined atom is turned into its class name
+    std::string title;
+    WORD titleOrdinal = 0;   // title given by number (icons, bitmaps)
+    bool titleIsOrdinal = false;
+    std::vector<BYTE> creationData;
+};
+
+struct DialogTemplate {
+    bool extended = false;
+    DWORD style = 0, exStyle = 0, helpId = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    std::string menuName;
+    WORD menuId = 0;
+    std::string className;
+    std::string title;
+    WORD pointSize = 0;
+    WORD weight = 0;
+    BYTE italic = 0, charset = 0;
+    std::string face;
+    std::vector<DialogItem> items;
+};
+
+// Reads a template; false for a damaged one (lengths beyond `limit` bytes when it is known).
+bool ParseDialogTemplate(const void* data, size_t limit, DialogTemplate* out);
+// The base units of a dialog font (average character width and height).
+void FontBaseUnits(WORD pointSize, const std::string& face, int* baseX, int* baseY);
+// Text between the ANSI code page and 16-bit characters.
+std::string NarrowText(const WCHAR* text, size_t length);
+std::u16string WideText(const std::string& text);
+
+struct DialogData : ControlData {
+    HWND defaultItem = nullptr;
+    HWND lastFocus = nullptr;
+    bool ended = false;
+    INT_PTR result = 0;
+    int baseX = 8, baseY = 16;
+    bool modal = false;
+    HFONT font = nullptr;  // the template's font, made for the dialog and deleted with it
+    ~DialogData() override;
+};
+DialogData* DialogOf(Window* w);
+// The dialog's current default push button identifier (DM_GETDEFID), or 0.
+int DefaultId(Window* dialog);
+// Keeps the default-button look in step with the focus inside a dialog.
+void DialogFocusChanged(Window* dialog, HWND newFocus);
+// Runs a modal loop until the dialog ends; returns its result.
+INT_PTR RunModalLoop(HWND dialog);
+
+// ---- controls --------------------------------------------------------------------------------
+LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+// Whether the window is of the named class (compared without regard to case).
+bool IsClass(const Window* w, const char* className);
+// Sent by a combo box's list to the combo box when a mouse choice in it is over.
+constexpr UINT kComboListChosen = WM_USER + 0x3F0;
+// The item height of list boxes and combo boxes, in pixels.
+constexpr int kItemHeight = 13;
+
+// ---- drawing of controls (draw.cpp) --------------------------------------------------------------
+// Each control asks its parent for colours (WM_CTLCOLOR...) and then draws itself with the
+// drawing module's functions; a null device context draws nothing.
+struct ButtonLook {
+    UINT check = 0;
+    bool pushed = false;
+    bool focused = false;
+    HANDLE image = nullptr;
+    UINT imageType = 0;
+};
+HBRUSH AskColours(Window* control, UINT message, HDC dc);
+void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background);
+void DrawStatic(Window* w, HDC dc, HICON icon, HBRUSH background);
+void DrawEditText(Window* w, HDC dc, int firstLine, char passwordChar, HBRUSH background);
+void DrawListItems(Window* w, HDC dc, const std::vector<std::string>& texts, const std::vector<bool>& selected,
+                   int top, int itemHeight, int caret, bool focused, HBRUSH background);
+void DrawComboField(Window* w, HDC dc, const std::string& text, bool focused, bool hasButton, HBRUSH background);
+void DrawScrollBar(Window* w, HDC dc, const ScrollState& s);
+// Fills a client area with a class background brush (a COLOR_ value + 1 stands for that colour).
+bool FillBackground(HDC dc, HWND window, HBRUSH brush);
+
+// ---- menus -----------------------------------------------------------------------------------
+struct MenuItem {
+    UINT type = 0;   // MFT_ bits
+    UINT state = 0;  // MFS_ bits
+    UINT id = 0;
+    HMENU sub = nullptr;
+    std::string text;
+    ULONG_PTR data = 0;
+    HBITMAP checked = nullptr, unchecked = nullptr, bitmap = nullptr;
+};
+// The popup menu that holds the command (searching the whole tree), and the item's position.
+bool FindMenuCommand(HMENU menu, UINT command, HMENU* holder, int* position);
+// The items of a live menu; null for a bad handle.
+std::vector<MenuItem>* MenuItems(HMENU menu);
+void DestroyMenuTree(HMENU menu);
+
+// ---- resources -------------------------------------------------------------------------------
+// The data of a resource of the module (null: the program); false when it is missing.
+bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
+
+// ---- texts -----------------------------------------------------------------------------------
+// Copies a text into a caller's buffer of `size` characters (terminated, cut to fit); returns
+// the number of characters copied.
+int CopyText(const std::string& text, LPSTR buffer, int size);
+// Compares without regard to case (ASCII letters).
+bool SameName(const std::string& a, const std::string& b);
+std::string UpperName(const std::string& s);
+// A class, resource or template name: the text, or "#n" for a number.
+std::string NameOf(LPCSTR nameOrAtom);
+
+}  // namespace user
+}  // namespace winport

@@ -1,0 +1,122 @@
+// Sorvel310 whole-model work: node editing, the converters that turn a model of shapes into edge
+// pictures, hiding faces, face, mesh, surface and DXF models, the model transforms, hidden-line
+// removal, edge-picture preparation, the hiding-face emitters and the parametric box, circular
+// duct and circular face. Converters append to caller-owned outputs and never clear them.
+#pragma once
+
+#include "sorvel_types.h"
+
+// ---- converter option word (gm_createoptions) -------------------------------------------------
+// Segments per full circle: 0x20 64, else 0x10 48, else 0x08 32, else 0x04 24, else 16.
+enum : int32_t {
+    GM_OPT_HIDDEN_EDGES = 0x0001,  // hidden edges wanted (pen 98); face model: bounding-box nodes
+    GM_OPT_FACE_NORMALS = 0x0002,  // face model: a 2004 normal ahead of each polygon face
+    GM_OPT_FILTER8 = 0x0100,       // filter mask 8 instead of 4
+    GM_OPT_OPEN_RINGS = 0x1000,    // mesh rings are not closed by a repeated first point
+};
+
+// The hidden-line options (20 packed bytes).
+#pragma pack(push, 1)
+typedef struct gm_hideoptions {
+    int16_t pen;       // pen of hidden pieces (default 98)
+    int16_t segments;  // segments per circle: 16, 24, 32, 48 or 64 (default 16)
+    double gap;        // a visible piece stops this short of a hidden one (default 1.0)
+    double minlength;  // visible stretches shorter than gap + this are dropped (default 1.0)
+} gm_hideoptions;
+#pragma pack(pop)
+static_assert(sizeof(gm_hideoptions) == 20, "gm_hideoptions is 20 packed bytes");
+
+// A hidden-line context, made by gm_edgepic_hide_init and freed by gm_edgepic_hide_get_result.
+typedef struct gm_hidecontext gm_hidecontext;
+
+// ---- node editing ------------------------------------------------------------------------------
+// Stores the node at index (nodes from index on move up; an index above count appends):
+// 0, -1 for a negative index (nothing changes), -2 out of memory (the model keeps its nodes).
+SORVEL_API int32_t gm_model_insert_node(gm_model* m, int32_t index, const gm_node* node);
+SORVEL_API int32_t gm_model_update_node(gm_model* m, int32_t index, const gm_node* node);  // 0 or -1
+SORVEL_API int32_t gm_model_delete_node(gm_model* m, int32_t index);                      // 0 or -1
+
+// ---- converters (0; an empty input returns at once) ----------------------------------------------
+SORVEL_API int32_t gm_model_create_edgepic_and_shadow(const gm_model* m, const gm_eyeinfo* eye, gm_model* edges,
+                                                      gm_model* shadow, int32_t options);
+SORVEL_API int32_t gm_model_create_edgepic(const gm_model* m, const gm_eyeinfo* eye, gm_model* edges,
+                                           int32_t options);
+// The fourth argument is not read; the shadow is made with option word 0.
+SORVEL_API int32_t gm_model_create_shadow(const gm_model* m, const gm_eyeinfo* eye, gm_model* shadow,
+                                          int32_t ignored);
+// Each object's edges hidden by the other objects' faces. A negative pen word gives the object
+// code |pen word| and hidden pen 99.
+SORVEL_API int32_t gm_model_create_selfhided_edgepic_and_shadow(const gm_model* m, const gm_eyeinfo* eye,
+                                                                gm_model* edges, gm_model* shadow,
+                                                                int32_t options, int16_t penword);
+SORVEL_API int32_t gm_model_create_selfhided_edgepic(const gm_model* m, const gm_eyeinfo* eye, gm_model* edges,
+                                                     int32_t options, int16_t penword);
+SORVEL_API int32_t gm_model_create_facemodel(const gm_model* m, gm_model* faces, int32_t options);
+SORVEL_API int32_t gm_model_create_meshmodel(const gm_model* m, gm_model* meshes, int32_t options);
+SORVEL_API int32_t gm_model_create_surfacemodel(const gm_model* m, gm_model* surfaces, int32_t options);
+SORVEL_API int32_t gm_model_create_dxfmodel(const gm_model* m, gm_model* out, int32_t options);
+
+// ---- whole-model operations ----------------------------------------------------------------------
+SORVEL_API int32_t gm_model_trans_to_cs(gm_model* m, const gm_cs* cs);    // world to local
+SORVEL_API int32_t gm_model_trans_from_cs(gm_model* m, const gm_cs* cs);  // local to world
+SORVEL_API int32_t gm_model_move(gm_model* m, double dx, double dy, double dz);
+SORVEL_API int32_t gm_model_scale(gm_model* m, double sx, double sy, double sz);
+// Reflection in the plane through the point with the normal (any length).
+SORVEL_API int32_t gm_model_mirror(gm_model* m, const gm_point* point, const gm_vector* normal);
+// Corners of the model's points; the outputs stay unwritten when it has none. 0.
+SORVEL_API int32_t gm_model_get_bounding_box(const gm_model* m, gm_point* lower, gm_point* upper);
+// Every pen of oldPen (every pen when oldPen is 0) becomes newPen.
+SORVEL_API void gm_model_change_linetype(gm_model* m, int16_t oldPen, int16_t newPen);
+
+// ---- hidden-line removal ---------------------------------------------------------------------------
+SORVEL_API void gm_edgepic_hide_get_default_options(gm_hideoptions* out);
+// Replaces the defaults; the segments only when 16, 24, 32, 48 or 64.
+SORVEL_API void gm_edgepic_hide_set_default_options(const gm_hideoptions* in);
+// Null when memory runs out or the picture has no polyline point; null options take the defaults.
+SORVEL_API gm_hidecontext* gm_edgepic_hide_init(const gm_model* edges, const gm_eyeinfo* eye,
+                                                const gm_hideoptions* options);
+// Prepares a shadow model in place (eye coordinates and face boxes). 0.
+SORVEL_API int32_t gm_edgepic_hide_init_shadow(gm_model* shadow, const gm_eyeinfo* eye);
+// The state after comparing with every face: 0 visible, 1 partly hidden, 2 hidden; -1 no context.
+SORVEL_API int32_t gm_edgepic_hide_cmp(gm_hidecontext* ctx, const gm_model* shadow);
+// The state; for 1 and 2 the result replaces out's nodes. Frees the context; -1 for none.
+SORVEL_API int32_t gm_edgepic_hide_get_result(gm_hidecontext* ctx, gm_model* out);
+
+// ---- edge pictures -----------------------------------------------------------------------------------
+SORVEL_API void gm_edgepic_remove_lines(gm_model* edges, int16_t pen);
+// Circles, ellipses and arcs become polylines (step in degrees, at least 2). 0.
+SORVEL_API int32_t gm_edgepic_to_polypic(gm_model* edges, double stepDegrees);
+SORVEL_API int32_t gm_edgepic_to_planpic(gm_model* edges);  // z = 0 in the line points; 0
+SORVEL_API int32_t gm_edgepic_get_bounding_box(const gm_model* edges, gm_point* lower, gm_point* upper);
+
+// ---- hiding-face emitters (shadow models: 501 head, 502 normal, 503/504 box, 505 vertices) ----------
+SORVEL_API int32_t gm_shadow_face_begin(gm_model* shadow, const gm_point* point, const gm_vector* normal,
+                                        int16_t flags);
+SORVEL_API int32_t gm_shadow_face_point(gm_model* shadow, const gm_point* p);
+SORVEL_API int32_t gm_shadow_face_corners(gm_model* shadow, const gm_point* p1, const gm_point* p2,
+                                          const gm_point* p3, const gm_point* p4);
+SORVEL_API int32_t gm_shadow_face_points(gm_model* shadow, const gm_point* points, int32_t count);
+SORVEL_API int32_t gm_shadow_quad(gm_model* shadow, const gm_point* p1, const gm_point* p2, const gm_point* p3,
+                                  const gm_point* p4, const gm_vector* view);
+SORVEL_API int32_t gm_shadow_polygon(gm_model* shadow, const gm_point* points, int32_t count,
+                                     const gm_vector* normal, const gm_vector* view, int16_t flags);
+SORVEL_API int32_t gm_shadow_strip(gm_model* shadow, const gm_point* rowA, const gm_point* rowB, int32_t count,
+                                   const gm_vector* normal, const gm_vector* view);
+SORVEL_API int32_t gm_shadow_circle(gm_model* shadow, const gm_point* centre, const gm_vector* normal,
+                                    double radius, const gm_vector* view, int32_t segments, int16_t flags);
+SORVEL_API int32_t gm_shadow_arc(gm_model* shadow, const gm_point* centre, const gm_vector* normal,
+                                 const gm_point* start, const gm_point* end, const gm_vector* view, double step,
+                                 int16_t flags);
+// Copies the hiding faces (and with flag 0 the 98 separators) of source, from cs when given.
+SORVEL_API int32_t gm_shadow_copy(gm_model* shadow, const gm_model* source, int32_t flag, const gm_cs* cs);
+
+// ---- parametric solids ----------------------------------------------------------------------------------
+// Box run 2501-2504: centre, x axis, z axis, full sizes. -1 for a size below the distance tolerance.
+SORVEL_API int32_t gm_box(gm_model* m, const gm_point* centre, const gm_vector* xAxis, const gm_vector* zAxis,
+                          double sizeX, double sizeY, double sizeZ, int32_t pen, int32_t flags);
+// Circular duct run 2521-2523: centre of the axis, axis, diameter, length.
+SORVEL_API int32_t gm_cduct(gm_model* m, const gm_point* centre, const gm_vector* axis, double diameter,
+                            double length, int32_t pen, int32_t flags);
+// Circular face run 2011-2013: centre, normal, inner and outer radius, inner and outer pen.
+SORVEL_API int32_t gm_cface(gm_model* m, const gm_point* centre, const gm_vector* normal, double inner,
+                            double outer, int32_t innerPen, int32_t outerPen);

@@ -1,0 +1,103 @@
+// Library load and unload, the settings read from "VORDA.INI" beside the library (the debug
+// monitor switch and the password key), the debug monitor's counters and the version handshake.
+#include "engine.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace vorda {
+namespace {
+
+// The key of the edit-password transformation when "VORDA.INI" names none. Dictionaries made
+// with this default open everywhere; a site that sets its own key keeps its files to itself.
+const char kDefaultPasswordKey[] = "Vorda310-dictionary";
+
+char passwordKey[101];
+size_t passwordKeyLength = 0;
+
+bool monitorOn = false;
+int32_t counters[3];  // records, attribute copies, attachments (shown by the monitor window)
+
+// The library's own file name in the layer's form, or empty.
+void LibraryFileName(char* name, DWORD size) {
+    name[0] = 0;
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&LibraryFileName), &info) && info.dli_fbase)
+        GetModuleFileNameA(static_cast<HMODULE>(info.dli_fbase), name, size);
+}
+
+// "VORDA.INI" in the library's folder, or empty when the folder cannot be told.
+void IniBesideLibrary(char* ini, size_t size) {
+    char module[MAX_PATH + 1];
+    LibraryFileName(module, sizeof module);
+    char folder[VD_MAXFILENAME + 1];
+    FolderOf(module, folder);
+    if (module[0]) std::snprintf(ini, size, "%s\\VORDA.INI", folder);
+    else ini[0] = 0;
+}
+
+struct Library {
+    Library() {
+        char ini[VD_MAXFILENAME + 16];
+        IniBesideLibrary(ini, sizeof ini);
+        ReadSettings(ini);
+    }
+    ~Library() {
+        monitorOn = false;
+        EndThreadCheck();
+    }
+};
+Library library;
+
+}  // namespace
+
+// Section "VORDA": "DebugWnd" (a first character of "1" or above turns the debug monitor on) and
+// "PasswordKey" (the key of the edit-password transformation; the built-in key by default).
+// A missing file leaves both at their defaults.
+void ReadSettings(const char* iniFile) {
+    std::strcpy(passwordKey, kDefaultPasswordKey);
+    passwordKeyLength = std::strlen(passwordKey);
+    monitorOn = false;
+    if (!iniFile || !FileExists(iniFile)) return;
+
+    char value[101];
+    GetPrivateProfileStringA("VORDA", "DebugWnd", "", value, sizeof value, iniFile);
+    monitorOn = static_cast<unsigned char>(value[0]) >= '1';
+    GetPrivateProfileStringA("VORDA", "PasswordKey", kDefaultPasswordKey, value, sizeof value, iniFile);
+    if (value[0]) {
+        std::strcpy(passwordKey, value);
+        passwordKeyLength = std::strlen(passwordKey);
+    }
+}
+
+bool MonitorOn() { return monitorOn; }
+
+const uint8_t* PasswordKey(size_t* length) {
+    *length = passwordKeyLength;
+    return reinterpret_cast<const uint8_t*>(passwordKey);
+}
+
+// The monitor window itself comes with the windowing layer; its counters run whenever the
+// "DebugWnd" switch is on.
+void CountUp(Counter c) {
+    if (!monitorOn) return;
+    Guard guard;
+    ++counters[c];
+}
+
+void CountDown(Counter c) {
+    if (!monitorOn) return;
+    Guard guard;
+    --counters[c];
+}
+
+}  // namespace vorda
+
+VDAPI int32_t vorda310_version_nmb(int32_t callerVersion) {
+    return callerVersion >= 2003040 && callerVersion <= 2004010 ? 2004010 : -2004010;
+}
+
+VDAPI void vd_reserved_67(void) {}
+VDAPI void vd_reserved_68(void) __attribute__((alias("vd_reserved_67")));

@@ -1,0 +1,266 @@
+// The page cache of a file block: slot 0 holds the root index page, slots 1 and 2 level-2 index
+// pages, the rest data and overflow pages, replaced round robin. Also page allocation through
+// the free list, overflow chains and the content shift inside a page. Every page number and
+// length read from a page is checked before it is used (-20 for a page that breaks the layout).
+#include "engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vorda {
+namespace {
+
+bool PageInFile(const vdfileblock* fb, int page) { return page >= 1 && page < fb->header.pageCount; }
+
+// The other slot when the round-robin choice hits the one the caller still needs.
+int NextLevel2Victim(vdfileblock* fb, int keep) {
+    int victim = fb->nextLevel2Victim;
+    if (victim == keep) victim = victim == 1 ? 2 : 1;
+    fb->nextLevel2Victim = static_cast<int16_t>(victim == 1 ? 2 : 1);
+    return victim;
+}
+
+// Writes back and empties `slot` so that another page can go into it.
+int16_t Evict(vdfileblock* fb, int slot) {
+    if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) {
+        int16_t written = WritePage(fb, slot);
+        if (written < 0) return written;
+    }
+    fb->slots[slot].page = 0;
+    fb->slots[slot].dirty = 0;
+    return 0;
+}
+
+}  // namespace
+
+uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
+void SetPageUsed(uint8_t* page, uint16_t used) { PutU16(page + 1, used); }
+
+int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
+    PageSlot& s = fb->slots[slot];
+    s.page = 0;
+    s.dirty = 0;
+    if (!PageInFile(fb, page)) return Fail(fb, VDERR_DATAFILE);
+    const uint32_t P = fb->pageSize;
+    const uint32_t offset = page * P;
+    if (fb->isVirtual) {
+        if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
+        std::memcpy(s.data, fb->image + offset, P);
+    } else if (fb->disk == INVALID_HANDLE_VALUE || !ReadAt(fb->disk, offset, s.data, P)) {
+        return Fail(fb, VDERR_IO);
+    }
+    s.page = page;
+    return 0;
+}
+
+int16_t WritePage(vdfileblock* fb, int slot) {
+    PageSlot& s = fb->slots[slot];
+    const uint32_t P = fb->pageSize;
+    const uint32_t offset = s.page * P;
+    if (fb->isVirtual) {
+        if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
+        std::memcpy(fb->image + offset, s.data, P);
+    } else if (fb->disk == INVALID_HANDLE_VALUE || !WriteAt(fb->disk, offset, s.data, P)) {
+        return Fail(fb, VDERR_IO);
+    }
+    s.dirty = 0;
+    return 0;
+}
+
+int FindLevel2Slot(vdfileblock* fb, uint16_t page, int keep) {
+    for (int slot = kFirstLevel2Slot; slot < kFirstCacheSlot; ++slot)
+        if (fb->slots[slot].page == page && page != 0) return slot;
+    int victim = NextLevel2Victim(fb, keep);
+    int16_t result = Evict(fb, victim);
+    if (result == 0) result = LoadPage(fb, victim, page);
+    return result < 0 ? result : victim;
+}
+
+int TakeCacheSlot(vdfileblock* fb, int keep) {
+    int victim = fb->nextCacheVictim;
+    if (victim < fb->firstCacheSlot || victim >= fb->slotCount) victim = fb->firstCacheSlot;
+    if (victim == keep) victim = victim + 1 < fb->slotCount ? victim + 1 : fb->firstCacheSlot;
+    fb->nextCacheVictim = static_cast<int16_t>(victim + 1 < fb->slotCount ? victim + 1 : fb->firstCacheSlot);
+    int16_t result = Evict(fb, victim);
+    return result < 0 ? result : victim;
+}
+
+int FindCacheSlot(vdfileblock* fb, uint16_t page, int keep) {
+    for (int slot = fb->firstCacheSlot; slot < fb->slotCount; ++slot)
+        if (fb->slots[slot].page == page && page != 0) return slot;
+    int slot = TakeCacheSlot(fb, keep);
+    if (slot < 0) return slot;
+    int16_t result = LoadPage(fb, slot, page);
+    return result < 0 ? result : slot;
+}
+
+void EmptyCache(vdfileblock* fb) {
+    for (int slot = 1; slot < fb->slotCount; ++slot) fb->slots[slot] = PageSlot{0, 0, fb->slots[slot].data};
+}
+
+// Writes back every dirty slot (stopping at the first failure), then the header counts, then
+// the user types when they are flagged. The last error (0 or -1).
+int16_t WriteBack(vdfileblock* fb) {
+    for (int slot = 0; slot < fb->slotCount; ++slot)
+        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1 && WritePage(fb, slot) < 0) return fb->lastError;
+    if (fb->isVirtual) return fb->lastError;
+    if (fb->headerDirty) {
+        const uint8_t* counts = reinterpret_cast<const uint8_t*>(&fb->header) + VD_HDR_COUNTS;
+        if (!WriteAt(fb->disk, VD_HDR_COUNTS, counts, 10)) return Fail(fb, VDERR_IO);
+        fb->headerDirty = 0;
+    }
+    if (fb->userTypesDirty && WriteUserTypes(fb) < 0) return Fail(fb, VDERR_IO);
+    return fb->lastError;
+}
+
+int32_t AllocatePage(vdfileblock* fb) {
+    const uint32_t P = fb->pageSize;
+    fb->headerDirty = 1;
+    if (fb->header.freePage != -1) {
+        int page = fb->header.freePage;
+        uint8_t head[VD_PAGE_HEAD];
+        if (!PageInFile(fb, page)) return Fail(fb, VDERR_DATAFILE);
+        if (fb->isVirtual) {
+            std::memcpy(head, fb->image + page * P, VD_PAGE_HEAD);
+        } else if (!ReadAt(fb->disk, page * P, head, VD_PAGE_HEAD)) {
+            return Fail(fb, VDERR_IO);
+        }
+        int16_t next = GetI16(head + 1);
+        if (head[0] != VD_PAGE_FREE || (next != -1 && !PageInFile(fb, next))) return Fail(fb, VDERR_DATAFILE);
+        fb->header.freePage = next;
+        return page;
+    }
+    const uint32_t page = fb->header.pageCount;
+    if (page >= 32767) return Fail(fb, VDERR_FULL);  // page numbers are signed 16-bit
+    if (fb->isVirtual) {
+        void* grown = Reallocate(fb->image, (page + 1) * P);
+        if (!grown) {
+            ShowError(VDERR_MEMORY);
+            return Fail(fb, VDERR_MEMORY);
+        }
+        fb->image = static_cast<uint8_t*>(grown);
+        std::memset(fb->image + page * P, 0, P);
+        fb->imageSize = (page + 1) * P;
+    } else {
+        std::vector<uint8_t> blank(P, 0);
+        if (!WriteAt(fb->disk, page * P, blank.data(), P)) return Fail(fb, VDERR_IO);
+    }
+    fb->header.pageCount = static_cast<uint16_t>(page + 1);
+    return static_cast<int32_t>(page);
+}
+
+int16_t FreePage(vdfileblock* fb, int slot) {
+    PageSlot& s = fb->slots[slot];
+    std::memset(s.data, 0, fb->pageSize);
+    s.data[0] = VD_PAGE_FREE;
+    PutU16(s.data + 1, static_cast<uint16_t>(fb->header.freePage));
+    fb->header.freePage = static_cast<int16_t>(s.page);
+    fb->headerDirty = 1;
+    int16_t result = WritePage(fb, slot);
+    s.page = 0;
+    s.dirty = 0;
+    return result;
+}
+
+int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16_t oldFirst, int keep) {
+    int slot = TakeCacheSlot(fb, keep);
+    if (slot < 0) return slot;
+    const uint32_t chunk = fb->pageSize - VD_OVERFLOW_HEAD;
+    uint32_t start = length == 0 ? 0 : ((length - 1) / chunk) * chunk;
+    int16_t following = -1;
+    int old = oldFirst;
+    std::vector<uint16_t> used;
+    for (;;) {
+        int page;
+        if (old >= 1) {
+            // Reuse the next page of the old chain, unless the chain is broken or loops.
+            for (uint16_t p : used)
+                if (p == old) return Fail(fb, VDERR_DATAFILE);
+            int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(old));
+            if (result < 0) return result;
+            if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return Fail(fb, VDERR_DATAFILE);
+            page = old;
+            old = GetI16(fb->slots[slot].data + 3);
+        } else {
+            page = AllocatePage(fb);
+            if (page < 0) return page;
+            fb->slots[slot].page = static_cast<uint16_t>(page);
+        }
+        used.push_back(static_cast<uint16_t>(page));
+        uint8_t* p = fb->slots[slot].data;
+        const uint32_t n = std::min(chunk, length - start);
+        std::memset(p, 0, fb->pageSize);
+        p[0] = VD_PAGE_OVERFLOW;
+        PutU16(p + 1, static_cast<uint16_t>(n + VD_OVERFLOW_HEAD));
+        PutU16(p + 3, static_cast<uint16_t>(following));
+        if (n) std::memcpy(p + VD_OVERFLOW_HEAD, data + start, n);
+        int16_t written = WritePage(fb, slot);
+        if (written < 0) return written;
+        following = static_cast<int16_t>(page);
+        if (start == 0) break;
+        start -= chunk;
+    }
+    fb->slots[slot].page = 0;
+    if (old >= 1) {
+        int16_t freed = FreeChain(fb, static_cast<uint16_t>(old), keep);
+        if (freed < 0) return freed;
+    }
+    return following;
+}
+
+int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t capacity, uint32_t* length, int keep) {
+    *length = 0;
+    int slot = TakeCacheSlot(fb, keep);
+    if (slot < 0) return static_cast<int16_t>(slot);
+    int page = first;
+    for (int steps = 0; page >= 1; ++steps) {
+        if (steps >= fb->header.pageCount) return Fail(fb, VDERR_DATAFILE);  // a chain that loops
+        if (LoadPage(fb, slot, static_cast<uint16_t>(page)) < 0) return Fail(fb, VDERR_DATAFILE);
+        const uint8_t* p = fb->slots[slot].data;
+        int n = static_cast<int>(PageUsed(p)) - VD_OVERFLOW_HEAD;
+        if (p[0] != VD_PAGE_OVERFLOW || n < 0 || n > fb->pageSize - VD_OVERFLOW_HEAD ||
+            static_cast<uint32_t>(n) > capacity - *length)
+            return Fail(fb, VDERR_DATAFILE);
+        std::memcpy(buffer + *length, p + VD_OVERFLOW_HEAD, n);
+        *length += n;
+        page = GetI16(p + 3);
+    }
+    return 0;
+}
+
+int16_t FreeChain(vdfileblock* fb, uint16_t first, int keep) {
+    int slot = TakeCacheSlot(fb, keep);
+    if (slot < 0) return static_cast<int16_t>(slot);
+    int page = first;
+    for (int steps = 0; page >= 1; ++steps) {
+        if (steps >= fb->header.pageCount) return Fail(fb, VDERR_DATAFILE);
+        int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(page));
+        if (result < 0) return result;
+        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) {  // never free a page of another kind
+            fb->slots[slot].page = 0;
+            return Fail(fb, VDERR_DATAFILE);
+        }
+        int next = GetI16(fb->slots[slot].data + 3);
+        result = FreePage(fb, slot);
+        if (result < 0) return result;
+        page = next;
+    }
+    return 0;
+}
+
+int16_t ShiftContent(vdfileblock* fb, int slot, int from, int to) {
+    uint8_t* content = fb->slots[slot].data + VD_PAGE_HEAD;
+    const int used = PageUsed(fb->slots[slot].data);
+    const int size = fb->pageDataSize;
+    if (used > size || from < 0 || to < 0 || from > used || to + (used - from) > size)
+        return Fail(fb, VDERR_DATAFILE);
+    std::memmove(content + to, content + from, used - from);
+    const int newUsed = used + to - from;
+    if (newUsed < used) std::memset(content + newUsed, 0, used - newUsed);
+    SetPageUsed(fb->slots[slot].data, static_cast<uint16_t>(newUsed));
+    fb->slots[slot].dirty = 1;
+    return 0;
+}
+
+}  // namespace vorda
