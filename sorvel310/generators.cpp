@@ -1,4 +1,4 @@
-// The one table of shape kinds: for each head code the run length and the shape's edge/shadow,
+// The one table of shape kinds: for each head code the shape's edge/shadow,
 // face, mesh, surface and scale generators and its treatment in DXF models. The converters reach
 // every shape through this table; a new shape is a new row.
 #include "shapes.h"
@@ -8,13 +8,13 @@ namespace sorvel {
 namespace {
 
 const ShapeKind kShapes[] = {
-    {2001, 0, gm_pface_edgepic, gm_pface_facemodel, gm_pface_meshmodel, gm_pface_surfacemodel, nullptr,
+    {2001, gm_pface_edgepic, gm_pface_facemodel, gm_pface_meshmodel, gm_pface_surfacemodel, nullptr,
      DxfRoute::Face},
-    {2011, 3, gm_cface_edgepic, gm_cface_facemodel, gm_cface_meshmodel, gm_cface_surfacemodel, nullptr,
+    {2011, gm_cface_edgepic, gm_cface_facemodel, gm_cface_meshmodel, gm_cface_surfacemodel, nullptr,
      DxfRoute::Face},
-    {2501, 4, gm_box_edgepic, gm_box_facemodel, gm_box_meshmodel, gm_box_surfacemodel, gm_box_scale,
+    {2501, gm_box_edgepic, gm_box_facemodel, gm_box_meshmodel, gm_box_surfacemodel, gm_box_scale,
      DxfRoute::Face},
-    {2521, 3, gm_cduct_edgepic, gm_cduct_facemodel, gm_cduct_meshmodel, gm_cduct_surfacemodel, gm_cduct_scale,
+    {2521, gm_cduct_edgepic, gm_cduct_facemodel, gm_cduct_meshmodel, gm_cduct_surfacemodel, gm_cduct_scale,
      DxfRoute::MeshOpenRings},
 };
 

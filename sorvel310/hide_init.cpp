@@ -31,7 +31,7 @@ void AppendChain(gm_model* out, const std::vector<gm_point>& points, int32_t cou
 
 // The picture with a chain of type-99 points behind every arc and circle that is compared.
 bool AddChains(gm_hidecontext* ctx, const gm_model* in, gm_model* out) {
-    std::vector<gm_point> points(kChainPoints);
+    std::vector<gm_point> points(static_cast<size_t>(std::max<int32_t>(kChainPoints, ctx->segments)));
     if (gm_model_prealloc(out, in->count) != 0) return false;
     for (int32_t i = 0; i < in->count; ++i) {
         const gm_node& n = in->nodes[i];
@@ -47,7 +47,8 @@ bool AddChains(gm_hidecontext* ctx, const gm_model* in, gm_model* out) {
         if (arc) {
             gm_vector major = NodePoint(g[2]);
             int32_t count = gm_poly_ellipse(&centre, &normal, &major, g[3].data.d[0], g[3].data.d[1],
-                                            g[3].data.d[2], ctx->step, points.data(), kChainPoints);
+                                            g[3].data.d[2], ctx->step, points.data(),
+                                            static_cast<int32_t>(points.size()));
             if (count > 0) AppendChain(out, points, count, n.attr, false);
         } else {
             gm_poly_circle(&centre, g[2].data.d[0], &normal, nullptr, points.data(), ctx->segments);

@@ -66,6 +66,8 @@ SORVEL_API int32_t gm_model_release(gm_model* m) {
 SORVEL_API void gm_model_reset(gm_model* m) {
     Empty(m);
 }
+// A float model has the model's three fields, so one function frees both.
+static_assert(sizeof(gm_floatmodel) == sizeof(gm_model), "float model and model share their fields");
 SORVEL_API void gm_floatmodel_release(gm_model* m) __attribute__((alias("gm_model_reset")));
 
 SORVEL_API int32_t gm_model_prealloc(gm_model* m, int32_t n) {

@@ -57,7 +57,6 @@ enum class DxfRoute { None, Face, Mesh, MeshOpenRings };
 // One row for each kind of shape, found by the code of its head node.
 struct ShapeKind {
     int16_t head;
-    int16_t runLength;  // nodes of the run (0: a run that ends at a marker node, like the pface)
     Generator edges;
     Generator faces;
     Generator meshes;
@@ -112,6 +111,9 @@ int32_t gm_surface_patch4(gm_model* m, const gm_vector* v, const gm_point* p1, c
                           const gm_point* p3, const gm_point* p4);
 int32_t gm_surface_patch3(gm_model* m, const gm_vector* v, const gm_point* p1, const gm_point* p2,
                           const gm_point* p3);
+// The right-hand unit normal of the face whose vertex nodes run from s to e; (0, 0, 1) when the
+// vertices give none.
+gm_vector gm_face_normal(const gm_node* nodes, int32_t s, int32_t e);
 // A 2004 unit normal ahead of every polygon face of the model.
 void gm_face_normals(gm_model* faces);
 // The mesh at the index as polygon faces; the index moves past the mesh. 0 or -1.

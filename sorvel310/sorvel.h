@@ -31,7 +31,8 @@ SORVEL_API int32_t gm_model_init(gm_model* m);     // empty; counted as live; 0
 SORVEL_API int32_t gm_model_release(gm_model* m);  // frees the nodes; counted off; 0
 // Frees the nodes of a model that stays in use (not counted off).
 SORVEL_API void gm_model_reset(gm_model* m);
-SORVEL_API void gm_floatmodel_release(gm_model* m);  // same function
+// The same function; it also frees a float model (passed as a gm_model: the fields are the same).
+SORVEL_API void gm_floatmodel_release(gm_model* m);
 // Room for n more nodes: 0 (also for n <= 0), or -2 when memory runs out (the model keeps its nodes).
 SORVEL_API int32_t gm_model_prealloc(gm_model* m, int32_t n);
 // Appends a copy of the node (growing by 10 nodes when full): 0, or -2 (the model keeps its nodes).

@@ -120,3 +120,26 @@ SORVEL_API int32_t gm_cduct(gm_model* m, const gm_point* centre, const gm_vector
 // Circular face run 2011-2013: centre, normal, inner and outer radius, inner and outer pen.
 SORVEL_API int32_t gm_cface(gm_model* m, const gm_point* centre, const gm_vector* normal, double inner,
                             double outer, int32_t innerPen, int32_t outerPen);
+
+// ---- hatching, float models, collision test ------------------------------------------------------
+// Polygon faces whose first vertex has facePen and circular faces whose normal node has it become
+// hatch lines of hatchPen the spacing apart (and, unless rimPen is 99, their outline). 0, or -2.
+SORVEL_API int32_t gm_model_hatch_faces(gm_model* m, const gm_vector* direction, double spacing, int16_t facePen,
+                                        int16_t hatchPen, int16_t rimPen);
+SORVEL_API gm_floatmodel* gm_floatmodel_init(gm_floatmodel* f);
+// Appends m's nodes (reordered first with option bit 1): 0, or -2 with f as it was.
+SORVEL_API int32_t gm_floatmodel_from_model(gm_floatmodel* f, const gm_model* m, int32_t options);
+SORVEL_API int32_t gm_floatmodel_to_model(const gm_floatmodel* f, gm_model* m);
+// 1 when faces of the two models intersect (lines gets the crossings, centre their middle), 0
+// when not, -1 for malformed face models.
+SORVEL_API int32_t gm_model_collision_cmp(const gm_model* a, const gm_model* b, gm_model* lines, gm_point* centre);
+SORVEL_API int32_t gm_facemodel_collision_cmp(const gm_model* a, const gm_model* b, gm_model* lines,
+                                              gm_point* centre);
+
+// ---- ordering and picking -------------------------------------------------------------------------
+// Regroups the nodes so that each filter and each surface colour is stated once.
+SORVEL_API void gm_model_optimize_order(gm_model* m);
+// The point of the edge picture nearest to the line (p, unit v), with its tangent: 0, or -1 when
+// the picture has no polyline, arc or circle.
+SORVEL_API int32_t gm_edgepic_nearest_point(const gm_model* edges, const gm_point* p, const gm_vector* v,
+                                            gm_point* out, gm_vector* tangent);

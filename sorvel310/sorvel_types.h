@@ -51,6 +51,19 @@ typedef struct gm_model {
     int32_t capacity;
 } gm_model;
 
+// A float model: a compact copy of a model with single-precision payloads (texts do not survive).
+typedef struct gm_floatnode {
+    int16_t type;
+    int16_t attr;
+    float v[3];
+} gm_floatnode;
+static_assert(sizeof(gm_floatnode) == 16, "gm_floatnode is 16 bytes");
+typedef struct gm_floatmodel {
+    gm_floatnode* nodes;
+    int32_t count;
+    int32_t capacity;
+} gm_floatmodel;
+
 // The caller's copy of the engine tolerances (64 bytes, the first four doubles used).
 typedef struct gm_tolerances {
     double distance;  // points closer than this coincide (default 0.01)

@@ -100,10 +100,7 @@ int32_t gm_surface_patch3(gm_model* m, const gm_vector* v, const gm_point* p1, c
     return AppendPoint(m, 3013, 0, p3);
 }
 
-namespace {
-
-// The right-hand normal of the face whose vertices run from s to e; (0, 0, 1) when none is found.
-gm_vector FaceNormal(const gm_node* nodes, int32_t s, int32_t e) {
+gm_vector gm_face_normal(const gm_node* nodes, int32_t s, int32_t e) {
     gm_point first = NodePoint(nodes[s]);
     for (int32_t v = s + 1; v <= e; ++v) {
         gm_point pv = NodePoint(nodes[v]);
@@ -125,8 +122,6 @@ gm_vector FaceNormal(const gm_node* nodes, int32_t s, int32_t e) {
     return gm_vector{0, 0, 1};
 }
 
-}  // namespace
-
 void gm_face_normals(gm_model* faces) {
     if (faces->count < 3) return;
     gm_model out{nullptr, 0, 0};
@@ -140,7 +135,7 @@ void gm_face_normals(gm_model* faces) {
         int32_t e = i;
         while (e + 1 < faces->count && nodes[e].type != 2003 && (nodes[e + 1].type == 2002 || nodes[e + 1].type == 2003))
             ++e;
-        gm_vector n = FaceNormal(nodes, i, e);
+        gm_vector n = gm_face_normal(nodes, i, e);
         gm_node normal = MakeNode(2004, 0, n);
         if (out.count > 0 && out.nodes[out.count - 1].type == 2004) out.nodes[out.count - 1] = normal;
         else gm_model_append_node(&out, &normal);

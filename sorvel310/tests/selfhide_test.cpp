@@ -26,12 +26,14 @@ TEST(SelfHide, ABoxBehindAnotherIsPartlyHidden) {
     ASSERT_EQ(gm_model_create_selfhided_edgepic_and_shadow(&m.m, &eye, &edges.m, &shadow.m, 0, 98), 0);
     // The lower box's top outline lies outside the upper box's view: nothing of it hidden.
     EXPECT_EQ(CountPen(edges.m, 98), 0);
-    EXPECT_EQ(CountPen(edges.m, 5), 2);
+    EXPECT_EQ(CountPen(edges.m, 5), 8);  // two rectangles of four pieces
 
-    // Seen from the side the small box in front hides part of the big one's outline.
-    ScopedModel side, sideShadow;
+    // Seen from the side a small box in front hides part of a big one's outline.
+    ScopedModel row, side, sideShadow;
+    Box(&row.m, 0, -5, 0, 2);
+    Box(&row.m, 0, 0, 0, 4);
     gm_eyeinfo along = Eye(0, 1, -0.3);
-    gm_model_create_selfhided_edgepic_and_shadow(&m.m, &along, &side.m, &sideShadow.m, 0, 98);
+    gm_model_create_selfhided_edgepic_and_shadow(&row.m, &along, &side.m, &sideShadow.m, 0, 98);
     EXPECT_GT(CountPen(side.m, 98), 0);
     EXPECT_EQ(CountPen(side.m, -97), 0);
     // The shadow output is in world coordinates: the first box's top face at z = 1.
@@ -57,13 +59,33 @@ TEST(SelfHide, ACircleBehindABoxBecomesArcsWithoutTheInternalPen) {
 
 TEST(SelfHide, NegativePenWordDropsHiddenPieces) {
     ScopedModel m, edges;
-    Box(&m.m, 0, 0, 0, 2);
-    Box(&m.m, 0, 0, -5, 4);
+    Box(&m.m, 0, -5, 0, 2);
+    Box(&m.m, 0, 0, 0, 4);
     gm_eyeinfo eye = Eye(0, 1, -0.3);
     gm_model_create_selfhided_edgepic(&m.m, &eye, &edges.m, 0, -5);  // object code 5: pen 99, removed
     EXPECT_EQ(CountPen(edges.m, 99), 0);
     EXPECT_EQ(CountPen(edges.m, 98), 0);
     EXPECT_GT(CountPen(edges.m, 5), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelfHide, ModeNodeChoosesThePenOfHiddenPieces) {
+    // Mode 0: hidden pieces get 99 and are dropped; mode 1: they get 98, whatever the pen word.
+    gm_eyeinfo eye = Eye(0, 1, -0.3);
+    const gm_vector dir{0, 0, -1};
+    for (int16_t mode : {0, 1}) {
+        ScopedModel m, edges;
+        gm_selfhide_mode(&m.m, mode, &dir);
+        Box(&m.m, 0, -5, 0, 2);
+        Box(&m.m, 0, 0, 0, 4);
+        gm_model_create_selfhided_edgepic(&m.m, &eye, &edges.m, 0, mode == 0 ? 98 : -3);
+        EXPECT_EQ(CountPen(edges.m, 99), 0) << mode;
+        EXPECT_EQ(CountPen(edges.m, 98) > 0, mode == 1) << mode;
+        EXPECT_GT(CountPen(edges.m, 5), 0) << mode;
+    }
 }
 
 }  // namespace
