@@ -161,7 +161,7 @@ BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys
     }
     auto src = GetDC(hsrc);
     if (!src || !src->bitmap) return FALSE;
-    Access sa(*src);
+    Access sa(*src, src.get() == dst.get());
     double sx, sy, sw, sh;
     Pixels p = SourceOf(*src, xs, ys, ws, hs, &sx, &sy, &sw, &sh);
     if (Recording(*dst)) {

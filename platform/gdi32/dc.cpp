@@ -85,13 +85,13 @@ COLORREF Resolve(const DC& dc, COLORREF c) {
     return c & 0xFFFFFF;
 }
 
-Access::Access(DC& d) : dc(d) {
+Access::Access(DC& d, bool w) : dc(d), write(w) {
     if (dc.bitmap && dc.bitmap->dibSection) dc.bitmap->SyncFromDib();
     if (dc.bitmap) cairo_surface_flush(dc.bitmap->surface);
 }
 
 Access::~Access() {
-    if (!dc.bitmap) return;
+    if (!dc.bitmap || !write) return;
     cairo_surface_mark_dirty(dc.bitmap->surface);
     if (dc.bitmap->dibSection) dc.bitmap->SyncToDib();
 }

@@ -4,8 +4,6 @@
 // GetFontData (the face's TrueType file or one of its tables).
 #include "gdi32/gdi_internal.h"
 
-#include <winport.h>
-
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -443,10 +441,4 @@ DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size)
     DWORD n = std::min(avail, size);
     memcpy(buffer, file.data() + start + offset, n);
     return n;
-}
-
-int AddFontResourceA(LPCSTR file) {
-    if (!file) return 0;
-    std::string path = winport::NativePath(file);
-    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())) ? 1 : 0;
 }

@@ -211,7 +211,8 @@ struct DC : Object {
 // The DC behind a handle (any type), or null.
 std::shared_ptr<DC> GetDC(HDC dc);
 // Device capabilities of our one display.
-enum { kScreenWidth = 1024, kScreenHeight = 768, kScreenDpi = 96 };
+// The same screen the windowing module reports (GetSystemMetrics).
+enum { kScreenWidth = 1280, kScreenHeight = 1024, kScreenDpi = 96 };
 HDC ScreenDC();  // the shared screen device context
 std::shared_ptr<Bitmap> ScreenSurface();
 // The stock objects, made once.
@@ -275,11 +276,13 @@ void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, b
 void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
                   const std::vector<Mask>* exclude = nullptr);
 
-// Makes sure a DIB section's caller bits are in the surface before drawing, and back after.
+// Makes sure a DIB section's caller bits are in the surface before a call reads or draws, and
+// (for a call that draws) back in the caller's bits after it.
 struct Access {
-    explicit Access(DC& dc);
+    explicit Access(DC& dc, bool write = true);
     ~Access();
     DC& dc;
+    bool write;
 };
 
 // ---- DIB conversion -----------------------------------------------------------------------
@@ -320,7 +323,9 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
 bool Recording(const DC& dc);
 
 // ---- window surfaces ----------------------------------------------------------------------
-// The surface that keeps a top-level window's pixels, and where the window lies in it.
-bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area);
+// The surface that keeps a top-level window's pixels, where the window lies in it, and the
+// clip of its ancestors' client areas there. Asks the windowing module: call it without our
+// lock held.
+bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area, RECT* clip);
 
 }  // namespace gdi

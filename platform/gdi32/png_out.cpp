@@ -36,15 +36,15 @@ bool WriteDCToPNG(HDC hdc, const char* path) {
     GDI_LOCK;
     auto dc = gdi::GetDC(hdc);
     if (!dc || !dc->bitmap) return false;
-    gdi::Access access(*dc);
+    gdi::Access access(*dc, false);
     return WriteArea(dc->bitmap->surface, dc->visible, path);
 }
 
 bool WriteWindowToPNG(HWND window, const char* path) {
-    GDI_LOCK;
     std::shared_ptr<gdi::Bitmap> surface;
     RECT area;
-    if (!gdi::WindowArea(window, true, &surface, &area)) return false;
+    if (!gdi::WindowArea(window, true, &surface, &area, nullptr)) return false;
+    GDI_LOCK;
     return WriteArea(surface->surface, area, path);
 }
 

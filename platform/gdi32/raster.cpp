@@ -151,6 +151,36 @@ struct Walker {
 
 int PixelOf(double v) { return (int)std::lround(v); }
 
+// Cuts a segment that reaches far beyond the mask down to a margin around it, so that the line
+// walker never walks millions of pixels nobody sees (nearby segments keep their dash phase);
+// false when nothing of it is near the mask.
+bool ClipToBox(const Mask& m, std::pair<double, double>* a, std::pair<double, double>* b) {
+    const double margin = 4096;
+    double x0 = m.x0 - margin, y0 = m.y0 - margin, x1 = m.x0 + m.w + margin, y1 = m.y0 + m.h + margin;
+    auto inside = [&](const std::pair<double, double>& p) {
+        return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
+    };
+    if (inside(*a) && inside(*b)) return true;
+    double t0 = 0, t1 = 1, dx = b->first - a->first, dy = b->second - a->second;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a->first - x0, x1 - a->first, a->second - y0, y1 - a->second};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    std::pair<double, double> na{std::round(a->first + t0 * dx), std::round(a->second + t0 * dy)};
+    std::pair<double, double> nb{std::round(a->first + t1 * dx), std::round(a->second + t1 * dy)};
+    *a = na;
+    *b = nb;
+    return true;
+}
+
 }  // namespace
 
 Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed) {
@@ -168,12 +198,13 @@ Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool 
     if (width <= 1.5 || (pen->Dash() != PS_SOLID && pen->Dash() != PS_INSIDEFRAME && !pen->Geometric())) {
         std::vector<int> user;
         Walker w{&m, &DashPattern(*pen, user), dc.s.bkMode == OPAQUE};
-        for (size_t i = 0; i + 1 < pts.size(); ++i)
-            w.Line(PixelOf(pts[i].first), PixelOf(pts[i].second), PixelOf(pts[i + 1].first),
-                   PixelOf(pts[i + 1].second));
+        auto segment = [&](std::pair<double, double> a, std::pair<double, double> b) {
+            if (!ClipToBox(m, &a, &b)) return;
+            w.Line(PixelOf(a.first), PixelOf(a.second), PixelOf(b.first), PixelOf(b.second));
+        };
+        for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
         if (closed && pts.size() > 1) {
-            w.Line(PixelOf(pts.back().first), PixelOf(pts.back().second), PixelOf(pts[0].first),
-                   PixelOf(pts[0].second));
+            segment(pts.back(), pts[0]);
         } else if (pts.size() == 1) {
             w.Plot(PixelOf(pts[0].first), PixelOf(pts[0].second));
         }

@@ -105,36 +105,52 @@ RectList RegionFromRect(int l, int t, int r, int b) {
 }
 
 RectList RegionFromPolygons(const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode) {
+    struct Edge {
+        double ylo, yhi, x0, y0, slope;
+        int dir;
+    };
+    std::vector<Edge> edges;
     double minY = 1e18, maxY = -1e18;
-    for (auto& p : polys)
-        for (auto& pt : p) { minY = std::min(minY, pt.second); maxY = std::max(maxY, pt.second); }
+    for (auto& p : polys) {
+        size_t n = p.size();
+        for (size_t i = 0; i < n; ++i) {
+            auto a = p[i], b = p[(i + 1) % n];
+            minY = std::min(minY, a.second);
+            maxY = std::max(maxY, a.second);
+            if (a.second == b.second) continue;
+            edges.push_back(Edge{std::min(a.second, b.second), std::max(a.second, b.second), a.first, a.second,
+                                 (b.first - a.first) / (b.second - a.second), a.second < b.second ? 1 : -1});
+        }
+    }
     RectList out;
     if (minY > maxY) return out;
-    size_t prevStart = 0;
-    int y0 = (int)std::floor(minY), y1 = (int)std::ceil(maxY);
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+    size_t prevStart = 0, next = 0;
+    std::vector<const Edge*> active;
+    // Scan lines are walked one by one: shapes beyond this range are cut there.
+    const double range = 32768;
+    int y0 = (int)std::floor(std::max(-range, minY)), y1 = (int)std::ceil(std::min(range, maxY));
+    std::vector<std::pair<double, int>> cross;
+    Spans spans;
     for (int y = y0; y < y1; ++y) {
         double cy = y + 0.5;
-        std::vector<std::pair<double, int>> cross;
-        for (auto& p : polys) {
-            size_t n = p.size();
-            for (size_t i = 0; i < n; ++i) {
-                auto a = p[i], b = p[(i + 1) % n];
-                if (a.second == b.second) continue;
-                int dir = a.second < b.second ? 1 : -1;
-                double lo = std::min(a.second, b.second), hi = std::max(a.second, b.second);
-                if (cy < lo || cy >= hi) continue;
-                double x = a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second);
-                cross.push_back({x, dir});
-            }
-        }
+        // The edges that span this scan line's centre.
+        while (next < edges.size() && edges[next].ylo <= cy) active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->yhi <= cy; }),
+                     active.end());
+        cross.clear();
+        spans.clear();
+        for (const Edge* e : active)
+            if (cy >= e->ylo && cy < e->yhi) cross.push_back({e->x0 + (cy - e->y0) * e->slope, e->dir});
         std::sort(cross.begin(), cross.end());
-        Spans spans;
         int wind = 0;
         for (size_t i = 0; i + 1 < cross.size(); ++i) {
             wind += cross[i].second;
             bool in = fillMode == WINDING ? wind != 0 : (i % 2) == 0;
             if (!in) continue;
-            int xa = (int)std::ceil(cross[i].first - 0.5), xb = (int)std::ceil(cross[i + 1].first - 0.5);
+            // Pixel x is inside when its centre x + 0.5 lies between the crossings.
+            int xa = (int)std::ceil(std::max(-range, cross[i].first) - 0.5);
+            int xb = (int)std::ceil(std::min(range, cross[i + 1].first) - 0.5);
             if (xb <= xa) continue;
             if (!spans.empty() && spans.back().second >= xa)
                 spans.back().second = std::max(spans.back().second, xb);
@@ -178,7 +194,7 @@ HRGN MakeRegion(RectList rects) {
 static std::vector<std::pair<double, double>> EllipsePoints(double l, double t, double r, double b) {
     std::vector<std::pair<double, double>> pts;
     double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
-    int n = std::max(16, (int)(std::max(rx, ry) * 2));
+    int n = (int)std::max(16.0, std::min(16384.0, std::max(rx, ry) * 2));
     for (int i = 0; i < n; ++i) {
         double a = 2 * M_PI * i / n;
         pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});

@@ -45,7 +45,8 @@ ArcPoints MakeArc(const DC& dc, int l, int t, int r, int b, int xs, int ys, int 
         while (sweep <= 1e-9) sweep += 2 * M_PI;
         if (!ccw) sweep = -sweep;
     }
-    int n = std::max(8, (int)(std::fabs(sweep) * std::max(rx, ry) / 1.5));
+    // Steps of about a pixel and a half, bounded for shapes far larger than any surface.
+    int n = (int)std::max(8.0, std::min(16384.0, std::fabs(sweep) * std::max(rx, ry) / 1.5));
     for (int i = 0; i <= n; ++i) {
         double a = a0 + sweep * i / n;
         out.points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
@@ -213,7 +214,7 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
     auto corners = [&](double l0, double t0, double r0, double b0) {
         Points p;
         const double cx[4] = {r0 - rw, l0 + rw, l0 + rw, r0 - rw}, cy[4] = {t0 + rh, t0 + rh, b0 - rh, b0 - rh};
-        int n = std::max(4, (int)(std::max(rw, rh)));
+        int n = (int)std::max(4.0, std::min(4096.0, std::max(rw, rh)));
         for (int c = 0; c < 4; ++c)
             for (int i = 0; i <= n; ++i) {
                 double a = M_PI / 2 * c + M_PI / 2 * i / n;
@@ -262,7 +263,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->bitmap) return CLR_INVALID;
-    Access access(*dc);
+    Access access(*dc, false);
     int px, py;
     if (!PixelAt(*dc, x, y, &px, &py)) return CLR_INVALID;
     return ToColor(dc->bitmap->Row(py)[px]);

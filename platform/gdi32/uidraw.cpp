@@ -1,40 +1,15 @@
 // The user-interface drawing helpers: FillRect, FrameRect, InvertRect, DrawFocusRect and
-// DrawEdge (classic three-dimensional frames in the standard colours).
+// DrawEdge (classic three-dimensional frames in the system colours).
 #include "gdi32/gdi_internal.h"
 
 using namespace gdi;
 
 namespace {
 
-// The classic system colours the frames are drawn in (by COLOR_ index).
-COLORREF ClassicColor(int index) {
-    switch (index) {
-    case 4: return RGB(192, 192, 192);   // menu
-    case 5: return RGB(255, 255, 255);   // window
-    case 6: return RGB(0, 0, 0);         // window frame
-    case 7: case 8: case 9: return RGB(0, 0, 0);
-    case 13: return RGB(0, 0, 128);      // highlight
-    case 14: return RGB(255, 255, 255);  // highlight text
-    case 15: return RGB(192, 192, 192);  // button face
-    case 16: return RGB(128, 128, 128);  // button shadow
-    case 17: return RGB(128, 128, 128);  // gray text
-    case 18: return RGB(0, 0, 0);        // button text
-    case 20: return RGB(255, 255, 255);  // button highlight
-    case 21: return RGB(0, 0, 0);        // dark shadow
-    case 22: return RGB(223, 223, 223);  // light
-    case 24: return RGB(255, 255, 225);  // info background
-    default: return RGB(192, 192, 192);
-    }
-}
-
 // FillRect also takes a system colour index plus one in place of a brush.
-HBRUSH BrushFor(HBRUSH brush, HBRUSH* made) {
-    *made = nullptr;
+HBRUSH BrushFor(HBRUSH brush) {
     uintptr_t v = reinterpret_cast<uintptr_t>(brush);
-    if (v >= 1 && v <= 31) {
-        *made = CreateSolidBrush(ClassicColor((int)v - 1));
-        return *made;
-    }
+    if (v >= 1 && v <= 31) return GetSysColorBrush((int)v - 1);
     return brush;
 }
 
@@ -59,21 +34,18 @@ void Line(HDC hdc, int x0, int y0, int x1, int y1, COLORREF color) {
 }  // namespace
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    HBRUSH b = BrushFor(brush);  // before our lock: the system brushes are the windowing module's
     GDI_LOCK;
     if (!rect || !GetDC(hdc)) return 0;
-    HBRUSH made;
-    HBRUSH b = BrushFor(brush, &made);
     if (!LookupAs<Brush>(b, Kind::Brush)) return 0;
     FillBox(hdc, rect->left, rect->top, rect->right, rect->bottom, b);
-    if (made) DeleteObject(made);
     return 1;
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    HBRUSH b = BrushFor(brush);
     GDI_LOCK;
     if (!rect || !GetDC(hdc)) return 0;
-    HBRUSH made;
-    HBRUSH b = BrushFor(brush, &made);
     if (!LookupAs<Brush>(b, Kind::Brush)) return 0;
     const RECT& r = *rect;
     if (r.right > r.left && r.bottom > r.top) {
@@ -82,7 +54,6 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         FillBox(hdc, r.left, r.top, r.left + 1, r.bottom, b);
         FillBox(hdc, r.right - 1, r.top, r.right, r.bottom, b);
     }
-    if (made) DeleteObject(made);
     return 1;
 }
 
@@ -110,11 +81,13 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
 }
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
-    GDI_LOCK;
-    if (!rect || !GetDC(hdc)) return FALSE;
+    if (!rect) return FALSE;
     RECT r = *rect;
-    const COLORREF light = ClassicColor(22), hilight = ClassicColor(20), shadow = ClassicColor(16),
-                   dark = ClassicColor(21), face = ClassicColor(15);
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT), hilight = GetSysColor(COLOR_3DHILIGHT),
+                   shadow = GetSysColor(COLOR_3DSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW),
+                   face = GetSysColor(COLOR_3DFACE);
+    GDI_LOCK;
+    if (!GetDC(hdc)) return FALSE;
     // Outer then inner ring: colours of top-left and bottom-right.
     for (int ring = 0; ring < 2; ++ring) {
         UINT bits = ring == 0 ? (edge & BDR_OUTER) : (edge & BDR_INNER) >> 2;

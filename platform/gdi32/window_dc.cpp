@@ -72,16 +72,16 @@ std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
 }
 
 HDC Acquire(HWND window, BOOL whole) {
-    GDI_LOCK;
-    if (!window) return NewScreenDC();
+    if (!window) {
+        GDI_LOCK;
+        return NewScreenDC();
+    }
+    // The windowing module is asked first, outside our lock, so that the two modules' locks
+    // are never taken in opposite orders.
     std::shared_ptr<Bitmap> surface;
-    RECT area;
-    if (!WindowArea(window, whole != FALSE, &surface, &area)) return nullptr;
-    const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
-    HWND top;
-    POINT origin;
-    RECT clip;
-    Place(g, window, &top, &origin, &clip);
+    RECT area, clip;
+    if (!WindowArea(window, whole != FALSE, &surface, &area, &clip)) return nullptr;
+    GDI_LOCK;
     return NewSurfaceDC(surface, POINT{area.left, area.top}, Intersect(area, clip), window);
 }
 
@@ -106,30 +106,28 @@ struct Registration {
 
 }  // namespace
 
-bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area) {
+bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area, RECT* clip) {
     const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
     if (!g || !g->isWindow || !g->isWindow(window) || !g->windowRect) return false;
     HWND top;
     POINT origin;
-    RECT clip;
-    if (!Place(g, window, &top, &origin, &clip)) return false;
-    RECT topRect;
-    POINT topClient;
-    if (!g->windowRect(top, &topRect, &topClient)) return false;
-    *surface = SurfaceFor(top, topRect.right - topRect.left, topRect.bottom - topRect.top);
-    if (!*surface) return false;
-    RECT rect;
-    POINT clientOffset;
-    g->windowRect(window, &rect, &clientOffset);
+    RECT ancestors;
+    if (!Place(g, window, &top, &origin, &ancestors)) return false;
+    RECT topRect, rect;
+    POINT topClient, clientOffset;
+    if (!g->windowRect(top, &topRect, &topClient) || !g->windowRect(window, &rect, &clientOffset)) return false;
+    int cw = 0, ch = 0;
+    if (!whole && !g->clientSize(window, &cw, &ch)) return false;
     if (whole) {
         *area = RECT{origin.x, origin.y, origin.x + rect.right - rect.left, origin.y + rect.bottom - rect.top};
     } else {
-        int cw = 0, ch = 0;
-        g->clientSize(window, &cw, &ch);
         *area = RECT{origin.x + clientOffset.x, origin.y + clientOffset.y, origin.x + clientOffset.x + cw,
                      origin.y + clientOffset.y + ch};
     }
-    return true;
+    if (clip) *clip = ancestors;
+    GDI_LOCK;
+    *surface = SurfaceFor(top, topRect.right - topRect.left, topRect.bottom - topRect.top);
+    return *surface != nullptr;
 }
 
 }  // namespace gdi

@@ -848,7 +848,6 @@ WINPORT_API BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths);
 WINPORT_API BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths);
 WINPORT_API int GetTextFaceA(HDC dc, int size, LPSTR face);
 WINPORT_API DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size);
-WINPORT_API int AddFontResourceA(LPCSTR file);
 #define GDI_FONTDATA_ERROR 0xFFFFFFFF
 #define TextOut TextOutA
 #define ExtTextOut ExtTextOutA

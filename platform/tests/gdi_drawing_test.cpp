@@ -57,6 +57,21 @@ TEST(GdiLines, EndPointIsLeftOut) {
     EXPECT_EQ(c.At(5, 15), kWhite);
 }
 
+TEST(GdiLines, FarOffCoordinatesAreSafe) {
+    Canvas c(20, 20);
+    MoveToEx(c.dc, -2000000000, 10, nullptr);
+    LineTo(c.dc, 2000000000, 10);
+    EXPECT_EQ(c.At(0, 10), kBlack);
+    EXPECT_EQ(c.At(19, 10), kBlack);
+    POINT distant[3] = {{-2000000000, -2000000000}, {2000000000, 0}, {0, 2000000000}};
+    EXPECT_TRUE(Polygon(c.dc, distant, 3));
+    EXPECT_TRUE(Ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000));
+    HRGN r = CreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(PtInRegion(r, 0, 0));
+    DeleteObject(r);
+}
+
 TEST(GdiLines, DashedAndDottedPens) {
     struct Case { int style; int on, off; } cases[] = {{PS_DASH, 18, 6}, {PS_DOT, 3, 3}};
     for (const Case& k : cases) {
@@ -332,6 +347,23 @@ TEST(GdiText, EscapementTurnsText) {
     DeleteObject(font);
 }
 
+TEST(GdiText, SingleByteTextFollowsTheFontsCharset) {
+    Canvas c(4, 4);
+    struct Case { BYTE charset; char16_t unicode; } cases[] = {{ANSI_CHARSET, u'\u00E6'}, {RUSSIAN_CHARSET, u'\u0436'},
+                                                             {EASTEUROPE_CHARSET, u'\u0107'}};
+    for (const Case& k : cases) {
+        HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, k.charset, 0, 0, 0, 0, "Arial");
+        SelectObject(c.dc, font);
+        SIZE a, w;
+        GetTextExtentPoint32A(c.dc, "\xE6", 1, &a);
+        WCHAR wide[1] = {k.unicode};
+        GetTextExtentPoint32W(c.dc, wide, 1, &w);
+        EXPECT_EQ(a.cx, w.cx) << (int)k.charset;
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
 TEST(GdiText, FontDataIsTheTrueTypeFile) {
     HFONT font = CreateFontA(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Times New Roman");
     Canvas c(4, 4);
@@ -391,6 +423,28 @@ TEST(GdiBitmaps, BitBltAndDibSection) {
     StretchBlt(c.dc, 0, 0, 8, 8, mem, 0, 0, 4, 4, SRCCOPY);
     EXPECT_EQ(c.At(2, 0), RGB(255, 0, 0));
     EXPECT_EQ(c.At(3, 1), RGB(255, 0, 0));
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+}
+
+TEST(GdiBitmaps, ReadingADibSectionLeavesItsBitsAlone) {
+    // Two palette entries of the same colour: reading must not renumber the pixels.
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD));
+    BITMAPINFO* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0};
+    bi->bmiColors[0] = RGBQUAD{0, 0, 255, 0};
+    bi->bmiColors[1] = RGBQUAD{0, 0, 255, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib);
+    static_cast<BYTE*>(bits)[2] = 1;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, dib);
+    EXPECT_EQ(GetPixel(mem, 2, 0), RGB(255, 0, 0));
+    Canvas c(4, 1);
+    BitBlt(c.dc, 0, 0, 4, 1, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(static_cast<BYTE*>(bits)[2], 1);
     SelectObject(mem, old);
     DeleteObject(dib);
     DeleteDC(mem);

@@ -62,9 +62,10 @@ TEST(GdiUi, EdgesFocusAndInversion) {
     Canvas c(30, 30);
     RECT r{5, 5, 25, 25};
     DrawEdge(c.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    EXPECT_EQ(GetPixel(c.dc, 5, 5), RGB(128, 128, 128));    // outer top-left: shadow
-    EXPECT_EQ(GetPixel(c.dc, 24, 24), RGB(255, 255, 255));  // outer bottom-right: highlight
-    EXPECT_EQ(GetPixel(c.dc, 6, 6), RGB(0, 0, 0));          // inner top-left: dark shadow
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), GetSysColor(COLOR_3DSHADOW));       // outer top-left
+    EXPECT_EQ(GetPixel(c.dc, 24, 24), GetSysColor(COLOR_3DHILIGHT));    // outer bottom-right
+    EXPECT_EQ(GetPixel(c.dc, 6, 6), GetSysColor(COLOR_3DDKSHADOW));     // inner top-left
+    EXPECT_EQ(GetPixel(c.dc, 23, 23), GetSysColor(COLOR_3DLIGHT));      // inner bottom-right
     EXPECT_EQ(r.left, 7);
     EXPECT_EQ(r.bottom, 23);
     RECT f{2, 2, 28, 28};
@@ -139,7 +140,7 @@ TEST(GdiUi, SavedStateAndPalettesAndCaps) {
     EXPECT_EQ(GetPaletteEntries(half, 0, 0, nullptr), 256u);
     DeleteObject(half);
 
-    struct Cap { int index, value; } caps[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1024}, {VERTRES, 768},
+    struct Cap { int index, value; } caps[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1280}, {VERTRES, 1024},
                                                {BITSPIXEL, 32}, {PLANES, 1}, {TECHNOLOGY, DT_RASDISPLAY}};
     for (const Cap& k : caps) EXPECT_EQ(GetDeviceCaps(c.dc, k.index), k.value) << k.index;
 }
