@@ -96,9 +96,18 @@ std::vector<BYTE> Resource(const VS_FIXEDFILEINFO& fixed) {
     return out;
 }
 
-std::string ProgramFile() {
+// The tests register their blocks for the layer's own library, which carries no version
+// resource; the test program's own resource belongs to the resource tests.
+HMODULE TestModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&GetFileVersionInfoSizeA), &module);
+    return module;
+}
+
+std::string ModuleFile() {
     char name[MAX_PATH * 4];
-    GetModuleFileNameA(nullptr, name, sizeof name);
+    GetModuleFileNameA(TestModule(), name, sizeof name);
     return name;
 }
 
@@ -106,16 +115,16 @@ class VersionInfo : public ::testing::Test {
  protected:
     void SetUp() override {
         resource = Resource(Fixed());
-        ASSERT_TRUE(winport::RegisterVersionInfo(GetModuleHandleA(nullptr), resource.data(), resource.size()));
+        ASSERT_TRUE(winport::RegisterVersionInfo(TestModule(), resource.data(), resource.size()));
     }
-    void TearDown() override { winport::RegisterVersionInfo(GetModuleHandleA(nullptr), nullptr, 0); }
+    void TearDown() override { winport::RegisterVersionInfo(TestModule(), nullptr, 0); }
 
     std::vector<BYTE> Load(DWORD* size) {
         DWORD handle = 7;
-        *size = GetFileVersionInfoSizeA(ProgramFile().c_str(), &handle);
+        *size = GetFileVersionInfoSizeA(ModuleFile().c_str(), &handle);
         EXPECT_EQ(handle, 0u);
         std::vector<BYTE> data(*size);
-        EXPECT_TRUE(GetFileVersionInfoA(ProgramFile().c_str(), 0, *size, data.data()));
+        EXPECT_TRUE(GetFileVersionInfoA(ModuleFile().c_str(), 0, *size, data.data()));
         return data;
     }
 
@@ -180,7 +189,7 @@ TEST_F(VersionInfo, TextsComeBackAsAnsi) {
 }
 
 TEST_F(VersionInfo, FileNameFormsAndMissingModules) {
-    std::string file = ProgramFile();
+    std::string file = ModuleFile();
     std::string slashes = file;
     for (char& c : slashes)
         if (c == '\\') c = '/';
@@ -197,12 +206,12 @@ TEST_F(VersionInfo, FileNameFormsAndMissingModules) {
     EXPECT_FALSE(GetFileVersionInfoA("/no/such/module.so", 0, sizeof buffer, buffer));
 
     // Removed again: nothing is found.
-    winport::RegisterVersionInfo(GetModuleHandleA(nullptr), nullptr, 0);
+    winport::RegisterVersionInfo(TestModule(), nullptr, 0);
     EXPECT_EQ(GetFileVersionInfoSizeA(file.c_str(), nullptr), 0u);
 }
 
 TEST_F(VersionInfo, ShortBuffers) {
-    std::string file = ProgramFile();
+    std::string file = ModuleFile();
     std::vector<BYTE> data(resource.size() - 1);
     EXPECT_FALSE(GetFileVersionInfoA(file.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
@@ -217,7 +226,7 @@ TEST_F(VersionInfo, ShortBuffers) {
 }
 
 TEST(VersionInfoRegistration, DamagedBlocksAreRefusedOrSafe) {
-    HMODULE self = GetModuleHandleA(nullptr);
+    HMODULE self = TestModule();
     std::vector<BYTE> good = Resource(Fixed());
     EXPECT_FALSE(winport::RegisterVersionInfo(self, good.data(), good.size() - 1));  // cut short
     VS_FIXEDFILEINFO wrong = Fixed();
@@ -229,7 +238,7 @@ TEST(VersionInfoRegistration, DamagedBlocksAreRefusedOrSafe) {
     EXPECT_FALSE(winport::RegisterVersionInfo(self, renamed.data(), renamed.size()));
     const BYTE tiny[4] = {4, 0, 0, 0};
     EXPECT_FALSE(winport::RegisterVersionInfo(self, tiny, sizeof tiny));
-    EXPECT_EQ(GetFileVersionInfoSizeA(ProgramFile().c_str(), nullptr), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeA(ModuleFile().c_str(), nullptr), 0u);
 
     // A child whose length runs past its parent is not followed.
     std::vector<BYTE> damaged = good;
@@ -237,9 +246,9 @@ TEST(VersionInfoRegistration, DamagedBlocksAreRefusedOrSafe) {
     WORD huge = 0xFFF0;
     std::memcpy(damaged.data() + child, &huge, 2);
     ASSERT_TRUE(winport::RegisterVersionInfo(self, damaged.data(), damaged.size()));
-    DWORD size = GetFileVersionInfoSizeA(ProgramFile().c_str(), nullptr);
+    DWORD size = GetFileVersionInfoSizeA(ModuleFile().c_str(), nullptr);
     std::vector<BYTE> data(size);
-    ASSERT_TRUE(GetFileVersionInfoA(ProgramFile().c_str(), 0, size, data.data()));
+    ASSERT_TRUE(GetFileVersionInfoA(ModuleFile().c_str(), 0, size, data.data()));
     LPVOID value = nullptr;
     UINT len = 0;
     EXPECT_TRUE(VerQueryValueA(data.data(), "\\", &value, &len));
