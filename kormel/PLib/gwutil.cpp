@@ -2,6 +2,8 @@
 // scrambler pair.
 #include "PLib/gwutil.h"
 
+#include "PLib/gwstate.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -48,4 +50,22 @@ void gwcrypt(unsigned char* buffer, int length, unsigned seed) {
 
 void gwuncrypt(unsigned char* buffer, int length, unsigned seed) {
     for (int i = 0; i < length; ++i) buffer[i] = (unsigned char)((buffer[i] ^ kMask) - Key(i, seed));
+}
+
+char* gwstrID(unsigned id) {
+    thread_local char text[256];
+    if (LoadStringA(gwinstance(), id, text, 255) <= 0) text[0] = '\0';
+    return text;
+}
+
+DWORD gwdelay(unsigned milliseconds) {
+    const DWORD start = GetTickCount();
+    DWORD now = start;
+    MSG msg;
+    // Unsigned differences keep the wait right across the counter's wrap-around.
+    while (now - start < milliseconds) {
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        now = GetTickCount();
+    }
+    return now;
 }

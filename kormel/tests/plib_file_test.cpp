@@ -3,6 +3,7 @@
 #include "PLib/gwfile.h"
 #include "PLib/gwflock.h"
 #include "PLib/gwmemory.h"
+#include "PLib/gwstate.h"
 #include "PLib/gwutil.h"
 #include "plib_test_support.h"
 
@@ -272,4 +273,21 @@ TEST(PLibUtil, ScramblerRoundTrips) {
         gwuncrypt(buffer, sizeof buffer, seed);
         EXPECT_EQ(memcmp(buffer, original, sizeof buffer), 0) << seed;
     }
+}
+
+TEST(PLibUtil, ResourceStringsComeFromTheModuleGivenToGwinit) {
+    gwinit(GetModuleHandleA(nullptr));  // the test program carries the strings
+    EXPECT_STREQ(gwstrID(101), "Zefora web help");
+    char* first = gwstrID(102);
+    EXPECT_STREQ(first, "A text of the test program");
+    EXPECT_STREQ(gwstrID(999), "");  // none: empty, in the same buffer
+    EXPECT_EQ(first, gwstrID(101));
+    gwinit(plibtest::NoModule());  // the test program's log stays in its temporary folder
+}
+
+TEST(PLibUtil, DelayWaitsUntilTheTickCounterHasMoved) {
+    DWORD start = GetTickCount();
+    DWORD end = gwdelay(15);
+    EXPECT_GE(end - start, 15u);
+    EXPECT_GE(GetTickCount(), end);
 }
