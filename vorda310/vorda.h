@@ -16,6 +16,7 @@ typedef int16_t vdattID;             // attribute ID; its data type follows from
 typedef int16_t vddatatype;          // one of VDTYPE_* or a user type (the full attribute ID)
 typedef BYTE* vdrecord;              // engine record buffer: u16 length, ID area, attributes
 typedef void* vdobjID;               // member part of a record ID: text, or a 32-bit number
+typedef void* vdahm;                 // attachment buffer: opaque bytes, released by vdreleaseahm
 
 // ---- error codes -------------------------------------------------------------------------
 // Texts of the codes are shown in the engine's boxes; -22, -23 have none.
@@ -175,3 +176,65 @@ VDAPI int16_t vdgetfilename(vdfilehandle fh, char* fileName);
 VDAPI int16_t vdfileisopen(vdfilehandle fh);
 VDAPI vdd_databasehandle vdgetvdd(vdfilehandle fh);
 VDAPI int16_t vdgetlasterror(vdfilehandle fh);
+
+// ---- record store by key --------------------------------------------------------------------
+// Inserts the record under the key in its ID area or replaces the record of that key (a stored
+// attachment is kept). 0 or an error.
+VDAPI int16_t vdsaverec(vdfilehandle fh, const BYTE* rec);
+// Deletes the record of that key with its out-of-line parts: 0; 1 when there is none; or an error.
+VDAPI int16_t vddeleterec(vdfilehandle fh, const char* owner, const void* member);
+// 1 when a record of that key exists, else 0.
+VDAPI int16_t vdexistrec(vdfilehandle fh, const char* owner, const void* member);
+// Copies one attribute of the record of that key as vdcopyatt does; NULL when either is missing.
+VDAPI void* vdfindatt(vdfilehandle fh, const char* owner, const void* member, vdattID id, uint16_t* count,
+                      void* buffer, uint16_t size);
+// Sets one attribute of the stored record of that key and saves it; 0 also when there is no record.
+VDAPI int16_t vdsaveatt(vdfilehandle fh, const char* owner, const void* member, vdattID id, const void* data,
+                        uint16_t count);
+// Removes one attribute of the stored record of that key and saves it; 0 when either is missing.
+VDAPI int16_t vddeleteatt(vdfilehandle fh, const char* owner, const void* member, vdattID id);
+
+// ---- navigation (every record returned is released with vdreleaserec) ------------------------
+// mode 0: exactly that key; 1: that key or the next greater one the filter accepts.
+VDAPI vdrecord vdfindrec(vdfilehandle fh, const char* owner, const void* member, int16_t mode);
+VDAPI vdrecord vdfirstrec(vdfilehandle fh);
+// The record after / before `rec` in key order (after / before the cursor when `rec` is NULL).
+VDAPI vdrecord vdnextrec(vdfilehandle fh, const BYTE* rec);
+VDAPI vdrecord vdprevrec(vdfilehandle fh, const BYTE* rec);
+// Records of one owner part (class): the first, then next / previous from `rec` or the cursor.
+VDAPI vdrecord vdfirstmember(vdfilehandle fh, const char* owner);
+VDAPI vdrecord vdnextmember(vdfilehandle fh, const BYTE* rec);
+VDAPI vdrecord vdprevmember(vdfilehandle fh, const BYTE* rec);
+// Sets the cursor to the key of owner and member without reading; 0 or -21.
+VDAPI int16_t vdseek(vdfilehandle fh, const char* owner, const void* member);
+
+// ---- record filters -------------------------------------------------------------------------
+// Adds one condition: attribute `id` (0: the member part), operator text (">=", "<=", "<>", ">",
+// "<", "=", "!", empty: present / contains; a leading X, Y or Z picks a float of a three-float
+// attribute), comparison value of `length` bytes (at most 15 used). 0 or an error.
+VDAPI int16_t vdsetfilter(vdfilehandle fh, vdattID id, const char* op, const void* value, int16_t length);
+VDAPI int16_t vdresetfilter(vdfilehandle fh);
+
+// ---- attachments ----------------------------------------------------------------------------
+// Saves the record with an attachment of `length` bytes (below 1: the stored one is kept).
+VDAPI int16_t vdsaverecwithahm(vdfilehandle fh, const BYTE* rec, const void* ahm, int32_t length);
+// The attachment of the record with the key of `rec` in a new buffer (NULL when none); *length
+// gets its length (0 when none, -21 for a bad handle).
+VDAPI vdahm vdgetahm(vdfilehandle fh, const BYTE* rec, int32_t* length);
+// Attachment length of the record with the key of `rec`; 0 when none; -21 for a bad handle.
+VDAPI int32_t vdgetahmlen(vdfilehandle fh, const BYTE* rec);
+// Removes the attachment of the record with the key of `rec`; 0 also when there is no record.
+VDAPI int16_t vddeleteahm(vdfilehandle fh, const BYTE* rec);
+VDAPI int16_t vdreleaseahm(vdahm ahm);
+
+// ---- object streams -------------------------------------------------------------------------
+// Writes every record the filter accepts, with its attachment, as a stream file. 0 or an error.
+VDAPI int16_t vdwritestream(vdfilehandle fh, const char* streamName);
+// The same stream in a new engine buffer (released by vdreleasestreambuf); NULL on failure.
+VDAPI void* vdcreatestreambuf(vdfilehandle fh, int32_t* length);
+VDAPI int16_t vdreleasestreambuf(void* buffer);
+// Loads the records of a stream file into the open data file; 0 or an error.
+VDAPI int16_t vdreadstreamto(vdfilehandle fh, const char* streamName);
+// A new virtual data file ("VIRTUAL") holding the stream's records: its handle, or an error.
+VDAPI vdfilehandle vdreadstream(const char* streamName);
+VDAPI vdfilehandle vdreadstreambuf(const void* buffer, int32_t length);

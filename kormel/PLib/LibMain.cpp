@@ -4,6 +4,8 @@
 #include "PLib/PDebug.h"
 #include "PLib/PMemoryTrack.h"
 #include "PLib/gwstate.h"
+#include "PProj/PProjInstance.h"
+#include "PTech/TechInstance.h"
 
 #include <dlfcn.h>
 
@@ -27,22 +29,31 @@ public:
         gwinit(OwnModule());
         // Added here by the modules that build them, in this order: InitCommonControls,
         // Proj_LibInit, Tech_LibInit.
+        Proj_LibInit();
+        Tech_LibInit();
     }
 
     ~KormelLibrary() {
         // Process detach, added here by the modules that build them: Proj_LibRelease,
         // Tech_LibRelease.
+        Proj_LibRelease();
+        Tech_LibRelease();
     }
 
     PMemoryTrack& tracker() { return tracker_; }
+    PProjInstanceTable& projects() { return projects_; }
+    InstanceTable<PTechInstance>& techs() { return techs_; }
 
 private:
     // 2: the global diagnostics object (1, its settings record, is built just before).
     PDebug debug_;
     // 3: the allocation tracker.
     PMemoryTrack tracker_;
-    // Added here by the modules that build them, in this order: 4 the vector of project
-    // instances, 5 the map of drawing states, 6 the vector of technical-database instances.
+    // 4: the table of project instances.
+    PProjInstanceTable projects_;
+    // Added here by the modules that build them, in this order: 5 the map of drawing states.
+    // 6: the table of technical-database instances.
+    InstanceTable<PTechInstance> techs_;
 };
 
 }  // namespace
@@ -56,3 +67,5 @@ KormelLibrary library __attribute__((init_priority(102)));
 }
 
 PMemoryTrack& TheMemoryTrack() { return library.tracker(); }
+PProjInstanceTable& TheProjectInstances() { return library.projects(); }
+InstanceTable<PTechInstance>& TechInstances() { return library.techs(); }

@@ -22,8 +22,6 @@ struct Att {
     int16_t type;
 };
 
-int IdAreaEnd(const vdfileblock* fb) { return fb->memberOffset + fb->memberLength; }
-
 // Reads the attribute at `offset` of a record of `length` bytes.
 Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, Att* att) {
     if (offset == length) return kEnd;
@@ -106,6 +104,15 @@ int16_t Remove(vdfileblock* fb, vdrecord rec, int id) {
 }
 
 }  // namespace
+
+const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id, int* count, int* itemSize) {
+    Att att;
+    if (FindAtt(fb, rec, id, &att) != kFound) return nullptr;
+    *count = att.count;
+    *itemSize = att.itemSize;
+    return rec + att.offset + att.header;
+}
+
 }  // namespace vorda
 
 using namespace vorda;

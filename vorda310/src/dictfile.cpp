@@ -111,7 +111,7 @@ int16_t LoadDictionary(const char* fileName, int16_t mode, const char* password)
     static const uint8_t kNoPassword[10] = {};
     if (mode == VDD_MODE_EDIT && std::memcmp(block->header.password, kNoPassword, 10) != 0) {
         uint8_t plain[10] = {}, scrambled[10];
-        if (password) std::strncpy(reinterpret_cast<char*>(plain), password, 10);
+        if (password) std::memcpy(plain, password, strnlen(password, sizeof plain));  // no NUL needed
         ScramblePassword(plain, scrambled);
         if (std::memcmp(scrambled, block->header.password, 10) != 0) return fail(VDERR_PASSWORD, false);
     }

@@ -64,12 +64,21 @@ struct PageSlot {
     uint8_t* data;   // page size bytes
 };
 
-struct Cursor {
+// A place in the key index: the entry offsets in the root and level-2 pages, the slots that
+// hold the level-2 and data page, and the record slot's offset in the data page. The page
+// numbers tell whether the slots still hold those pages when the place is used again later.
+struct TreePosition {
     int16_t rootOffset;
     int16_t level2Slot;
     int16_t level2Offset;
     int16_t dataSlot;
     int16_t recordOffset;
+    uint16_t level2Page;
+    uint16_t dataPage;
+};
+
+struct Cursor {
+    TreePosition at;  // of the record read last
     uint8_t valid;
 };
 
@@ -170,6 +179,20 @@ int16_t CreateDataFile(vdfileblock* fb);
 int16_t BeginOperation(vdfileblock* fb, bool write, bool* openedHere);
 // End of an operation: a file opened here is closed, with write-back after a successful write.
 int16_t EndOperation(vdfileblock* fb, bool openedHere, bool writeBack);
+// Runs `work` (returning 0, a positive "nothing done" or an error) inside the open-if-needed
+// step for a write; a file opened here is closed with write-back after 0, without after
+// anything else. The work's result, or the write-back's error.
+template <typename Work>
+int16_t Update(vdfileblock* fb, Work work) {
+    bool openedHere;
+    int16_t result = BeginOperation(fb, true, &openedHere);
+    if (result < 0) return result;
+    fb->lastError = 0;
+    result = work();
+    const int16_t closed = EndOperation(fb, openedHere, result == 0);
+    if (result < 0) fb->lastError = result;
+    return result != 0 ? result : (openedHere ? closed : 0);
+}
 // User types of page 0: read (count and pairs) and write.
 int16_t ReadUserTypes(vdfileblock* fb, vdd_usertype* pairs, int* count, int capacity);
 int16_t WriteUserTypes(vdfileblock* fb);
@@ -211,6 +234,58 @@ int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t cap
 int16_t FreeChain(vdfileblock* fb, uint16_t first, int keep);
 // Moves the used content of a slot's page from `from` to `to` (content offsets). 0 or -20.
 int16_t ShiftContent(vdfileblock* fb, int slot, int from, int to);
+
+// ---- key index (keyindex.cpp) ---------------------------------------------------------------
+inline int IdAreaEnd(const vdfileblock* fb) { return fb->memberOffset + fb->memberLength; }
+// The key of owner and member as record IDs lay it out (key-length bytes into `key`).
+void BuildKey(const vdfileblock* fb, const char* owner, const void* member, uint8_t* key);
+// <0, 0, >0: text keys byte by byte unsigned, numeric keys as little-endian 32-bit unsigned.
+int CompareKeys(const vdfileblock* fb, const uint8_t* a, const uint8_t* b);
+// The all-0xFF key that closes the last data page; no record may use it.
+bool IsEndMarker(const vdfileblock* fb, const uint8_t* key);
+// Length of the record slot at content offset `offset` of a data page, checked against the
+// page (at least the ID area, a reference at least its fixed part): the length, or -1.
+int SlotSize(const vdfileblock* fb, const uint8_t* page, int offset);
+// The key bytes of the record slot at content offset `offset` of a data page.
+inline const uint8_t* SlotKey(const vdfileblock* fb, const uint8_t* page, int offset) {
+    return page + VD_PAGE_HEAD + offset + fb->keyOffset;
+}
+// Key search: 0 when a record of the key exists at *pos, 1 when *pos is the first record with a
+// greater key, or a negative error (-20 for pages that break the layout).
+int16_t SearchKey(vdfileblock* fb, const uint8_t* key, TreePosition* pos);
+// The data page before / after the one at `pos`, loaded into another cache slot, at record
+// offset 0: 0, 1 when there is none, or a negative error.
+int16_t LeftNeighbour(vdfileblock* fb, const TreePosition& pos, TreePosition* left);
+int16_t RightNeighbour(vdfileblock* fb, const TreePosition& pos, TreePosition* right);
+// Sets the key of the level-2 entry at `pos` and, when it is its page's last, the root entry's.
+void SetIndexKey(vdfileblock* fb, const TreePosition& pos, const uint8_t* key);
+// Removes the level-2 entry at `pos` (a page left without entries leaves the root too, and the
+// root key follows a changed last entry). 0 or an error.
+int16_t RemoveIndexEntry(vdfileblock* fb, const TreePosition& pos);
+// Splits the full data page at `pos` into a new lower page and the old upper one, making room
+// in the level-2 index first (-9 when the root is full: nothing is changed then). 0 or an error.
+int16_t SplitDataPage(vdfileblock* fb, TreePosition pos);
+
+// ---- record store (recordstore.cpp) ----------------------------------------------------------
+// Saves a record in an open file: attachment length > 0 stores `ahm` as the new attachment,
+// 0 keeps the stored one, < 0 removes it. 0 or an error (also the last error).
+int16_t SaveRecord(vdfileblock* fb, const uint8_t* rec, const uint8_t* ahm, int32_t ahmLength);
+
+// ---- reading (navigation.cpp) ----------------------------------------------------------------
+enum ReadMode { kReadExact = 0, kReadKeyOrNext = 1, kReadFirst = 2, kReadNext = 3, kReadPrevious = 4 };
+enum AttachmentMode { kReadRecord = 0, kReadAttachmentLength = 1, kReadAttachment = 2 };
+// The read operation: a new engine buffer (record, or attachment in mode kReadAttachment) or
+// NULL; *ahmLength (when given) gets the attachment length in the attachment modes.
+void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, int ahmMode, int32_t* ahmLength);
+// First / next record in key order that the filter accepts (next after the cursor).
+vdrecord FirstRecord(vdfileblock* fb);
+vdrecord NextRecord(vdfileblock* fb);
+
+// ---- filters (filters.cpp) and attributes (attributes.cpp) -----------------------------------
+// 1 when the record meets every filter item (or no filter is set), else 0.
+int RecordPasses(vdfileblock* fb, const uint8_t* rec);
+// The items of attribute `id` inside the record (no copy) and their count; NULL when absent.
+const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id, int* count, int* itemSize);
 
 // Little-endian access to stored fields.
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -10,8 +10,6 @@
 namespace vorda {
 namespace {
 
-int IdAreaEnd(const vdfileblock* fb) { return fb->memberOffset + fb->memberLength; }
-
 // Blank-fills `length` bytes and copies characters of `text` until one below 32.
 void CopyIdPart(uint8_t* to, const char* text, int length) {
     std::memset(to, ' ', length);

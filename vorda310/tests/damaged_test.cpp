@@ -1,7 +1,8 @@
 // Damaged files made from good ones (truncated at many lengths, bytes flipped, counts raised)
 // are opened and used without a crash or a read outside a buffer; those whose damage the open
-// can see are refused with the engine's codes.
-#include "support.h"
+// can see are refused with the engine's codes. Walks, look-ups, saves and deletes on damaged
+// index, data and overflow pages end with an error, never outside a page.
+#include "tree.h"
 
 namespace {
 
@@ -153,6 +154,97 @@ TEST_F(DamagedTest, DamagedDictionaries) {
             UseDictionary(bytes);
         }
     }
+}
+
+// A file of several level-2 pages with out-of-line records and attachments, then every page
+// damaged in turn: the kind byte, the used count, slot lengths, entry keys and child numbers.
+TEST_F(DamagedTest, WalksAndLookupsOnDamagedIndexAndDataPages) {
+    vdsetwarningmode(0);
+    const std::string file = Path("tree.db");
+    {
+        vdfilehandle fh = vdopendatabase(TestDictionary().c_str(), file.c_str(), 1);
+        ASSERT_GE(fh, 0);
+        vdbeginquickupdate(fh);
+        for (int i = 0; i < 90; ++i) {
+            char member[21];
+            std::snprintf(member, sizeof member, "m%03d", (i * 37) % 90);
+            vdrecord rec = MakeRecord(fh, "clA", member, i % 9 ? 90 : 400, i);
+            const uint8_t ahm[20] = {1, 2, 3};
+            ASSERT_EQ(i % 7 ? vdsaverec(fh, rec) : vdsaverecwithahm(fh, rec, ahm, 20), 0);
+            vdreleaserec(rec);
+        }
+        ASSERT_EQ(vdendquick(fh), 0);
+        vdclosedatabase(fh);
+    }
+    const std::vector<uint8_t> good = ReadBytes(file);
+    ASSERT_EQ(CheckTree(good), "");
+    const size_t pages = good.size() / 512;
+    ASSERT_GT(pages, 30u);
+
+    // Walks both ways, looks up, saves and deletes in a batch, then looks up outside one.
+    // True when the damage was reported as a damaged data file.
+    auto use = [&](const std::vector<uint8_t>& bytes) {
+        WriteBytes(file, bytes);
+        vdfilehandle fh = vdopendatabase(TestDictionary().c_str(), file.c_str(), 0);
+        if (fh < 0) return fh == VDERR_DATAFILE;
+        bool seen = false;
+        auto note = [&] { seen = seen || vdgetlasterror(fh) == VDERR_DATAFILE; };
+        vdbeginquickupdate(fh);
+        int steps = 0;
+        vdrecord rec = vdfirstrec(fh);
+        for (; rec && steps < 200; ++steps) {
+            vdgetahmlen(fh, rec);
+            vdrecord next = vdnextrec(fh, steps % 2 ? rec : nullptr);
+            vdreleaserec(rec);
+            rec = next;
+        }
+        vdreleaserec(rec);
+        note();
+        vdseek(fh, "clZ", "");
+        steps = 0;
+        for (rec = vdprevrec(fh, nullptr); rec && steps < 200; ++steps) {
+            vdrecord previous = vdprevrec(fh, nullptr);
+            vdreleaserec(rec);
+            rec = previous;
+        }
+        vdreleaserec(rec);
+        note();
+        for (int i = 0; i < 90; i += 23) {
+            char member[21];
+            std::snprintf(member, sizeof member, "m%03d", i);
+            vdreleaserec(vdfindrec(fh, "clA", member, i % 2));
+            note();
+            vdreleaserec(vdfirstmember(fh, "clA"));
+            rec = MakeRecord(fh, "clA", member, 200);
+            if (vdsaverec(fh, rec) == VDERR_DATAFILE) seen = true;
+            vdreleaserec(rec);
+            if (vddeleterec(fh, "clA", member) == VDERR_DATAFILE) seen = true;
+        }
+        vdendquick(fh);
+        vdreleaserec(vdfindrec(fh, "clA", "m045", 0));
+        note();
+        vdclosedatabase(fh);
+        return seen;
+    };
+
+    int refused = 0;
+    for (size_t page = 1; page < pages; ++page) {
+        const size_t at = page * 512;
+        struct Damage {
+            size_t offset;
+            uint16_t value;
+        } damages[] = {
+            {0, 0x0303}, {1, 0x7FFF}, {1, 511}, {3, 0x8000}, {3 + 23, 0x7FFF}, {3 + 23, static_cast<uint16_t>(page)},
+        };
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(page * 1000 + d.offset);
+            std::vector<uint8_t> bytes = good;
+            Put16(bytes, at + d.offset, d.value);
+            if (use(bytes)) ++refused;
+        }
+    }
+    EXPECT_GT(refused, static_cast<int>(pages));  // most damage is seen and reported as -20
+    EXPECT_EQ(vdgetnvd(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// A seam for tests of saving a project file: a hook asked before each step of a save, which can
+// make that step fail as a write error would. Nothing but tests installs it.
+#pragma once
+
+#include <windows.h>
+
+// Steps of a save, in order: the temporary file is created, each record is written (step
+// PROJ_SAVESTEP_RECORD + its position from 0), the file is completed, it is renamed into place.
+#define PROJ_SAVESTEP_CREATE   1
+#define PROJ_SAVESTEP_COMPLETE 2
+#define PROJ_SAVESTEP_RENAME   3
+#define PROJ_SAVESTEP_RECORD   100
+
+// Returns false to make the step fail.
+typedef bool (*ProjSaveStepHook)(int step);
+// Installs the hook (null removes it); returns the previous one.
+ZEF_EXPORT ProjSaveStepHook ProjTest_SetSaveStepHook(ProjSaveStepHook hook);

@@ -1,0 +1,337 @@
+// Project files: data files of the project dictionary, copied whole into the working database
+// when opened and written whole from it when saved. A save writes a complete new file beside the
+// old one and renames it into place; an open reads into a fresh working database and takes it
+// only when every record arrived. The in-use mark (attribute 1102 of record 0 in the file) tells
+// other programs that a file is held for writing.
+#include "PProj/PProjInstance.h"
+#include "PProj/PProjTestSeam.h"
+
+#include "PLib/gwstring.h"
+
+#include <winport.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+ProjSaveStepHook saveStepHook = nullptr;
+
+bool StepAllowed(int step) { return !saveStepHook || saveStepHook(step); }
+
+// The file's in-use mark: 1 held for writing, 0 free (also when absent).
+int FileIsInUse(vdfilehandle fh) {
+    int32_t zero = 0;
+    int16_t mark = 0;
+    uint16_t count = 0;
+    if (!vdfindatt(fh, nullptr, &zero, PROJ_ATT_INUSE, &count, &mark, sizeof mark)) return 0;
+    return mark;
+}
+
+// Sets the mark in record 0 of an open file (creating the project record when the file has
+// none). 0 or the engine's error.
+int FileSetMark(vdfilehandle fh, int16_t mark) {
+    int32_t zero = 0;
+    vdrecord rec = vdfindrec(fh, nullptr, &zero, 0);
+    if (!rec) rec = vdcreaterec(fh, "PPR", &zero);
+    if (!rec) return VDERR_MEMORY;
+    int result = vdinsertatt(fh, &rec, PROJ_ATT_INUSE, &mark, 1);
+    if (result == 0) result = vdsaverec(fh, rec);
+    vdreleaserec(rec);
+    return result;
+}
+
+// Clears the mark of the instance's file on disk. 0; -1001 when the file cannot be opened.
+int FileUnMarkInUse(PProjInstance* p) {
+    const vdfilehandle fh = vdopendatabase(p->dictionary, p->fileName, 0);
+    if (fh < 0) {
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "FileUnMarkInUse()", p->fileName);
+        return PROJ_ERR_FILENOTFOUND;
+    }
+    if (vdbeginquickupdate(fh) == 0) {
+        if (FileIsInUse(fh)) FileSetMark(fh, 0);
+        vdendquick(fh);
+    }
+    vdclosedatabase(fh);
+    return 0;
+}
+
+// Copies every record of `from` into `to` in key order; each save is checked. The records must
+// come in strictly ascending order and as many as the file holds: a damaged file can lead the
+// walk back or on past its records, and is refused. 0 or a negative code.
+int CopyRecords(vdfilehandle from, vdfilehandle to, bool saving) {
+    const int32_t total = vdgetnrecs(from);
+    int32_t copied = 0;
+    uint32_t previous = 0;
+    int result = 0;
+    vdrecord rec = vdfirstrec(from);
+    while (rec) {
+        uint32_t number = 0;
+        vdgetID(from, rec, nullptr, &number);
+        if (copied >= total || (copied > 0 && number <= previous)) result = VDERR_DATAFILE;
+        if (result == 0 && saving && !StepAllowed(PROJ_SAVESTEP_RECORD + copied)) result = VDERR_IO;
+        if (result == 0) result = vdsaverec(to, rec);
+        if (result != 0) {
+            vdreleaserec(rec);
+            return result;
+        }
+        previous = number;
+        ++copied;
+        vdrecord next = vdnextrec(from, rec);
+        vdreleaserec(rec);
+        rec = next;
+    }
+    return copied == total ? 0 : VDERR_DATAFILE;
+}
+
+bool SamePath(const char* a, const char* b) { return winport::NativePath(a) == winport::NativePath(b); }
+
+// The file's name cut to the instance's field, trailing blanks dropped.
+void TakeFileName(PProjInstance* p, const char* full) {
+    char copy[kProjPathLen] = {};
+    std::strncpy(copy, full, kProjPathLen - 1);
+    gwmakesz(p->fileName, copy, kProjPathLen - 1);
+}
+
+// Writes the working database as a complete new file in the target's folder, marked in use,
+// and renames it over the target. 0, or -2011 with the target untouched.
+int WriteProjectFile(PProjInstance* p, const char* target) {
+    const std::string native = winport::NativePath(target);
+    const size_t slash = native.rfind('/');
+    std::string pattern = (slash == std::string::npos ? std::string(".") : native.substr(0, slash)) + "/PProjXXXXXX";
+    int fd = -1;
+    if (StepAllowed(PROJ_SAVESTEP_CREATE)) fd = mkstemp(&pattern[0]);
+    if (fd < 0) {
+        PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", target);
+        return PROJ_ERR_CREATEFILE;
+    }
+    const std::string temp = pattern;
+
+    bool ok = false;
+    const vdd_databasehandle dd = vdd_opendatabase(p->dictionary, VDD_MODE_BINARY, nullptr);
+    if (dd >= 0) {
+        const vdfilehandle fh = vdd_initfile(dd, temp.c_str(), 2, 0);
+        if (fh >= 0) {
+            if (vdcreatefile(fh) == 0 && vdbeginquickupdate(fh) == 0) {
+                int result = CopyRecords(p->db, fh, true);
+                if (result == 0) result = FileSetMark(fh, 1);
+                if (result == 0 && !StepAllowed(PROJ_SAVESTEP_COMPLETE)) result = VDERR_IO;
+                const int16_t ended = vdendquick(fh);
+                if (result == 0) result = ended;
+                ok = result == 0 && vdgetnrecs(fh) >= vdgetnrecs(p->db);
+                if (!ok) PROJ_REPORT(Error, "Proj_SaveAsFile(): Vorda errorcode = %i.", result);
+            }
+            vdreleasefile(fh);
+        }
+        vdd_releasedatabase(dd);
+    }
+
+    // The new file gets the old one's permissions (a new file those of the process' mask) and
+    // reaches the disk before it takes the old one's place.
+    if (ok) {
+        struct stat old;
+        mode_t mode;
+        if (stat(native.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    }
+    if (close(fd) != 0) ok = false;
+    if (ok) ok = StepAllowed(PROJ_SAVESTEP_RENAME) &&
+                 MoveFileExA(temp.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) {
+        unlink(temp.c_str());
+        PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", target);
+        return PROJ_ERR_CREATEFILE;
+    }
+    return 0;
+}
+
+// Copies an opened project file into a fresh working database. The new database's handle, or a
+// negative code (the file is damaged or memory ran out).
+vdfilehandle ReadProjectFile(PProjInstance* p, vdfilehandle fh, bool markInUse) {
+    const vdfilehandle work = vdopendatabase(p->dictionary, nullptr, 1);
+    if (work < 0) return work;
+    vdbeginquickupdate(work);
+    int result = CopyRecords(fh, work, false);
+    int32_t zero = 0;
+    if (result == 0 && !vdexistrec(work, nullptr, &zero)) {
+        vdrecord rec = vdcreaterec(work, "PPR", &zero);
+        result = rec ? vdsaverec(work, rec) : VDERR_MEMORY;
+        vdreleaserec(rec);
+    }
+    if (result == 0 && markInUse) {
+        result = FileSetMark(fh, 1);
+        // The working copy carries the mark as the file does.
+        if (result == 0) result = FileSetMark(work, 1);
+    }
+    if (result != 0) {
+        vdendquick(work);
+        vdclosedatabase(work);
+        return static_cast<vdfilehandle>(result);
+    }
+    return work;
+}
+
+}  // namespace
+
+ZEF_EXPORT ProjSaveStepHook ProjTest_SetSaveStepHook(ProjSaveStepHook hook) {
+    ProjSaveStepHook previous = saveStepHook;
+    saveStepHook = hook;
+    return previous;
+}
+
+void ProjForgetFile(PProjInstance* p) {
+    if (p->fileName[0] && p->openMode == PROJ_MODE_RDWR) FileUnMarkInUse(p);
+    p->fileName[0] = 0;
+}
+
+ZEF_EXPORT const char* Proj_GetFileName(int hPrj) {
+    thread_local char name[kProjPathLen];
+    PProjInstance* p = ProjFind(hPrj, "Proj_GetFileName()");
+    if (!p) return nullptr;
+    std::strcpy(name, p->fileName);
+    return name;
+}
+
+ZEF_EXPORT int Proj_GetFileOpenMode(int hPrj) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_GetFileOpenMode()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    if (!p->fileName[0]) {
+        PROJ_REPORT(Error, "PProj: No opened file in the project. %s", "Proj_GetFileOpenMode()");
+        return PROJ_ERR_NOFILE;
+    }
+    return p->openMode;
+}
+
+ZEF_EXPORT int Proj_FileInUse(int hPrj, const char* file) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_FileInUse()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    char full[kProjPathLen];
+    if (!ProjResolveFile(file, full, "Proj_FileInUse()")) {
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_FileInUse()", file ? file : "");
+        return PROJ_ERR_FILENOTFOUND;
+    }
+    const vdfilehandle fh = vdopendatabase(p->dictionary, full, 0);
+    if (fh < 0) {
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_FileInUse()", full);
+        return PROJ_ERR_FILENOTFOUND;
+    }
+    vdbeginquickread(fh);
+    const int mark = FileIsInUse(fh);
+    vdendquick(fh);
+    vdclosedatabase(fh);
+    return mark;
+}
+
+extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_OpenFile()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    char full[kProjPathLen];
+    if (!ProjResolveFile(file, full, "Proj_OpenFile")) {
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_OpenFile()", file ? file : "");
+        return PROJ_ERR_FILENOTFOUND;
+    }
+    const vdfilehandle fh = vdopendatabase(p->dictionary, full, 0);
+    if (fh < 0) {
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_OpenFile()", full);
+        return PROJ_ERR_FILENOTFOUND;
+    }
+    if (mode != PROJ_MODE_RDWR && mode != PROJ_MODE_READ) {
+        vdclosedatabase(fh);
+        PROJ_REPORT(Error, "PProj: Unknown open mode. mode = %i", mode);
+        return PROJ_ERR_OPENMODE;
+    }
+    const bool forWriting = mode == PROJ_MODE_RDWR;
+    vdfilehandle work = forWriting ? vdbeginquickupdate(fh) : vdbeginquickread(fh);
+    if (work == 0) work = ReadProjectFile(p, fh, forWriting);
+    else work = static_cast<vdfilehandle>(work < 0 ? work : VDERR_IO);
+    const int16_t ended = vdendquick(fh);
+    if (work >= 0 && ended != 0) {
+        vdendquick(work);
+        vdclosedatabase(work);
+        work = ended;
+    }
+    vdclosedatabase(fh);
+    if (work < 0) {
+        // A damaged or unreadable file: the open project stays as it was.
+        PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_OpenFile()", full);
+        return PROJ_ERR_FILENOTFOUND;
+    }
+
+    // The file arrived whole: release the previous file and take the new working database.
+    ProjForgetFile(p);
+    ProjectVDbClose(p);
+    p->db = work;
+    p->currentPage = -1;
+    p->openMode = mode;
+    TakeFileName(p, full);
+    return 0;
+}
+
+extern "C" ZEF_EXPORT int Proj_CloseFile(int hPrj, bool save) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_CloseFile()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    if (p->fileName[0] && save) {
+        // A project that could not be saved stays open rather than being emptied.
+        const int saved = Proj_SaveFile(hPrj);
+        if (saved != 0) return saved;
+    }
+    ProjForgetFile(p);
+    return Proj_ClearDb(hPrj);
+}
+
+extern "C" ZEF_EXPORT int Proj_SaveFile(int hPrj) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_SaveFile()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    if (!p->fileName[0]) {
+        PROJ_REPORT(Error, "PProj: No opened file in the project. %s", "Proj_SaveFile()");
+        return PROJ_ERR_NOFILE;
+    }
+    return Proj_SaveAsFile(hPrj, nullptr);
+}
+
+extern "C" ZEF_EXPORT int Proj_SaveAsFile(int hPrj, const char* file) {
+    PProjInstance* p = ProjFind(hPrj, "Proj_SaveAsFile()");
+    if (!p) return PROJ_ERR_NOPROJECT;
+    char target[kProjPathLen];
+    if (file && file[0]) {
+        char full[4 * MAX_PATH] = {};
+        const DWORD length = GetFullPathNameA(file, sizeof full, full, nullptr);
+        if (length == 0 || length > kProjPathLen - 1) {
+            PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", file);
+            return PROJ_ERR_CREATEFILE;
+        }
+        std::strcpy(target, full);
+    } else {
+        if (!p->fileName[0]) {
+            PROJ_REPORT(Error, "PProj: No file name given.");
+            return PROJ_ERR_NOFILENAME;
+        }
+        if (p->openMode == PROJ_MODE_READ) {
+            PROJ_REPORT(Error, "PProj: The file is opened for read only, can't write it.");
+            return PROJ_ERR_READONLY;
+        }
+        std::strcpy(target, p->fileName);
+    }
+    if (p->db < 0) {
+        PROJ_REPORT(Error, "PProj: No opened database in project. %s : hPrj = %i", "Proj_SaveAsFile()", hPrj);
+        return PROJ_ERR_NODATABASE;
+    }
+    const int written = WriteProjectFile(p, target);
+    if (written != 0) return written;
+    // Saved under another name: the file held so far is released.
+    if (p->fileName[0] && !SamePath(p->fileName, target)) ProjForgetFile(p);
+    TakeFileName(p, target);
+    p->openMode = PROJ_MODE_RDWR;
+    return 0;
+}

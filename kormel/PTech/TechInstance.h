@@ -1,0 +1,83 @@
+// Inside PTech: the instance behind a TechDb handle, the handle check and the reports that all
+// PTech files share, the loaded name index and the internal matching and index operations.
+#pragma once
+
+#include "PTech/PTech.h"
+#include "PTech/InstanceTable.h"
+
+#include <vorda.h>
+
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t kTechTag = 0x48434554u;  // the bytes "TECH" read as a little-endian number: "HCET"
+constexpr int kTechSetMax = 127;             // separators and wildcards per set
+
+// One entry of the loaded name index: pool offset of the object name and the record's class.
+#pragma pack(push, 1)
+struct TechIndexEntry {
+    uint32_t nameOffset;
+    char cls[4];
+};
+// One attribute record of the index: its ID and its block of entries.
+struct TechIndexAtt {
+    int32_t attid;
+    uint32_t first;
+    uint32_t count;
+};
+#pragma pack(pop)
+static_assert(sizeof(TechIndexEntry) == 8, "index entry is 8 bytes");
+static_assert(sizeof(TechIndexAtt) == 12, "index attribute record is 12 bytes");
+
+// One open technical database.
+struct PTechInstance {
+    uint32_t tag = kTechTag;
+    int32_t self = -1;          // the handle given to the caller
+    int16_t engineFile = -1;    // engine file handle, -1 while nothing is open
+    int32_t loans = 0;          // unreturned Tech_GetDbHandle loans
+    char dictPath[260] = {};
+    char dataPath[260] = {};
+    int16_t ownerLength = 0;
+    int16_t objIDscope = 0;     // 1: an object name is unique only within its class
+    int16_t idType = 0;
+    int16_t memberLength = 0;
+    char wildcards[kTechSetMax + 1] = {};
+    char separators[kTechSetMax + 1] = {};
+    int32_t matchMode = 0;      // 0: field wildcards; other: character wildcards
+    // The loaded name index (count 0 and null tables when none is loaded).
+    int32_t indexAttCount = 0;
+    char* indexPool = nullptr;
+    uint32_t indexPoolSize = 0;
+    TechIndexAtt* indexAtts = nullptr;
+    TechIndexEntry* indexEntries = nullptr;
+    uint32_t indexEntryCount = 0;
+};
+
+// The table of open databases, one of the library-wide objects (LibMain.cpp).
+InstanceTable<PTechInstance>& TechInstances();
+
+// The instance of a valid handle, or null after the report with the not-found text
+// ("...found.%s" without a blank when blank is false) naming function (e.g. "Tech_GetIntAtt()").
+PTechInstance* TechCheck(TechDb h, const char* function, bool blank = false);
+// True, after the blocked report, while the engine handle is lent out.
+bool TechBlocked(PTechInstance* db, const char* function);
+// TechCheck and TechBlocked in one: the instance when the call may go on.
+PTechInstance* TechEnter(TechDb h, const char* function, bool blank = false);
+
+// Matching of a code against a pattern with the database's sets and mode (MatchPCode.cpp).
+bool TechMatch(const PTechInstance* db, const char* code, const char* pattern);
+// Ordering of patterns, most specific first: -1, 0, 1; -1000 without an instance.
+int cmppcode(const PTechInstance* db, const char* a, const char* b);
+// Class and name of a record as Tech_GetClassID gives them, without handle check (TechDatabase.cpp).
+int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name, int size);
+
+// Index (IndexUse.cpp): 1 found (cls and name filled), 0 attribute not indexed, -1 no match.
+int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* cls, char* name, int nameSize);
+// Frees the loaded index.
+void TechFreeIndex(PTechInstance* db);
+// Path of the index file for the data file (beside it, or in the user's cache folder).
+std::string TechIndexPath(const PTechInstance* db);
+// Reads the index file into the instance: 0, -1002 when it cannot be opened, -1 when it is damaged.
+int TechLoadIndex(PTechInstance* db);
+// Builds and writes the index file (IndexCreate.cpp): 0 or -1002.
+int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount);

@@ -1,0 +1,159 @@
+// The text interface's instances: opening a text database with its dictionary, the handle check,
+// closing, and the language and mode settings of an instance.
+#include "PText/TextInstance.h"
+
+#include "PLib/MemoryTrack.h"
+#include "PLib/PDebug.h"
+#include "PTech/InstanceTable.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+InstanceTable<TextAPIInstance>& Instances() {
+    static InstanceTable<TextAPIInstance> table;
+    return table;
+}
+
+// Releases the engine handles the instance holds, each once, and frees it.
+void Destroy(TextAPIInstance* t) {
+    if (t->file >= 0) {
+        vdclosefile(t->file);
+        vdreleasefile(t->file);
+    }
+    if (t->dictionary >= 0) vdd_releasedatabase(t->dictionary);
+    t->file = -1;
+    t->dictionary = -1;
+    t->tag = 0;
+    t->~TextAPIInstance();
+    MT_Free(t, __FILE__, __LINE__);
+}
+
+// Opens dictionary and data file handles into a new instance; false after the report.
+bool Open(TextAPIInstance* t, const char* dataFile, const char* dictionary) {
+    if (!dataFile || !dictionary) {
+        PDEBUG_REPORT(Error, "PText: TextAPI_Init. File is not specified");
+        return false;
+    }
+    if (std::strlen(dataFile) > 259 || std::strlen(dictionary) > 259) {
+        PDEBUG_REPORT(Error, "PText: TextAPI_Init. Filename is to long");
+        return false;
+    }
+    std::strcpy(t->dataPath, dataFile);
+    std::strcpy(t->dictionaryPath, dictionary);
+    t->dictionary = vdd_opendatabase(t->dictionaryPath, VDD_MODE_EDIT, nullptr);
+    if (t->dictionary < 0) {
+        t->dictionary = -1;
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: TextAPI_Init. Cannot open VDD file (%s)",
+                                                        t->dictionaryPath));
+        return false;
+    }
+    t->file = vdd_initfile(t->dictionary, t->dataPath, 10, 0);
+    if (t->file < 0) {
+        t->file = -1;
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: Cannot vdd_initfile(%s)", t->dataPath));
+        return false;
+    }
+    if (vdopenfile(t->file, 0) != 0) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: Cannot vdopenfile(%s)", t->dataPath));
+        return false;
+    }
+    vdrecord names = TextRecord(t, 0);
+    int16_t fallback = 0;
+    if (names && vdcopyatt(t->file, names, TEXTAPI_ATT_FALLBACK, nullptr, &fallback, sizeof fallback))
+        t->fallbackLanguage = fallback;
+    vdreleaserec(names);
+    vdclosefile(t->file);
+    return true;
+}
+
+}  // namespace
+
+TextAPIInstance* TextCheck(HTEXTAPI h) {
+    TextAPIInstance* t = h != 0 ? Instances().Find(h) : nullptr;
+    if (t && t->tag == kTextTag) return t;
+    PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: Illegal file handle (%d)", h));
+    return nullptr;
+}
+
+vdrecord TextRecord(TextAPIInstance* t, int32_t number) { return vdfindrec(t->file, "A0", &number, 0); }
+
+HTEXTAPI TextAPI_Init(const char* dataFile, const char* dictionary) {
+    void* memory = MT_Alloc(sizeof(TextAPIInstance), __FILE__, __LINE__);
+    if (!memory) {
+        PDEBUG_REPORT(Error, "PText: Cannot allocate memory for instance of TextAPI");
+        return 0;
+    }
+    TextAPIInstance* t = new (memory) TextAPIInstance();
+    if (!Open(t, dataFile, dictionary)) {
+        Destroy(t);
+        return 0;
+    }
+    return Instances().Add(t);
+}
+
+int TextAPI_Close(HTEXTAPI h) {
+    TextAPIInstance* t = TextCheck(h);
+    if (!t) return -1;
+    Instances().Remove(h);
+    Destroy(t);
+    return 0;
+}
+
+int TextAPI_CloseAll() { return 0; }
+
+short TextAPI_SetLng(HTEXTAPI h, short language) {
+    TextAPIInstance* t = TextCheck(h);
+    if (!t) return -1;
+    short previous = t->language;
+    t->language = language;
+    return previous;
+}
+
+short TextAPI_GetLng(HTEXTAPI h) {
+    TextAPIInstance* t = TextCheck(h);
+    return t ? t->language : -1;
+}
+
+short TextAPI_SetPrinterLng(HTEXTAPI h, short language) {
+    TextAPIInstance* t = TextCheck(h);
+    if (!t) return -1;
+    short previous = t->printerLanguage;
+    t->printerLanguage = language;
+    return previous;
+}
+
+short TextAPI_GetPrinterLng(HTEXTAPI h) {
+    TextAPIInstance* t = TextCheck(h);
+    return t ? t->printerLanguage : -1;
+}
+
+namespace {
+int32_t* ModeWord(TextAPIInstance* t, int mode) {
+    switch (mode) {
+        case TEXTAPI_MODE_MISSING: return &t->mode0;
+        case TEXTAPI_MODE_FALLBACK: return &t->mode1;
+        case TEXTAPI_MODE_AMPERSAND: return &t->mode2;
+        case TEXTAPI_MODE_NUMBER: return &t->mode4;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+int TextAPI_SetMode(HTEXTAPI h, int mode, int value) {
+    TextAPIInstance* t = TextCheck(h);
+    if (!t) return -1;
+    int32_t* word = ModeWord(t, mode);
+    if (!word) return -1;
+    int previous = *word;
+    *word = value;
+    return previous;
+}
+
+int TextAPI_GetMode(HTEXTAPI h, int mode) {
+    TextAPIInstance* t = TextCheck(h);
+    if (!t) return -1;
+    int32_t* word = ModeWord(t, mode);
+    return word ? *word : 0;
+}

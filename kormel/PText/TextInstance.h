@@ -1,0 +1,35 @@
+// Inside PText: the instance behind a text handle and the handle check shared by its files.
+#pragma once
+
+#include "PText/TextAPI.h"
+
+#include <vorda.h>
+
+#include <cstdint>
+
+constexpr uint32_t kTextTag = 0x54585450u;  // "PTXT"
+constexpr int kTextBufferSize = 1024;
+constexpr int kTextRing = 5;
+
+struct TextAPIInstance {
+    uint32_t tag = kTextTag;
+    vdd_databasehandle dictionary = -1;
+    vdfilehandle file = -1;
+    char dictionaryPath[260] = {};
+    char dataPath[260] = {};
+    int16_t language = TEXTAPI_LNG_FALLBACK;
+    int16_t printerLanguage = TEXTAPI_LNG_FALLBACK;
+    int16_t fallbackLanguage = TEXTAPI_LNG_FALLBACK;
+    int32_t mode0 = 0;
+    int32_t mode1 = 0;
+    int32_t mode2 = 0;
+    int32_t mode4 = 0;
+    int32_t ringPosition = 0;
+    char results[kTextRing][kTextBufferSize] = {};
+    char missing[kTextBufferSize] = {};
+};
+
+// The instance of a valid handle, or null after the report "PText: Illegal file handle (%d)".
+TextAPIInstance* TextCheck(HTEXTAPI h);
+// Reads text record number (class "A0") from the open data file; null when there is none.
+vdrecord TextRecord(TextAPIInstance* t, int32_t number);

@@ -1,0 +1,378 @@
+// Tests of the technical-database interface on the small database built from
+// data/technical/test: opening and closing, loans of the engine handle, record names, typed and
+// raw attribute reads, record walks and lists, and the name index file with its rebuilds.
+#include "PTech/PTech.h"
+
+#include "PLib/NullValues.h"
+#include "plib_test_support.h"
+
+#include <gtest/gtest.h>
+#include <vorda.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string TestData(const std::string& name) {
+    const char* dir = std::getenv("ZEF_TEST_DATA");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
+const std::string kDictionary = TestData("KTTechnicalData.vdd");
+
+char* C(const char* s) { return const_cast<char*>(s); }
+
+// The test database copied into a fresh folder, so index files and changes stay private.
+class TechTest : public testing::Test {
+protected:
+    void SetUp() override {
+        data_ = dir_.file("PTechTest.db");
+        std::filesystem::copy_file(TestData("testdata/PTechTest.db"), data_);
+    }
+    TechDb Open(bool index, bool memory = false) {
+        TechDb h = 0;
+        EXPECT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), data_.c_str(), 0, index, memory, 0), 0);
+        if (h) Tech_SetFieldSeparators(h, C(" -"));
+        return h;
+    }
+    std::string IndexFile() const { return dir_.file("PTechTest.ndx"); }
+    plibtest::ReportModes quiet_{LOGMODE_SILENT};
+    plibtest::TempDir dir_;
+    std::string data_;
+};
+
+TEST_F(TechTest, OpeningFailuresLeaveNoDatabase) {
+    EXPECT_EQ(Tech_OpenDb(nullptr, kDictionary.c_str(), data_.c_str(), 0, 0, 0, 0), -1061);
+    TechDb h = 77;
+    EXPECT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir_.file("missing.db").c_str(), 0, 0, 0, 0), -1002);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(Tech_OpenDb(&h, dir_.file("missing.vdd").c_str(), data_.c_str(), 0, 0, 0, 0), -1002);
+    plibtest::WriteAll(dir_.file("bad.db"), std::string(4096, 'x'));
+    EXPECT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir_.file("bad.db").c_str(), 0, 0, 0, 0), -1063);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(Tech_ExistsDb(0), 0);
+}
+
+TEST_F(TechTest, ClosedAndForeignHandlesAreRefused) {
+    TechDb h = Open(false);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(Tech_ExistsDb(h), 1);
+    plibtest::ReportModes console(LOGMODE_CONSOLE);
+    plibtest::Console out;
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+    EXPECT_EQ(Tech_ExistsDb(h), 0);
+    EXPECT_EQ(Tech_CloseDb(h), -1000);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 0);  // 0, not the default
+    EXPECT_EQ(Tech_FirstRec(h), nullptr);
+    EXPECT_EQ(Tech_GetDbHandle(h), 0);
+    std::string text = out.Take();
+    EXPECT_NE(text.find("PTech: Technical database with this handler is not found. Tech_CloseDb() : TechDb=" +
+                        std::to_string(h)),
+              std::string::npos);
+    EXPECT_NE(text.find("PTech: Technical database with this handler is not found.Tech_GetIntAtt() : TechDb="),
+              std::string::npos);
+}
+
+TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
+    TechDb h = Open(false);
+    short fh = Tech_GetDbHandle(h);
+    EXPECT_GE(fh, 0);
+    EXPECT_EQ(Tech_GetDbHandle(h), fh);
+    EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 0);
+    EXPECT_EQ(Tech_EqualRec(h, C("clB"), C("Numbers")), nullptr);
+    EXPECT_EQ(Tech_CloseDb(h), -1000);  // the borrower's engine handle stays alive
+    EXPECT_EQ(Tech_ExistsDb(h), 1);
+    // The borrower reads with the engine directly.
+    char member[64] = {};
+    vdobjIDfromsz(fh, member, "Numbers");
+    EXPECT_TRUE(vdexistrec(fh, "clB", member));
+    EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, TypedReadsByClassAndName) {
+    TechDb h = Open(false);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1001, 5), -1);  // byte 0xFF
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1101, 5), -1);  // short 0xFFFF
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1202, 5), 5);   // absent
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Nothing"), 1201, 5), 5);
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1401, 5), 5);   // not an integer ID
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1350, 0), 2.5);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1402, 0), 10.0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1250, 7.5), 7.5);
+    EXPECT_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1499, NULLDOUBLE), NULLDOUBLE);
+    EXPECT_STREQ(Tech_GetStringAtt(h, C("clB"), C("Numbers"), 1504, C("-")), "Hello world");
+    char def[] = "default";
+    EXPECT_EQ(Tech_GetStringAtt(h, C("clB"), C("Numbers"), 1505, def), def);
+    EXPECT_EQ(Tech_GetStringAtt(h, C("clB"), C("Numbers"), 1401, def), def);
+    EXPECT_EQ(Tech_ExistAtt(h, C("clB"), C("Numbers"), 1402), 1);
+    EXPECT_EQ(Tech_ExistAtt(h, C("clB"), C("Numbers"), 1405), 0);
+    // A name longer than any stored one finds nothing, not the record of its first characters.
+    std::string longName = std::string("Numbers") + std::string(40, ' ') + "X";
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), &longName[0], 1201, 5), 5);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, RawReadsFillOrAllocate) {
+    TechDb h = Open(false);
+    unsigned char buffer[32];
+    std::memset(buffer, 0x55, sizeof buffer);
+    int count = -1;
+    EXPECT_EQ(Tech_GetAtt(h, C("clB"), C("Numbers"), 1999, &count, buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(count, 0);
+    for (unsigned char b : buffer) EXPECT_EQ(b, 0);  // zero-filled although absent
+    void* table = Tech_GetAtt(h, C("clB"), C("Numbers"), 1601, &count, nullptr, 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(count, 3);
+    float value;
+    int32_t text;
+    std::memcpy(&value, static_cast<char*>(table) + 16, 4);
+    std::memcpy(&text, static_cast<char*>(table) + 12, 4);
+    EXPECT_FLOAT_EQ(value, 3.5f);
+    EXPECT_EQ(text, 30002);
+    EXPECT_EQ(Tech_ReleaseAtt(table), nullptr);
+    EXPECT_EQ(Tech_ReleaseAtt(nullptr), nullptr);
+    EXPECT_EQ(Tech_GetAtt(h, C("clB"), C("Numbers"), 1601, &count, buffer, 8), buffer);  // as much as fits
+    std::memcpy(&text, buffer + 4, 4);
+    EXPECT_EQ(text, 30001);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, ReadsFromARecordInHandAndItsRing) {
+    TechDb h = Open(false);
+    char* rec = Tech_EqualRec(h, C("clB"), C("Numbers"));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(Tech_GetIntAtt(h, 1201, rec, 0), 123456);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, 1403, rec, 0), 3.0);
+    EXPECT_STREQ(Tech_GetStringAtt(h, 1504, rec, C("")), "Hello world");
+    EXPECT_EQ(Tech_ExistAtt(h, rec, 1403), 1);
+    EXPECT_EQ(Tech_ExistAtt(h, rec, 1404), 0);
+    unsigned char buffer[128];
+    int count = 0;
+    EXPECT_EQ(Tech_GetAtt(h, 1601, rec, &count, buffer, sizeof buffer), buffer);
+    EXPECT_EQ(count, 3);
+    char cls[4] = {};
+    char name[8];
+    EXPECT_EQ(Tech_GetClassID(h, rec, cls, name, 8), 0);
+    EXPECT_STREQ(cls, "clB");
+    EXPECT_STREQ(name, "Numbers");
+    EXPECT_EQ(Tech_GetClassID(h, rec, nullptr, name, 7), -1090);  // the terminator needs one more
+    EXPECT_EQ(Tech_GetClassID(h, nullptr, nullptr, name, 7), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(Tech_ReleaseRec(rec), rec);
+
+    // The named ring starts over when less than 1024 bytes are left behind the last text: texts
+    // of 1000 characters take 1001 bytes each.
+    const char* at[12];
+    for (const char*& p : at) {
+        p = Tech_GetStringAtt(h, C("clB"), C("LongText"), 1504, nullptr);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::strlen(p), 1000u);
+    }
+    int wrap = 1;
+    while (wrap < 12 && at[wrap] > at[wrap - 1]) ++wrap;
+    ASSERT_LT(wrap, 12);
+    const char* start = at[wrap];
+    EXPECT_LE(at[wrap - 1] - start, 10240 - 1024);
+    EXPECT_GT(at[wrap - 1] - start + 1001, 10240 - 1024);
+    if (wrap + 1 < 12) {
+        EXPECT_EQ(at[wrap + 1], start + 1001);
+    }
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, RecordWalksAndLists) {
+    TechDb h = Open(false);
+    char name[64];
+    auto nameOf = [&](char* rec) {
+        std::string n = rec && Tech_GetClassID(h, rec, nullptr, name, sizeof name) == 0 ? name : "<none>";
+        if (rec) Tech_ReleaseRec(rec);
+        return n;
+    };
+    char* first = Tech_FirstMember(h, C("clC"));
+    char* second = Tech_NextMember(h, first);
+    EXPECT_EQ(nameOf(Tech_PrevMember(h, second)), "First");
+    EXPECT_EQ(nameOf(Tech_NextMember(h, second)), "Third");
+    EXPECT_EQ(nameOf(second), "Second");
+    EXPECT_EQ(nameOf(first), "First");
+    EXPECT_EQ(nameOf(Tech_NextRec(h, C("clC"), C("Second"))), "Third");
+    EXPECT_EQ(nameOf(Tech_PrevRec(h, C("clC"), C("Second"))), "First");
+    EXPECT_EQ(nameOf(Tech_NextRec(h, C("clC"), C("Sec"))), "<none>");  // no such key
+    EXPECT_EQ(nameOf(Tech_EqualOrNextRec(h, C("clC"), C("Sec"))), "Second");
+    EXPECT_EQ(nameOf(Tech_EqualRec(h, C("clC"), C("Sec"))), "<none>");
+    // Key order: the upper-case classes first.
+    EXPECT_EQ(nameOf(Tech_FirstRec(h)), "ABC-*");
+
+    VDRECLIST list;
+    EXPECT_EQ(Tech_GetAllRecs(h, C("clC"), &list), 3);
+    EXPECT_EQ(Tech_GetAllRecs(h, C("ASD"), C("ABC-100"), &list), 5);  // appends ABC-* and ABC-100
+    EXPECT_EQ(Tech_GetAllRecs(h, nullptr, C("XYZ-1-100"), &list), 6);
+    EXPECT_EQ(Tech_GetAllRecs(h, C("clC"), nullptr), 0);
+    for (int i = 0; i < list.Count(); ++i) Tech_ReleaseRec(list[i]);
+    list.RemoveAll();
+    EXPECT_EQ(Tech_GetAllRecs(h, nullptr, &list), 10);
+    for (int i = 0; i < list.Count(); ++i) Tech_ReleaseRec(list[i]);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, NameIndexFindsTheMostSpecificPatternHoldingTheAttribute) {
+    TechDb noIndex = Open(false);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(noIndex, C("ABC-100"), 1410, -1.0), -1.0);  // class needed
+    EXPECT_EQ(Tech_CloseDb(noIndex), 0);
+
+    TechDb h = Open(true);
+    EXPECT_TRUE(std::filesystem::exists(IndexFile()));
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);  // exact record
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0), 1.0);  // the family pattern
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1411, -1.0), 45.0);  // passes over ABC-100
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("XYZ 7 100"), 1410, -1.0), 3.0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-1"), 1401, -1.0), 20.0);  // the one read later
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clD"), C("ABC-1"), 1401, -1.0), 10.0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ASD"), C("ABC-7"), 1410, -1.0), 1.0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("QQQ-1"), 1410, -1.0), -1.0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+
+    // Left-out attributes are not indexed: reads of them go to the exact name.
+    h = Open(false);
+    int leaveOut[] = {1410};
+    EXPECT_EQ(Tech_UseIndex(h, true, leaveOut, 1), 0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ASD"), C("ABC-200"), 1410, -1.0), -1.0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ASD"), C("ABC-200"), 1411, -1.0), 45.0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
+    TechDb h = Open(true);
+    ASSERT_NE(h, 0);
+    EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
+    std::string good = plibtest::ReadAll(IndexFile());
+
+    // Same time as the data file: reused as it is (a marker byte changed in the pool survives).
+    std::string marked = good;
+    size_t at = marked.find("ABC-100");
+    ASSERT_NE(at, std::string::npos);
+    marked[at + 6] = '9';
+    plibtest::WriteAll(IndexFile(), marked);
+    struct stat st;
+    ASSERT_EQ(stat(data_.c_str(), &st), 0);
+    struct timespec same[2] = {st.st_mtim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), same, 0), 0);
+    EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
+    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+    EXPECT_EQ(plibtest::ReadAll(IndexFile()), marked);
+    // The marked entry no longer names ABC-100, so the family pattern answers.
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 1.0);
+
+    // The data file changed after the index was made: rebuilt.
+    struct timespec earlier[2] = {{st.st_mtim.tv_sec - 10, 0}, {st.st_mtim.tv_sec - 10, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), earlier, 0), 0);
+    EXPECT_TRUE(Tech_IndexUpdateNeeded(h));
+    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+    EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+    EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
+
+    // Damaged files of every kind: detected, rebuilt, never read past their end.
+    const std::string damaged[] = {
+        "",                                       // empty
+        "\x01\x00",                               // shorter than its counts
+        good.substr(0, good.size() - 3),          // cut inside the entries
+        std::string("\xff\xff\xff\x7f", 4) + good.substr(4),  // pool larger than the file
+        good.substr(0, good.size() - 8),          // entry count below the attributes' counts
+    };
+    for (const std::string& bad : damaged) {
+        plibtest::WriteAll(IndexFile(), bad);
+        EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+        EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+        EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
+    }
+    // An entry naming a place outside the pool.
+    std::string foreign = good;
+    uint32_t pool;
+    std::memcpy(&pool, foreign.data(), 4);
+    uint32_t outside = pool + 100;
+    std::memcpy(&foreign[foreign.size() - 8], &outside, 4);
+    plibtest::WriteAll(IndexFile(), foreign);
+    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+    EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+
+    // Refused during a loan.
+    Tech_GetDbHandle(h);
+    EXPECT_EQ(Tech_UseIndex(h, true, nullptr, 0), 0);
+    Tech_ReleaseDbHandle(h);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOne) {
+    std::string empty = dir_.file("Empty");
+    vdfilehandle fh = vdopendatabase(kDictionary.c_str(), empty.c_str(), 1);
+    ASSERT_GE(fh, 0);
+    vdclosedatabase(fh);
+    TechDb h = 0;
+    ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), empty.c_str(), 0, 1, 0, 0), 0);
+    EXPECT_EQ(plibtest::ReadAll(dir_.file("Empty.ndx")), std::string(8, '\0'));
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("X"), 1401, -1.0), -1.0);
+    EXPECT_EQ(Tech_FirstRec(h), nullptr);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
+    bool writable = access(dir_.path().c_str(), W_OK) == 0;
+    if (writable) {
+        chmod(dir_.path().c_str(), 0755);
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    TechDb h = Open(true);
+    chmod(dir_.path().c_str(), 0755);
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::string(cache) + "/PTechTest.ndx"));
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0), 1.0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+    std::filesystem::remove(std::string(cache) + "/PTechTest.ndx");
+}
+
+TEST_F(TechTest, InMemoryDatabaseIgnoresTheFileOnDisk) {
+    TechDb h = Open(false, true);
+    ASSERT_NE(h, 0);
+    plibtest::WriteAll(data_, "replaced");
+    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
+    VDRECLIST list;
+    EXPECT_EQ(Tech_GetAllRecs(h, nullptr, &list), 10);
+    for (int i = 0; i < list.Count(); ++i) Tech_ReleaseRec(list[i]);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+}
+
+TEST(TechSystemDatabases, OpenWithTheirIndexes) {
+    plibtest::ReportModes quiet(LOGMODE_SILENT);
+    plibtest::TempDir dir;
+    struct {
+        const char* dictionary;
+        const char* data;
+    } dbs[] = {{"KTTechnicalData.vdd", "KTTechnicalData.db"}, {"Kandzrd.vdd", "Tarsel_06c.zrd"}};
+    for (const auto& db : dbs) {
+        // A copy, so the index is made in a private folder.
+        std::filesystem::copy_file(TestData(db.data), dir.file(db.data));
+        TechDb h = 0;
+        ASSERT_EQ(Tech_OpenDb(&h, TestData(db.dictionary).c_str(), dir.file(db.data).c_str(), 0, 0, 0, 0), 0)
+            << db.data;
+        EXPECT_EQ(Tech_SetFieldSeparators(h, C(" -")), 0);
+        EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+        char* first = Tech_FirstRec(h);
+        EXPECT_NE(first, nullptr) << db.data;
+        Tech_ReleaseRec(first);
+        EXPECT_EQ(Tech_CloseDb(h), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The record store beside SQLite on the same work: 100 000 records of a text key and three
+// attributes (long, double, text) inserted in random key order inside one quick-update batch
+// (SQLite: one transaction, a prepared statement), the same in key order, 100 000 random
+// look-ups by key inside a read batch, and one full walk in key order. Prints each pair's ratio.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <vorda.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const int kRecords = 100000;
+const int kPageSize = 4096;
+const int kExtraCachePages = 18;  // the most the engine keeps: 20 cache pages
+
+struct Row {
+    std::string member;
+    int32_t number;
+    double value;
+    std::string text;
+};
+
+std::string folder;
+std::vector<Row> rows;          // in random key order
+std::vector<Row> sortedRows;    // the same in key order
+std::vector<int> lookupOrder;   // random indexes into rows
+vdd_databasehandle dictionary = -1;
+
+std::string VordaFile(const char* name) { return folder + "/" + name + ".db"; }
+std::string SqliteFile(const char* name) { return folder + "/" + name + ".sqlite"; }
+
+void Prepare() {
+    char pattern[] = "/tmp/vordabench-XXXXXX";
+    folder = mkdtemp(pattern);
+    std::mt19937 random(42);
+    for (int i = 0; i < kRecords; ++i) {
+        char member[21];
+        std::snprintf(member, sizeof member, "key%08u", static_cast<unsigned>(random()));
+        rows.push_back(Row{member, static_cast<int32_t>(i), i * 0.5, "text of record " + std::to_string(i)});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.member < b.member; });
+    rows.erase(std::unique(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.member == b.member; }),
+               rows.end());
+    sortedRows = rows;
+    std::shuffle(rows.begin(), rows.end(), random);
+    for (int i = 0; i < kRecords; ++i) lookupOrder.push_back(static_cast<int>(random() % rows.size()));
+    vdsetwarningmode(0);
+    dictionary = vdd_createdatabase("bench", kPageSize, 0, 1, 4, 20, 0);
+}
+
+// ---- the engine ------------------------------------------------------------------------------
+vdfilehandle OpenVorda(const std::string& file) { return vdd_initfile(dictionary, file.c_str(), kExtraCachePages, 0); }
+
+void InsertVorda(const std::string& file, const std::vector<Row>& input) {
+    std::remove(file.c_str());
+    vdfilehandle fh = OpenVorda(file);
+    vdcreatefile(fh);
+    vdbeginquickupdate(fh);
+    for (const Row& row : input) {
+        vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
+        vdinsertatt(fh, &rec, 1201, &row.number, 1);
+        vdinsertatt(fh, &rec, 1401, &row.value, 1);
+        vdinsertatt(fh, &rec, 1501, row.text.data(), static_cast<uint16_t>(row.text.size()));
+        if (vdsaverec(fh, rec) != 0) std::abort();
+        vdreleaserec(rec);
+    }
+    vdendquick(fh);
+    vdreleasefile(fh);
+}
+
+void BM_VordaInsert(benchmark::State& state) {
+    for (auto _ : state) InsertVorda(VordaFile("insert"), rows);
+}
+
+void BM_VordaInsertSorted(benchmark::State& state) {
+    for (auto _ : state) InsertVorda(VordaFile("insert"), sortedRows);
+}
+
+void BM_VordaLookup(benchmark::State& state) {
+    vdfilehandle fh = OpenVorda(VordaFile("read"));
+    for (auto _ : state) {
+        vdbeginquickread(fh);
+        int64_t sum = 0;
+        for (int i : lookupOrder) {
+            vdrecord rec = vdfindrec(fh, "own1", rows[i].member.c_str(), 0);
+            int32_t number = 0;
+            vdcopyatt(fh, rec, 1201, nullptr, &number, sizeof number);
+            sum += number;
+            vdreleaserec(rec);
+        }
+        vdendquick(fh);
+        benchmark::DoNotOptimize(sum);
+    }
+    vdreleasefile(fh);
+}
+
+void BM_VordaWalk(benchmark::State& state) {
+    vdfilehandle fh = OpenVorda(VordaFile("read"));
+    for (auto _ : state) {
+        vdbeginquickread(fh);
+        int64_t sum = 0, n = 0;
+        for (vdrecord rec = vdfirstrec(fh); rec; ++n) {
+            int32_t number = 0;
+            vdcopyatt(fh, rec, 1201, nullptr, &number, sizeof number);
+            sum += number;
+            vdreleaserec(rec);
+            rec = vdnextrec(fh, nullptr);
+        }
+        vdendquick(fh);
+        if (n != static_cast<int64_t>(rows.size())) std::abort();
+        benchmark::DoNotOptimize(sum);
+    }
+    vdreleasefile(fh);
+}
+
+// ---- SQLite ----------------------------------------------------------------------------------
+sqlite3* OpenSqlite(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    // The engine does not force its writes to the disk either.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void InsertSqlite(const std::string& file, const std::vector<Row>& input) {
+    std::remove(file.c_str());
+    sqlite3* db = OpenSqlite(file);
+    sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, a INTEGER, b REAL, c TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
+    for (const Row& row : input) {
+        sqlite3_bind_text(insert, 1, row.member.c_str(), static_cast<int>(row.member.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert, 2, row.number);
+        sqlite3_bind_double(insert, 3, row.value);
+        sqlite3_bind_text(insert, 4, row.text.c_str(), static_cast<int>(row.text.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BM_SqliteInsert(benchmark::State& state) {
+    for (auto _ : state) InsertSqlite(SqliteFile("insert"), rows);
+}
+
+void BM_SqliteInsertSorted(benchmark::State& state) {
+    for (auto _ : state) InsertSqlite(SqliteFile("insert"), sortedRows);
+}
+
+void BM_SqliteLookup(benchmark::State& state) {
+    sqlite3* db = OpenSqlite(SqliteFile("read"));
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT a, b, c FROM t WHERE k = ?", -1, &select, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        int64_t sum = 0;
+        for (int i : lookupOrder) {
+            sqlite3_bind_text(select, 1, rows[i].member.c_str(), static_cast<int>(rows[i].member.size()), SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) sum += sqlite3_column_int(select, 0);
+            sqlite3_reset(select);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+void BM_SqliteWalk(benchmark::State& state) {
+    sqlite3* db = OpenSqlite(SqliteFile("read"));
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT k, a, b, c FROM t ORDER BY k", -1, &select, nullptr);
+    for (auto _ : state) {
+        int64_t sum = 0, n = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            sum += sqlite3_column_int(select, 1);
+            ++n;
+        }
+        sqlite3_reset(select);
+        if (n != static_cast<int64_t>(rows.size())) std::abort();
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+// Keeps the real time of every run by name, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+BENCHMARK(BM_VordaInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaInsertSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteInsertSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Prepare();
+    InsertVorda(VordaFile("read"), rows);
+    InsertSqlite(SqliteFile("read"), rows);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nengine time / SQLite time (below 1: the engine is faster)\n");
+    for (const char* work : {"Insert", "InsertSorted", "Lookup", "Walk"}) {
+        const double vorda = reporter.times[std::string("BM_Vorda") + work];
+        const double sqlite = reporter.times[std::string("BM_Sqlite") + work];
+        if (vorda > 0 && sqlite > 0) std::printf("  %-13s %6.2f\n", work, vorda / sqlite);
+    }
+    for (const char* name : {"insert", "read"}) {
+        std::remove(VordaFile(name).c_str());
+        std::remove(SqliteFile(name).c_str());
+    }
+    rmdir(folder.c_str());
+    vdd_releasedatabase(dictionary);
+    benchmark::Shutdown();
+    return 0;
+}
