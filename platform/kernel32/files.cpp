@@ -146,17 +146,21 @@ WINPORT_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read
     if (!object) return FALSE;
     if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
     if (!(object->access & GENERIC_READ)) return Fail(ERROR_ACCESS_DENIED);
+    std::lock_guard<std::mutex> guard(object->positionLock);
     DWORD done = 0;
     while (done < toRead) {
-        ssize_t n = ::read(object->fd, static_cast<char*>(buffer) + done, toRead - done);
+        ssize_t n = ::pread(object->fd, static_cast<char*>(buffer) + done, toRead - done,
+                            static_cast<off_t>(object->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            object->position += done;
             if (read) *read = done;
             return FailErrno();
         }
         if (n == 0) break;
         done += static_cast<DWORD>(n);
     }
+    object->position += done;
     if (read) *read = done;
     return TRUE;
 }
@@ -168,16 +172,20 @@ WINPORT_API BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
     if (!object) return FALSE;
     if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
     if (!(object->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
+    std::lock_guard<std::mutex> guard(object->positionLock);
     DWORD done = 0;
     while (done < toWrite) {
-        ssize_t n = ::write(object->fd, static_cast<const char*>(buffer) + done, toWrite - done);
+        ssize_t n = ::pwrite(object->fd, static_cast<const char*>(buffer) + done, toWrite - done,
+                             static_cast<off_t>(object->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            object->position += done;
             if (written) *written = done;
             return n < 0 ? FailErrno() : Fail(ERROR_DISK_FULL);
         }
         done += static_cast<DWORD>(n);
     }
+    object->position += done;
     if (written) *written = done;
     return TRUE;
 }
@@ -193,11 +201,12 @@ WINPORT_API DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh,
     int64_t move = distanceHigh ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
                                                        static_cast<uint32_t>(distance))
                                 : static_cast<int64_t>(distance);
+    std::lock_guard<std::mutex> guard(object->positionLock);
     int64_t origin;
     if (method == FILE_BEGIN) {
         origin = 0;
     } else if (method == FILE_CURRENT) {
-        origin = lseek(object->fd, 0, SEEK_CUR);
+        origin = object->position;
     } else if (method == FILE_END) {
         struct stat st;
         origin = fstat(object->fd, &st) == 0 ? st.st_size : -1;
@@ -222,10 +231,7 @@ WINPORT_API DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh,
         Fail(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;
     }
-    if (lseek(object->fd, static_cast<off_t>(target), SEEK_SET) < 0) {
-        FailErrno();
-        return INVALID_SET_FILE_POINTER;
-    }
+    object->position = target;
     if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(target) >> 32);
     SetLastError(NO_ERROR);
     return static_cast<DWORD>(static_cast<uint64_t>(target) & 0xFFFFFFFFu);
@@ -251,8 +257,8 @@ WINPORT_API BOOL SetEndOfFile(HANDLE file) {
     std::shared_ptr<FileObject> object = FileOf(file);
     if (!object) return FALSE;
     if (!(object->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
-    off_t here = lseek(object->fd, 0, SEEK_CUR);
-    if (here < 0 || ftruncate(object->fd, here) != 0) return FailErrno();
+    std::lock_guard<std::mutex> guard(object->positionLock);
+    if (ftruncate(object->fd, static_cast<off_t>(object->position)) != 0) return FailErrno();
     return TRUE;
 }
 

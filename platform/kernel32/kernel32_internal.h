@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace winport {
@@ -63,6 +64,10 @@ struct FileObject : KernelObject {
     const int fd;
     const DWORD access;
     const std::string path;
+    // The handle's file pointer. Reads and writes are positioned (pread/pwrite) at it, so a
+    // seek costs no system call; the lock keeps a transfer and its advance together.
+    std::mutex positionLock;
+    int64_t position = 0;
 };
 
 // ---- share modes -----------------------------------------------------------------------------
