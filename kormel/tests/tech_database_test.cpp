@@ -15,6 +15,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -325,21 +326,33 @@ TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOn
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
+// Run in a child process without root rights (root may write everywhere), with a read-only
+// data folder and a private cache folder.
 TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
+    std::string cache = dir_.file("cache");
+    ASSERT_TRUE(std::filesystem::create_directory(cache));
+    ASSERT_EQ(chmod(cache.c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
-    bool writable = access(dir_.path().c_str(), W_OK) == 0;
-    if (writable) {
-        chmod(dir_.path().c_str(), 0755);
-        GTEST_SKIP() << "the folder stays writable for this user";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (access(dir_.path().c_str(), W_OK) == 0) _exit(11);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        TechDb h = 0;
+        if (Tech_OpenDb(&h, kDictionary.c_str(), data_.c_str(), 0, 1, 0, 0) != 0) _exit(12);
+        Tech_SetFieldSeparators(h, C(" -"));
+        if (!std::filesystem::exists(cache + "/PTechTest.ndx")) _exit(13);
+        if (Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0) != 1.0) _exit(14);
+        if (Tech_IndexUpdateNeeded(h)) _exit(15);
+        _exit(Tech_CloseDb(h) == 0 ? 0 : 16);
     }
-    TechDb h = Open(true);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(dir_.path().c_str(), 0755);
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    ASSERT_NE(cache, nullptr);
-    EXPECT_TRUE(std::filesystem::exists(std::string(cache) + "/PTechTest.ndx"));
-    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0), 1.0);
-    EXPECT_EQ(Tech_CloseDb(h), 0);
-    std::filesystem::remove(std::string(cache) + "/PTechTest.ndx");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(IndexFile()));
 }
 
 TEST_F(TechTest, InMemoryDatabaseIgnoresTheFileOnDisk) {

@@ -189,6 +189,9 @@ TEST(TextApiSystemDatabase, OpensAndNamesItsLanguages) {
         EXPECT_STRNE(name, "") << list[i];
     }
     EXPECT_STREQ(TextAPI_Str(h, 1), "Zefora web");
+    EXPECT_STREQ(TextAPI_StrLng(h, 1513, 82600), "&Datei");
+    EXPECT_STREQ(TextAPI_Str(h, 30023), "\xB0" "C");  // code page 1252
+    EXPECT_STREQ(TextAPI_Str(h, 3), "Help\\ZeforaWeb_en.htm");
     EXPECT_EQ(TextAPI_Close(h), 0);
 }
 
