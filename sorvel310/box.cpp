@@ -59,14 +59,6 @@ void Corners(const Box& box, gm_point* p) {
     gm_poly_trans_from_cs(p, 8, &cs);
 }
 
-gm_point Along(const gm_point& c, const gm_vector& v, double d) {
-    return gm_point{c.x + d * v.x, c.y + d * v.y, c.z + d * v.z};
-}
-
-gm_vector Neg(const gm_vector& v) {
-    return gm_vector{-v.x, -v.y, -v.z};
-}
-
 void ShadowFace(gm_model* shadow, const gm_point& point, const gm_vector& normal, const gm_point* p, int i0,
                 int i1, int i2, int i3) {
     if (!shadow) return;

@@ -35,10 +35,6 @@ int32_t ReadDuct(const gm_model* m, int32_t* index, Duct* d) {
     return gm_axisshape_read(m, index, &d->centre, &d->axis, &d->diameter, &d->length, &d->pen, &d->flags);
 }
 
-gm_point Along(const gm_point& c, const gm_vector& v, double d) {
-    return gm_point{c.x + d * v.x, c.y + d * v.y, c.z + d * v.z};
-}
-
 std::vector<gm_point> Ring(const gm_point& centre, double radius, const gm_vector& axis, int32_t n) {
     std::vector<gm_point> ring(static_cast<size_t>(n));
     gm_poly_circle(&centre, radius, &axis, nullptr, ring.data(), n);
@@ -53,12 +49,45 @@ std::vector<gm_point> HalfRing(const gm_point& a, const gm_point& middle, const 
     return points;
 }
 
+// The centres of the duct's start (-length / 2) and far end (+length / 2) and their rings of n points.
+struct DuctEnds {
+    gm_point start, farEnd;
+    std::vector<gm_point> ringA, ringB;
+};
+
+DuctEnds Ends(const Duct& d, int32_t n) {
+    double r = d.diameter / 2;
+    DuctEnds e;
+    e.start = Along(d.centre, d.axis, -d.length / 2);
+    e.farEnd = Along(d.centre, d.axis, d.length / 2);
+    e.ringA = Ring(e.start, r, d.axis, n);
+    e.ringB = Ring(e.farEnd, r, d.axis, n);
+    return e;
+}
+
 void EndOn(const Duct& d, const gm_point& front, const gm_point& back, double r, const GenArgs& a) {
     if (a.edges && !(d.flags & kNoEdgesFar)) gm_circle(a.edges, d.pen, &front, &d.axis, r);
     if (!a.shadow) return;
     const gm_point* at = &front;
     if ((d.flags & kHollow) && !(d.flags & kCapFar)) at = (d.flags & kCapStart) ? &back : nullptr;
     if (at) gm_shadow_circle(a.shadow, at, &d.axis, r, &a.eye->view, a.segments, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the three-node run that gm_axisshape_read reads: codes head, head + 1 and head + 2 with
+// the point, the direction made a unit vector and the two sizes; 0 or -2.
+int32_t AppendAxisShape(gm_model* m, int16_t head, const gm_point* point, const gm_vector* direction, double size1,
+                        double size2, int32_t attr1, int32_t attr2) {
+    gm_model_prealloc(m, 3);
+    gm_vector unit;
+    gm_vector_normalcopy(&unit, direction);
+    const gm_point sizes{size1, size2, 0};
+    AppendPoint(m, head, static_cast<int16_t>(attr1), point);
+    AppendPoint(m, static_cast<int16_t>(head + 1), static_cast<int16_t>(attr2), &unit);
+    return AppendPoint(m, static_cast<int16_t>(head + 2), 0, &sizes);
 }
 
 }  // namespace
@@ -165,9 +194,7 @@ int32_t gm_cduct_facemodel(const gm_model* m, int32_t* index, const GenArgs& a) 
     Duct d;
     if (ReadDuct(m, index, &d) != 0) return -1;
     int32_t n = a.segments;
-    double r = d.diameter / 2;
-    gm_point start = Along(d.centre, d.axis, -d.length / 2), farEnd = Along(d.centre, d.axis, d.length / 2);
-    std::vector<gm_point> ringA = Ring(start, r, d.axis, n), ringB = Ring(farEnd, r, d.axis, n);
+    auto [start, farEnd, ringA, ringB] = Ends(d, n);
     int16_t penA = (d.flags & kNoEdgesStart) ? 99 : d.pen, penB = (d.flags & kNoEdgesFar) ? 99 : d.pen;
     gm_band_points(a.out, ringA.data(), penA, ringB.data(), penB, 96, n);
     if (d.flags & kCapStart) {
@@ -182,10 +209,8 @@ int32_t gm_cduct_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a) 
     Duct d;
     if (ReadDuct(m, index, &d) != 0) return -1;
     int32_t n = a.segments;
-    double r = d.diameter / 2;
     bool open = (a.options & GM_OPT_OPEN_RINGS) != 0;
-    gm_point start = Along(d.centre, d.axis, -d.length / 2), farEnd = Along(d.centre, d.axis, d.length / 2);
-    std::vector<gm_point> ringA = Ring(start, r, d.axis, n), ringB = Ring(farEnd, r, d.axis, n);
+    auto [start, farEnd, ringA, ringB] = Ends(d, n);
     bool noStart = (d.flags & kNoEdgesStart) != 0, noFar = (d.flags & kNoEdgesFar) != 0;
     gm_mesh_rings(a.out, ringA.data(), ringB.data(), n, d.pen, !noStart, !noFar, true, open);
     if (d.flags & kCapStart) {
@@ -203,9 +228,7 @@ int32_t gm_cduct_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& 
     Duct d;
     if (ReadDuct(m, index, &d) != 0) return -1;
     int32_t n = a.segments;
-    double r = d.diameter / 2;
-    gm_point start = Along(d.centre, d.axis, -d.length / 2), farEnd = Along(d.centre, d.axis, d.length / 2);
-    std::vector<gm_point> ringA = Ring(start, r, d.axis, n), ringB = Ring(farEnd, r, d.axis, n);
+    auto [start, farEnd, ringA, ringB] = Ends(d, n);
     gm_model* out = a.out;
     gm_model_prealloc(out, 4 * n + 1);
     gm_node head = MakeNode(3011, 2, gm_point{2.0, static_cast<double>(n), 0.0});
@@ -220,7 +243,7 @@ int32_t gm_cduct_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& 
         }
     }
     if (d.flags & kCapStart) {
-        gm_vector down{-d.axis.x, -d.axis.y, -d.axis.z};
+        gm_vector down = Neg(d.axis);
         gm_surface_strip(out, 6, &down, &start, ringA.data(), -n);
     }
     if (d.flags & kCapFar) gm_surface_strip(out, 6, &d.axis, &farEnd, ringB.data(), n);
@@ -348,23 +371,11 @@ using namespace sorvel;
 SORVEL_API int32_t gm_cduct(gm_model* m, const gm_point* centre, const gm_vector* axis, double diameter,
                             double length, int32_t pen, int32_t flags) {
     if (diameter < g_tol.distance || length < g_tol.distance) return -1;
-    gm_model_prealloc(m, 3);
-    gm_vector unit;
-    gm_vector_normalcopy(&unit, axis);
-    const gm_point sizes{diameter, length, 0};
-    AppendPoint(m, 2521, static_cast<int16_t>(pen), centre);
-    AppendPoint(m, 2522, static_cast<int16_t>(flags), &unit);
-    return AppendPoint(m, 2523, 0, &sizes);
+    return AppendAxisShape(m, 2521, centre, axis, diameter, length, pen, flags);
 }
 
 SORVEL_API int32_t gm_cface(gm_model* m, const gm_point* centre, const gm_vector* normal, double inner,
                             double outer, int32_t innerPen, int32_t outerPen) {
     if (inner > outer || outer < g_tol.distance) return -1;
-    gm_model_prealloc(m, 3);
-    gm_vector unit;
-    gm_vector_normalcopy(&unit, normal);
-    const gm_point sizes{inner, outer, 0};
-    AppendPoint(m, 2011, static_cast<int16_t>(innerPen), centre);
-    AppendPoint(m, 2012, static_cast<int16_t>(outerPen), &unit);
-    return AppendPoint(m, 2013, 0, &sizes);
+    return AppendAxisShape(m, 2011, centre, normal, inner, outer, innerPen, outerPen);
 }

@@ -14,11 +14,8 @@ constexpr int16_t kNotInFaces = 1;
 constexpr int16_t kNotInEdges = 2;
 
 void Convert(const gm_model* m, gm_model* out, int32_t options, Output kind) {
-    GenArgs args;
+    GenArgs args = OptionArgs(options);
     args.out = out;
-    args.segments = OptionSegments(options);
-    args.step = OptionStep(options);
-    args.options = options;
     int16_t mask = OptionFilterMask(options);
     int32_t i = 0;
     while (i < m->count) {
@@ -75,13 +72,10 @@ void Convert(const gm_model* m, gm_model* out, int32_t options, Output kind) {
 SORVEL_API int32_t gm_model_create_edgepic_and_shadow(const gm_model* m, const gm_eyeinfo* eye, gm_model* edges,
                                                       gm_model* shadow, int32_t options) {
     if (m->count <= 0) return 0;
-    GenArgs args;
+    GenArgs args = OptionArgs(options);
     args.eye = eye;
     args.edges = edges;
     args.shadow = shadow;
-    args.segments = OptionSegments(options);
-    args.step = OptionStep(options);
-    args.options = options;
     int16_t mask = OptionFilterMask(options);
     int32_t i = 0;
     while (i < m->count) {

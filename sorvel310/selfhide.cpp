@@ -92,7 +92,7 @@ SORVEL_API int32_t gm_model_create_selfhided_edgepic_and_shadow(const gm_model* 
     gm_node marker = MakeNode(98, 0, gm_point{0, 0, 0});
     const bool transformed = !StraightDown(eye);
     const gm_model* src = m;
-    GenArgs args;
+    GenArgs args = OptionArgs(options);
     args.eye = eye;
     if (transformed) {
         gm_model_init(&copy);
@@ -103,9 +103,6 @@ SORVEL_API int32_t gm_model_create_selfhided_edgepic_and_shadow(const gm_model* 
     }
     args.edges = &edgeWork;
     args.shadow = &faceWork;
-    args.segments = segments;
-    args.step = OptionStep(options);
-    args.options = options;
     args.selfHide = true;
 
     int32_t i = 0;

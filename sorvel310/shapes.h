@@ -48,6 +48,14 @@ struct GenArgs {
     bool selfHide = false;            // called by the self-hiding driver
     int16_t penWord = 98;             // the self-hiding driver's pen word
 };
+// The arguments that follow from a converter's option word: segments, step and the word itself.
+inline GenArgs OptionArgs(int32_t options) {
+    GenArgs args;
+    args.segments = OptionSegments(options);
+    args.step = OptionStep(options);
+    args.options = options;
+    return args;
+}
 typedef int32_t (*Generator)(const gm_model* m, int32_t* index, const GenArgs& args);
 typedef int32_t (*ScaleGenerator)(gm_model* m, int32_t* index, const gm_cs* cs);
 
@@ -86,6 +94,14 @@ int32_t gm_cface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+
+// The point d along v from c, and v reversed: the shape generators' small vector steps.
+inline gm_point Along(const gm_point& c, const gm_vector& v, double d) {
+    return gm_point{c.x + d * v.x, c.y + d * v.y, c.z + d * v.z};
+}
+inline gm_vector Neg(const gm_vector& v) {
+    return gm_vector{-v.x, -v.y, -v.z};
+}
 
 // Reads a three-node run (point, direction, two sizes, two attributes); the index moves by 3.
 // 0, or -1 when fewer than three nodes remain.

@@ -1,11 +1,11 @@
 // Reads the text form of a data dictionary and builds the ".vdd" file with the engine: the
 // dictionary is made in memory, its definition tables filled, and saved by the engine itself.
 #include "dictsource.h"
+#include "sourcewords.h"
 
 #include <vdformat.h>
 #include <vorda.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -30,32 +30,12 @@ struct Source {
     std::vector<vdd_definition> classes;
 };
 
-// Splits a line into words; "#" starts a comment; double quotes keep blanks inside a word.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= line.size() || line[i] == '#') break;
-        std::string word;
-        if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) end = line.size();
-            word = line.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
+using datasource::Words;
 
+// A number from `low` to `high`; false, with *value untouched, for any other word.
 bool Number(const std::string& word, long low, long high, long* value) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(word.c_str(), &end, 0);
-    if (*end || v < low || v > high) return false;
+    long v;
+    if (!datasource::ToLong(word, &v) || v < low || v > high) return false;
     *value = v;
     return true;
 }

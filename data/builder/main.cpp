@@ -3,8 +3,6 @@
 //   vddtool dump <input.vdd> [<output text>] [--password <password>]
 #include "dictsource.h"
 
-#include <vorda.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,7 +10,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "build") == 0 && argc == 4) {
+    if (argc == 4 && std::strcmp(argv[1], "build") == 0) {
         std::string error;
         if (!vddtool::BuildDictionary(argv[2], argv[3], &error)) {
             std::fprintf(stderr, "vddtool: %s\n", error.c_str());

@@ -5,9 +5,10 @@
 // stored in the single-byte code page 1252. The file is built beside the output and renamed
 // into place.
 //   dbbuilder <dictionary.vdd> <output> <source>...
+#include "sourcewords.h"
+
 #include <vorda.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,34 +45,8 @@ std::string ToAnsi(const std::string& utf8, const std::string& file, int line) {
     return out;
 }
 
-// Words of a line: blanks separate, double quotes keep blanks inside a word, "#" starts a comment.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::strchr(" \t\r", line[i])) ++i;
-        if (i >= line.size() || line[i] == '#') break;
-        std::string word;
-        if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) end = line.size();
-            word = line.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            while (i < line.size() && !std::strchr(" \t\r", line[i])) word += line[i++];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
-bool ToLong(const std::string& word, long* v) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    *v = std::strtol(word.c_str(), &end, 0);
-    return *end == '\0' && errno == 0;
-}
+using datasource::ToLong;
+using datasource::Words;
 
 bool ToDouble(const std::string& word, double* v) {
     if (word.empty()) return false;

@@ -163,10 +163,8 @@ char* sqdate_tostr(const sqdate* date, char* out) {
     out[0] = '\0';
     if (!date->day && !date->month && !date->year) return out;
     char day[8], month[8];
-    std::snprintf(day, sizeof day, "%2hd", date->day);
-    if (day[0] == ' ') day[0] = '0';
-    std::snprintf(month, sizeof month, "%2hd", date->month);
-    if (month[0] == ' ') month[0] = '0';
+    TwoPlaces(day, sizeof day, date->day);
+    TwoPlaces(month, sizeof month, date->month);
     std::sprintf(out, "%s.%s.%4hd", day, month, date->year);
     return out;
 }

@@ -3,6 +3,7 @@
 // numbers that pages and parts share.
 #include "PProj/PProjInstance.h"
 
+#include "PLib/Files.h"
 #include "PLib/MemoryTrack.h"
 #include "PLib/gwpath.h"
 
@@ -202,11 +203,6 @@ int ProjectVDbClose(PProjInstance* p) {
 
 namespace {
 
-bool IsFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool HasFolderPart(const char* name) { return std::strpbrk(name, "\\/:") != nullptr; }
 
 }  // namespace
@@ -216,7 +212,7 @@ bool ProjResolveFile(const char* name, char out[kProjPathLen], const char* label
     if (!name || !name[0]) return false;
     char candidate[2 * MAX_PATH] = {};
     if (!(programFolder && !HasFolderPart(name))) {
-        if (!IsFile(name)) return false;
+        if (!FileExists(name)) return false;
         std::strncpy(candidate, name, sizeof candidate - 1);
     } else {
         char program[MAX_PATH] = {};
@@ -227,7 +223,7 @@ bool ProjResolveFile(const char* name, char out[kProjPathLen], const char* label
         std::strcpy(candidate, folder);
         std::strcat(candidate, "\\");
         std::strcat(candidate, name);
-        if (!IsFile(candidate)) return false;
+        if (!FileExists(candidate)) return false;
     }
     char full[4 * MAX_PATH] = {};
     const DWORD length = GetFullPathNameA(candidate, sizeof full, full, nullptr);

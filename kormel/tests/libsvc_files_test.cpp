@@ -1,6 +1,7 @@
 // File and folder helpers: existence tests, folder trees made and removed (links not followed),
 // file sizes and the folder of a module.
 #include "PLib/Files.h"
+#include "plib_test_support.h"
 
 #include <windows.h>
 
@@ -15,18 +16,10 @@
 
 namespace {
 
-std::string MakeTempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zeffilesXXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
-
 class FileHelpers : public ::testing::Test {
  protected:
     void SetUp() override {
-        root = MakeTempFolder();
+        root = plibtest::MakeTempFolder("zeffiles");
         ASSERT_FALSE(root.empty());
     }
     void TearDown() override { DelTree(root); }
@@ -70,7 +63,7 @@ TEST_F(FileHelpers, MkDirMakesEveryLevel) {
 }
 
 TEST_F(FileHelpers, DelTreeRemovesTheTreeButNotWhatLinksPointAt) {
-    std::string outside = MakeTempFolder();
+    std::string outside = plibtest::MakeTempFolder("zeffiles");
     ASSERT_FALSE(outside.empty());
     std::ofstream(outside + "/keep.txt") << "keep";
 

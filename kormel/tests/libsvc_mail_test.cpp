@@ -1,6 +1,7 @@
 // PMail over the layer's Simple MAPI, with the mail composer replaced through the layer's seam.
 #include "PLib/PDebug.h"
 #include "PLib/PMail.h"
+#include "plib_test_support.h"
 
 #include <mapi.h>
 #include <winport_mapi.h>
@@ -32,8 +33,7 @@ int Capture(const std::vector<std::string>& argv, void* context) {
 class Mail : public ::testing::Test {
  protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/libsvc_mail_" + std::to_string(getpid());
+        std::string base = plibtest::TempBase() + "/libsvc_mail_" + std::to_string(getpid());
         for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
             files.push_back(base + "_" + name);
             std::ofstream(files.back()) << "%PDF";

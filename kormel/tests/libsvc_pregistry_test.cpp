@@ -2,6 +2,7 @@
 // the user's hive before the machine's and writes the user's.
 #include "PLib/PDebug.h"
 #include "PLib/PRegistry.h"
+#include "plib_test_support.h"
 
 #include <windows.h>
 
@@ -17,24 +18,6 @@
 
 namespace {
 
-std::string TempDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
-void DeleteTree(HKEY root, const std::string& path) {
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    char name[256];
-    for (;;) {
-        DWORD n = sizeof name;
-        if (RegEnumKeyExA(key, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        DeleteTree(key, name);
-    }
-    RegCloseKey(key);
-    RegDeleteKeyA(root, path.c_str());
-}
-
 // Whether the last report came from the registry classes.
 bool ReportedHere() { return std::strstr(PDebug::GetLastErrorFile(), "PRegistry.cpp") != nullptr; }
 
@@ -44,14 +27,14 @@ class RegistryClass : public ::testing::Test {
         base = std::string("Software\\ZefTest\\Cls") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                "_" + std::to_string(getpid());
         path = base + "\\Key";
-        machineFile = TempDir() + "/libsvc_cls_" + std::to_string(getpid()) + ".reg";
+        machineFile = plibtest::TempBase() + "/libsvc_cls_" + std::to_string(getpid()) + ".reg";
         std::ofstream(machineFile) << "WINPORT REGISTRY 1\n[" << path << "]\n\"Lng\"=dword:00000004\n"
                                    << "\"Name\"=sz:\"machine\"\n\"Block\"=hex:0102030405\nEND\n";
         setenv("WINPORT_MACHINE_REGISTRY", machineFile.c_str(), 1);
         PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
     }
     void TearDown() override {
-        DeleteTree(HKEY_CURRENT_USER, base);
+        plibtest::DeleteKeyTree(HKEY_CURRENT_USER, base);
         unsetenv("WINPORT_MACHINE_REGISTRY");
         std::remove(machineFile.c_str());
         PDebug::SetLogMode(LOGMODE_DEFAULT_FATAL, LOGMODE_DEFAULT_ERROR, LOGMODE_DEFAULT_WARNING, LOGMODE_DEFAULT_MESSAGE);

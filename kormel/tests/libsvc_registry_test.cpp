@@ -2,6 +2,7 @@
 // the stored forms and the bounds of the raw read.
 #include "PLib/MemoryTrack.h"
 #include "PLib/Registry.h"
+#include "plib_test_support.h"
 
 #include <windows.h>
 
@@ -16,25 +17,6 @@
 
 namespace {
 
-// Deletes a key with everything below it.
-void DeleteTree(HKEY root, const std::string& path) {
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    char name[256];
-    for (;;) {
-        DWORD n = sizeof name;
-        if (RegEnumKeyExA(key, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        DeleteTree(key, name);
-    }
-    RegCloseKey(key);
-    RegDeleteKeyA(root, path.c_str());
-}
-
-std::string TempDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 // A machine tree with one application key "Software\ZefTest\<product>\1" for the tests.
 class RegSettings : public ::testing::Test {
  protected:
@@ -42,7 +24,7 @@ class RegSettings : public ::testing::Test {
         product = std::string("Reg") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                   std::to_string(getpid());
         keyPath = "Software\\ZefTest\\" + product + "\\1\\";
-        machineFile = TempDir() + "/libsvc_machine_" + product + ".reg";
+        machineFile = plibtest::TempBase() + "/libsvc_machine_" + product + ".reg";
         std::ofstream(machineFile) << "WINPORT REGISTRY 1\n"
                                       "[Software\\ZefTest\\" << product << "\\1\\General]\n"
                                       "\"Machine\"=sz:\"from machine\"\n"
@@ -54,7 +36,7 @@ class RegSettings : public ::testing::Test {
     }
     void TearDown() override {
         Reg_Close();
-        DeleteTree(HKEY_CURRENT_USER, "Software\\ZefTest\\" + product);
+        plibtest::DeleteKeyTree(HKEY_CURRENT_USER, "Software\\ZefTest\\" + product);
         unsetenv("WINPORT_MACHINE_REGISTRY");
         std::remove(machineFile.c_str());
     }

@@ -1,9 +1,12 @@
-// Shared helpers of the base library's tests: a temporary folder, report modes set for one test,
-// the report output captured, and the test program run again as a child process in a scenario.
+// Shared helpers of the library's tests: the built test data, temporary folders and registry keys,
+// report modes set for one test, the report output captured, and the test program run again as a
+// child process in a scenario.
 #pragma once
 
 #include "PLib/PDebug.h"
 #include "PLib/gwstate.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +25,44 @@ extern char** environ;
 
 namespace plibtest {
 
+// A file the build puts beside the programs (ZEF_TEST_DATA under ctest): dictionaries, test databases.
+inline std::string TestData(const std::string& name) {
+    const char* dir = std::getenv("ZEF_TEST_DATA");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
+// $TMPDIR (the sandbox under ctest), else /tmp.
+inline std::string TempBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+}
+
+// A new folder under $TMPDIR whose name starts with prefix, or "" when none could be made.
+inline std::string MakeTempFolder(const std::string& prefix) {
+    std::string pattern = TempBase() + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+// Deletes a registry key with everything below it.
+inline void DeleteKeyTree(HKEY root, const std::string& path) {
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    char name[256];
+    for (;;) {
+        DWORD n = sizeof name;
+        if (RegEnumKeyExA(key, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        DeleteKeyTree(key, name);
+    }
+    RegCloseKey(key);
+    RegDeleteKeyA(root, path.c_str());
+}
+
 // A fresh folder under $TMPDIR, removed with everything in it at the end of the test.
 class TempDir {
 public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/plibtestXXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data()) ? buf.data() : "";
-    }
+    TempDir() : path_(MakeTempFolder("plibtest")) {}
     ~TempDir() {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);

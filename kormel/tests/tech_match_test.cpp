@@ -14,10 +14,7 @@
 
 namespace {
 
-std::string TestData(const std::string& name) {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
+using plibtest::TestData;
 
 TechDb Open(unsigned mode, const std::string& data = TestData("testdata/PTechTest.db")) {
     TechDb h = 0;

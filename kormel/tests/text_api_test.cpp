@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string TestData(const std::string& name) {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
+using plibtest::TestData;
 
 class TextApiTest : public testing::Test {
 protected:

@@ -103,6 +103,37 @@ Key* Current(const OpenKey& key) {
     return tree ? winport::reg::Resolve(*tree, key.path) : nullptr;
 }
 
+// The key a handle stands for, for reading with the given right: ERROR_INVALID_HANDLE for a
+// handle that is not live, ERROR_ACCESS_DENIED when it lacks the right, ERROR_KEY_DELETED when
+// the key was deleted meanwhile. Caller holds the lock.
+LSTATUS KeyToRead(HKEY key, REGSAM right, OpenKey* open, Key** at) {
+    if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
+    if (!(open->access & right)) return ERROR_ACCESS_DENIED;
+    *at = Current(*open);
+    return *at ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// The open key of a handle that may set values: ERROR_INVALID_HANDLE for a handle that is not
+// live, ERROR_ACCESS_DENIED in a read-only hive or without KEY_SET_VALUE. Caller holds the lock.
+LSTATUS KeyToChange(HKEY key, OpenKey* open) {
+    if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
+    if (IsReadOnly(open->hive) || !(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+// The key of a handle (base) and the key that subKey names below it (opened, with the rights
+// asked for): ERROR_INVALID_HANDLE, the error of a bad sub-key name, or ERROR_KEY_DELETED when
+// the handle's key was deleted meanwhile. Caller holds the lock.
+LSTATUS KeyBelow(HKEY key, LPCSTR subKey, REGSAM access, OpenKey* base, KeyPath* parts, OpenKey* opened) {
+    if (!Lookup(key, base)) return ERROR_INVALID_HANDLE;
+    LSTATUS status = SplitSubKey(subKey, parts);
+    if (status != ERROR_SUCCESS) return status;
+    if (!Current(*base)) return ERROR_KEY_DELETED;
+    *opened = OpenKey{base->hive, base->path, RightsOf(base->hive, access)};
+    opened->path.insert(opened->path.end(), parts->begin(), parts->end());
+    return ERROR_SUCCESS;
+}
+
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 // Copies a value's data by the rules of RegQueryValueEx: a null data pointer asks the size only;
@@ -139,14 +170,10 @@ WINPORT_API LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access,
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
-    OpenKey base;
-    if (!Lookup(key, &base)) return ERROR_INVALID_HANDLE;
+    OpenKey base, opened;
     KeyPath parts;
-    LSTATUS status = SplitSubKey(subKey, &parts);
+    LSTATUS status = KeyBelow(key, subKey, access, &base, &parts, &opened);
     if (status != ERROR_SUCCESS) return status;
-    if (!Current(base)) return ERROR_KEY_DELETED;
-    OpenKey opened{base.hive, base.path, RightsOf(base.hive, access)};
-    opened.path.insert(opened.path.end(), parts.begin(), parts.end());
     if (!Current(opened)) return ERROR_FILE_NOT_FOUND;
     if (IsReadOnly(opened.hive) && (opened.access & kWriteRights)) return ERROR_ACCESS_DENIED;
     *result = AddOpenKey(opened);
@@ -158,14 +185,10 @@ WINPORT_API LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
-    OpenKey base;
-    if (!Lookup(key, &base)) return ERROR_INVALID_HANDLE;
+    OpenKey base, opened;
     KeyPath parts;
-    LSTATUS status = SplitSubKey(subKey, &parts);
+    LSTATUS status = KeyBelow(key, subKey, access, &base, &parts, &opened);
     if (status != ERROR_SUCCESS) return status;
-    if (!Current(base)) return ERROR_KEY_DELETED;
-    OpenKey opened{base.hive, base.path, RightsOf(base.hive, access)};
-    opened.path.insert(opened.path.end(), parts.begin(), parts.end());
     if (opened.path.size() > winport::reg::kMaxDepth) return ERROR_INVALID_PARAMETER;
     bool existed = Current(opened) != nullptr;
     if (IsReadOnly(opened.hive)) {
@@ -196,10 +219,9 @@ WINPORT_API LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserve
     if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
     OpenKey open;
-    if (!Lookup(key, &open)) return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    Key* at = Current(open);
-    if (!at) return ERROR_KEY_DELETED;
+    Key* at = nullptr;
+    LSTATUS status = KeyToRead(key, KEY_QUERY_VALUE, &open, &at);
+    if (status != ERROR_SUCCESS) return status;
     const Value* value = at->FindValue(valueName ? valueName : "");
     if (!value) return ERROR_FILE_NOT_FOUND;
     return CopyData(*value, type, data, size);
@@ -209,8 +231,8 @@ WINPORT_API LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type
     if (!data && size) return ERROR_NOACCESS;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
     OpenKey open;
-    if (!Lookup(key, &open)) return ERROR_INVALID_HANDLE;
-    if (IsReadOnly(open.hive) || !(open.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    LSTATUS status = KeyToChange(key, &open);
+    if (status != ERROR_SUCCESS) return status;
     std::string name = valueName ? valueName : "";
     std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
     return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
@@ -225,8 +247,8 @@ WINPORT_API LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type
 WINPORT_API LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
     OpenKey open;
-    if (!Lookup(key, &open)) return ERROR_INVALID_HANDLE;
-    if (IsReadOnly(open.hive) || !(open.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    LSTATUS status = KeyToChange(key, &open);
+    if (status != ERROR_SUCCESS) return status;
     std::string name = valueName ? valueName : "";
     return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
         Key* at = winport::reg::Resolve(root, open.path);
@@ -240,16 +262,12 @@ WINPORT_API LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
 WINPORT_API LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (!subKey) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
-    OpenKey base;
-    if (!Lookup(key, &base)) return ERROR_INVALID_HANDLE;
+    OpenKey base, doomed;
     KeyPath parts;
-    LSTATUS status = SplitSubKey(subKey, &parts);
+    LSTATUS status = KeyBelow(key, subKey, 0, &base, &parts, &doomed);
     if (status != ERROR_SUCCESS) return status;
-    KeyPath target = base.path;
-    target.insert(target.end(), parts.begin(), parts.end());
-    OpenKey doomed{base.hive, target, 0};
-    if (!Current(base)) return ERROR_KEY_DELETED;
     if (!Current(doomed)) return ERROR_FILE_NOT_FOUND;
+    const KeyPath& target = doomed.path;
     // A hive's root and read-only hives are never deleted from; nor is a key with sub-keys.
     if (IsReadOnly(base.hive) || target.empty()) return ERROR_ACCESS_DENIED;
     return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
@@ -269,14 +287,13 @@ WINPORT_API LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nam
     if (reserved || !name || !nameSize) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
     OpenKey open;
-    if (!Lookup(key, &open)) return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-    Key* at = Current(open);
-    if (!at) return ERROR_KEY_DELETED;
+    Key* at = nullptr;
+    LSTATUS status = KeyToRead(key, KEY_ENUMERATE_SUB_KEYS, &open, &at);
+    if (status != ERROR_SUCCESS) return status;
     if (index >= at->subKeys.size()) return ERROR_NO_MORE_ITEMS;
     auto it = at->subKeys.begin();
     std::advance(it, index);
-    LSTATUS status = CopyName(it->second->name, name, nameSize);
+    status = CopyName(it->second->name, name, nameSize);
     if (status != ERROR_SUCCESS) return status;
     // Keys have no class names here.
     if (className && classSize && *classSize > 0) className[0] = '\0';
@@ -290,13 +307,12 @@ WINPORT_API LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nam
     if (reserved || !name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
     OpenKey open;
-    if (!Lookup(key, &open)) return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    Key* at = Current(open);
-    if (!at) return ERROR_KEY_DELETED;
+    Key* at = nullptr;
+    LSTATUS status = KeyToRead(key, KEY_QUERY_VALUE, &open, &at);
+    if (status != ERROR_SUCCESS) return status;
     if (index >= at->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& value = at->values[index];
-    LSTATUS status = CopyName(value.name, name, nameSize);
+    status = CopyName(value.name, name, nameSize);
     if (status != ERROR_SUCCESS) return status;
     return CopyData(value, type, data, dataSize);
 }

@@ -76,6 +76,21 @@ bool DibIn(const Rec& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits,
     return true;
 }
 
+// A region from the count rectangles stored at off in a record: reference-device rectangles,
+// carried into the target's device space.
+HRGN PlayedRegion(const DC& dc, const Rec& r, DWORD off, DWORD count) {
+    RectList rects;
+    for (DWORD i = 0; i < count; ++i) {
+        RECT b = r.R(off + 16 * i);
+        double x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
+        dc.play.Apply(x0, y0);
+        dc.play.Apply(x1, y1);
+        rects = RegionCombine(rects, RegionFromRect((int)std::lround(x0), (int)std::lround(y0),
+                                                   (int)std::lround(x1), (int)std::lround(y1)), RGN_OR);
+    }
+    return MakeRegion(rects);
+}
+
 BOOL PlayOne(Player& pl, const Rec& r) {
     HDC h = pl.hdc;
     auto dc = GetDC(h);
@@ -205,17 +220,7 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         if (!r.Has(16, cb) || cb < 32) return FALSE;
         DWORD n = r.U(24);
         if (n > (cb - 32) / 16) return FALSE;
-        // Reference-device rectangles, carried into the target's device space.
-        RectList rects;
-        for (DWORD i = 0; i < n; ++i) {
-            RECT b = r.R(48 + 16 * i);
-            double x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
-            dc->play.Apply(x0, y0);
-            dc->play.Apply(x1, y1);
-            rects = RegionCombine(rects, RegionFromRect((int)std::lround(x0), (int)std::lround(y0),
-                                                       (int)std::lround(x1), (int)std::lround(y1)), RGN_OR);
-        }
-        HRGN rgn = MakeRegion(rects);
+        HRGN rgn = PlayedRegion(*dc, r, 48, n);
         ExtSelectClipRgn(h, rgn, (int)mode);
         DeleteObject(rgn);
         return TRUE;
@@ -225,16 +230,7 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         if (!r.Has(32, cb) || cb < 32) return FALSE;
         DWORD n = r.U(40);
         if (n > (cb - 32) / 16) return FALSE;
-        RectList rects;
-        for (DWORD i = 0; i < n; ++i) {
-            RECT b = r.R(64 + 16 * i);
-            double x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
-            dc->play.Apply(x0, y0);
-            dc->play.Apply(x1, y1);
-            rects = RegionCombine(rects, RegionFromRect((int)std::lround(x0), (int)std::lround(y0),
-                                                       (int)std::lround(x1), (int)std::lround(y1)), RGN_OR);
-        }
-        HRGN rgn = MakeRegion(rects);
+        HRGN rgn = PlayedRegion(*dc, r, 64, n);
         BOOL ok = FillRgn(h, rgn, (HBRUSH)Slot(pl, r.U(28)));
         DeleteObject(rgn);
         return ok;

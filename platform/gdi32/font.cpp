@@ -266,12 +266,6 @@ std::u32string ToUnicode(const RealFont& f, const char* text, int count) {
     return out;
 }
 
-int TextWidth(const RealFont& f, const std::u32string& text, int charExtra) {
-    int w = 0;
-    for (char32_t c : text) w += f.Advance(c) + charExtra;
-    return w;
-}
-
 }  // namespace gdi
 
 using namespace gdi;

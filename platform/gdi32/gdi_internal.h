@@ -311,8 +311,6 @@ std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);
 RealFont Realize(const DC& dc);
 // Single-byte text of the font's charset to Unicode.
 std::u32string ToUnicode(const RealFont& f, const char* text, int count);
-// Length in device pixels of a string.
-int TextWidth(const RealFont& f, const std::u32string& text, int charExtra);
 // Draws Unicode text at a reference point (logical coordinates), following the DC's text
 // attributes; dx gives advances in logical units (or null).
 BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx);

@@ -5,6 +5,21 @@
 
 using namespace gdi;
 
+namespace {
+
+// A new bitmap with the same size, depth and pixels as b.
+std::shared_ptr<Bitmap> CopyBitmap(const std::shared_ptr<Bitmap>& b) {
+    auto c = NewBitmap(b->width, b->height, b->bpp);
+    cairo_t* cr = cairo_create(c->surface);
+    cairo_set_source_surface(cr, b->surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return c;
+}
+
+}  // namespace
+
 HICON CreateIconIndirect(PICONINFO info) {
     GDI_LOCK;
     if (!info) return nullptr;
@@ -14,20 +29,11 @@ HICON CreateIconIndirect(PICONINFO info) {
     auto icon = std::make_shared<Icon>();
     icon->info = *info;
     // The icon keeps its own copies: the caller still owns (and may delete) its bitmaps.
-    auto copy = [](const std::shared_ptr<Bitmap>& b) {
-        auto c = NewBitmap(b->width, b->height, b->bpp);
-        cairo_t* cr = cairo_create(c->surface);
-        cairo_set_source_surface(cr, b->surface, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        return c;
-    };
     // Registered so that DrawIconEx can select them; dropped again by DestroyIcon.
-    icon->mask = copy(mask);
+    icon->mask = CopyBitmap(mask);
     Register(icon->mask);
     if (color) {
-        icon->color = copy(color);
+        icon->color = CopyBitmap(color);
         Register(icon->color);
     }
     icon->info.hbmMask = nullptr;
@@ -42,14 +48,7 @@ BOOL GetIconInfo(HICON h, PICONINFO info) {
     *info = icon->info;
     // The caller gets new bitmaps of its own.
     auto give = [](const std::shared_ptr<Bitmap>& b) -> HBITMAP {
-        if (!b) return nullptr;
-        auto c = NewBitmap(b->width, b->height, b->bpp);
-        cairo_t* cr = cairo_create(c->surface);
-        cairo_set_source_surface(cr, b->surface, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        return (HBITMAP)Register(c);
+        return b ? (HBITMAP)Register(CopyBitmap(b)) : nullptr;
     };
     info->hbmMask = give(icon->mask);
     info->hbmColor = give(icon->color);

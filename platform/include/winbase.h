@@ -120,7 +120,7 @@ WINPORT_API int MulDiv(int number, int numerator, int denominator);
 
 // ---- modules -------------------------------------------------------------------------------
 // A module handle is the load address of the program or shared library, as on Windows.
-// GetModuleFileName also takes any address inside a module; its result is absolute, with "".
+// GetModuleFileName also takes any address inside a module; its result is absolute, with "\".
 WINPORT_API HMODULE LoadLibraryA(LPCSTR fileName);
 WINPORT_API BOOL FreeLibrary(HMODULE module);
 WINPORT_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
@@ -295,8 +295,8 @@ WINPORT_API BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
 #define MB_ERR_INVALID_CHARS 0x00000008
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 
-// The ANSI code page of this process is 1252 unless SetThreadLocale-like settings of the system
-// choose another; conversions know 932, 1250, 1251, 1252, 1254, 1256, 1257 and UTF-8.
+// The ANSI code page (CP_ACP) of this layer is always 1252; conversions know 932, 1250, 1251,
+// 1252, 1254, 1256, 1257 and UTF-8.
 WINPORT_API UINT GetACP(void);
 WINPORT_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
                                     LPWSTR wide, int wideCount);

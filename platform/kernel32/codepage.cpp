@@ -15,6 +15,8 @@
 
 namespace {
 
+using winport::k32::Fail;
+
 // WideCharToMultiByte flags of the Windows interface (only WC_NO_BEST_FIT_CHARS is in winbase.h).
 const DWORD kWcDiscardNs = 0x0010;
 const DWORD kWcSepChars = 0x0020;
@@ -163,11 +165,6 @@ DWORD FromWide(const Page& page, bool failInvalid, const char16_t* text, size_t 
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return ERROR_SUCCESS;
-}
-
-int Fail(DWORD error) {
-    SetLastError(error);
-    return 0;
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ bool Exists(const std::string& native, struct stat* st) { return lstat(native.c_
 
 bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR); }
 
-std::string FolderOf(const std::string& native) {
-    size_t slash = native.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-}
-
 // Writes all of the buffer to fd.
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -42,7 +37,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // Copies the open source into a new temporary file beside target and puts it in place:
 // replacing an existing target (rename) or, with noReplace, only where none exists.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool noReplace) {
-    std::string pattern = FolderOf(target) + "/.zefcopyXXXXXX";
+    std::string pattern = winport::k32::FolderOf(target) + "/.zefcopyXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int out = mkostemp(name.data(), O_CLOEXEC);
@@ -86,6 +81,17 @@ BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& targ
 }
 
 }  // namespace
+
+namespace winport {
+namespace k32 {
+
+DWORD AttributesOf(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+}  // namespace k32
+}  // namespace winport
 
 WINPORT_API BOOL DeleteFileA(LPCSTR fileName) {
     if (!fileName || !*fileName) return Fail(ERROR_PATH_NOT_FOUND);
@@ -179,8 +185,7 @@ WINPORT_API BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
     return TRUE;
 }
 
-// FILE_ATTRIBUTE_DIRECTORY for folders; FILE_ATTRIBUTE_READONLY for files the owner may not
-// write; other files are FILE_ATTRIBUTE_ARCHIVE, as files written on Windows are.
+// The attributes of a file or folder by name (see AttributesOf).
 WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
     if (!fileName || !*fileName) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -195,8 +200,7 @@ WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
             FailErrno();
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-    return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    return winport::k32::AttributesOf(st);
 }
 
 // Only FILE_ATTRIBUTE_READONLY has an effect on files: it takes away every write permission;

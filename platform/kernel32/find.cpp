@@ -59,11 +59,7 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
     struct stat st;
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
     std::memset(data, 0, sizeof *data);
-    if (S_ISDIR(st.st_mode))
-        data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-    else
-        data->dwFileAttributes = (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE
-                                                        : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    data->dwFileAttributes = winport::k32::AttributesOf(st);
     data->ftCreationTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_mtim));
     data->ftLastAccessTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_atim));
     data->ftLastWriteTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_mtim));

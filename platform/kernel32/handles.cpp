@@ -7,8 +7,20 @@
 namespace {
 
 std::mutex tableLock;
-std::unordered_map<uintptr_t, std::shared_ptr<winport::k32::KernelObject>> objects;
+using Table = std::unordered_map<uintptr_t, std::shared_ptr<winport::k32::KernelObject>>;
+Table objects;
 uintptr_t nextSerial = 1;
+
+// The entry of a live handle of the kind; the end of the table (and ERROR_INVALID_HANDLE as the
+// last error) otherwise. The caller holds tableLock.
+Table::iterator EntryOf(HANDLE handle, winport::k32::KernelObject::Kind kind) {
+    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == objects.end() || it->second->kind != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return objects.end();
+    }
+    return it;
+}
 
 }  // namespace
 
@@ -26,21 +38,14 @@ HANDLE AddObject(std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> FindObject(HANDLE handle, KernelObject::Kind kind) {
     std::lock_guard<std::mutex> guard(tableLock);
-    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == objects.end() || it->second->kind != kind) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return it->second;
+    auto it = EntryOf(handle, kind);
+    return it == objects.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<KernelObject> RemoveObject(HANDLE handle, KernelObject::Kind kind) {
     std::lock_guard<std::mutex> guard(tableLock);
-    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == objects.end() || it->second->kind != kind) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    auto it = EntryOf(handle, kind);
+    if (it == objects.end()) return nullptr;
     std::shared_ptr<KernelObject> object = std::move(it->second);
     objects.erase(it);
     return object;

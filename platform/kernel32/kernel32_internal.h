@@ -1,6 +1,7 @@
-// What the kernel32 files of the layer share: the table of kernel object handles (files,
-// searches, mappings), the translation of POSIX errors into Windows error numbers, the
-// FILETIME arithmetic and the Windows rule for copying a text out into a caller's buffer.
+// What the kernel32 files of the layer share (the version module and the registry use some of
+// it too): the table of kernel object handles (files, searches, mappings), the translation of
+// POSIX errors into Windows error numbers, file attributes, the FILETIME arithmetic, native path
+// helpers and the Windows rule for copying a text out into a caller's buffer.
 //
 // Where each service lives:
 //   globalmem.cpp  GlobalAlloc ... GlobalFree           sync.cpp     critical sections, Interlocked,
@@ -24,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 namespace winport {
 namespace k32 {
@@ -93,6 +95,12 @@ BOOL Fail(DWORD error);
 // ERROR_FILE_NOT_FOUND when the folder of a missing path exists, ERROR_PATH_NOT_FOUND when not.
 DWORD MissingError(const std::string& native);
 
+// ---- attributes ------------------------------------------------------------------------------
+// The Windows attributes of a file: FILE_ATTRIBUTE_DIRECTORY for folders; FILE_ATTRIBUTE_READONLY
+// for files the owner may not write; files are FILE_ATTRIBUTE_ARCHIVE, as files written on
+// Windows are.
+DWORD AttributesOf(const struct stat& st);
+
 // ---- time ------------------------------------------------------------------------------------
 // 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
@@ -116,6 +124,13 @@ std::string Native(LPCSTR path);
 // The absolute native form of a path (relative to the current folder), with "." and ".."
 // elements resolved textually, as GetFullPathName does.
 std::string AbsoluteNative(const std::string& native);
+// The folder of a native path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& native);
+// The last element of a native path (the whole path when it has no "/").
+std::string BaseName(const std::string& native);
+// The canonical absolute form of an existing path (links resolved, as realpath gives it); the
+// path as it is when it cannot be resolved.
+std::string Canonical(const std::string& native);
 
 }  // namespace k32
 }  // namespace winport

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -46,12 +45,6 @@ uintptr_t ProgramBase() {
     return objects.empty() ? 0 : objects.front().base;
 }
 
-std::string Absolute(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
-    return path;
-}
-
 // The base and native path of the module that holds an address; false when none does.
 bool ModuleAt(const void* address, uintptr_t* base, std::string* path) {
     Dl_info info;
@@ -60,13 +53,8 @@ bool ModuleAt(const void* address, uintptr_t* base, std::string* path) {
     if (*base == ProgramBase())
         *path = winport::k32::ProgramPath();
     else
-        *path = Absolute(info.dli_fname ? info.dli_fname : "");
+        *path = winport::k32::Canonical(info.dli_fname ? info.dli_fname : "");
     return !path->empty();
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -132,12 +120,13 @@ WINPORT_API HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (!moduleName) return reinterpret_cast<HMODULE>(ProgramBase());
     std::string wanted = winport::NativePath(moduleName);
     bool withFolder = wanted.find('/') != std::string::npos;
-    if (withFolder) wanted = Absolute(wanted);
+    if (withFolder) wanted = winport::k32::Canonical(wanted);
     std::vector<LoadedObject> objects = LoadedObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
-        std::string path = i == 0 ? winport::k32::ProgramPath() : Absolute(objects[i].path);
+        std::string path = i == 0 ? winport::k32::ProgramPath() : winport::k32::Canonical(objects[i].path);
         if (path.empty()) continue;
-        if (withFolder ? path == wanted : BaseName(path) == wanted) return reinterpret_cast<HMODULE>(objects[i].base);
+        if (withFolder ? path == wanted : winport::k32::BaseName(path) == wanted)
+            return reinterpret_cast<HMODULE>(objects[i].base);
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

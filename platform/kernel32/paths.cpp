@@ -67,6 +67,22 @@ DWORD CopyOutOrNeeded(const std::string& text, LPSTR buffer, DWORD size) {
 
 std::string Native(LPCSTR path) { return winport::NativePath(path); }
 
+std::string FolderOf(const std::string& native) {
+    size_t slash = native.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+}
+
+std::string BaseName(const std::string& native) {
+    size_t slash = native.rfind('/');
+    return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
+std::string Canonical(const std::string& native) {
+    char resolved[PATH_MAX];
+    if (realpath(native.c_str(), resolved)) return resolved;
+    return native;
+}
+
 std::string AbsoluteNative(const std::string& native) {
     std::string whole = !native.empty() && native[0] == '/' ? native : CurrentFolder() + "/" + native;
     bool trailing = whole.size() > 1 && whole.back() == '/';
@@ -157,8 +173,9 @@ WINPORT_API DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DW
 }
 
 // "<path>\<prefix, up to 3 characters><hex number>.TMP". A non-zero unique number (its low 16
-// bits) is only put into the name and returned. With 0 the layer picks numbers until it creates a file that did not exist
-// (an exclusive create, as mkstemp makes it), and returns the number used.
+// bits) is only put into the name and returned. With 0 the layer picks numbers until it creates
+// a file that did not exist (an exclusive create, as mkstemp makes it), and returns the number
+// used.
 WINPORT_API UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     if (!pathName || !tempFileName) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
     std::string folder = winport::k32::Native(pathName);

@@ -7,37 +7,11 @@
 
 #include <vector>
 
+#include "gdi_fixture.h"
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = 0;
-
-// A white memory DC of the given size over a colour bitmap.
-struct Canvas {
-    HDC dc;
-    HBITMAP bm;
-    HGDIOBJ old;
-    Canvas(int w, int h) {
-        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-        dc = CreateCompatibleDC(screen);
-        bm = CreateCompatibleBitmap(screen, w, h);
-        DeleteDC(screen);
-        old = SelectObject(dc, bm);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bm);
-        DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-    int Count(COLORREF c, RECT r) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += At(x, y) == c;
-        return n;
-    }
-};
 
 TEST(GdiLines, EndPointIsLeftOut) {
     Canvas c(20, 20);

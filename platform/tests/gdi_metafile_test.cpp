@@ -11,34 +11,9 @@
 #include <functional>
 #include <vector>
 
-namespace {
+#include "gdi_fixture.h"
 
-struct Canvas {
-    HDC dc;
-    HBITMAP bm;
-    HGDIOBJ old;
-    int w, h;
-    Canvas(int width, int height) : w(width), h(height) {
-        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-        dc = CreateCompatibleDC(screen);
-        bm = CreateCompatibleBitmap(screen, w, h);
-        DeleteDC(screen);
-        old = SelectObject(dc, bm);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bm);
-        DeleteDC(dc);
-    }
-    std::vector<COLORREF> Pixels() const {
-        std::vector<COLORREF> p;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) p.push_back(GetPixel(dc, x, y));
-        return p;
-    }
-};
+namespace {
 
 // A picture with lines, shapes, objects made and deleted, text and a bitmap copy.
 void Picture(HDC dc) {

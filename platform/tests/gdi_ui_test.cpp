@@ -4,27 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "gdi_fixture.h"
 
-struct Canvas {
-    HDC dc;
-    HBITMAP bm;
-    HGDIOBJ old;
-    Canvas(int w, int h) {
-        dc = CreateCompatibleDC(nullptr);
-        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-        bm = CreateCompatibleBitmap(screen, w, h);
-        DeleteDC(screen);
-        old = SelectObject(dc, bm);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bm);
-        DeleteDC(dc);
-    }
-};
+namespace {
 
 TEST(GdiUi, DrawTextMeasuresAndPlaces) {
     Canvas c(200, 100);

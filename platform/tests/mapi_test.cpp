@@ -1,5 +1,7 @@
 // Simple MAPI over the mail composer: the argument vector a message becomes, the refusals of bad
 // messages, and the real spawn of a composer found through PATH (no shell in between).
+#include "files_fixture.h"
+
 #include <windows.h>
 #include <mapi.h>
 #include <winport_mapi.h>
@@ -8,8 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,25 +28,16 @@ int Capture(const std::vector<std::string>& argv, void* context) {
     return captured->status;
 }
 
-std::string MakeTempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zefmapiXXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path) << content;
-}
+using platform_test::ReadWholeFile;
+using platform_test::WriteWholeFile;
 
 class Mapi : public ::testing::Test {
  protected:
     void SetUp() override {
-        folder = MakeTempFolder();
+        folder = platform_test::MakeTempFolder("zefmapi").string();
         ASSERT_FALSE(folder.empty());
-        WriteFile(folder + "/a.pdf", "%PDF");
-        WriteFile(folder + "/b.png", "png");
+        WriteWholeFile(folder + "/a.pdf", "%PDF");
+        WriteWholeFile(folder + "/b.png", "png");
         previous = winport::SetMailComposer(Capture, &captured);
     }
     void TearDown() override {
@@ -163,7 +154,7 @@ TEST_F(Mapi, DefaultComposerIsSpawnedThroughPath) {
     ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
     std::string out = folder + "/args.txt";
     std::string script = bin + "/xdg-email";
-    WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZEF_MAPI_ARGS\"\n");
+    WriteWholeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZEF_MAPI_ARGS\"\n");
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     const char* oldPath = std::getenv("PATH");
     std::string savedPath = oldPath ? oldPath : "";
@@ -185,10 +176,7 @@ TEST_F(Mapi, DefaultComposerIsSpawnedThroughPath) {
 
     EXPECT_EQ(spawned, static_cast<ULONG>(SUCCESS_SUCCESS));
     EXPECT_EQ(missing, static_cast<ULONG>(MAPI_E_FAILURE));
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "--utf8\n--subject\na; echo injected > x\nann@example.com\n");
+    EXPECT_EQ(ReadWholeFile(out), "--utf8\n--subject\na; echo injected > x\nann@example.com\n");
     std::remove(out.c_str());
     rmdir(bin.c_str());
 }

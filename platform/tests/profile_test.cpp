@@ -1,44 +1,31 @@
 // Profile (INI) files: reading values with the Windows rules (defaults, quotes, case, truncation),
 // listing sections and keys, writing and deleting with CR LF line ends, and "win.ini" and bare
 // file names in the user's configuration folder.
+#include "files_fixture.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
+using platform_test::ReadWholeFile;
+using platform_test::WriteWholeFile;
+
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Each test gets its own configuration folder and a folder for files named by path.
-class Profile : public ::testing::Test {
+class Profile : public platform_test::ConfigFolderTest {
 protected:
+    Profile() : ConfigFolderTest("initest-") {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "initest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root_ = pattern;
-        const char* config = getenv("XDG_CONFIG_HOME");
-        savedConfig_ = config ? config : "";
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        ConfigFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         file_ = (root_ / "files" / "SORVEL.INI").string();
-        WriteFile(file_,
+        WriteWholeFile(file_,
                   "; engine settings\r\n"
                   "[SORVEL]\r\n"
                   "DebugWnd = 1 \r\n"
@@ -54,13 +41,6 @@ protected:
                   "a=1\n"
                   "B=2\n");
     }
-    void TearDown() override {
-        if (savedConfig_.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
-        fs::remove_all(root_);
-    }
     // The file's name in the system's form, with backslashes.
     std::string SystemName() const {
         std::string s = file_;
@@ -69,9 +49,7 @@ protected:
         return s;
     }
 
-    fs::path root_;
     std::string file_;
-    std::string savedConfig_;
 };
 
 std::string Get(const char* section, const char* key, const char* def, const std::string& file, DWORD size = 256,
@@ -157,7 +135,7 @@ TEST_F(Profile, WritesKeepTheFileAndUseCrLf) {
     EXPECT_FALSE(WritePrivateProfileStringA("Other", "k", "two\r\nlines", f));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
-    EXPECT_EQ(ReadFile(file_),
+    EXPECT_EQ(ReadWholeFile(file_),
               "; engine settings\r\n"
               "[SORVEL]\r\n"
               "DebugWnd=0\r\n"
@@ -197,7 +175,7 @@ TEST_F(Profile, BareNamesAndWinIniLiveInTheConfigurationFolder) {
     EXPECT_EQ(GetProfileStringA("intl", "SSHORTDATE", "", buffer, sizeof buffer), 10u);
     EXPECT_STREQ(buffer, "dd.MM.yyyy");
     EXPECT_EQ(GetProfileIntA("Intl", "iCountry", 1), 49u);
-    EXPECT_EQ(ReadFile(root_ / "config" / "winport" / "win.ini"), "[Intl]\r\nsShortDate=dd.MM.yyyy\r\niCountry=49\r\n");
+    EXPECT_EQ(ReadWholeFile(root_ / "config" / "winport" / "win.ini"), "[Intl]\r\nsShortDate=dd.MM.yyyy\r\niCountry=49\r\n");
 
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "VORDA.INI"));
     EXPECT_TRUE(fs::exists(root_ / "config" / "winport" / "VORDA.INI"));

@@ -1,66 +1,47 @@
 // The registry as a file store: values kept across processes, the read-only machine tree, a
 // damaged store set aside, the size rules of RegQueryValueEx, names without regard to case, any
 // bytes surviving the store file, and handles checked on every call.
+#include "files_fixture.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+using platform_test::ReadWholeFile;
+using platform_test::WriteWholeFile;
+
 namespace {
 
 const char kAppKey[] = "Software\\Tarsel\\Zefora web\\2006.6";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Each test gets its own configuration folders and machine tree.
-class Registry : public ::testing::Test {
+class Registry : public platform_test::ConfigFolderTest {
 protected:
+    Registry() : ConfigFolderTest("regtest-") {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "regtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root_ = pattern;
-        const char* config = getenv("XDG_CONFIG_HOME");
-        savedConfig_ = config ? config : "";
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        ConfigFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         setenv("XDG_CONFIG_DIRS", (root_ / "xdg").c_str(), 1);
         setenv("WINPORT_MACHINE_REGISTRY", MachineFile().c_str(), 1);
     }
     void TearDown() override {
         unsetenv("WINPORT_MACHINE_REGISTRY");
         unsetenv("XDG_CONFIG_DIRS");
-        if (savedConfig_.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
-        fs::remove_all(root_);
+        ConfigFolderTest::TearDown();
     }
     fs::path StoreFolder() const { return root_ / "config" / "winport" / "registry"; }
     fs::path StoreFile() const { return StoreFolder() / "user.reg"; }
     fs::path MachineFile() const { return root_ / "machine.reg"; }
     // Makes the next call read the store from its file: the same folder by another spelling.
     void ForgetCache() { setenv("XDG_CONFIG_HOME", (root_ / "config" / ".").c_str(), 1); }
-
-    fs::path root_;
-    std::string savedConfig_;
 };
 
 HKEY Create(HKEY root, const char* path) {
@@ -149,7 +130,7 @@ TEST_F(Registry, ValuesAreKeptAcrossProcesses) {
     EXPECT_EQ(settings.second[100], static_cast<char>(700));
 
     // The store is readable text.
-    std::string text = ReadFile(StoreFile());
+    std::string text = ReadWholeFile(StoreFile());
     EXPECT_NE(text.find("[Software\\Tarsel\\Zefora web\\2006.6]\n\"Count\"=dword:00000002\n"), std::string::npos)
         << text;
     RegCloseKey(general);
@@ -381,7 +362,7 @@ TEST_F(Registry, DeleteKeyRefusesKeysWithSubKeys) {
 }
 
 TEST_F(Registry, MachineTreeIsReadOnly) {
-    WriteFile(MachineFile(),
+    WriteWholeFile(MachineFile(),
               "WINPORT REGISTRY 1\n"
               "; installed defaults\n"
               "[Software\\Tarsel\\Zefora web\\2006.6\\General]\r\n"
@@ -389,7 +370,7 @@ TEST_F(Registry, MachineTreeIsReadOnly) {
               "\"Font\"=sz:\"MS Sans Serif\"\n"
               "END\n");
     // A machine file of a configuration folder: its keys are seen, the named file wins for values.
-    WriteFile(root_ / "xdg" / "winport" / "registry" / "machine.reg",
+    WriteWholeFile(root_ / "xdg" / "winport" / "registry" / "machine.reg",
               "WINPORT REGISTRY 1\n"
               "[Software\\Tarsel\\Zefora web\\2006.6\\General]\n"
               "\"InterfaceLng\"=dword:00000001\n"
@@ -434,7 +415,7 @@ TEST_F(Registry, MachineTreeIsReadOnly) {
 }
 
 TEST_F(Registry, DamagedMachineFileIsIgnoredAndKept) {
-    WriteFile(MachineFile(), "WINPORT REGISTRY 1\n[Software\\X]\n\"v\"=dword:1\nEND\n");
+    WriteWholeFile(MachineFile(), "WINPORT REGISTRY 1\n[Software\\X]\n\"v\"=dword:1\nEND\n");
     testing::internal::CaptureStderr();
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
@@ -464,7 +445,7 @@ TEST_F(Registry, DamagedStoreIsSetAsideAndAFreshOneStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(StoreFolder());
-        WriteFile(StoreFile(), c.content);
+        WriteWholeFile(StoreFile(), c.content);
         ForgetCache();
         testing::internal::CaptureStderr();
         HKEY key = nullptr;
@@ -478,7 +459,7 @@ TEST_F(Registry, DamagedStoreIsSetAsideAndAFreshOneStarted) {
         for (const auto& entry : fs::directory_iterator(StoreFolder())) {
             if (entry.path().filename().string().rfind("user.reg.damaged-", 0) == 0) {
                 ++setAside;
-                EXPECT_EQ(ReadFile(entry.path()), c.content);
+                EXPECT_EQ(ReadWholeFile(entry.path()), c.content);
             }
         }
         EXPECT_EQ(setAside, 1);
@@ -497,7 +478,7 @@ TEST_F(Registry, DamagedStoreIsSetAsideAndAFreshOneStarted) {
 
 TEST_F(Registry, DamageFoundByAWriteAndAStoreThatCannotBeRead) {
     // A damaged store met first by a change: set aside, and the change lands in a fresh store.
-    WriteFile(StoreFile(), "WINPORT REGISTRY 1\n[A]\n");
+    WriteWholeFile(StoreFile(), "WINPORT REGISTRY 1\n[A]\n");
     ForgetCache();
     testing::internal::CaptureStderr();
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\B");

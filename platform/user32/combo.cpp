@@ -33,8 +33,6 @@ ComboData* DataOf(Window* w) {
 
 UINT Kind(const Window* w) { return w->style & 0x3; }
 
-void Notify(Window* w, UINT code) { NotifyParent(w, code); }
-
 LRESULT ToList(ComboData* d, UINT message, WPARAM wParam, LPARAM lParam) {
     return d->list ? Send(d->list, message, wParam, lParam) : CB_ERR;
 }
@@ -65,7 +63,7 @@ void Drop(Window* w, ComboData* d, bool open, bool accept) {
     if (Kind(w) == CBS_SIMPLE || !d->list || open == d->dropped) return;
     HWND self = w->handle;
     if (open) {
-        Notify(w, CBN_DROPDOWN);
+        NotifyParent(w, CBN_DROPDOWN);
         if (!Find(self)) return;
         d->dropped = true;
         SetWindowPos(d->list, HWND_TOP, 0, d->fieldHeight, d->droppedWidth ? d->droppedWidth : ClientWidth(w),
@@ -74,8 +72,8 @@ void Drop(Window* w, ComboData* d, bool open, bool accept) {
     }
     d->dropped = false;
     ShowWindow(d->list, SW_HIDE);
-    Notify(w, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-    if (Find(self)) Notify(w, CBN_CLOSEUP);
+    NotifyParent(w, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (Find(self)) NotifyParent(w, CBN_CLOSEUP);
 }
 
 // Moves the selection by a person's key; true when it changed.
@@ -88,7 +86,7 @@ bool Step(Window* w, ComboData* d, int delta, bool toEnd) {
     if (next == current) return false;
     ToList(d, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
     ShowSelection(w, d);
-    Notify(w, CBN_SELCHANGE);
+    NotifyParent(w, CBN_SELCHANGE);
     return true;
 }
 
@@ -251,17 +249,17 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (from && from == d->list) {
             if (code == LBN_SELCHANGE) {
                 ShowSelection(w, d);
-                if (Find(window)) Notify(w, CBN_SELCHANGE);
+                if (Find(window)) NotifyParent(w, CBN_SELCHANGE);
             } else if (code == LBN_DBLCLK) {
-                Notify(w, CBN_DBLCLK);
+                NotifyParent(w, CBN_DBLCLK);
             }
         } else if (from && from == d->edit) {
-            if (code == EN_CHANGE && !d->settingText) Notify(w, CBN_EDITCHANGE);
-            else if (code == EN_UPDATE && !d->settingText) Notify(w, CBN_EDITUPDATE);
-            else if (code == EN_SETFOCUS) Notify(w, CBN_SETFOCUS);
+            if (code == EN_CHANGE && !d->settingText) NotifyParent(w, CBN_EDITCHANGE);
+            else if (code == EN_UPDATE && !d->settingText) NotifyParent(w, CBN_EDITUPDATE);
+            else if (code == EN_SETFOCUS) NotifyParent(w, CBN_SETFOCUS);
             else if (code == EN_KILLFOCUS) {
                 Drop(w, d, false, false);
-                if (Find(window)) Notify(w, CBN_KILLFOCUS);
+                if (Find(window)) NotifyParent(w, CBN_KILLFOCUS);
             }
         }
         return 0;
@@ -273,7 +271,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (Find(d->edit)) Send(d->edit, EM_SETSEL, 0, -1);
         } else {
             Invalidate(w, nullptr, false, false);
-            Notify(w, CBN_SETFOCUS);
+            NotifyParent(w, CBN_SETFOCUS);
         }
         return 0;
     case WM_KILLFOCUS:
@@ -281,7 +279,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             HWND next = reinterpret_cast<HWND>(wParam);
             if (next != d->list) {
                 Drop(w, d, false, false);
-                if (Find(window)) Notify(w, CBN_KILLFOCUS);
+                if (Find(window)) NotifyParent(w, CBN_KILLFOCUS);
             }
         }
         return 0;

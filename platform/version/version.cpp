@@ -12,6 +12,8 @@
 // The information handed to a caller is the block, a four-byte mark, and an area of the block's
 // size into which VerQueryValueA writes the ANSI form of the texts it is asked for (the ANSI form
 // of n WCHARs never needs more than the 2n bytes of the WCHAR form, so each text has its place).
+#include "kernel32/kernel32_internal.h"
+
 #include <windows.h>
 #include <winver.h>
 #include <winport.h>
@@ -19,8 +21,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -119,17 +119,6 @@ bool IsVersionResource(const unsigned char* base, size_t size, Block* root) {
 std::mutex registryLock;
 std::map<HMODULE, std::vector<unsigned char>> registered;
 
-std::string Canonical(const std::string& native) {
-    char resolved[PATH_MAX];
-    if (realpath(native.c_str(), resolved)) return resolved;
-    return native;
-}
-
-std::string BaseName(const std::string& native) {
-    size_t slash = native.rfind('/');
-    return slash == std::string::npos ? native : native.substr(slash + 1);
-}
-
 // The registered resource of the module loaded from fileName: a path names the module's file
 // (either separator), a plain name a module of that file name. False with the last error set.
 bool FindResourceOf(LPCSTR fileName, std::vector<unsigned char>* out) {
@@ -139,15 +128,15 @@ bool FindResourceOf(LPCSTR fileName, std::vector<unsigned char>* out) {
     }
     std::string wanted = winport::NativePath(fileName);
     bool withFolder = wanted.find('/') != std::string::npos;
-    if (withFolder) wanted = Canonical(wanted);
+    if (withFolder) wanted = winport::k32::Canonical(wanted);
     {
         std::lock_guard<std::mutex> guard(registryLock);
         for (const auto& entry : registered) {
             char name[MAX_PATH * 4];
             DWORD n = GetModuleFileNameA(entry.first, name, sizeof name);
             if (n == 0 || n >= sizeof name) continue;
-            std::string path = Canonical(winport::NativePath(name));
-            if (withFolder ? path == wanted : BaseName(path) == wanted) {
+            std::string path = winport::k32::Canonical(winport::NativePath(name));
+            if (withFolder ? path == wanted : winport::k32::BaseName(path) == wanted) {
                 *out = entry.second;
                 return true;
             }

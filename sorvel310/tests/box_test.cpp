@@ -4,14 +4,6 @@
 
 namespace {
 
-struct Picture {
-    ScopedModel edges, shadow;
-};
-
-void Draw(const gm_model& m, const gm_eyeinfo& eye, int options, Picture* p) {
-    gm_model_create_edgepic_and_shadow(&m, &eye, &p->edges.m, &p->shadow.m, options);
-}
-
 // A 2 x 3 x 4 box at the origin with pen 5.
 void Box(gm_model* m, int flags = 0) {
     const gm_point c{0, 0, 0};

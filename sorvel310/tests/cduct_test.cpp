@@ -4,29 +4,11 @@
 
 namespace {
 
-struct Picture {
-    ScopedModel edges, shadow;
-};
-
-void Draw(const gm_model& m, const gm_eyeinfo& eye, int options, Picture* p) {
-    gm_model_create_edgepic_and_shadow(&m, &eye, &p->edges.m, &p->shadow.m, options);
-}
-
 // A duct of diameter 2 and length 10 along x through the origin, pen 5.
 void Duct(gm_model* m, int flags = 0, double ax = 1) {
     const gm_point c{0, 0, 0};
     const gm_vector axis{ax, 0, 0};
     ASSERT_EQ(gm_cduct(m, &c, &axis, 2, 10, 5, flags), 0);
-}
-
-// Faces of a shadow model with their vertex counts.
-std::vector<int> FaceSizes(const gm_model& shadow) {
-    std::vector<int> sizes;
-    for (int i = 0; i < shadow.count; ++i) {
-        if (shadow.nodes[i].type == 501) sizes.push_back(0);
-        if (shadow.nodes[i].type == 505) ++sizes.back();
-    }
-    return sizes;
 }
 
 TEST(CircularDuct, BuilderRefusesTinySizes) {

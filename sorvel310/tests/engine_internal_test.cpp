@@ -1,27 +1,12 @@
 // The engine's internal routines, tested directly: angle and plane-side helpers, the half-arc
 // emitter, midpoint padding, the node-polygon test, the shape generators' small routines, the
 // gw copies (arrays, global memory, message boxes) and the configuration switch.
-#include <gtest/gtest.h>
-#include <winport.h>
-
-#include <cmath>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "engine.h"
+#include "sorvel_test_util.h"
 
 namespace {
 
 using namespace sorvel;
-
-#define EXPECT_POINT_NEAR(actual, ex, ey, ez, tol) \
-    do {                                           \
-        const gm_point& a_ = (actual);             \
-        EXPECT_NEAR(a_.x, (ex), (tol));            \
-        EXPECT_NEAR(a_.y, (ey), (tol));            \
-        EXPECT_NEAR(a_.z, (ez), (tol));            \
-    } while (0)
 
 std::vector<std::string> g_boxes;
 int CatchBox(HWND, const char* text, const char* caption, UINT type, void*) {

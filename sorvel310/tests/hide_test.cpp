@@ -49,34 +49,37 @@ TEST(HiddenLine, LineInFrontIsNeverChanged) {
     EXPECT_EQ(Dump(out.m), "1101 3 1.000 2.000 3.000\n");  // state 0 leaves the caller's model
 }
 
-TEST(HiddenLine, LineBehindASquareIsSplitAndShortenedByTheGap) {
-    ScopedModel edges, shadow;
-    Line(&edges.m, 5, {-10, 0, 0}, {10, 0, 0});
-    Square(&shadow.m, 1);
-    Hidden h = Hide(edges.m, &shadow.m);
-    EXPECT_EQ(h.state, 1);
-    EXPECT_EQ(h.nodes,
-              "1001 5 -10.000 0.000 0.000\n"
-              "1003 0 -6.000 0.000 0.000\n"
-              "1001 98 -5.000 0.000 0.000\n"
-              "1003 0 5.000 0.000 0.000\n"
-              "1001 5 6.000 0.000 0.000\n"
-              "1003 0 10.000 0.000 0.000\n");
-}
-
-TEST(HiddenLine, APiercingLineIsHiddenBehindThePlane) {
-    ScopedModel edges, shadow;
-    Line(&edges.m, 5, {-10, 0, -1}, {10, 0, 1});
-    Square(&shadow.m, 0);
-    Hidden h = Hide(edges.m, &shadow.m);
-    EXPECT_EQ(h.state, 1);
-    EXPECT_EQ(h.nodes,
-              "1001 5 -10.000 0.000 -1.000\n"
-              "1003 0 -5.995 0.000 -0.600\n"
-              "1001 98 -5.000 0.000 -0.500\n"
-              "1003 0 0.000 0.000 0.000\n"
-              "1001 5 0.995 0.000 0.100\n"
-              "1003 0 10.000 0.000 1.000\n");
+TEST(HiddenLine, LinesBehindAndThroughASquareAreSplitAndShortenedByTheGap) {
+    const struct {
+        const char* name;
+        gm_point a, b;
+        double faceZ;
+        const char* nodes;
+    } table[] = {
+        {"behind", {-10, 0, 0}, {10, 0, 0}, 1,
+         "1001 5 -10.000 0.000 0.000\n"
+         "1003 0 -6.000 0.000 0.000\n"
+         "1001 98 -5.000 0.000 0.000\n"
+         "1003 0 5.000 0.000 0.000\n"
+         "1001 5 6.000 0.000 0.000\n"
+         "1003 0 10.000 0.000 0.000\n"},
+        {"piercing: hidden behind the plane", {-10, 0, -1}, {10, 0, 1}, 0,
+         "1001 5 -10.000 0.000 -1.000\n"
+         "1003 0 -5.995 0.000 -0.600\n"
+         "1001 98 -5.000 0.000 -0.500\n"
+         "1003 0 0.000 0.000 0.000\n"
+         "1001 5 0.995 0.000 0.100\n"
+         "1003 0 10.000 0.000 1.000\n"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        ScopedModel edges, shadow;
+        Line(&edges.m, 5, row.a, row.b);
+        Square(&shadow.m, row.faceZ);
+        Hidden h = Hide(edges.m, &shadow.m);
+        EXPECT_EQ(h.state, 1);
+        EXPECT_EQ(h.nodes, row.nodes);
+    }
 }
 
 TEST(HiddenLine, WholeHiddenLineGivesStateTwo) {

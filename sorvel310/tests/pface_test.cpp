@@ -12,15 +12,6 @@ void Polygon(gm_model* m, const std::vector<gm_point>& p, const std::vector<int1
 
 const std::vector<gm_point> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
-std::vector<int> FaceSizes(const gm_model& shadow) {
-    std::vector<int> sizes;
-    for (int i = 0; i < shadow.count; ++i) {
-        if (shadow.nodes[i].type == 501) sizes.push_back(0);
-        if (shadow.nodes[i].type == 505) ++sizes.back();
-    }
-    return sizes;
-}
-
 TEST(PolygonFace, OutlinesLeaveOutOuterAuxiliaryEdges) {
     gm_eyeinfo eye = Eye(0, 0, -1);
     const struct {

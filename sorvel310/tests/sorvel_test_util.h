@@ -1,4 +1,5 @@
-// Small helpers shared by the engine's tests: point comparison and a message-box catcher.
+// Small helpers shared by the engine's tests: point comparison, a message-box catcher, models that
+// release themselves, node dumps and the edges and hiding faces of a model seen from an eye.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -96,4 +97,23 @@ inline gm_eyeinfo Eye(double x, double y, double z) {
     gm_vector view{x, y, z};
     gm_eyeinfo_init(&eye, &view, nullptr);
     return eye;
+}
+
+// The edge picture and hiding faces of a model, drawn by gm_model_create_edgepic_and_shadow.
+struct Picture {
+    ScopedModel edges, shadow;
+};
+
+inline void Draw(const gm_model& m, const gm_eyeinfo& eye, int options, Picture* p) {
+    gm_model_create_edgepic_and_shadow(&m, &eye, &p->edges.m, &p->shadow.m, options);
+}
+
+// Faces of a shadow model with their vertex counts.
+inline std::vector<int> FaceSizes(const gm_model& shadow) {
+    std::vector<int> sizes;
+    for (int i = 0; i < shadow.count; ++i) {
+        if (shadow.nodes[i].type == 501) sizes.push_back(0);
+        if (shadow.nodes[i].type == 505) ++sizes.back();
+    }
+    return sizes;
 }

@@ -120,6 +120,22 @@ private:
             if (!skipped) return;
         }
     }
+    // LANGUAGE, CHARACTERISTICS and VERSION before a resource's BEGIN: read and ignored.
+    bool SkipResourceAttribute() {
+        if (IsWord("LANGUAGE")) {
+            Next();
+            Expr();
+            ExpectComma();
+            Expr();
+            return true;
+        }
+        if (IsWord("CHARACTERISTICS") || IsWord("VERSION")) {
+            Next();
+            Expr();
+            return true;
+        }
+        return false;
+    }
     bool StartsValue() const {
         const Token& t = Peek();
         return t.kind == Token::Number || (t.kind == Token::Word && !Begin()) || (t.kind == Token::Punct && (t.word == "(" || t.word == "-" || t.word == "~"));
@@ -325,15 +341,7 @@ private:
 
     void StringTable() {
         while (!Begin()) {
-            if (IsWord("LANGUAGE")) {
-                Next();
-                Expr();
-                ExpectComma();
-                Expr();
-            } else if (IsWord("CHARACTERISTICS") || IsWord("VERSION")) {
-                Next();
-                Expr();
-            } else {
+            if (!SkipResourceAttribute()) {
                 SkipOptions();
                 if (!Begin()) Fail("BEGIN expected");
             }
@@ -539,15 +547,7 @@ private:
             } else if (IsWord("CLASS")) {
                 Next();
                 cls = NameElement();
-            } else if (IsWord("LANGUAGE")) {
-                Next();
-                Expr();
-                ExpectComma();
-                Expr();
-            } else if (IsWord("CHARACTERISTICS") || IsWord("VERSION")) {
-                Next();
-                Expr();
-            } else {
+            } else if (!SkipResourceAttribute()) {
                 Fail("dialog statement or BEGIN expected");
             }
         }
@@ -716,17 +716,7 @@ private:
     void Menu(bool extended, uint16_t nameId, const std::string& nameText) {
         SkipOptions();
         while (!Begin()) {
-            if (IsWord("LANGUAGE")) {
-                Next();
-                Expr();
-                ExpectComma();
-                Expr();
-            } else if (IsWord("CHARACTERISTICS") || IsWord("VERSION")) {
-                Next();
-                Expr();
-            } else {
-                Fail("BEGIN expected");
-            }
+            if (!SkipResourceAttribute()) Fail("BEGIN expected");
         }
         std::vector<MenuNode> items = MenuItems(extended);
         Writer w;

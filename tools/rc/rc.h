@@ -1,6 +1,7 @@
-// The resource compiler's pieces: the preprocessed token stream, the compiled resources, and the
-// binary layouts they are written in (the standard resource formats: dialog and menu templates,
-// string table blocks, icon groups, bitmaps without file header, version information).
+// What the resource compiler's stages share: the preprocessed token stream, the compiled
+// resources, and the binary layouts they are written in (the standard resource formats: dialog
+// and menu templates, string table blocks, icon groups, bitmaps without file header, version
+// information).
 #pragma once
 
 #include <cstdint>

@@ -28,7 +28,7 @@ Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, 
     if (offset > length || offset + 2 > length) return kMalformed;
     const int16_t stored = GetI16(rec + offset);
     att->offset = offset;
-    att->id = stored < 0 ? -static_cast<int>(stored) : stored;
+    att->id = AbsoluteId(stored);
     att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
     att->header = stored < 0 || att->type == VDTYPE_TEXT ? 4 : 2;
     if (offset + att->header > length) return kMalformed;
@@ -119,7 +119,7 @@ using namespace vorda;
 
 // Data type of an attribute ID: below 1000 the value itself, else by its value modulo 1000.
 VDAPI vddatatype vdd_getdatatype(vdattID id) {
-    const int v = id < 0 ? -static_cast<int>(id) : id;
+    const int v = AbsoluteId(id);
     if (v < 1000) return static_cast<vddatatype>(v);
     const int r = v % 1000;
     if (r < 50) return VDTYPE_BYTE;
@@ -141,7 +141,7 @@ VDAPI int16_t vdinsertatt(vdfilehandle fh, vdrecord* recp, vdattID id, const voi
     vdfileblock* fb = FileBlock(fh);
     if (!fb) return VDERR_FILEHANDLE;
     if (!recp || !*recp) return VDERR_NORECORD;
-    const int a = id < 0 ? -static_cast<int>(id) : id;
+    const int a = AbsoluteId(id);
     if (count == 0) return Remove(fb, *recp, a);
     if (!data) return VDERR_NULLATT;
 
@@ -201,7 +201,7 @@ VDAPI int16_t vdremoveatt(vdfilehandle fh, vdrecord* recp, vdattID id) {
     vdfileblock* fb = FileBlock(fh);
     if (!fb) return VDERR_FILEHANDLE;
     if (!recp || !*recp) return VDERR_NORECORD;
-    return Remove(fb, *recp, id < 0 ? -static_cast<int>(id) : id);
+    return Remove(fb, *recp, AbsoluteId(id));
 }
 
 VDAPI void* vdcopyatt(vdfilehandle fh, const BYTE* rec, vdattID id, uint16_t* count, void* buffer, uint16_t size) {
@@ -209,7 +209,7 @@ VDAPI void* vdcopyatt(vdfilehandle fh, const BYTE* rec, vdattID id, uint16_t* co
     vdfileblock* fb = FileBlock(fh);
     if (!fb || !rec) return Absent(count, buffer, size);
     Att att;
-    if (FindAtt(fb, rec, id < 0 ? -static_cast<int>(id) : id, &att) != kFound) return Absent(count, buffer, size);
+    if (FindAtt(fb, rec, AbsoluteId(id), &att) != kFound) return Absent(count, buffer, size);
     return CopyOut(rec, att, count, buffer, size);
 }
 

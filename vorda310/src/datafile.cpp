@@ -67,20 +67,17 @@ void BuildEmptyTree(vdfileblock* fb) {
         fb->slots[i].page = 0;
         fb->slots[i].dirty = 0;
     }
-    const int entry = fb->entrySize;
-    uint8_t* root = fb->slots[kRootSlot].data;
-    root[0] = VD_PAGE_INDEX;
-    PutU16(root + 1, static_cast<uint16_t>(entry));
-    std::memset(root + VD_PAGE_HEAD, 0xFF, fb->keyLength);
-    PutU16(root + VD_PAGE_HEAD + fb->keyLength, 2);
-    fb->slots[kRootSlot].page = 1;
-
-    uint8_t* level2 = fb->slots[kFirstLevel2Slot].data;
-    level2[0] = VD_PAGE_INDEX;
-    PutU16(level2 + 1, static_cast<uint16_t>(entry));
-    std::memset(level2 + VD_PAGE_HEAD, 0xFF, fb->keyLength);
-    PutU16(level2 + VD_PAGE_HEAD + fb->keyLength, 3);
-    fb->slots[kFirstLevel2Slot].page = 2;
+    // An index page holding the one entry (end-marker key, child page).
+    auto indexPage = [fb](int slot, uint16_t page, uint16_t child) {
+        uint8_t* p = fb->slots[slot].data;
+        p[0] = VD_PAGE_INDEX;
+        PutU16(p + 1, static_cast<uint16_t>(fb->entrySize));
+        std::memset(p + VD_PAGE_HEAD, 0xFF, fb->keyLength);
+        PutU16(p + VD_PAGE_HEAD + fb->keyLength, child);
+        fb->slots[slot].page = page;
+    };
+    indexPage(kRootSlot, 1, 2);
+    indexPage(kFirstLevel2Slot, 2, 3);
 
     uint8_t* data = fb->slots[fb->firstCacheSlot].data;
     const int markerLength = fb->keyOffset + fb->keyLength;
@@ -423,7 +420,7 @@ VDAPI int16_t vdsetupdatevernmb(vdfilehandle fh, uint32_t number) {
     if (result < 0) return result;
     uint8_t bytes[4];
     PutU32(bytes, number);
-    bool ok = WriteAt(fb->disk, 26, bytes, 4);
+    bool ok = WriteAt(fb->disk, offsetof(vdfileheader, updateVersion), bytes, 4);
     if (ok) fb->header.updateVersion = number;
     if (openedHere) DropDiskFile(fb);
     return ok ? 0 : -1;

@@ -37,8 +37,6 @@ bool IsFloatType(int16_t type) {
     return type == VDTYPE_FLOAT || type == VDTYPE_DOUBLE || type == VDTYPE_FLOAT3;
 }
 
-int16_t AbsoluteID(vdattID id) { return static_cast<int16_t>(id < 0 ? -id : id); }
-
 }  // namespace
 
 vdd_block* NewDictBlock() {
@@ -190,7 +188,7 @@ VDAPI char* vdd_attIDtosymbol(vdd_databasehandle db, vdattID id, char* symbol) {
     std::strcpy(symbol, "?");
     vdd_block* block = DictBlock(db);
     if (!block) return symbol;
-    const vdd_definition* def = FindAtt(block, AbsoluteID(id), nullptr);
+    const vdd_definition* def = FindAtt(block, static_cast<int16_t>(AbsoluteId(id)), nullptr);
     if (def) SymbolOf(def->att.symbol, symbol);
     return symbol;
 }
@@ -227,7 +225,7 @@ VDAPI int16_t vdd_getattinfo(vdd_databasehandle db, vdattID id, char* symbol, in
     *type = *itemSize = *length = *flag = 0;
     vdd_block* block = DictBlock(db);
     if (!block) return -1;
-    int16_t v = AbsoluteID(id);
+    int16_t v = static_cast<int16_t>(AbsoluteId(id));
     const vdd_definition* def = FindAtt(block, v, nullptr);
     if (!def) return -1;
     SymbolOf(def->att.symbol, symbol);
@@ -252,7 +250,7 @@ VDAPI int16_t vdd_getrecmemberinfo(vdd_databasehandle db, vdattID id, int16_t in
     *type = *size = *length = *flag = 0;
     vdd_block* block = DictBlock(db);
     if (!block) return -1;
-    int16_t v = AbsoluteID(id);
+    int16_t v = static_cast<int16_t>(AbsoluteId(id));
     int at;
     const vdd_definition* def = FindAtt(block, v, &at);
     if (!def || vdd_getdatatype(v) < 1000 || def->att.flag == 1 || index < 0) return -1;

@@ -55,6 +55,9 @@ void UpperCase(char* text);
 void RemoveBlanks(char* text);
 size_t TrimmedLength(const char* text, size_t limit);
 void TrimmedCopy(char* destination, const char* text, size_t limit);
+// An owner or member part of a record ID or key: `length` bytes blank-filled, then the
+// characters of `text` (none when NULL) up to the first one below 32.
+void CopyIdPart(uint8_t* to, const char* text, int length);
 void FolderOf(const char* path, char* folder);  // folder holds at least 300 bytes
 
 // ---- data files ------------------------------------------------------------------------------
@@ -286,6 +289,9 @@ vdrecord NextRecord(vdfileblock* fb);
 int RecordPasses(vdfileblock* fb, const uint8_t* rec);
 // The items of attribute `id` inside the record (no copy) and their count; NULL when absent.
 const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id, int* count, int* itemSize);
+
+// The attribute ID itself: records keep the ID of an array negative.
+inline int AbsoluteId(int id) { return id < 0 ? -id : id; }
 
 // Little-endian access to stored fields.
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

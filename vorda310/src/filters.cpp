@@ -157,7 +157,7 @@ VDAPI int16_t vdsetfilter(vdfilehandle fh, vdattID id, const char* op, const voi
     FilterItem& item = fb->filter[fb->filterCount];
     std::memset(&item, 0, sizeof item);
 
-    const int a = id < 0 ? -static_cast<int>(id) : id;
+    const int a = AbsoluteId(id);
     item.attId = static_cast<int16_t>(a);
     if (a == 0) {
         item.type = fb->idType == VD_IDTYPE_NUMERIC ? VDTYPE_LONG : VDTYPE_TEXT;

@@ -10,13 +10,6 @@
 namespace vorda {
 namespace {
 
-// Blank-fills `length` bytes and copies characters of `text` until one below 32.
-void CopyKeyPart(uint8_t* to, const char* text, int length) {
-    std::memset(to, ' ', length);
-    if (!text) return;
-    for (int i = 0; i < length && static_cast<unsigned char>(text[i]) >= 32; ++i) to[i] = static_cast<uint8_t>(text[i]);
-}
-
 // An index page whose used count holds whole entries (at least one) inside the content area.
 bool IndexPageOk(const vdfileblock* fb, const uint8_t* page) {
     const int used = PageUsed(page);
@@ -147,10 +140,10 @@ void BuildKey(const vdfileblock* fb, const char* owner, const void* member, uint
     }
     const char* text = static_cast<const char*>(member);
     if (fb->idMode == 1) {
-        CopyKeyPart(key, owner, fb->ownerLength);
-        CopyKeyPart(key + fb->ownerLength, text, fb->memberLength);
+        CopyIdPart(key, owner, fb->ownerLength);
+        CopyIdPart(key + fb->ownerLength, text, fb->memberLength);
     } else {
-        CopyKeyPart(key, text, fb->memberLength);
+        CopyIdPart(key, text, fb->memberLength);
     }
 }
 

@@ -160,13 +160,6 @@ vdrecord PassOver(vdfileblock* fb, vdrecord rec, int direction) {
     return rec;
 }
 
-// Blank-filled owner part as record IDs lay it out.
-void OwnerBytes(const vdfileblock* fb, const char* owner, uint8_t* out) {
-    std::memset(out, ' ', fb->ownerLength);
-    for (int i = 0; owner && i < fb->ownerLength && static_cast<unsigned char>(owner[i]) >= 32; ++i)
-        out[i] = static_cast<uint8_t>(owner[i]);
-}
-
 // Owner navigation from `key` in `mode` (1 first, 3 next, 4 previous) over records whose owner
 // part is `owner`.
 vdrecord MemberWalk(vdfileblock* fb, const uint8_t* ownerPart, const uint8_t* startKey, int mode) {
@@ -302,7 +295,7 @@ VDAPI vdrecord vdfirstmember(vdfilehandle fh, const char* owner) {
     if (!fb) return nullptr;
     fb->cursor.valid = 0;
     uint8_t ownerBytes[VD_MAXOWNERLEN], key[VD_MAXIDLEN] = {};
-    OwnerBytes(fb, owner, ownerBytes);
+    CopyIdPart(ownerBytes, owner, fb->ownerLength);
     if (fb->idMode == 1) std::memcpy(key, ownerBytes, fb->ownerLength);
     return MemberWalk(fb, ownerBytes, key, kReadKeyOrNext);
 }
@@ -323,7 +316,7 @@ VDAPI int16_t vdseek(vdfilehandle fh, const char* owner, const void* member) {
     if (!fb) return VDERR_FILEHANDLE;
     BuildKey(fb, owner, member, fb->cursorKey);
     std::memset(fb->cursorOwner, 0, sizeof fb->cursorOwner);
-    if (owner) OwnerBytes(fb, owner, fb->cursorOwner);
+    if (owner) CopyIdPart(fb->cursorOwner, owner, fb->ownerLength);
     fb->cursor.valid = 0;
     return 0;
 }

@@ -10,12 +10,6 @@
 namespace vorda {
 namespace {
 
-// Blank-fills `length` bytes and copies characters of `text` until one below 32.
-void CopyIdPart(uint8_t* to, const char* text, int length) {
-    std::memset(to, ' ', length);
-    for (int i = 0; i < length && static_cast<unsigned char>(text[i]) >= 32; ++i) to[i] = static_cast<uint8_t>(text[i]);
-}
-
 void SetIdParts(const vdfileblock* fb, uint8_t* rec, const char* owner, const void* member) {
     if (owner) CopyIdPart(rec + fb->ownerOffset, owner, fb->ownerLength);
     if (!member) return;

@@ -396,7 +396,7 @@ VDAPI int16_t vddeleteatt(vdfilehandle fh, const char* owner, const void* member
     if (!rec) return 0;
     int n = 0, itemSize = 0;
     int16_t result = 0;
-    if (AttributeItems(fb, rec, id < 0 ? -static_cast<int>(id) : id, &n, &itemSize)) {
+    if (AttributeItems(fb, rec, AbsoluteId(id), &n, &itemSize)) {
         result = vdremoveatt(fh, &rec, id);
         if (result == 0) result = vdsaverec(fh, rec);
     }

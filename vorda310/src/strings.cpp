@@ -1,5 +1,5 @@
 // The engine's small string routines: upper case of code page 1252 letters, blank removal,
-// trimmed lengths and copies, and the folder of a path.
+// trimmed lengths and copies, the blank-filled parts of record IDs and the folder of a path.
 #include "engine.h"
 
 #include <cstring>
@@ -33,6 +33,12 @@ size_t TrimmedLength(const char* text, size_t limit) {
 void TrimmedCopy(char* destination, const char* text, size_t limit) {
     std::memset(destination, 0, limit + 1);
     std::memcpy(destination, text, TrimmedLength(text, limit));
+}
+
+void CopyIdPart(uint8_t* to, const char* text, int length) {
+    std::memset(to, ' ', length);
+    if (!text) return;
+    for (int i = 0; i < length && static_cast<unsigned char>(text[i]) >= 32; ++i) to[i] = static_cast<uint8_t>(text[i]);
 }
 
 // The path (at most 298 characters taken) cut before its last separator; the layer's paths use
