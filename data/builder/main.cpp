@@ -9,6 +9,17 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: vddtool build <source> <output.vdd>\n"
+                 "       vddtool dump <input.vdd> [<output text>] [--password <password>]\n");
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "build") == 0) {
         std::string error;
@@ -21,11 +32,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) {
         const char* password = nullptr;
         const char* output = nullptr;
+        bool tooMany = false;
         for (int i = 3; i < argc; ++i) {
             if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc) password = argv[++i];
             else if (!output) output = argv[i];
-            else output = nullptr, i = argc;  // too many words
+            else tooMany = true;
         }
+        if (tooMany) return Usage();
         std::string error;
         bool ok;
         if (output) {
@@ -40,8 +53,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: vddtool build <source> <output.vdd>\n"
-                 "       vddtool dump <input.vdd> [<output text>] [--password <password>]\n");
-    return 2;
+    return Usage();
 }
