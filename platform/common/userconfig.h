@@ -1,6 +1,6 @@
-// The user's configuration folder of the layer and the safe replacement of files in it: shared by
-// the registry store (advapi32) and the profile (INI) files (kernel32), which keep their files there.
-// Private to the layer.
+// The user's configuration folder of the layer, where the registry store (advapi32) and the profile
+// (INI) files (kernel32) live, and the safe replacement of a file that every module of the layer
+// uses when it writes a file whole (pictures, metafiles, stores). Private to the layer.
 #pragma once
 
 #include <string>

@@ -5,13 +5,13 @@
 #include "gdi32/gdi_internal.h"
 #include "gdi32/metafile.h"
 #include "gdi32/metafile_object.h"
+#include "common/userconfig.h"
 
 #include <winport.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace gdi {
 
@@ -428,16 +428,8 @@ std::vector<BYTE> FinishWmf(DC& dc, bool disk) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& data) {
-    std::string native = winport::NativePath(path.c_str());
-    std::string temp = native + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(data.data()), (std::streamsize)data.size());
-        if (!out) { std::remove(temp.c_str()); return false; }
-    }
-    if (std::rename(temp.c_str(), native.c_str()) != 0) { std::remove(temp.c_str()); return false; }
-    return true;
+    std::string content(reinterpret_cast<const char*>(data.data()), data.size());
+    return winport::ReplaceFile(winport::NativePath(path.c_str()), content, 0644) == 0;
 }
 
 }  // namespace gdi

@@ -1,13 +1,19 @@
 // Any device context or window written to a PNG file, through cairo's PNG writer; the file is
 // written beside its place and renamed into it.
 #include "gdi32/gdi_internal.h"
+#include "common/userconfig.h"
 
 #include <winport.h>
 #include <winport_gdi.h>
 
-#include <cstdio>
+#include <string>
 
 namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
 
 bool WriteArea(cairo_surface_t* surface, RECT area, const char* path) {
     if (!path) return false;
@@ -19,13 +25,10 @@ bool WriteArea(cairo_surface_t* surface, RECT area, const char* path) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::string native = winport::NativePath(path);
-    std::string temp = native + ".tmp";
-    bool ok = cairo_surface_write_to_png(out, temp.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::string png;
+    bool ok = cairo_surface_write_to_png_stream(out, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(out);
-    if (ok) ok = std::rename(temp.c_str(), native.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return ok && winport::ReplaceFile(winport::NativePath(path), png, 0644) == 0;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // through files or the caller's stream callbacks. Pictures are read whole into memory, their
 // format found from their first bytes, and handed to the codec of that format.
 #include "gfl/gfl_internal.h"
+#include "common/userconfig.h"
 
 #include <winport.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -253,16 +255,12 @@ GFL_ERROR gflSaveBitmap(const char* fileName, const GFL_BITMAP* bitmap, const GF
     GFL_ERROR e = Encode(bitmap, p, &out);
     if (e != GFL_NO_ERROR) return e;
     // Written beside the file and renamed into place.
-    std::string native = winport::NativePath(fileName), temp = native + ".tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f) return GFL_ERROR_FILE_CREATE;
-    bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), native.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return GFL_ERROR_FILE_WRITE;
+    std::string content(reinterpret_cast<const char*>(out.data()), out.size());
+    switch (winport::ReplaceFile(winport::NativePath(fileName), content, 0644)) {
+    case 0: return GFL_NO_ERROR;
+    case EACCES: case ENOENT: case ENOTDIR: case EROFS: return GFL_ERROR_FILE_CREATE;
+    default: return GFL_ERROR_FILE_WRITE;
     }
-    return GFL_NO_ERROR;
 }
 
 GFL_BITMAP* gflAllocBitmap(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height) { return Alloc(type, width, height); }
