@@ -32,6 +32,16 @@ vdrecord Find(PTechInstance* db, const char* cls, const char* name, int16_t mode
     return vdfindrec(db->engineFile, cls ? cls : "", member, mode);
 }
 
+// The record one step from the record of cls and name (next or previous in key order), or null
+// when that record or its neighbour does not exist.
+char* StepFrom(PTechInstance* db, const char* cls, const char* name, vdrecord (*step)(vdfilehandle, const BYTE*)) {
+    vdrecord found = Find(db, cls, name, 0);
+    if (!found) return nullptr;
+    vdrecord neighbour = step(db->engineFile, found);
+    vdreleaserec(found);
+    return Out(neighbour);
+}
+
 }  // namespace
 
 char* Tech_FirstRec(TechDb h) {
@@ -51,22 +61,12 @@ char* Tech_PrevRec(TechDb h, char* record) {
 
 char* Tech_NextRec(TechDb h, char* cls, char* name) {
     PTechInstance* db = TechEnter(h, "Tech_NextRec()");
-    if (!db) return nullptr;
-    vdrecord found = Find(db, cls, name, 0);
-    if (!found) return nullptr;
-    vdrecord next = vdnextrec(db->engineFile, found);
-    vdreleaserec(found);
-    return Out(next);
+    return db ? StepFrom(db, cls, name, vdnextrec) : nullptr;
 }
 
 char* Tech_PrevRec(TechDb h, char* cls, char* name) {
     PTechInstance* db = TechEnter(h, "Tech_PrevRec()");
-    if (!db) return nullptr;
-    vdrecord found = Find(db, cls, name, 0);
-    if (!found) return nullptr;
-    vdrecord prev = vdprevrec(db->engineFile, found);
-    vdreleaserec(found);
-    return Out(prev);
+    return db ? StepFrom(db, cls, name, vdprevrec) : nullptr;
 }
 
 char* Tech_FirstMember(TechDb h, char* cls) {
