@@ -1,17 +1,17 @@
 // The Reg* functions of the registry over the hives of regstore.cpp: the table of open keys (each
 // handle checked on every call; stale and foreign handles are refused, never dereferenced), the
 // access rights of a handle, and the documented results and size rules of each function.
-#include "advapi32/registry_internal.h"
+#include "advapi32/advapi32_internal.h"
 
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
 
-using winport::reg::Hive;
-using winport::reg::Key;
-using winport::reg::KeyPath;
-using winport::reg::Value;
+using winport::advapi32::Hive;
+using winport::advapi32::Key;
+using winport::advapi32::KeyPath;
+using winport::advapi32::Value;
 
 namespace {
 
@@ -99,8 +99,8 @@ LSTATUS SplitSubKey(LPCSTR subKey, KeyPath* parts) {
 
 // The key an open key stands for in its hive's current tree, or null when it was deleted.
 Key* Current(const OpenKey& key) {
-    const Key* tree = winport::reg::CurrentTree(key.hive);
-    return tree ? winport::reg::Resolve(*tree, key.path) : nullptr;
+    const Key* tree = winport::advapi32::CurrentTree(key.hive);
+    return tree ? winport::advapi32::Resolve(*tree, key.path) : nullptr;
 }
 
 // The key a handle stands for, for reading with the given right: ERROR_INVALID_HANDLE for a
@@ -169,7 +169,7 @@ LSTATUS CopyName(const std::string& text, LPSTR name, LPDWORD nameSize) {
 WINPORT_API LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey base, opened;
     KeyPath parts;
     LSTATUS status = KeyBelow(key, subKey, access, &base, &parts, &opened);
@@ -184,20 +184,20 @@ WINPORT_API LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD
                                     struct _SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey base, opened;
     KeyPath parts;
     LSTATUS status = KeyBelow(key, subKey, access, &base, &parts, &opened);
     if (status != ERROR_SUCCESS) return status;
-    if (opened.path.size() > winport::reg::kMaxDepth) return ERROR_INVALID_PARAMETER;
+    if (opened.path.size() > winport::advapi32::kMaxDepth) return ERROR_INVALID_PARAMETER;
     bool existed = Current(opened) != nullptr;
     if (IsReadOnly(opened.hive)) {
         // Only an existing key opens, and only for reading.
         if (!existed || (opened.access & kWriteRights)) return ERROR_ACCESS_DENIED;
     } else if (!existed) {
         if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-        status = winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
-            Key* at = winport::reg::Resolve(root, base.path);
+        status = winport::advapi32::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
+            Key* at = winport::advapi32::Resolve(root, base.path);
             if (!at) return ERROR_KEY_DELETED;
             for (const std::string& name : parts) {
                 bool created = false;
@@ -217,7 +217,7 @@ WINPORT_API LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD
 WINPORT_API LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                                      LPDWORD size) {
     if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     Key* at = nullptr;
     LSTATUS status = KeyToRead(key, KEY_QUERY_VALUE, &open, &at);
@@ -229,14 +229,14 @@ WINPORT_API LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserve
 
 WINPORT_API LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
     if (!data && size) return ERROR_NOACCESS;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     LSTATUS status = KeyToChange(key, &open);
     if (status != ERROR_SUCCESS) return status;
     std::string name = valueName ? valueName : "";
     std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
-    return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
-        Key* at = winport::reg::Resolve(root, open.path);
+    return winport::advapi32::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
+        Key* at = winport::advapi32::Resolve(root, open.path);
         if (!at) return ERROR_KEY_DELETED;
         at->SetValue(name, type, bytes);
         *changed = true;
@@ -245,13 +245,13 @@ WINPORT_API LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type
 }
 
 WINPORT_API LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     LSTATUS status = KeyToChange(key, &open);
     if (status != ERROR_SUCCESS) return status;
     std::string name = valueName ? valueName : "";
-    return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
-        Key* at = winport::reg::Resolve(root, open.path);
+    return winport::advapi32::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
+        Key* at = winport::advapi32::Resolve(root, open.path);
         if (!at) return ERROR_KEY_DELETED;
         if (!at->DeleteValue(name)) return ERROR_FILE_NOT_FOUND;
         *changed = true;
@@ -261,7 +261,7 @@ WINPORT_API LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
 
 WINPORT_API LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (!subKey) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey base, doomed;
     KeyPath parts;
     LSTATUS status = KeyBelow(key, subKey, 0, &base, &parts, &doomed);
@@ -270,9 +270,9 @@ WINPORT_API LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     const KeyPath& target = doomed.path;
     // A hive's root and read-only hives are never deleted from; nor is a key with sub-keys.
     if (IsReadOnly(base.hive) || target.empty()) return ERROR_ACCESS_DENIED;
-    return winport::reg::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
+    return winport::advapi32::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
         KeyPath parentPath(target.begin(), target.end() - 1);
-        Key* parent = winport::reg::Resolve(root, parentPath);
+        Key* parent = winport::advapi32::Resolve(root, parentPath);
         Key* victim = parent ? parent->FindSubKey(target.back()) : nullptr;
         if (!victim) return ERROR_FILE_NOT_FOUND;
         if (!victim->subKeys.empty()) return ERROR_ACCESS_DENIED;
@@ -285,7 +285,7 @@ WINPORT_API LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
 WINPORT_API LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                                   LPSTR className, LPDWORD classSize, struct _FILETIME* lastWrite) {
     if (reserved || !name || !nameSize) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     Key* at = nullptr;
     LSTATUS status = KeyToRead(key, KEY_ENUMERATE_SUB_KEYS, &open, &at);
@@ -298,14 +298,14 @@ WINPORT_API LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nam
     // Keys have no class names here.
     if (className && classSize && *classSize > 0) className[0] = '\0';
     if (classSize) *classSize = 0;
-    if (lastWrite) *lastWrite = winport::reg::HiveTime(open.hive);
+    if (lastWrite) *lastWrite = winport::advapi32::HiveTime(open.hive);
     return ERROR_SUCCESS;
 }
 
 WINPORT_API LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                                   LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (reserved || !name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     Key* at = nullptr;
     LSTATUS status = KeyToRead(key, KEY_QUERY_VALUE, &open, &at);
@@ -319,13 +319,13 @@ WINPORT_API LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nam
 
 WINPORT_API LSTATUS RegFlushKey(HKEY key) {
     // Every change is saved when it is made; there is nothing left to write.
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     OpenKey open;
     return Lookup(key, &open) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 WINPORT_API LSTATUS RegCloseKey(HKEY key) {
-    std::lock_guard<std::mutex> guard(winport::reg::RegistryLock());
+    std::lock_guard<std::mutex> guard(winport::advapi32::RegistryLock());
     if (openKeys.erase(reinterpret_cast<uintptr_t>(key))) return ERROR_SUCCESS;
     OpenKey open;
     // Closing a predefined root is allowed and does nothing.

@@ -18,7 +18,7 @@
 // written as %HH, so any bytes survive (names hold any but zero) and "\" in a key line only
 // separates levels. Keys nest at most 512 levels deep.
 // "" is the key's default value. A file that does not follow this form is damaged.
-#include "advapi32/registry_internal.h"
+#include "advapi32/advapi32_internal.h"
 #include "common/userconfig.h"
 #include "kernel32/kernel32_internal.h"
 
@@ -34,7 +34,7 @@
 #include <unistd.h>
 
 namespace winport {
-namespace reg {
+namespace advapi32 {
 
 // ---- the tree ----------------------------------------------------------------------------------
 
@@ -678,8 +678,8 @@ FILETIME HiveTime(Hive hive) {
     struct timespec ts;
     ts.tv_sec = stamp.mtimeSec;
     ts.tv_nsec = stamp.mtimeNsec;
-    return k32::MakeFileTime(k32::FileTimeFromTimespec(ts));
+    return kernel32::MakeFileTime(kernel32::FileTimeFromTimespec(ts));
 }
 
-}  // namespace reg
+}  // namespace advapi32
 }  // namespace winport

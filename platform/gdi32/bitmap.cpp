@@ -1,11 +1,12 @@
 // Device-dependent bitmaps: CreateBitmap, CreateCompatibleBitmap, their bits and dimensions.
 // Every bitmap keeps its pixels in a cairo RGB24 surface; a monochrome bitmap keeps only black
 // and white there.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 Bitmap::~Bitmap() {
     if (surface) cairo_surface_destroy(surface);
@@ -98,9 +99,10 @@ static size_t WriteDdb(Bitmap& b, BYTE* bits, size_t size) {
     return written;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
     GDI_LOCK;

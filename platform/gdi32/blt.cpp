@@ -2,14 +2,15 @@
 // SetDIBitsToDevice, with the ternary raster operations and the monochrome colour rules (a
 // monochrome source takes the destination's text and background colours; a colour source going
 // to monochrome gives white where it has the source's background colour).
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -192,9 +193,10 @@ BOOL BlitSurface(DC& dst, int x, int y, int w, int h, cairo_surface_t* s, int sx
     return Blit(dst, x, y, w, h, s ? &p : nullptr, sx, sy, sw, sh, rop);
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
     GDI_LOCK;

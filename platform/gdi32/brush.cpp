@@ -1,9 +1,9 @@
 // Brushes: solid, hatched, pattern and DIB pattern brushes, and the brush origin.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <cstring>
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     GDI_LOCK;
@@ -100,7 +100,8 @@ BOOL GetBrushOrgEx(HDC hdc, LPPOINT org) {
     return TRUE;
 }
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 // The 8x8 hatch patterns, one bit per pixel set where the hatch colour goes.
 static bool HatchBit(int hatch, int x, int y) {
@@ -152,4 +153,5 @@ bool BrushPixel(const DC& dc, const Brush& b, int x, int y, uint32_t* out) {
     }
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

@@ -1,6 +1,6 @@
 // Device contexts: memory, screen and information DCs, SaveDC/RestoreDC, DeleteDC, the
 // attribute calls (colours, modes, alignment), GetDeviceCaps with our display's fixed values.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 #include "gdi32/metafile_object.h"
 
@@ -8,7 +8,8 @@
 #include <cstring>
 #include <strings.h>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 DC::DC() : Object(Kind::DC) {}
 
@@ -104,9 +105,10 @@ RectList SurfaceClip(const DC& dc) {
     return r;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HDC CreateCompatibleDC(HDC hdc) {
     GDI_LOCK;

@@ -1,11 +1,12 @@
 // Device-independent bitmaps: the header checks, conversion between DIB pixels of every depth
 // and our surfaces, CreateDIBitmap, CreateDIBSection, GetDIBits, SetDIBits and colour tables.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <cstring>
 #include <limits>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 size_t DibImageSize(int width, int height, int bpp) {
     return (size_t)(((int64_t)width * bpp + 31) / 32) * 4 * (size_t)height;
@@ -277,9 +278,10 @@ static void DefaultTable(int bpp, RGBQUAD* t) {
     }
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
     GDI_LOCK;

@@ -1,11 +1,11 @@
 // DrawText: formatted text in a rectangle (alignment, single line or word-wrapped lines, tabs,
 // the "&" prefix, ellipses, measuring with DT_CALCRECT).
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <cstring>
 #include <string>
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 namespace {
 

@@ -2,13 +2,14 @@
 // target DC and plays each record through the drawing functions; EnumEnhMetaFile and
 // PlayEnhMetaFileRecord let a caller play records one by one. Every record is checked against
 // its size before its fields are read.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile_object.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -344,9 +345,10 @@ void End(DC& dc, const PlayState& keep) {
 
 }  // namespace
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID data, const RECT* rect) {
     GDI_LOCK;

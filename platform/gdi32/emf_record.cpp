@@ -2,7 +2,7 @@
 // drawing call into an enhanced (EMR_) or Windows (META_) record; CloseEnhMetaFile and
 // CloseMetaFile finish the header and hand out the metafile. Record layouts are the documented
 // ones; pictures are stored as 24-bit DIBs.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 #include "gdi32/metafile_object.h"
 #include "common/userconfig.h"
@@ -13,7 +13,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 HDC NewMetaDC(DCType type);
 
@@ -432,9 +433,10 @@ bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& data)
     return winport::ReplaceFile(winport::NativePath(path.c_str()), content, 0644) == 0;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
     GDI_LOCK;

@@ -2,7 +2,7 @@
 // fontconfig onto metric-compatible faces, fonts realised at a pixel size with FreeType, the
 // font metrics calls (GetTextMetrics, GetCharWidth, GetCharABCWidths, GetTextFace) and
 // GetFontData (the face's TrueType file or one of its tables).
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -17,7 +17,8 @@
 #include <map>
 #include <strings.h>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 struct FaceFile {
     std::string path;
@@ -266,9 +267,10 @@ std::u32string ToUnicode(const RealFont& f, const char* text, int count) {
     return out;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     GDI_LOCK;

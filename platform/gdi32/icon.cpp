@@ -1,9 +1,9 @@
 // Icons: a colour bitmap and a monochrome mask (CreateIconIndirect, GetIconInfo, DestroyIcon),
 // drawn with DrawIconEx and DrawIcon: the mask is ANDed onto the destination, the colour
 // bitmap XORed over it.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 namespace {
 

@@ -1,14 +1,15 @@
 // Lines: the current position, LineTo, Polyline, PolylineTo, PolyPolyline, Arc and ArcTo.
 // One-pixel lines leave out their last point, as GDI draws them.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 #include "gdi32/shape_path.h"
 
 #include <cmath>
 
-using namespace gdi;
+using namespace winport::gdi32;
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 bool Recording(const DC& dc) { return dc.emf || dc.wmf; }
 
@@ -26,7 +27,8 @@ std::vector<std::pair<double, double>> ToSurfacePoints(const DC& dc, const POINT
     return out;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
     GDI_LOCK;

@@ -1,11 +1,12 @@
 // Coordinate spaces: mapping modes with window and viewport origins and extents, the world
 // transform, and the conversions between logical and device points.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <cmath>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 Affine Affine::Then(const Affine& o) const {
     Affine r;
@@ -98,9 +99,10 @@ static void FixIsotropic(DCState& s) {
     }
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 int SetMapMode(HDC hdc, int mode) {
     GDI_LOCK;

@@ -1,7 +1,7 @@
 // Metafiles as objects: their bytes in and out (GetEnhMetaFileBits, SetEnhMetaFileBits and the
 // Windows metafile counterparts), files (GetEnhMetaFile, CopyEnhMetaFile ...), the header, and
 // the records that create pens, brushes, fonts and palettes inside a metafile.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile_object.h"
 
 #include <winport.h>
@@ -9,7 +9,8 @@
 #include <cstring>
 #include <fstream>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -147,9 +148,10 @@ WORD WmfCreateRecord(const Object& o, std::vector<WORD>& p) {
     }
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 static std::shared_ptr<EnhMetaFile> GetEmf(HENHMETAFILE h) { return LookupAs<EnhMetaFile>(h, Kind::EnhMetaFile); }
 static std::shared_ptr<MetaFile> GetWmf(HMETAFILE h) { return LookupAs<MetaFile>(h, Kind::MetaFile); }

@@ -2,11 +2,12 @@
 // records each call instead of drawing it. The drawing functions call these hooks.
 #pragma once
 
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <initializer_list>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 // An enhanced metafile being recorded: its records after the header, the picture's bounds in
 // device pixels of the reference device, the object slots of its handle table.
@@ -51,4 +52,5 @@ void RecordClipRgn(DC& dc, const RectList* rects, int mode);
 void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx, int sy, int sw, int sh, DWORD rop);
 void RecordPixel(DC& dc, int x, int y, COLORREF color);
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

@@ -2,9 +2,10 @@
 // create drawing objects inside metafiles.
 #pragma once
 
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 struct EnhMetaFile : Object {
     EnhMetaFile() : Object(Kind::EnhMetaFile) {}
@@ -35,4 +36,5 @@ void RemoveRecorder(DC* dc);
 bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& data);
 bool ReadWholeFile(const char* path, std::vector<BYTE>* data);
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

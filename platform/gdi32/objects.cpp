@@ -1,12 +1,13 @@
 // The table of drawing objects behind every handle, the stock objects, and the calls that work
 // on any object: SelectObject, DeleteObject, GetObject, GetObjectType, GetCurrentObject.
 // A handle is a table slot and a generation: a stale or foreign handle finds nothing.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -215,9 +216,10 @@ HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
     }
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HGDIOBJ GetStockObject(int index) {
     GDI_LOCK;

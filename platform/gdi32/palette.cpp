@@ -1,11 +1,11 @@
 // Logical palettes as far as a true-colour display needs them: CreatePalette,
 // CreateHalftonePalette, SelectPalette, RealizePalette, their entries and nearest colours.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <cstring>
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 static std::shared_ptr<Palette> GetPalette(HPALETTE h) { return LookupAs<Palette>(h, Kind::Palette); }
 

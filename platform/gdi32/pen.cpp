@@ -1,7 +1,7 @@
 // Pens: CreatePen, CreatePenIndirect, ExtCreatePen.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles) {
     GDI_LOCK;

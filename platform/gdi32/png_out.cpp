@@ -1,6 +1,6 @@
 // Any device context or window written to a PNG file, through cairo's PNG writer; the file is
 // written beside its place and renamed into it.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "common/userconfig.h"
 
 #include <winport.h>
@@ -37,16 +37,16 @@ namespace winport {
 
 bool WriteDCToPNG(HDC hdc, const char* path) {
     GDI_LOCK;
-    auto dc = gdi::GetDC(hdc);
+    auto dc = winport::gdi32::GetDC(hdc);
     if (!dc || !dc->bitmap) return false;
-    gdi::Access access(*dc, false);
+    winport::gdi32::Access access(*dc, false);
     return WriteArea(dc->bitmap->surface, dc->visible, path);
 }
 
 bool WriteWindowToPNG(HWND window, const char* path) {
-    std::shared_ptr<gdi::Bitmap> surface;
+    std::shared_ptr<winport::gdi32::Bitmap> surface;
     RECT area;
-    if (!gdi::WindowArea(window, true, &surface, &area, nullptr)) return false;
+    if (!winport::gdi32::WindowArea(window, true, &surface, &area, nullptr)) return false;
     GDI_LOCK;
     return WriteArea(surface->surface, area, path);
 }

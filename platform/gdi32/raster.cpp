@@ -1,11 +1,12 @@
 // The pixel layer: coverage masks of what a call draws (made by our own line walker or by
 // cairo with antialiasing off), painted through the DC's clip with its raster operation.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 Mask MakeMask(const DC& dc, double left, double top, double right, double bottom) {
     Mask m;
@@ -266,4 +267,5 @@ void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double
     PaintMask(dc, m, Fill::Brush);
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

@@ -1,13 +1,14 @@
 // Regions: sets of pixels kept as y-x banded rectangles, their combination (a band sweep), the
 // region calls, and the clipping calls of a device context.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -202,9 +203,10 @@ static std::vector<std::pair<double, double>> EllipsePoints(double l, double t, 
     return pts;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 static std::shared_ptr<Region> GetRegion(HRGN h) { return LookupAs<Region>(h, Kind::Region); }
 

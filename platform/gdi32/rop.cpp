@@ -1,8 +1,9 @@
 // The raster operations applied to pixels: the sixteen binary operations of SetROP2 and the 256
 // ternary operations of BitBlt (pattern, source, destination).
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 uint32_t Rop2(int mode, uint32_t p, uint32_t d) {
     switch (mode) {
@@ -47,4 +48,5 @@ uint32_t Rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
     return r & 0xFFFFFF;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

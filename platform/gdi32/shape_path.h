@@ -1,9 +1,10 @@
 // Outlines of the curved shapes in surface pixels, shared by lines and shapes.
 #pragma once
 
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 typedef std::vector<std::pair<double, double>> Points;
 
@@ -25,4 +26,5 @@ struct ArcPoints {
 // through the end point, in the DC's arc direction (the whole ellipse when full).
 ArcPoints MakeArc(const DC& dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye, bool partial);
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

@@ -1,13 +1,14 @@
 // Filled shapes: Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse, Pie, Chord, the region
 // painters, and single pixels. A shape is filled with the brush and outlined with the pen; with
 // the null pen, a rectangle or ellipse covers one pixel less to the right and bottom.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 #include "gdi32/shape_path.h"
 
 #include <cmath>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 PixelBox ToPixelBox(const DC& dc, int l, int t, int r, int b) {
     POINT p[2] = {{l, t}, {r, b}};
@@ -55,9 +56,10 @@ ArcPoints MakeArc(const DC& dc, int l, int t, int r, int b, int xs, int ys, int 
     return out;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 namespace {
 

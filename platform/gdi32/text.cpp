@@ -1,7 +1,7 @@
 // Text output and measuring: TextOut, ExtTextOut, GetTextExtentPoint32, GetTextExtentExPoint.
 // Glyphs are placed on whole-pixel advances (the widths GetCharWidth reports) and drawn without
 // antialiasing, turned by the font's escapement, placed by the DC's text alignment.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
 #include <cairo-ft.h>
@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx) {
     RealFont f = Realize(dc);
@@ -138,9 +139,10 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
     return TRUE;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 static std::u32string Wide(LPCWSTR text, UINT count) {
     std::u32string out;

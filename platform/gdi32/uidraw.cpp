@@ -1,8 +1,8 @@
 // The user-interface drawing helpers: FillRect, FrameRect, InvertRect, DrawFocusRect and
 // DrawEdge (classic three-dimensional frames in the system colours).
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Device contexts over windows: each top-level window keeps its pixels in a surface of ours;
 // a child window draws into its area of its top-level window's surface, clipped to its
 // ancestors' client areas. Registered with the windowing module at load.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "common/bridge.h"
 
 #include <map>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 HDC NewScreenDC();
 HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window);
@@ -130,4 +131,5 @@ bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT*
     return *surface != nullptr;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport

@@ -2,13 +2,14 @@
 // SetWinMetaFileBits plays a Windows metafile into an enhanced-metafile recording with the
 // picture description's mapping; GetWinMetaFileBits plays an enhanced metafile into a Windows
 // metafile recording. Parameters of a Windows record come in reverse order.
-#include "gdi32/gdi_internal.h"
+#include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile_object.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 namespace {
 
@@ -248,9 +249,10 @@ BOOL PlayWmfBytes(HDC h, const std::vector<BYTE>& bytes) {
     return TRUE;
 }
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
 
-using namespace gdi;
+using namespace winport::gdi32;
 
 BOOL PlayMetaFile(HDC hdc, HMETAFILE h) {
     GDI_LOCK;

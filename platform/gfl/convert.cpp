@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-using namespace gfl;
+using namespace winport::gfl;
 
 GFL_ERROR gflResize(const GFL_BITMAP* src, GFL_BITMAP** dst, GFL_INT32 width, GFL_INT32 height, GFL_UINT32 method,
                     GFL_UINT32) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace winport {
 namespace gfl {
 
 typedef std::vector<uint8_t> Bytes;
@@ -30,3 +31,4 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out);
 GFL_ERROR EncodeBmp(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* params, Bytes* out);
 
 }  // namespace gfl
+}  // namespace winport

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+namespace winport {
 namespace gfl {
 
 namespace {
@@ -157,3 +158,4 @@ GFL_ERROR EncodeGif(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS*, Bytes* out) {
 }
 
 }  // namespace gfl
+}  // namespace winport

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 
+namespace winport {
 namespace gfl {
 
 namespace {
@@ -100,3 +101,4 @@ GFL_ERROR EncodeJpeg(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* p, Bytes* out)
 }
 
 }  // namespace gfl
+}  // namespace winport

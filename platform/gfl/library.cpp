@@ -14,6 +14,7 @@
 #include <mutex>
 #include <strings.h>
 
+namespace winport {
 namespace gfl {
 
 namespace {
@@ -92,8 +93,9 @@ int Sniff(const Bytes& d) {
 }
 
 }  // namespace gfl
+}  // namespace winport
 
-using namespace gfl;
+using namespace winport::gfl;
 
 namespace {
 
@@ -137,20 +139,20 @@ GFL_ERROR Encode(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* p, Bytes* out) {
 
 GFL_ERROR gflLibraryInitEx(GFL_ALLOC_CALLBACK alloc, GFL_REALLOC_CALLBACK realloc, GFL_FREE_CALLBACK free, void* user) {
     if ((alloc || realloc || free) && !(alloc && free)) return GFL_ERROR_BAD_PARAMETERS;
-    std::lock_guard<std::mutex> g(gfl::lock);
+    std::lock_guard<std::mutex> g(winport::gfl::lock);
     // The first user's memory functions serve until the last one ends the library.
-    if (users++ == 0) gfl::memory = gfl::Memory{alloc, realloc, free, user};
+    if (users++ == 0) winport::gfl::memory = winport::gfl::Memory{alloc, realloc, free, user};
     return GFL_NO_ERROR;
 }
 
 GFL_ERROR gflLibraryInit(void) { return gflLibraryInitEx(nullptr, nullptr, nullptr, nullptr); }
 
 void gflLibraryExit(void) {
-    std::lock_guard<std::mutex> g(gfl::lock);
-    if (users > 0 && --users == 0) gfl::memory = gfl::Memory{};
+    std::lock_guard<std::mutex> g(winport::gfl::lock);
+    if (users > 0 && --users == 0) winport::gfl::memory = winport::gfl::Memory{};
 }
 
-void gflEnableLZW(GFL_BOOL enable) { gfl::lzw = enable != GFL_FALSE; }
+void gflEnableLZW(GFL_BOOL enable) { winport::gfl::lzw = enable != GFL_FALSE; }
 
 const char* gflGetErrorString(GFL_ERROR error) {
     switch (error) {
@@ -278,7 +280,7 @@ GFL_BITMAP* gflCloneBitmap(const GFL_BITMAP* b) {
 
 void gflFreeBitmap(GFL_BITMAP* b) {
     if (!b) return;
-    void (*f)(void*, void*) = b->FreeFunction ? b->FreeFunction : gfl::PlainFree;
+    void (*f)(void*, void*) = b->FreeFunction ? b->FreeFunction : winport::gfl::PlainFree;
     void* user = b->FreeUser;
     if (b->ColorMap) f(b->ColorMap, user);
     if (b->Data) f(b->Data, user);

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstring>
 
+namespace winport {
 namespace gfl {
 
 namespace {
@@ -109,3 +110,4 @@ GFL_ERROR EncodePng(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* p, Bytes* out) 
 }
 
 }  // namespace gfl
+}  // namespace winport

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 // ---- clock ---------------------------------------------------------------------------------
 // Timers and message times run on the layer's clock: real milliseconds by default, or a test
@@ -78,5 +78,5 @@ struct ResourceEntry {
 ZEF_EXPORT void RegisterModuleResources(const void* anchor, const ResourceEntry* entries, size_t count);
 ZEF_EXPORT void UnregisterModuleResources(const void* anchor);
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

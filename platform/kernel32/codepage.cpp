@@ -15,7 +15,7 @@
 
 namespace {
 
-using winport::k32::Fail;
+using winport::kernel32::Fail;
 
 // WideCharToMultiByte flags of the Windows interface (only WC_NO_BEST_FIT_CHARS is in winbase.h).
 const DWORD kWcDiscardNs = 0x0010;

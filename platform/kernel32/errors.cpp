@@ -100,7 +100,7 @@ const char* SystemTextOf(DWORD code) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 DWORD ErrorFromErrno(int err) {
     switch (err) {
@@ -146,7 +146,7 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 WINPORT_API DWORD GetLastError(void) { return lastError; }
@@ -165,19 +165,19 @@ WINPORT_API DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, D
     (void)arguments;
     if ((flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || (flags & FORMAT_MESSAGE_FROM_HMODULE) ||
         !(flags & FORMAT_MESSAGE_IGNORE_INSERTS) || !buffer)
-        return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     std::string text;
     if (flags & FORMAT_MESSAGE_FROM_STRING) {
-        if (!source) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        if (!source) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
         text = static_cast<const char*>(source);
     } else if (flags & FORMAT_MESSAGE_FROM_SYSTEM) {
         const char* found = SystemTextOf(messageId);
-        if (!found) return winport::k32::Fail(ERROR_MR_MID_NOT_FOUND);
+        if (!found) return winport::kernel32::Fail(ERROR_MR_MID_NOT_FOUND);
         text = std::string(found) + "\r\n";
     } else {
-        return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     }
-    if (text.size() + 1 > size) return winport::k32::Fail(ERROR_INSUFFICIENT_BUFFER);
+    if (text.size() + 1 > size) return winport::kernel32::Fail(ERROR_INSUFFICIENT_BUFFER);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<DWORD>(text.size());
 }

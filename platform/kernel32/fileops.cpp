@@ -13,10 +13,10 @@
 
 namespace {
 
-using winport::k32::Fail;
-using winport::k32::FailErrno;
+using winport::kernel32::Fail;
+using winport::kernel32::FailErrno;
 
-BOOL FailMissing(const std::string& native) { return Fail(winport::k32::MissingError(native)); }
+BOOL FailMissing(const std::string& native) { return Fail(winport::kernel32::MissingError(native)); }
 
 bool Exists(const std::string& native, struct stat* st) { return lstat(native.c_str(), st) == 0; }
 
@@ -37,7 +37,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // Copies the open source into a new temporary file beside target and puts it in place:
 // replacing an existing target (rename) or, with noReplace, only where none exists.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool noReplace) {
-    std::string pattern = winport::k32::FolderOf(target) + "/.zefcopyXXXXXX";
+    std::string pattern = winport::kernel32::FolderOf(target) + "/.zefcopyXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int out = mkostemp(name.data(), O_CLOEXEC);
@@ -83,23 +83,23 @@ BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& targ
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 DWORD AttributesOf(const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
     return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 WINPORT_API BOOL DeleteFileA(LPCSTR fileName) {
     if (!fileName || !*fileName) return Fail(ERROR_PATH_NOT_FOUND);
-    std::string native = winport::k32::Native(fileName);
+    std::string native = winport::kernel32::Native(fileName);
     struct stat st;
     if (!Exists(native, &st)) return FailMissing(native);
     if (S_ISDIR(st.st_mode) || ReadOnly(st)) return Fail(ERROR_ACCESS_DENIED);
-    if (winport::k32::AccessDenied(native, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+    if (winport::kernel32::AccessDenied(native, winport::kernel32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
     return unlink(native.c_str()) == 0 ? TRUE : FailErrno();
 }
 
@@ -108,11 +108,11 @@ WINPORT_API BOOL DeleteFileA(LPCSTR fileName) {
 // onto the file itself fails with ERROR_SHARING_VIOLATION, as on Windows.
 WINPORT_API BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
     if (!existing || !*existing || !newName || !*newName) return Fail(ERROR_PATH_NOT_FOUND);
-    std::string to = winport::k32::Native(newName);
+    std::string to = winport::kernel32::Native(newName);
     HANDLE source = CreateFileA(existing, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 0, nullptr);
     if (source == INVALID_HANDLE_VALUE) return FALSE;
-    auto object = winport::k32::Find<winport::k32::FileObject>(source, winport::k32::KernelObject::Kind::File);
+    auto object = winport::kernel32::Find<winport::kernel32::FileObject>(source, winport::kernel32::KernelObject::Kind::File);
     struct stat sourceStat, targetStat;
     BOOL result = FALSE;
     if (!object) {
@@ -126,7 +126,7 @@ WINPORT_API BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
             Fail(ERROR_FILE_EXISTS);
         else if (S_ISDIR(targetStat.st_mode) || ReadOnly(targetStat))
             Fail(ERROR_ACCESS_DENIED);
-        else if (winport::k32::AccessDenied(to, GENERIC_WRITE))
+        else if (winport::kernel32::AccessDenied(to, GENERIC_WRITE))
             Fail(ERROR_SHARING_VIOLATION);
         else
             result = CopyInto(object->fd, sourceStat, to, false);
@@ -151,17 +151,17 @@ WINPORT_API BOOL MoveFileA(LPCSTR existing, LPCSTR newName) {
 // is given, else ERROR_NOT_SAME_DEVICE.
 WINPORT_API BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
     if (!existing || !*existing || !newName || !*newName) return Fail(ERROR_INVALID_PARAMETER);
-    std::string from = winport::k32::Native(existing), to = winport::k32::Native(newName);
+    std::string from = winport::kernel32::Native(existing), to = winport::kernel32::Native(newName);
     bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
     struct stat fromStat, toStat;
     if (!Exists(from, &fromStat)) return FailMissing(from);
-    if (winport::k32::AccessDenied(from, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+    if (winport::kernel32::AccessDenied(from, winport::kernel32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
     if (Exists(to, &toStat)) {
         bool same = toStat.st_dev == fromStat.st_dev && toStat.st_ino == fromStat.st_ino;
         if (!same) {
             if (!replace) return Fail(ERROR_ALREADY_EXISTS);
             if (S_ISDIR(toStat.st_mode) || ReadOnly(toStat)) return Fail(ERROR_ACCESS_DENIED);
-            if (winport::k32::AccessDenied(to, winport::k32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
+            if (winport::kernel32::AccessDenied(to, winport::kernel32::kDeleteAccess)) return Fail(ERROR_SHARING_VIOLATION);
         }
     }
     int moved = replace ? rename(from.c_str(), to.c_str())
@@ -178,7 +178,7 @@ WINPORT_API BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
     if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(fromStat.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
     if (!CopyFileA(existing, newName, replace ? FALSE : TRUE)) return FALSE;
     if (unlink(from.c_str()) != 0) {
-        DWORD error = winport::k32::ErrorFromErrno(errno);
+        DWORD error = winport::kernel32::ErrorFromErrno(errno);
         unlink(to.c_str());  // the move did not happen: the original stays, the copy goes
         return Fail(error);
     }
@@ -191,23 +191,23 @@ WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    std::string native = winport::k32::Native(fileName);
+    std::string native = winport::kernel32::Native(fileName);
     struct stat st;
     if (stat(native.c_str(), &st) != 0) {
         if (errno == ENOENT)
-            SetLastError(winport::k32::MissingError(native));
+            SetLastError(winport::kernel32::MissingError(native));
         else
             FailErrno();
         return INVALID_FILE_ATTRIBUTES;
     }
-    return winport::k32::AttributesOf(st);
+    return winport::kernel32::AttributesOf(st);
 }
 
 // Only FILE_ATTRIBUTE_READONLY has an effect on files: it takes away every write permission;
 // without it the owner may write again. Folders keep their permissions.
 WINPORT_API BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
     if (!fileName || !*fileName) return Fail(ERROR_PATH_NOT_FOUND);
-    std::string native = winport::k32::Native(fileName);
+    std::string native = winport::kernel32::Native(fileName);
     struct stat st;
     if (stat(native.c_str(), &st) != 0) return errno == ENOENT ? FailMissing(native) : FailErrno();
     if (S_ISDIR(st.st_mode)) return TRUE;
@@ -219,7 +219,7 @@ WINPORT_API BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
 WINPORT_API BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
     (void)security;
     if (!pathName || !*pathName) return Fail(ERROR_PATH_NOT_FOUND);
-    std::string native = winport::k32::Native(pathName);
+    std::string native = winport::kernel32::Native(pathName);
     if (mkdir(native.c_str(), 0777) == 0) return TRUE;
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
@@ -228,7 +228,7 @@ WINPORT_API BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securit
 
 WINPORT_API BOOL RemoveDirectoryA(LPCSTR pathName) {
     if (!pathName || !*pathName) return Fail(ERROR_PATH_NOT_FOUND);
-    std::string native = winport::k32::Native(pathName);
+    std::string native = winport::kernel32::Native(pathName);
     if (rmdir(native.c_str()) == 0) return TRUE;
     if (errno == ENOENT) return FailMissing(native);
     if (errno == ENOTDIR) return Fail(ERROR_DIRECTORY);

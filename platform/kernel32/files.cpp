@@ -10,13 +10,13 @@
 
 namespace {
 
-using winport::k32::Fail;
-using winport::k32::FailErrno;
-using winport::k32::FileObject;
-using winport::k32::KernelObject;
+using winport::kernel32::Fail;
+using winport::kernel32::FailErrno;
+using winport::kernel32::FileObject;
+using winport::kernel32::KernelObject;
 
 std::shared_ptr<FileObject> FileOf(HANDLE handle) {
-    return winport::k32::Find<FileObject>(handle, KernelObject::Kind::File);
+    return winport::kernel32::Find<FileObject>(handle, KernelObject::Kind::File);
 }
 
 // The access rights that matter here: GENERIC_ALL is both, GENERIC_EXECUTE reads.
@@ -47,7 +47,7 @@ bool ReadOnlyOnDisk(const std::string& native) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 FileObject::~FileObject() { close(fd); }
 
@@ -56,7 +56,7 @@ DWORD MissingError(const std::string& native) {
     return stat(FolderOf(native).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 // Opens or creates a file. CREATE_NEW fails on an existing file (ERROR_FILE_EXISTS);
@@ -78,7 +78,7 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string native = winport::k32::Native(fileName);
+    std::string native = winport::kernel32::Native(fileName);
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int extra = (flags & FILE_FLAG_WRITE_THROUGH) ? O_DSYNC : 0;
 
@@ -106,7 +106,7 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
     }
     if (fd < 0) {
         if (errno == ENOENT)
-            SetLastError(winport::k32::MissingError(native));
+            SetLastError(winport::kernel32::MissingError(native));
         else
             FailErrno();
         return INVALID_HANDLE_VALUE;
@@ -118,7 +118,7 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    if (!winport::k32::AcquireShareLocks(fd, access, shareMode)) {
+    if (!winport::kernel32::AcquireShareLocks(fd, access, shareMode)) {
         close(fd);
         if (created) unlink(native.c_str());
         return INVALID_HANDLE_VALUE;
@@ -131,7 +131,7 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
             return INVALID_HANDLE_VALUE;
         }
     }
-    HANDLE handle = winport::k32::AddObject(std::make_shared<FileObject>(fd, access, native));
+    HANDLE handle = winport::kernel32::AddObject(std::make_shared<FileObject>(fd, access, native));
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }
@@ -278,7 +278,7 @@ WINPORT_API BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAc
         struct timespec ts;
         ts.tv_sec = static_cast<time_t>(t.tv_sec);
         ts.tv_nsec = static_cast<long>(t.tv_nsec);
-        return winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(ts));
+        return winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(ts));
     };
     if (creation) *creation = toFileTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime);
     if (lastAccess) *lastAccess = toFileTime(sx.stx_atime);
@@ -296,7 +296,7 @@ WINPORT_API BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETI
     struct timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_nsec = UTIME_OMIT;
-    if (lastAccess) times[0] = winport::k32::TimespecFromFileTime(winport::k32::FileTimeValue(*lastAccess));
-    if (lastWrite) times[1] = winport::k32::TimespecFromFileTime(winport::k32::FileTimeValue(*lastWrite));
+    if (lastAccess) times[0] = winport::kernel32::TimespecFromFileTime(winport::kernel32::FileTimeValue(*lastAccess));
+    if (lastWrite) times[1] = winport::kernel32::TimespecFromFileTime(winport::kernel32::FileTimeValue(*lastWrite));
     return futimens(object->fd, times) == 0 ? TRUE : FailErrno();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using winport::k32::KernelObject;
+using winport::kernel32::KernelObject;
 
 struct FindObject : KernelObject {
     FindObject() : KernelObject(Kind::Find) {}
@@ -59,10 +59,10 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
     struct stat st;
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
     std::memset(data, 0, sizeof *data);
-    data->dwFileAttributes = winport::k32::AttributesOf(st);
-    data->ftCreationTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_mtim));
-    data->ftLastAccessTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_atim));
-    data->ftLastWriteTime = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(st.st_mtim));
+    data->dwFileAttributes = winport::kernel32::AttributesOf(st);
+    data->ftCreationTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_mtim));
+    data->ftLastAccessTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_atim));
+    data->ftLastWriteTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_mtim));
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
     data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
     data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
@@ -86,7 +86,7 @@ WINPORT_API HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) 
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string native = winport::k32::Native(fileName);
+    std::string native = winport::kernel32::Native(fileName);
     size_t slash = native.rfind('/');
     std::string folder = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
     std::string pattern = slash == std::string::npos ? native : native.substr(slash + 1);
@@ -99,7 +99,7 @@ WINPORT_API HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) 
     find->folder = folder;
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : winport::k32::ErrorFromErrno(errno));
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : winport::kernel32::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     std::vector<std::string> dots, others;
@@ -118,17 +118,17 @@ WINPORT_API HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) 
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    return winport::k32::AddObject(find);
+    return winport::kernel32::AddObject(find);
 }
 
 // The next match; FALSE with ERROR_NO_MORE_FILES at the end.
 WINPORT_API BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData) {
-    auto object = winport::k32::Find<FindObject>(find, KernelObject::Kind::Find);
+    auto object = winport::kernel32::Find<FindObject>(find, KernelObject::Kind::Find);
     if (!object) return FALSE;
-    if (!findData) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    return Next(*object, findData) ? TRUE : winport::k32::Fail(ERROR_NO_MORE_FILES);
+    if (!findData) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    return Next(*object, findData) ? TRUE : winport::kernel32::Fail(ERROR_NO_MORE_FILES);
 }
 
 WINPORT_API BOOL FindClose(HANDLE find) {
-    return winport::k32::RemoveObject(find, KernelObject::Kind::Find) ? TRUE : FALSE;
+    return winport::kernel32::RemoveObject(find, KernelObject::Kind::Find) ? TRUE : FALSE;
 }

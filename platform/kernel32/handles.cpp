@@ -7,13 +7,13 @@
 namespace {
 
 std::mutex tableLock;
-using Table = std::unordered_map<uintptr_t, std::shared_ptr<winport::k32::KernelObject>>;
+using Table = std::unordered_map<uintptr_t, std::shared_ptr<winport::kernel32::KernelObject>>;
 Table objects;
 uintptr_t nextSerial = 1;
 
 // The entry of a live handle of the kind; the end of the table (and ERROR_INVALID_HANDLE as the
 // last error) otherwise. The caller holds tableLock.
-Table::iterator EntryOf(HANDLE handle, winport::k32::KernelObject::Kind kind) {
+Table::iterator EntryOf(HANDLE handle, winport::kernel32::KernelObject::Kind kind) {
     auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
     if (it == objects.end() || it->second->kind != kind) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -25,7 +25,7 @@ Table::iterator EntryOf(HANDLE handle, winport::k32::KernelObject::Kind kind) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 // Handle values are a never-reused serial number shifted left, with 3 in the low bits: neither
 // NULL, INVALID_HANDLE_VALUE nor any object address.
@@ -59,16 +59,16 @@ bool KindOf(HANDLE handle, KernelObject::Kind* kind) {
     return true;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 // Closes a file or a file mapping. Search handles belong to FindClose; they, stale and foreign
 // handles are refused with ERROR_INVALID_HANDLE.
 WINPORT_API BOOL CloseHandle(HANDLE object) {
-    using winport::k32::KernelObject;
+    using winport::kernel32::KernelObject;
     KernelObject::Kind kind;
-    if (!winport::k32::KindOf(object, &kind) || kind == KernelObject::Kind::Find)
-        return winport::k32::Fail(ERROR_INVALID_HANDLE);
+    if (!winport::kernel32::KindOf(object, &kind) || kind == KernelObject::Kind::Find)
+        return winport::kernel32::Fail(ERROR_INVALID_HANDLE);
     // The object is released outside the table's lock, when its last user is done with it.
-    return winport::k32::RemoveObject(object, kind) ? TRUE : FALSE;
+    return winport::kernel32::RemoveObject(object, kind) ? TRUE : FALSE;
 }

@@ -28,7 +28,7 @@
 #include <sys/stat.h>
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 // ---- kernel object handles ------------------------------------------------------------------
 // A kernel object handle is an entry in a locked table, never an address or a descriptor: a
@@ -132,5 +132,5 @@ std::string BaseName(const std::string& native);
 // path as it is when it cannot be resolved.
 std::string Canonical(const std::string& native);
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport

@@ -13,9 +13,9 @@
 
 namespace {
 
-using winport::k32::Fail;
-using winport::k32::FileObject;
-using winport::k32::KernelObject;
+using winport::kernel32::Fail;
+using winport::kernel32::FileObject;
+using winport::kernel32::KernelObject;
 
 // Windows places views on 64 KiB boundaries; offsets must be multiples of it.
 constexpr uint64_t kGranularity = 65536;
@@ -44,7 +44,7 @@ WINPORT_API HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES securit
         Fail(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    auto object = winport::k32::Find<FileObject>(file, KernelObject::Kind::File);
+    auto object = winport::kernel32::Find<FileObject>(file, KernelObject::Kind::File);
     if (!object) return nullptr;
     DWORD page = protect & 0xFF;
     if (page != PAGE_READONLY && page != PAGE_READWRITE) {
@@ -58,7 +58,7 @@ WINPORT_API HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES securit
     }
     struct stat st;
     if (fstat(object->fd, &st) != 0) {
-        winport::k32::FailErrno();
+        winport::kernel32::FailErrno();
         return nullptr;
     }
     uint64_t fileSize = static_cast<uint64_t>(st.st_size);
@@ -74,22 +74,22 @@ WINPORT_API HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES securit
             return nullptr;
         }
         if (ftruncate(object->fd, static_cast<off_t>(size)) != 0) {
-            winport::k32::FailErrno();
+            winport::kernel32::FailErrno();
             return nullptr;
         }
     }
     int fd = fcntl(object->fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
-        winport::k32::FailErrno();
+        winport::kernel32::FailErrno();
         return nullptr;
     }
-    return winport::k32::AddObject(std::make_shared<MappingObject>(fd, readWrite, size));
+    return winport::kernel32::AddObject(std::make_shared<MappingObject>(fd, readWrite, size));
 }
 
 // A view of bytes from the offset (0 bytes: to the mapping's end). FILE_MAP_WRITE needs a
 // read-write mapping; FILE_MAP_COPY gives a private copy-on-write view.
 WINPORT_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes) {
-    auto object = winport::k32::Find<MappingObject>(mapping, KernelObject::Kind::Mapping);
+    auto object = winport::kernel32::Find<MappingObject>(mapping, KernelObject::Kind::Mapping);
     if (!object) return nullptr;
     uint64_t offset = (static_cast<uint64_t>(offsetHigh) << 32) | offsetLow;
     if (offset % kGranularity != 0) {
@@ -110,7 +110,7 @@ WINPORT_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh,
     int prot = PROT_READ | ((write || copy) ? PROT_WRITE : 0);
     void* base = mmap(nullptr, length, prot, copy ? MAP_PRIVATE : MAP_SHARED, object->fd, static_cast<off_t>(offset));
     if (base == MAP_FAILED) {
-        winport::k32::FailErrno();
+        winport::kernel32::FailErrno();
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(viewLock);
@@ -129,5 +129,5 @@ WINPORT_API BOOL UnmapViewOfFile(LPCVOID base) {
         length = it->second;
         views.erase(it);
     }
-    return munmap(const_cast<void*>(base), length) == 0 ? TRUE : winport::k32::FailErrno();
+    return munmap(const_cast<void*>(base), length) == 0 ? TRUE : winport::kernel32::FailErrno();
 }

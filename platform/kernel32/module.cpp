@@ -51,9 +51,9 @@ bool ModuleAt(const void* address, uintptr_t* base, std::string* path) {
     if (!address || !dladdr(address, &info) || !info.dli_fbase) return false;
     *base = reinterpret_cast<uintptr_t>(info.dli_fbase);
     if (*base == ProgramBase())
-        *path = winport::k32::ProgramPath();
+        *path = winport::kernel32::ProgramPath();
     else
-        *path = winport::k32::Canonical(info.dli_fname ? info.dli_fname : "");
+        *path = winport::kernel32::Canonical(info.dli_fname ? info.dli_fname : "");
     return !path->empty();
 }
 
@@ -77,7 +77,7 @@ uintptr_t BaseOfHandle(void* handle) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 std::string ProgramPath() {
     char path[PATH_MAX];
@@ -86,7 +86,7 @@ std::string ProgramPath() {
     return std::string(path, static_cast<size_t>(n));
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 // The absolute file name of a module (the program for NULL). A module is named by its load
@@ -95,14 +95,14 @@ std::string ProgramPath() {
 WINPORT_API DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     std::string path;
     if (!module) {
-        path = winport::k32::ProgramPath();
+        path = winport::kernel32::ProgramPath();
     } else {
         uintptr_t base;
-        if (!ModuleAt(module, &base, &path)) return winport::k32::Fail(ERROR_MOD_NOT_FOUND);
+        if (!ModuleAt(module, &base, &path)) return winport::kernel32::Fail(ERROR_MOD_NOT_FOUND);
     }
-    if (path.empty()) return winport::k32::Fail(ERROR_MOD_NOT_FOUND);
+    if (path.empty()) return winport::kernel32::Fail(ERROR_MOD_NOT_FOUND);
     std::string text = winport::SystemPath(path);
-    if (size == 0 || !fileName) return winport::k32::Fail(ERROR_INSUFFICIENT_BUFFER);
+    if (size == 0 || !fileName) return winport::kernel32::Fail(ERROR_INSUFFICIENT_BUFFER);
     if (text.size() + 1 > size) {
         std::memcpy(fileName, text.data(), size - 1);
         fileName[size - 1] = '\0';
@@ -120,12 +120,12 @@ WINPORT_API HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (!moduleName) return reinterpret_cast<HMODULE>(ProgramBase());
     std::string wanted = winport::NativePath(moduleName);
     bool withFolder = wanted.find('/') != std::string::npos;
-    if (withFolder) wanted = winport::k32::Canonical(wanted);
+    if (withFolder) wanted = winport::kernel32::Canonical(wanted);
     std::vector<LoadedObject> objects = LoadedObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
-        std::string path = i == 0 ? winport::k32::ProgramPath() : winport::k32::Canonical(objects[i].path);
+        std::string path = i == 0 ? winport::kernel32::ProgramPath() : winport::kernel32::Canonical(objects[i].path);
         if (path.empty()) continue;
-        if (withFolder ? path == wanted : winport::k32::BaseName(path) == wanted)
+        if (withFolder ? path == wanted : winport::kernel32::BaseName(path) == wanted)
             return reinterpret_cast<HMODULE>(objects[i].base);
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -136,12 +136,12 @@ WINPORT_API HMODULE GetModuleHandleA(LPCSTR moduleName) {
 // address moduleName points to. Reference counts are never changed: only a LoadLibrary needs a
 // FreeLibrary here.
 WINPORT_API BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
-    if (!module) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+    if (!module) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     *module = nullptr;
     if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
         uintptr_t base;
         std::string path;
-        if (!ModuleAt(moduleName, &base, &path)) return winport::k32::Fail(ERROR_MOD_NOT_FOUND);
+        if (!ModuleAt(moduleName, &base, &path)) return winport::kernel32::Fail(ERROR_MOD_NOT_FOUND);
         *module = reinterpret_cast<HMODULE>(base);
         return TRUE;
     }
@@ -159,7 +159,7 @@ WINPORT_API HMODULE LoadLibraryA(LPCSTR fileName) {
     std::string name = winport::NativePath(fileName);
     void* handle = nullptr;
     if (name.find('/') == std::string::npos) {
-        std::string besideProgram = FolderOf(winport::k32::ProgramPath()) + "/" + name;
+        std::string besideProgram = FolderOf(winport::kernel32::ProgramPath()) + "/" + name;
         struct stat st;
         if (stat(besideProgram.c_str(), &st) == 0) handle = dlopen(besideProgram.c_str(), RTLD_NOW);
     }
@@ -185,7 +185,7 @@ WINPORT_API BOOL FreeLibrary(HMODULE module) {
     {
         std::lock_guard<std::mutex> guard(libraryLock);
         auto it = libraries.find(reinterpret_cast<uintptr_t>(module));
-        if (it == libraries.end()) return winport::k32::Fail(ERROR_INVALID_HANDLE);
+        if (it == libraries.end()) return winport::kernel32::Fail(ERROR_INVALID_HANDLE);
         handle = it->second.back();
         it->second.pop_back();
         if (it->second.empty()) libraries.erase(it);

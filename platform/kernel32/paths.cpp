@@ -46,7 +46,7 @@ std::vector<std::string> Split(const std::string& list, char separator) {
 // Copies a full path out as CopyOutOrNeeded does and points filePart at its last element.
 DWORD CopyOutPath(const std::string& native, DWORD size, LPSTR buffer, LPSTR* filePart) {
     std::string text = winport::SystemPath(native);
-    DWORD result = winport::k32::CopyOutOrNeeded(text, buffer, size);
+    DWORD result = winport::kernel32::CopyOutOrNeeded(text, buffer, size);
     if (filePart && result < size) {
         size_t slash = text.rfind('\\');
         *filePart = slash == std::string::npos ? buffer : (slash + 1 < text.size() ? buffer + slash + 1 : nullptr);
@@ -57,7 +57,7 @@ DWORD CopyOutPath(const std::string& native, DWORD size, LPSTR buffer, LPSTR* fi
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 DWORD CopyOutOrNeeded(const std::string& text, LPSTR buffer, DWORD size) {
     if (!buffer || text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
@@ -102,35 +102,35 @@ std::string AbsoluteNative(const std::string& native) {
     return out;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 // The temporary folder: $TMPDIR, else /tmp, absolute, with a closing "\".
 WINPORT_API DWORD GetTempPathA(DWORD size, LPSTR buffer) {
     const char* env = std::getenv("TMPDIR");
-    std::string folder = env && *env ? winport::k32::AbsoluteNative(env) : std::string("/tmp");
+    std::string folder = env && *env ? winport::kernel32::AbsoluteNative(env) : std::string("/tmp");
     if (folder.back() != '/') folder += '/';
-    return winport::k32::CopyOutOrNeeded(winport::SystemPath(folder), buffer, size);
+    return winport::kernel32::CopyOutOrNeeded(winport::SystemPath(folder), buffer, size);
 }
 
 WINPORT_API DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
-    return winport::k32::CopyOutOrNeeded(winport::SystemPath(CurrentFolder()), buffer, size);
+    return winport::kernel32::CopyOutOrNeeded(winport::SystemPath(CurrentFolder()), buffer, size);
 }
 
 WINPORT_API BOOL SetCurrentDirectoryA(LPCSTR pathName) {
-    if (!pathName || !*pathName) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    if (chdir(winport::k32::Native(pathName).c_str()) != 0) {
-        if (errno == ENOENT) return winport::k32::Fail(ERROR_FILE_NOT_FOUND);
-        if (errno == ENOTDIR) return winport::k32::Fail(ERROR_DIRECTORY);
-        return winport::k32::FailErrno();
+    if (!pathName || !*pathName) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    if (chdir(winport::kernel32::Native(pathName).c_str()) != 0) {
+        if (errno == ENOENT) return winport::kernel32::Fail(ERROR_FILE_NOT_FOUND);
+        if (errno == ENOTDIR) return winport::kernel32::Fail(ERROR_DIRECTORY);
+        return winport::kernel32::FailErrno();
     }
     return TRUE;
 }
 
 // The absolute form of a name, relative to the current folder; the file need not exist.
 WINPORT_API DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart) {
-    if (!fileName || !*fileName) return winport::k32::Fail(ERROR_INVALID_NAME);
-    return CopyOutPath(winport::k32::AbsoluteNative(winport::k32::Native(fileName)), size, buffer, filePart);
+    if (!fileName || !*fileName) return winport::kernel32::Fail(ERROR_INVALID_NAME);
+    return CopyOutPath(winport::kernel32::AbsoluteNative(winport::kernel32::Native(fileName)), size, buffer, filePart);
 }
 
 // Finds a file as Windows does. An absolute name, or one that starts with ".\" or "..\", is
@@ -140,8 +140,8 @@ WINPORT_API DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LP
 // none. Returns as GetFullPathName; 0 with ERROR_FILE_NOT_FOUND when nothing is found.
 WINPORT_API DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD size, LPSTR buffer,
                               LPSTR* filePart) {
-    if (!fileName || !*fileName) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    std::string name = winport::k32::Native(fileName);
+    if (!fileName || !*fileName) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    std::string name = winport::kernel32::Native(fileName);
     size_t slash = name.rfind('/');
     std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
     if (extension && *extension && last.find('.') == std::string::npos) name += extension;
@@ -153,9 +153,9 @@ WINPORT_API DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DW
     } else {
         std::vector<std::string> folders;
         if (path && *path) {
-            folders = Split(winport::k32::Native(path), ';');
+            folders = Split(winport::kernel32::Native(path), ';');
         } else {
-            std::string program = winport::k32::ProgramPath();
+            std::string program = winport::kernel32::ProgramPath();
             size_t end = program.rfind('/');
             if (end != std::string::npos) folders.push_back(end == 0 ? "/" : program.substr(0, end));
             folders.push_back(CurrentFolder());
@@ -168,8 +168,8 @@ WINPORT_API DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DW
         for (const std::string& folder : folders) candidates.push_back(folder + "/" + name);
     }
     for (const std::string& candidate : candidates)
-        if (IsFile(candidate)) return CopyOutPath(winport::k32::AbsoluteNative(candidate), size, buffer, filePart);
-    return winport::k32::Fail(ERROR_FILE_NOT_FOUND);
+        if (IsFile(candidate)) return CopyOutPath(winport::kernel32::AbsoluteNative(candidate), size, buffer, filePart);
+    return winport::kernel32::Fail(ERROR_FILE_NOT_FOUND);
 }
 
 // "<path>\<prefix, up to 3 characters><hex number>.TMP". A non-zero unique number (its low 16
@@ -177,10 +177,10 @@ WINPORT_API DWORD SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DW
 // a file that did not exist (an exclusive create, as mkstemp makes it), and returns the number
 // used.
 WINPORT_API UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
-    if (!pathName || !tempFileName) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    std::string folder = winport::k32::Native(pathName);
+    if (!pathName || !tempFileName) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    std::string folder = winport::kernel32::Native(pathName);
     if (folder.empty()) folder = ".";
-    if (!IsFolder(folder)) return winport::k32::Fail(ERROR_DIRECTORY);
+    if (!IsFolder(folder)) return winport::kernel32::Fail(ERROR_DIRECTORY);
     if (folder.back() != '/') folder += '/';
     std::string start = folder + std::string(prefix ? prefix : "").substr(0, 3);
 
@@ -197,10 +197,10 @@ WINPORT_API UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, L
     };
 
     if (unique != 0) {
-        if (!store(nameOf(unique))) return winport::k32::Fail(ERROR_BUFFER_OVERFLOW);
+        if (!store(nameOf(unique))) return winport::kernel32::Fail(ERROR_BUFFER_OVERFLOW);
         return unique;
     }
-    if (nameOf(0xFFFF).size() + 1 > MAX_PATH) return winport::k32::Fail(ERROR_BUFFER_OVERFLOW);
+    if (nameOf(0xFFFF).size() + 1 > MAX_PATH) return winport::kernel32::Fail(ERROR_BUFFER_OVERFLOW);
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     UINT first = static_cast<UINT>((now.tv_nsec / 1000) ^ getpid()) & 0xFFFFu;
@@ -214,7 +214,7 @@ WINPORT_API UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, L
             store(native);
             return number;
         }
-        if (errno != EEXIST) return winport::k32::FailErrno();
+        if (errno != EEXIST) return winport::kernel32::FailErrno();
     }
-    return winport::k32::Fail(ERROR_FILE_EXISTS);
+    return winport::kernel32::Fail(ERROR_FILE_EXISTS);
 }

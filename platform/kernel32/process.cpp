@@ -63,8 +63,8 @@ WINPORT_API LPSTR GetCommandLineA(void) {
 // included); 0 with ERROR_ENVVAR_NOT_FOUND when it is not set.
 WINPORT_API DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
     const char* value = name ? std::getenv(name) : nullptr;
-    if (!value) return winport::k32::Fail(ERROR_ENVVAR_NOT_FOUND);
-    return winport::k32::CopyOutOrNeeded(value, buffer, size);
+    if (!value) return winport::kernel32::Fail(ERROR_ENVVAR_NOT_FOUND);
+    return winport::kernel32::CopyOutOrNeeded(value, buffer, size);
 }
 
 WINPORT_API void ExitProcess(UINT exitCode) { std::exit(static_cast<int>(exitCode)); }

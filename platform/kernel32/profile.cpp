@@ -158,14 +158,14 @@ bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nu
 BOOL WriteLines(const std::string& path, const std::vector<std::string>& lines, bool bareName) {
     if (bareName) {
         int rc = winport::MakeFolders(winport::UserConfigFolder(), 0700);
-        if (rc != 0) return winport::k32::FailErrno(rc);
+        if (rc != 0) return winport::kernel32::FailErrno(rc);
     }
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     struct stat st;
     mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     int rc = winport::ReplaceFile(path, text, mode);
-    return rc == 0 ? TRUE : winport::k32::FailErrno(rc);
+    return rc == 0 ? TRUE : winport::kernel32::FailErrno(rc);
 }
 
 // The value of a key, unquoted, or false when the file, the section or the key is missing.
@@ -246,13 +246,13 @@ WINPORT_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR v
     if (!section) {
         // All three null: flush the cache, which this layer does not keep.
         if (!key && !value) return TRUE;
-        return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     }
     // A line break would split the entry into lines that read back as something else.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     std::string path = ProfilePath(fileName);
-    if (path.empty()) return winport::k32::Fail(ERROR_PATH_NOT_FOUND);
+    if (path.empty()) return winport::kernel32::Fail(ERROR_PATH_NOT_FOUND);
     bool bareName = !fileName || std::strpbrk(fileName, "\\/") == nullptr;
     std::lock_guard<std::mutex> guard(profileLock);
     std::vector<std::string> lines;

@@ -37,7 +37,7 @@ bool HeldByOthers(int fd, off_t slot) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 bool AcquireShareLocks(int fd, DWORD access, DWORD share) {
     bool reads = (access & GENERIC_READ) != 0, writes = (access & GENERIC_WRITE) != 0;
@@ -79,5 +79,5 @@ bool AccessDenied(const std::string& native, DWORD access) {
     return denied;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport

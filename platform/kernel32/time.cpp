@@ -69,7 +69,7 @@ int64_t LocalOffsetAt(int64_t unixSeconds) {
 
 int64_t UnixSeconds(uint64_t fileTime) {
     return static_cast<int64_t>(fileTime / kTicksPerSecond) -
-           static_cast<int64_t>(winport::k32::kUnixEpochAsFileTime / kTicksPerSecond);
+           static_cast<int64_t>(winport::kernel32::kUnixEpochAsFileTime / kTicksPerSecond);
 }
 
 // A FILETIME value moved by a number of seconds; false when it leaves the valid range.
@@ -85,7 +85,7 @@ bool Shift(uint64_t value, int64_t seconds, uint64_t* out) {
 }  // namespace
 
 namespace winport {
-namespace k32 {
+namespace kernel32 {
 
 uint64_t FileTimeValue(const FILETIME& ft) {
     return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
@@ -118,7 +118,7 @@ struct timespec TimespecFromFileTime(uint64_t value) {
     return ts;
 }
 
-}  // namespace k32
+}  // namespace kernel32
 }  // namespace winport
 
 // Milliseconds of a monotonic clock; wraps after 49.7 days as on Windows.
@@ -143,31 +143,31 @@ WINPORT_API void GetSystemTime(LPSYSTEMTIME time) {
 }
 
 WINPORT_API void GetSystemTimeAsFileTime(LPFILETIME time) {
-    *time = winport::k32::MakeFileTime(winport::k32::FileTimeFromTimespec(Now(CLOCK_REALTIME)));
+    *time = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(Now(CLOCK_REALTIME)));
 }
 
 // The date and time as a FILETIME; the day of the week is not read. Out-of-range fields (year
 // outside 1601..30827, a day the month does not have ...) fail with ERROR_INVALID_PARAMETER.
 WINPORT_API BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME file) {
-    if (!system || !file) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+    if (!system || !file) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     const SYSTEMTIME& st = *system;
     if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
         st.wDay > DaysInMonth(st.wYear, st.wMonth) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
         st.wMilliseconds > 999)
-        return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+        return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     uint64_t days = static_cast<uint64_t>(DaysFromCivil(st.wYear, st.wMonth, st.wDay));
     uint64_t seconds = static_cast<uint64_t>(st.wHour) * 3600u + st.wMinute * 60u + st.wSecond;
     uint64_t value = days * kTicksPerDay + seconds * kTicksPerSecond + st.wMilliseconds * 10000ULL;
-    *file = winport::k32::MakeFileTime(value);
+    *file = winport::kernel32::MakeFileTime(value);
     return TRUE;
 }
 
 // The FILETIME as date and time, with the day of the week (0 = Sunday); values from 2^63 on
 // fail with ERROR_INVALID_PARAMETER.
 WINPORT_API BOOL FileTimeToSystemTime(const FILETIME* file, LPSYSTEMTIME system) {
-    if (!file || !system) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::k32::FileTimeValue(*file);
-    if (value >= 0x8000000000000000ULL) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
+    if (!file || !system) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    uint64_t value = winport::kernel32::FileTimeValue(*file);
+    if (value >= 0x8000000000000000ULL) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     int64_t days = static_cast<int64_t>(value / kTicksPerDay);
     uint64_t rest = value % kTicksPerDay;
     int64_t year;
@@ -188,26 +188,26 @@ WINPORT_API BOOL FileTimeToSystemTime(const FILETIME* file, LPSYSTEMTIME system)
 
 // UTC to local time, with the zone's offset (daylight saving included) at that instant.
 WINPORT_API BOOL FileTimeToLocalFileTime(const FILETIME* file, LPFILETIME local) {
-    if (!file || !local) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::k32::FileTimeValue(*file);
+    if (!file || !local) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    uint64_t value = winport::kernel32::FileTimeValue(*file);
     uint64_t shifted;
-    if (!Shift(value, LocalOffsetAt(UnixSeconds(value)), &shifted)) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    *local = winport::k32::MakeFileTime(shifted);
+    if (!Shift(value, LocalOffsetAt(UnixSeconds(value)), &shifted)) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    *local = winport::kernel32::MakeFileTime(shifted);
     return TRUE;
 }
 
 // Local time to UTC: the offset is the one in force at the resulting instant.
 WINPORT_API BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME file) {
-    if (!local || !file) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::k32::FileTimeValue(*local);
+    if (!local || !file) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    uint64_t value = winport::kernel32::FileTimeValue(*local);
     int64_t guess = UnixSeconds(value) - LocalOffsetAt(UnixSeconds(value));
     uint64_t shifted;
-    if (!Shift(value, -LocalOffsetAt(guess), &shifted)) return winport::k32::Fail(ERROR_INVALID_PARAMETER);
-    *file = winport::k32::MakeFileTime(shifted);
+    if (!Shift(value, -LocalOffsetAt(guess), &shifted)) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
+    *file = winport::kernel32::MakeFileTime(shifted);
     return TRUE;
 }
 
 WINPORT_API LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
-    uint64_t x = winport::k32::FileTimeValue(*a), y = winport::k32::FileTimeValue(*b);
+    uint64_t x = winport::kernel32::FileTimeValue(*a), y = winport::kernel32::FileTimeValue(*b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }

@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(parent);
-        winport::user::ProcessMessages();
+        winport::user32::ProcessMessages();
     }
     HWND Make(const char* cls, DWORD style, int id, int w = 120, int h = 100, const char* text = "") {
         HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent,
@@ -74,9 +74,9 @@ TEST_F(ControlTest, EditTypingFiresChangeForEveryCharacterAndSetText) {
     SetFocus(edit);
     EXPECT_EQ(events, (std::vector<std::string>{"5:256"}));  // EN_SETFOCUS
     events.clear();
-    winport::user::TypeText("abc");
-    winport::user::PressKey(VK_BACK);
-    winport::user::ProcessMessages();
+    winport::user32::TypeText("abc");
+    winport::user32::PressKey(VK_BACK);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(edit), "ab");
     EXPECT_EQ(Count("5:768"), 4);  // EN_CHANGE
     EXPECT_EQ(Count("5:1024"), 4); // EN_UPDATE
@@ -86,10 +86,10 @@ TEST_F(ControlTest, EditTypingFiresChangeForEveryCharacterAndSetText) {
     EXPECT_EQ(events, (std::vector<std::string>{"5:1024", "5:768"}));
     EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
     // The caret is at the start after WM_SETTEXT; Home/End and shift-selection work on it.
-    winport::user::PressKey(VK_END);
-    winport::user::PressKey(VK_LEFT, true);
-    winport::user::TypeText("X");
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_END);
+    winport::user32::PressKey(VK_LEFT, true);
+    winport::user32::TypeText("X");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(edit), "neX");
     SetFocus(parent);
     EXPECT_EQ(events.back(), "5:512");  // EN_KILLFOCUS
@@ -99,8 +99,8 @@ TEST_F(ControlTest, EditLimitSelectionAndReadOnly) {
     HWND edit = Make("Edit", ES_AUTOHSCROLL, 6);
     SendMessageA(edit, EM_LIMITTEXT, 4, 0);
     SetFocus(edit);
-    winport::user::TypeText("123456");
-    winport::user::ProcessMessages();
+    winport::user32::TypeText("123456");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(edit), "1234");
     EXPECT_EQ(Count("6:1281"), 2);  // EN_MAXTEXT for each refused character
     SendMessageA(edit, EM_SETSEL, 1, 3);
@@ -114,15 +114,15 @@ TEST_F(ControlTest, EditLimitSelectionAndReadOnly) {
     SendMessageA(edit, EM_UNDO, 0, 0);
     EXPECT_EQ(Text(edit), "1234");
     SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
-    int beeps = winport::user::BeepCount();
-    winport::user::TypeText("z");
-    winport::user::ProcessMessages();
+    int beeps = winport::user32::BeepCount();
+    winport::user32::TypeText("z");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(edit), "1234");
-    EXPECT_EQ(winport::user::BeepCount(), beeps + 1);
+    EXPECT_EQ(winport::user32::BeepCount(), beeps + 1);
     HWND number = Make("Edit", ES_NUMBER | ES_UPPERCASE, 7);
     SetFocus(number);
-    winport::user::TypeText("1a2");
-    winport::user::ProcessMessages();
+    winport::user32::TypeText("1a2");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(number), "12");
 }
 
@@ -141,8 +141,8 @@ TEST_F(ControlTest, MultiLineEditLines) {
     // Backspace takes a whole line break.
     SendMessageA(edit, EM_SETSEL, 7, 7);
     SetFocus(edit);
-    winport::user::PressKey(VK_BACK);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_BACK);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), 3);
     EXPECT_EQ(Text(edit).substr(0, 11), "firstsecond");
 }
@@ -159,17 +159,17 @@ TEST_F(ControlTest, ListBoxSelectionAndNotifications) {
     EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PEAR")), 2);
     EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
     EXPECT_TRUE(events.empty());  // no notification for a programmed selection
-    winport::user::Click(list, 5, 2 * 13 + 3);  // the third item
-    winport::user::ProcessMessages();
+    winport::user32::Click(list, 5, 2 * 13 + 3);  // the third item
+    winport::user32::ProcessMessages();
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(Count("9:1"), 1);  // LBN_SELCHANGE
-    winport::user::Click(list, 5, 2 * 13 + 3);  // the same item: no change
-    winport::user::PressKey(VK_UP);
-    winport::user::ProcessMessages();
+    winport::user32::Click(list, 5, 2 * 13 + 3);  // the same item: no change
+    winport::user32::PressKey(VK_UP);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(Count("9:1"), 2);
-    winport::user::DoubleClick(list, 5, 3);
-    winport::user::ProcessMessages();
+    winport::user32::DoubleClick(list, 5, 3);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(events.back(), "9:2");  // LBN_DBLCLK
     EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 0, 0), 2);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), -1);  // the selected item went
@@ -231,13 +231,13 @@ TEST_F(ControlTest, SubclassedComboSeesItsListFirst) {
     EXPECT_TRUE(events.empty());
     comboOriginal = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboSubclass)));
     // A person opens the list and picks the second room.
-    winport::user::ClickCenter(combo);
-    winport::user::ProcessMessages();
+    winport::user32::ClickCenter(combo);
+    winport::user32::ProcessMessages();
     EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
     HWND list = GetDlgItem(combo, 1000);
     ASSERT_NE(list, nullptr);
-    winport::user::Click(list, 5, 13 + 3);
-    winport::user::ProcessMessages();
+    winport::user32::Click(list, 5, 13 + 3);
+    winport::user32::ProcessMessages();
     std::vector<std::string> expected = {"990:3", "990:7", "subclass 1", "990:1", "990:9", "990:8"};
     EXPECT_EQ(events, expected);  // SETFOCUS, DROPDOWN, the list's LBN_SELCHANGE, SELCHANGE, SELENDOK, CLOSEUP
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
@@ -246,9 +246,9 @@ TEST_F(ControlTest, SubclassedComboSeesItsListFirst) {
     // Arrow keys on the closed list change the selection and notify too.
     events.clear();
     SetFocus(combo);
-    winport::user::PressKey(VK_DOWN);
-    winport::user::PressKey(VK_DOWN);  // already the last: nothing
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_DOWN);
+    winport::user32::PressKey(VK_DOWN);  // already the last: nothing
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Count("990:1"), 1);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(SendMessageA(combo, WM_GETTEXTLENGTH, 0, 0), 6);
@@ -261,8 +261,8 @@ TEST_F(ControlTest, DropDownComboEditsItsText) {
     SetFocus(combo);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1001);  // the edit field takes the focus
     EXPECT_EQ(events, (std::vector<std::string>{"20:3"}));  // CBN_SETFOCUS
-    winport::user::TypeText("be");
-    winport::user::ProcessMessages();
+    winport::user32::TypeText("be");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(Text(combo), "be");
     EXPECT_EQ(Count("20:5"), 2);  // CBN_EDITCHANGE per character
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -288,8 +288,8 @@ TEST_F(ControlTest, ButtonsCheckAndNotify) {
     for (const Case& c : cases) {
         HWND b = Make("Button", c.style, ++id, 80, 20);
         for (UINT expected : c.afterClicks) {
-            winport::user::ClickCenter(b);
-            winport::user::ProcessMessages();
+            winport::user32::ClickCenter(b);
+            winport::user32::ProcessMessages();
             EXPECT_EQ(SendMessageA(b, BM_GETCHECK, 0, 0), static_cast<LRESULT>(expected)) << std::hex << c.style;
         }
         EXPECT_EQ(Count(std::to_string(id) + ":0"), 3);
@@ -301,8 +301,8 @@ TEST_F(ControlTest, ButtonsCheckAndNotify) {
     SendMessageA(other, BM_SETCHECK, BST_CHECKED, 0);
     SendMessageA(r1, BM_CLICK, 0, 0);
     SetFocus(r2);
-    winport::user::PressKey(VK_SPACE);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_SPACE);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(SendMessageA(r1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageA(r2, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageA(other, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -323,15 +323,15 @@ TEST_F(ControlTest, ButtonsCheckAndNotify) {
 
 TEST_F(ControlTest, StaticsLetClicksThroughUnlessTheyNotify) {
     HWND plain = Make("Static", SS_LEFT, 50, 100, 20, "label");
-    winport::user::Click(parent, 20, 15);  // over the static: the parent gets the click
+    winport::user32::Click(parent, 20, 15);  // over the static: the parent gets the click
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, parent);
-    winport::user::ProcessMessages();
+    winport::user32::ProcessMessages();
     DestroyWindow(plain);
     Make("Static", SS_NOTIFY, 51, 100, 20, "link");
-    winport::user::Click(parent, 20, 15);
-    winport::user::ProcessMessages();
+    winport::user32::Click(parent, 20, 15);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(events, (std::vector<std::string>{"51:0"}));  // STN_CLICKED
 }
 
@@ -343,9 +343,9 @@ TEST_F(ControlTest, ScrollBars) {
     EXPECT_EQ(SetScrollPos(bar, SB_CTL, -5, FALSE), 81);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
     SetFocus(bar);
-    winport::user::PressKey(VK_DOWN);
-    winport::user::ClickCenter(bar);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_DOWN);
+    winport::user32::ClickCenter(bar);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(events, (std::vector<std::string>{"scroll 1", "scroll 8", "scroll 3", "scroll 8"}));
     SetScrollRange(parent, SB_VERT, 0, 10, FALSE);
     SetScrollPos(parent, SB_VERT, 7, FALSE);

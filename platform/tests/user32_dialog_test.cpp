@@ -46,8 +46,8 @@ protected:
     void TearDown() override {
         current = nullptr;
         if (IsWindow(dialog)) DestroyWindow(dialog);
-        winport::user::SetIdleHook(nullptr, nullptr);
-        winport::user::ProcessMessages();
+        winport::user32::SetIdleHook(nullptr, nullptr);
+        winport::user32::ProcessMessages();
     }
     HWND Open() {
         dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Recorder, 77);
@@ -104,28 +104,28 @@ TEST_F(DialogTest, TabGoesThroughTabStopsAndBack) {
     std::vector<int> order;
     for (int i = 0; i < 9; ++i) {
         order.push_back(GetDlgCtrlID(GetFocus()));
-        winport::user::PressKey(VK_TAB);
-        winport::user::ProcessMessages();
+        winport::user32::PressKey(VK_TAB);
+        winport::user32::ProcessMessages();
     }
     // The radio group is one stop (its first button, WS_TABSTOP); Apply has none.
     std::vector<int> expected = {IDC_NAME, IDC_NOTES, IDC_CHECK, IDC_RADIO1, IDC_LIST, IDC_CHOICE, 1001 /* edit of IDC_ENTRY */, IDOK, IDCANCEL};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_NAME);  // round again after the last
-    winport::user::PressKey(VK_TAB, true);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_TAB, true);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
 }
 
 TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupAndCheck) {
     Open();
     SetFocus(GetDlgItem(dialog, IDC_RADIO1));
-    winport::user::PressKey(VK_RIGHT);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_RIGHT);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_RADIO2));
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RADIO2), static_cast<UINT>(BST_CHECKED));
-    winport::user::PressKey(VK_RIGHT);
-    winport::user::PressKey(VK_RIGHT);  // wraps inside the group
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_RIGHT);
+    winport::user32::PressKey(VK_RIGHT);  // wraps inside the group
+    winport::user32::ProcessMessages();
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_RADIO1));
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RADIO1), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RADIO2), static_cast<UINT>(BST_UNCHECKED));
@@ -136,32 +136,32 @@ TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupAndCheck) {
 TEST_F(DialogTest, ReturnPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
     Open();
     SetFocus(GetDlgItem(dialog, IDC_NAME));
-    winport::user::PressKey(VK_RETURN);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_RETURN);
+    winport::user32::ProcessMessages();
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "command 1 0");
     // A push button with the focus looks like the default and is what Return presses.
     SetFocus(GetDlgItem(dialog, IDC_APPLY));
     EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDC_APPLY), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-    winport::user::PressKey(VK_RETURN);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_RETURN);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(log.lines.back(), "command " + std::to_string(IDC_APPLY) + " 0");
     SetFocus(GetDlgItem(dialog, IDC_CHECK));
     EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     // Return in the multi-line edit with ES_WANTRETURN is a new line, not the default button.
     SetFocus(GetDlgItem(dialog, IDC_NOTES));
     size_t before = log.lines.size();
-    winport::user::TypeText("a");
-    winport::user::PressKey(VK_RETURN);
-    winport::user::TypeText("b");
-    winport::user::ProcessMessages();
+    winport::user32::TypeText("a");
+    winport::user32::PressKey(VK_RETURN);
+    winport::user32::TypeText("b");
+    winport::user32::ProcessMessages();
     EXPECT_EQ(log.lines.size(), before);
     char notes[16];
     GetDlgItemTextA(dialog, IDC_NOTES, notes, sizeof notes);
     EXPECT_STREQ(notes, "a\r\nb");
-    winport::user::PressKey(VK_ESCAPE);
-    winport::user::ProcessMessages();
+    winport::user32::PressKey(VK_ESCAPE);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(log.lines.back(), "command 2 0");
 }
 
@@ -189,13 +189,13 @@ TEST_F(DialogTest, ModalLoopEndsWithTheResultAndGivesTheOwnerBack) {
         bool ownerDisabled = false;
     } step;
     step.owner = owner;
-    winport::user::SetIdleHook([](void* p) -> BOOL {
+    winport::user32::SetIdleHook([](void* p) -> BOOL {
         Step* s = static_cast<Step*>(p);
         HWND box = GetActiveWindow();
         if (s->calls++ == 0) {
             s->ownerDisabled = !IsWindowEnabled(s->owner);
             SetDlgItemTextA(box, IDC_NAME, "typed");
-            winport::user::ClickCenter(GetDlgItem(box, IDOK));
+            winport::user32::ClickCenter(GetDlgItem(box, IDOK));
             return TRUE;
         }
         return FALSE;

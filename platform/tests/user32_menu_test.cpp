@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(frame);
-        winport::user::SetPopupMenuHook(nullptr, nullptr);
-        winport::user::ProcessMessages();
+        winport::user32::SetPopupMenuHook(nullptr, nullptr);
+        winport::user32::ProcessMessages();
     }
     HWND frame = nullptr;
 };
@@ -123,13 +123,13 @@ TEST_F(MenuTest, MenuBarFromTheResourceSendsItsCommands) {
     RECT after;
     GetClientRect(frame, &after);
     EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
-    EXPECT_TRUE(winport::user::ChooseMenuCommand(frame, IDM_FILE_OPEN));
-    winport::user::ProcessMessages();
+    EXPECT_TRUE(winport::user32::ChooseMenuCommand(frame, IDM_FILE_OPEN));
+    winport::user32::ProcessMessages();
     EXPECT_EQ(heard, (std::vector<std::string>{"initmenu", "popup 0", "command 1002"}));
     heard.clear();
-    EXPECT_FALSE(winport::user::ChooseMenuCommand(frame, IDM_DISABLED));  // grayed: no command
-    EXPECT_FALSE(winport::user::ChooseMenuCommand(frame, 4242));
-    winport::user::ProcessMessages();
+    EXPECT_FALSE(winport::user32::ChooseMenuCommand(frame, IDM_DISABLED));  // grayed: no command
+    EXPECT_FALSE(winport::user32::ChooseMenuCommand(frame, 4242));
+    winport::user32::ProcessMessages();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "command 1400"), 0);
     EXPECT_TRUE(DrawMenuBar(frame));
 }
@@ -142,12 +142,12 @@ TEST_F(MenuTest, PopupMenusAreAnsweredByTheHookAndOwnerDrawnItemsMeasured) {
     AppendMenuA(popup, MF_OWNERDRAW | MF_CHECKED, 11, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(5)));
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, frame, nullptr), 0);  // no hook: dismissed
     EXPECT_EQ(heard, (std::vector<std::string>{"popup 0", "measure 11 data 5", "draw 11 checked"}));
-    winport::user::SetPopupMenuHook(PickSecond, nullptr);
+    winport::user32::SetPopupMenuHook(PickSecond, nullptr);
     heard.clear();
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, frame, nullptr), 11);
     EXPECT_TRUE(std::find(heard.begin(), heard.end(), "command 11") == heard.end());
     EXPECT_TRUE(TrackPopupMenu(popup, TPM_LEFTALIGN, 0, 0, 0, frame, nullptr));
-    winport::user::ProcessMessages();
+    winport::user32::ProcessMessages();
     EXPECT_EQ(heard.back(), "command 11");
     EnableMenuItem(popup, 11, MF_BYCOMMAND | MF_GRAYED);
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, frame, nullptr), 0);  // grayed cannot be chosen

@@ -53,24 +53,24 @@ protected:
             RegisterClassA(&wc);
             registered = true;
         }
-        winport::user::UseTestClock(true);
+        winport::user32::UseTestClock(true);
         window = CreateWindowExA(0, "MessageTestWindow", "m", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                                  nullptr, nullptr);
-        winport::user::ProcessMessages();
+        winport::user32::ProcessMessages();
         seen.clear();
         paints = 0;
     }
     void TearDown() override {
         DestroyWindow(window);
-        winport::user::ProcessMessages();
-        winport::user::UseTestClock(false);
+        winport::user32::ProcessMessages();
+        winport::user32::UseTestClock(false);
     }
     HWND window = nullptr;
 };
 
 TEST_F(MessageTest, PostedComeBeforeQuitPaintAndTimers) {
     SetTimer(window, 7, 100, nullptr);
-    winport::user::AdvanceClock(150);
+    winport::user32::AdvanceClock(150);
     InvalidateRect(window, nullptr, TRUE);
     PostMessageA(window, WM_USER, 0, 0);
     PostQuitMessage(3);
@@ -95,19 +95,19 @@ TEST_F(MessageTest, PostedComeBeforeQuitPaintAndTimers) {
 
 TEST_F(MessageTest, TimersFollowTheTestClockWithoutCatchingUp) {
     SetTimer(window, 1, 200, nullptr);
-    winport::user::ProcessMessages();
+    winport::user32::ProcessMessages();
     EXPECT_TRUE(seen.empty());
-    winport::user::AdvanceClock(199);
-    winport::user::ProcessMessages();
+    winport::user32::AdvanceClock(199);
+    winport::user32::ProcessMessages();
     EXPECT_TRUE(seen.empty());
-    winport::user::AdvanceClock(1000);  // five intervals pass, one WM_TIMER comes
-    winport::user::ProcessMessages();
+    winport::user32::AdvanceClock(1000);  // five intervals pass, one WM_TIMER comes
+    winport::user32::ProcessMessages();
     EXPECT_EQ(seen, (std::vector<UINT>{WM_TIMER}));
     EXPECT_TRUE(KillTimer(window, 1));
     EXPECT_FALSE(KillTimer(window, 1));
-    winport::user::AdvanceClock(1000);
+    winport::user32::AdvanceClock(1000);
     seen.clear();
-    winport::user::ProcessMessages();
+    winport::user32::ProcessMessages();
     EXPECT_TRUE(seen.empty());
 }
 
@@ -117,11 +117,11 @@ TEST_F(MessageTest, AWaitingLoopMovesTheTestClockToTheNextTimer) {
     SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) {
         if (++fired == 3) PostQuitMessage(0);
     });
-    DWORD start = winport::user::ClockNow();
+    DWORD start = winport::user32::ClockNow();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
     EXPECT_EQ(fired, 3);
-    EXPECT_EQ(winport::user::ClockNow() - start, 1500u);
+    EXPECT_EQ(winport::user32::ClockNow() - start, 1500u);
 }
 
 TEST_F(MessageTest, SendIsSynchronousAndReentrant) {
@@ -148,17 +148,17 @@ TEST_F(MessageTest, InvalidationsGatherIntoOnePaintThatValidates) {
     // Hidden windows are not painted.
     ShowWindow(window, SW_HIDE);
     InvalidateRect(window, nullptr, TRUE);
-    winport::user::ProcessMessages();
+    winport::user32::ProcessMessages();
     EXPECT_EQ(paints, 1);
 }
 
 TEST_F(MessageTest, KeysBecomeCharactersWithShiftAndToggles) {
     SetFocus(window);
-    winport::user::PressKey('A');
-    winport::user::PressKey('A', true);
-    winport::user::PressKey(VK_CAPITAL);
-    winport::user::PressKey('B');
-    winport::user::PressKey('3', true);
+    winport::user32::PressKey('A');
+    winport::user32::PressKey('A', true);
+    winport::user32::PressKey(VK_CAPITAL);
+    winport::user32::PressKey('B');
+    winport::user32::PressKey('3', true);
     std::string typed;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -169,12 +169,12 @@ TEST_F(MessageTest, KeysBecomeCharactersWithShiftAndToggles) {
     EXPECT_EQ(typed, "aAB#");
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
-    winport::user::KeyDown(VK_SHIFT);
-    winport::user::ProcessMessages();
+    winport::user32::KeyDown(VK_SHIFT);
+    winport::user32::ProcessMessages();
     EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
-    winport::user::KeyUp(VK_SHIFT);
-    winport::user::PressKey(VK_CAPITAL);
-    winport::user::ProcessMessages();
+    winport::user32::KeyUp(VK_SHIFT);
+    winport::user32::PressKey(VK_CAPITAL);
+    winport::user32::ProcessMessages();
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
 }
 

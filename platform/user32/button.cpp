@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -233,5 +233,5 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -124,10 +124,10 @@ bool IsClass(const Window* w, const char* className) {
     return w && w->cls && SameName(w->cls->name, className);
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API ATOM RegisterClassA(const WNDCLASSA* wc) {
     if (!wc) {

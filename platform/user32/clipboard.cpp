@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -48,10 +48,10 @@ bool OpenByMe(Clipboard& b) {
 
 }  // namespace
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API BOOL OpenClipboard(HWND owner) {
     Clipboard& b = Board();

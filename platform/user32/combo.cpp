@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -346,5 +346,5 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

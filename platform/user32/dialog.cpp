@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 DialogData::~DialogData() {
     if (font) DeleteObject(font);
@@ -180,10 +180,10 @@ int DefaultId(Window* dialog) {
     return HIWORD(r) == DC_HASDEFID ? LOWORD(r) : 0;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
                                             DLGPROC procedure, LPARAM param) {
@@ -325,11 +325,11 @@ WINPORT_API LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 namespace winport {
-namespace user {
+namespace user32 {
 LRESULT CALLBACK DialogClassProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefDlgProcA(dialog, message, wParam, lParam);
 }
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
 WINPORT_API HWND GetDlgItem(HWND dialog, int id) {

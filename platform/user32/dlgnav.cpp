@@ -7,7 +7,7 @@
 #include <cctype>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -91,10 +91,10 @@ void DialogFocusChanged(Window* dialog, HWND newFocus) {
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = Checked(dialog);

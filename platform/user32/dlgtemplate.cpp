@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -166,5 +166,5 @@ void FontBaseUnits(WORD pointSize, const std::string&, int* baseX, int* baseY) {
     *baseY = std::max(1, (pointSize * 13 + 4) / 8);
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

@@ -7,7 +7,7 @@
 #include <wingdi.h>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -234,5 +234,5 @@ void DrawScrollBar(Window* w, HDC dc, const ScrollState& s) {
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -490,5 +490,5 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

@@ -4,7 +4,7 @@
 #include "user32/user32_internal.h"
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 void ActivateWindow(Window* top, bool setFocus) {
     ThreadState& t = Thread();
@@ -71,10 +71,10 @@ void ForgetWindow(Window* w) {
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HWND SetFocus(HWND window) {
     ThreadState& t = Thread();

@@ -13,7 +13,7 @@
 #include <iterator>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -200,10 +200,10 @@ HICON Standard(WORD id, bool cursor) {
 
 }  // namespace
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -134,10 +134,10 @@ int ProcessMessages() {
 
 int BeepCount() { return beeps.load(); }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API SHORT GetKeyState(int virtualKey) {
     BYTE k = Thread().keys[virtualKey & 0xFF];

@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -214,7 +214,7 @@ void Paint(Window* w) {
         HBRUSH background = owner ? reinterpret_cast<HBRUSH>(Send(owner->handle, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
                                                                   reinterpret_cast<LPARAM>(w->handle)))
                                   : nullptr;
-        if (!::winport::user::Find(w->handle)) return;
+        if (!::winport::user32::Find(w->handle)) return;
         std::vector<std::string> texts;
         std::vector<bool> selected;
         for (size_t i = 0; i < d->items.size(); ++i) {
@@ -226,7 +226,7 @@ void Paint(Window* w) {
     }
     if (owner && OwnerDraw(w)) {
         HWND self = w->handle;
-        for (int i = d->top; i < static_cast<int>(d->items.size()) && ::winport::user::Find(self); ++i) {
+        for (int i = d->top; i < static_cast<int>(d->items.size()) && ::winport::user32::Find(self); ++i) {
             RECT r = ItemRect(w, i);
             if (r.top >= ClientHeight(w) || r.left >= ClientWidth(w)) break;
             DRAWITEMSTRUCT dis{};
@@ -243,7 +243,7 @@ void Paint(Window* w) {
             Send(owner->handle, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&dis));
         }
     }
-    if (::winport::user::Find(w->handle)) EndPaint(w->handle, &ps);
+    if (::winport::user32::Find(w->handle)) EndPaint(w->handle, &ps);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (!Valid(d, wParam)) return LB_ERR;
         int index = static_cast<int>(wParam);
         DeleteNotify(w, index);
-        if (!::winport::user::Find(window) || !Valid(d, wParam)) return LB_ERR;
+        if (!::winport::user32::Find(window) || !Valid(d, wParam)) return LB_ERR;
         d->items.erase(d->items.begin() + index);
         if (d->current == index) d->current = Multi(w) ? std::min(index, static_cast<int>(d->items.size()) - 1) : -1;
         else if (d->current > index) --d->current;
@@ -282,7 +282,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return static_cast<LRESULT>(d->items.size());
     }
     case LB_RESETCONTENT:
-        for (int i = count - 1; i >= 0 && ::winport::user::Find(window); --i)
+        for (int i = count - 1; i >= 0 && ::winport::user32::Find(window); --i)
             if (static_cast<size_t>(i) < d->items.size()) DeleteNotify(w, i);
         d->items.clear();
         d->current = d->anchor = -1;
@@ -442,7 +442,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (!InCombo(w)) SetFocus(window);
-        if (!::winport::user::Find(window)) return 0;
+        if (!::winport::user32::Find(window)) return 0;
         bool outside;
         int index = ItemAt(w, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &outside);
         if (index >= 0 && !outside)
@@ -452,7 +452,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 d->changedByMouse = false;
                 Notify(w, LBN_SELCHANGE);
             }
-            if (::winport::user::Find(window) && !outside) Notify(w, LBN_DBLCLK);
+            if (::winport::user32::Find(window) && !outside) Notify(w, LBN_DBLCLK);
             return 0;
         }
         SetCapture(window);
@@ -463,7 +463,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         bool changed = d->changedByMouse;
         d->changedByMouse = false;
         if (changed) Notify(w, LBN_SELCHANGE);
-        if (InCombo(w) && ::winport::user::Find(window) && w->parent)
+        if (InCombo(w) && ::winport::user32::Find(window) && w->parent)
             Send(w->parent->handle, kComboListChosen, 0, 0);
         return 0;
     }
@@ -557,5 +557,5 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

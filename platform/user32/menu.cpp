@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -338,10 +338,10 @@ bool ChooseMenuCommand(HWND window, UINT command) {
     return PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0) != FALSE;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HMENU CreateMenu(void) { return NewMenu(false); }
 WINPORT_API HMENU CreatePopupMenu(void) { return NewMenu(true); }

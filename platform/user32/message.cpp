@@ -5,7 +5,7 @@
 #include <atomic>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRef ref = FindRef(window);
@@ -71,10 +71,10 @@ LRESULT HitTest(Window* w, LPARAM lParam) {
 
 }  // namespace
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!Checked(window)) return 0;

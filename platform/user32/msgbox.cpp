@@ -113,7 +113,7 @@ private:
         Word(static_cast<WORD>(d >> 16));
     }
     void Text(const std::string& s) {
-        for (char16_t c : winport::user::WideText(s)) Word(static_cast<WORD>(c));
+        for (char16_t c : winport::user32::WideText(s)) Word(static_cast<WORD>(c));
         Word(0);
     }
     std::vector<BYTE> bytes_;

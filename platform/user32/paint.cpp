@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -129,10 +129,10 @@ HWND NextToPaint() {
     return nullptr;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HDC GetDC(HWND window) {
     if (window && !Checked(window)) return nullptr;

@@ -7,7 +7,7 @@
 #include <mutex>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 RECT FrameInsets(DWORD style, DWORD exStyle, bool menu) {
     RECT r{0, 0, 0, 0};
@@ -93,10 +93,10 @@ void Restack(Window* w, HWND after) {
 
 }  // namespace
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     WindowRef ref = FindRef(window);

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -208,10 +208,10 @@ IdleHook SetIdleHook(IdleHook hook, void* context) {
     return previous;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);

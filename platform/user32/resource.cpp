@@ -11,7 +11,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -111,10 +111,10 @@ bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** dat
     return true;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     const ResourceEntry* e = Lookup(module, type, name);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -104,10 +104,10 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
     Window* w;

@@ -4,7 +4,7 @@
 #include "user32/user32_internal.h"
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -109,5 +109,5 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 int CopyText(const std::string& text, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
@@ -54,5 +54,5 @@ std::u16string WideText(const std::string& text) {
     return out;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

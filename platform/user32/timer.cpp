@@ -7,7 +7,7 @@
 #include <atomic>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 bool DueTimer(MSG* msg, HWND filter, bool remove) {
     ThreadState& t = Thread();
@@ -37,10 +37,10 @@ bool NextTimerDue(DWORD* due) {
     return true;
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 // A window timer is named by window and identifier (setting it again restarts it); a timer
 // without window gets a new identifier of its own.

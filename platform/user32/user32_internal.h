@@ -41,7 +41,7 @@
 #endif
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 // ---- classes ---------------------------------------------------------------------------------
 struct WindowClass {
@@ -339,5 +339,5 @@ std::string UpperName(const std::string& s);
 // A class, resource or template name: the text, or "#n" for a number.
 std::string NameOf(LPCSTR nameOrAtom);
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport

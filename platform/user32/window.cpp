@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 namespace winport {
-namespace user {
+namespace user32 {
 
 namespace {
 
@@ -145,10 +145,10 @@ void NotifyParent(Window* control, UINT code) {
          reinterpret_cast<LPARAM>(control->handle));
 }
 
-}  // namespace user
+}  // namespace user32
 }  // namespace winport
 
-using namespace winport::user;
+using namespace winport::user32;
 
 WINPORT_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                  int width, int height, HWND parentHandle, HMENU menu, HINSTANCE instance,

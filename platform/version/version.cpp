@@ -128,15 +128,15 @@ bool FindResourceOf(LPCSTR fileName, std::vector<unsigned char>* out) {
     }
     std::string wanted = winport::NativePath(fileName);
     bool withFolder = wanted.find('/') != std::string::npos;
-    if (withFolder) wanted = winport::k32::Canonical(wanted);
+    if (withFolder) wanted = winport::kernel32::Canonical(wanted);
     {
         std::lock_guard<std::mutex> guard(registryLock);
         for (const auto& entry : registered) {
             char name[MAX_PATH * 4];
             DWORD n = GetModuleFileNameA(entry.first, name, sizeof name);
             if (n == 0 || n >= sizeof name) continue;
-            std::string path = winport::k32::Canonical(winport::NativePath(name));
-            if (withFolder ? path == wanted : winport::k32::BaseName(path) == wanted) {
+            std::string path = winport::kernel32::Canonical(winport::NativePath(name));
+            if (withFolder ? path == wanted : winport::kernel32::BaseName(path) == wanted) {
                 *out = entry.second;
                 return true;
             }

@@ -50,7 +50,7 @@ std::string Generate(const std::vector<rc::Resource>& resources, const std::vect
         }
         o << "\n};\n";
     }
-    o << "\nconst winport::user::ResourceEntry entries[] = {\n";
+    o << "\nconst winport::user32::ResourceEntry entries[] = {\n";
     for (size_t i = 0; i < resources.size(); ++i) {
         const rc::Resource& r = resources[i];
         o << "    {" << r.typeId << ", " << (r.typeName.empty() ? "nullptr" : CString(r.typeName)) << ", " << r.nameId << ", "
@@ -60,8 +60,8 @@ std::string Generate(const std::vector<rc::Resource>& resources, const std::vect
     if (resources.empty()) o << "    {0, nullptr, 0, nullptr, 0, nullptr, 0},\n";
     o << "};\n\n"
       << "struct Registration {\n"
-      << "    Registration() { winport::user::RegisterModuleResources(entries, entries, " << resources.size() << "); }\n"
-      << "    ~Registration() { winport::user::UnregisterModuleResources(entries); }\n"
+      << "    Registration() { winport::user32::RegisterModuleResources(entries, entries, " << resources.size() << "); }\n"
+      << "    ~Registration() { winport::user32::UnregisterModuleResources(entries); }\n"
       << "} registration;\n\n}  // namespace\n";
     return o.str();
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace winport {
-namespace reg {
+namespace advapi32 {
 
 // Names hold no zero byte (they come as C strings); data may hold any bytes.
 struct Value {
@@ -72,5 +72,5 @@ LSTATUS ChangeUserTree(const std::function<LSTATUS(Key& root, bool* changed)>& c
 // The modification time of the hive's store (0 when there is none), as FILETIME.
 FILETIME HiveTime(Hive hive);
 
-}  // namespace reg
+}  // namespace advapi32
 }  // namespace winport

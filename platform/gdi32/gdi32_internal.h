@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace gdi {
+namespace winport {
+namespace gdi32 {
 
 // ---- objects and the handle table ------------------------------------------------------
 enum class Kind { Pen = 1, Brush, Font, Region, Palette, Bitmap, DC, EnhMetaFile, MetaFile, Icon };
@@ -29,7 +30,7 @@ struct Object {
 
 // Every entry point holds this lock: the table and the objects are shared by all threads.
 std::recursive_mutex& Lock();
-#define GDI_LOCK std::lock_guard<std::recursive_mutex> gdiGuard(::gdi::Lock())
+#define GDI_LOCK std::lock_guard<std::recursive_mutex> gdiGuard(::winport::gdi32::Lock())
 
 // Registers an object and returns its new handle.
 HGDIOBJ Register(std::shared_ptr<Object> object);
@@ -326,4 +327,5 @@ bool Recording(const DC& dc);
 // lock held.
 bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area, RECT* clip);
 
-}  // namespace gdi
+}  // namespace gdi32
+}  // namespace winport
