@@ -1,9 +1,11 @@
 // Global memory: fixed and moveable blocks with lock counts. A fixed block's handle is its
 // address; a moveable block's handle is a table value that no allocation ever returns. Every
 // call looks the handle (or address) up in the table of live blocks, so a stale or foreign
-// value is refused with ERROR_INVALID_HANDLE and never dereferenced.
+// value is refused with ERROR_INVALID_HANDLE and never dereferenced. A block grows by a factor
+// (its capacity runs ahead of its size), so growing a block step by step costs linear time.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -14,6 +16,7 @@ namespace {
 struct Block {
     void* data;
     SIZE_T size;
+    SIZE_T capacity;  // bytes allocated at data, at least size
     bool moveable;
     UINT locks;  // moveable blocks only; a fixed block is never counted as locked
 };
@@ -45,6 +48,13 @@ void* AllocateData(SIZE_T bytes, bool zero) {
     return zero ? std::calloc(1, n) : std::malloc(n);
 }
 
+// The capacity a block gets when it must move to grow to `bytes`: half as much again as it
+// had, so a block grown in many small steps is copied only a logarithmic number of times.
+SIZE_T GrownCapacity(const Block& block, SIZE_T bytes) {
+    SIZE_T grown = block.capacity + block.capacity / 2;
+    return std::min(kMaxBlock, std::max(bytes, grown));
+}
+
 }  // namespace
 
 // Allocates a block; GMEM_MOVEABLE gives a handle to lock, otherwise the handle is the address.
@@ -57,14 +67,14 @@ WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     bool moveable = (flags & GMEM_MOVEABLE) != 0;
     std::lock_guard<std::mutex> guard(tableLock);
     uintptr_t handle = moveable ? NewMoveableHandle() : reinterpret_cast<uintptr_t>(data);
-    blocks[handle] = Block{data, bytes, moveable, 0};
+    blocks[handle] = Block{data, bytes, bytes, moveable, 0};
     owners[reinterpret_cast<uintptr_t>(data)] = handle;
     return reinterpret_cast<HGLOBAL>(handle);
 }
 
 // Resizes a block, or with GMEM_MODIFY turns a fixed block moveable. A moveable block that is
 // unlocked, or any block when GMEM_MOVEABLE is given, may move (a fixed block then gets a new
-// handle); otherwise only shrinking is possible. The content is kept; GMEM_ZEROINIT zero-fills
+// handle); otherwise it can only shrink, or grow into capacity it already has. The content is kept; GMEM_ZEROINIT zero-fills
 // what grows. On failure the block is unchanged and NULL is returned.
 WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     std::lock_guard<std::mutex> guard(tableLock);
@@ -85,18 +95,28 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     }
 
     bool mayMove = (flags & GMEM_MOVEABLE) || (block->moveable && block->locks == 0);
-    if (!mayMove) {
-        if (bytes > block->size) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+    // Within the capacity the block changes its size where it is; a block that shrinks below
+    // half its capacity moves (when it may) to give the rest back.
+    const bool shrinksMuch = bytes < block->capacity / 2;
+    if (bytes <= block->capacity && !(mayMove && shrinksMuch)) {
+        if (bytes > block->size && (flags & GMEM_ZEROINIT))
+            std::memset(static_cast<char*>(block->data) + block->size, 0, bytes - block->size);
         block->size = bytes;
         return mem;
     }
+    if (!mayMove) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
 
-    // Always a fresh allocation: the content is copied, so a stale address is never reused
-    // silently for the same block.
-    void* data = AllocateData(bytes, false);
+    // A moved block is a fresh allocation: the content is copied, so a stale address is never
+    // reused silently for the same block.
+    if (bytes > kMaxBlock) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    const SIZE_T capacity = bytes > block->size ? GrownCapacity(*block, bytes) : bytes;
+    void* data = AllocateData(capacity, false);
     if (!data) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -108,6 +128,7 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     std::free(block->data);
     block->data = data;
     block->size = bytes;
+    block->capacity = capacity;
     if (!block->moveable) {
         Block moved = *block;
         blocks.erase(handle);

@@ -92,3 +92,35 @@ TEST(GlobalMemory, ForeignAndStaleHandlesAreRefused) {
     EXPECT_EQ(GlobalFree(foreign), foreign);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
 }
+
+// A block grown a page at a time moves only a few times (it grows by a factor), keeps its
+// content, and bytes it grows back into are zero-filled when asked, also within its capacity.
+TEST(GlobalMemory, StepwiseGrowthMovesRarely) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4096);
+    auto* p = static_cast<unsigned char*>(GlobalLock(h));
+    p[0] = 0x5A;
+    GlobalUnlock(h);
+    int moves = 0;
+    for (SIZE_T size = 2 * 4096; size <= (SIZE_T(4) << 20); size += 4096) {
+        ASSERT_EQ(GlobalReAlloc(h, size, GMEM_MOVEABLE), h);
+        auto* q = static_cast<unsigned char*>(GlobalLock(h));
+        if (q != p) ++moves;
+        p = q;
+        p[size - 1] = 0x5A;
+        GlobalUnlock(h);
+        ASSERT_EQ(GlobalSize(h), size);
+    }
+    EXPECT_LT(moves, 40) << "1023 steps to 4 MB";
+    p = static_cast<unsigned char*>(GlobalLock(h));
+    EXPECT_EQ(p[0], 0x5A);
+    EXPECT_EQ(p[(SIZE_T(4) << 20) - 1], 0x5A);
+    GlobalUnlock(h);
+
+    // Shrunk a little and grown again with zero-fill: the old bytes do not come back.
+    ASSERT_EQ(GlobalReAlloc(h, (SIZE_T(4) << 20) - 16, GMEM_MOVEABLE), h);
+    ASSERT_EQ(GlobalReAlloc(h, SIZE_T(4) << 20, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    p = static_cast<unsigned char*>(GlobalLock(h));
+    for (SIZE_T i = (SIZE_T(4) << 20) - 16; i < (SIZE_T(4) << 20); ++i) ASSERT_EQ(p[i], 0);
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+}

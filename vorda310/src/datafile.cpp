@@ -190,7 +190,11 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     if (header.version > VD_FILEVERSION) return fail(VDERR_NOTVORDA, true);
     if (fb->expectedUserVersion != 0 && fb->expectedUserVersion != header.userVersion)
         return fail(VDERR_USERVERSION, true);
-    if (CheckHeader(header, fb->keyLength, DiskFileSize(fb->disk)) != 0) return fail(VDERR_DATAFILE, true);
+    // A file that ends inside page 0 is a short read of its header, not a wrong header.
+    const uint32_t fileSize = DiskFileSize(fb->disk);
+    const bool sanePageSize = header.pageSize >= 512 && header.pageSize <= 32767;
+    if (fileSize < (sanePageSize ? header.pageSize : 512u)) return fail(VDERR_IO, false);
+    if (CheckHeader(header, fb->keyLength, fileSize) != 0) return fail(VDERR_DATAFILE, true);
     fb->header = header;
 
     if (header.pageSize != fb->pageSize) {

@@ -185,8 +185,9 @@ int16_t LoadChunks(vdfileblock* fb, Stream& in, bool registerTypes) {
             ahm = ReadBlock(in, length, &error);
             if (ahm) error = in.ReadHead(&kind, &length);
         }
-        // The record's own length must be the chunk's, or the save would read past the buffer.
-        if (error == 0 && (GetU16(rec) != recordLength || static_cast<int>(recordLength) < e))
+        // The record's own length must be the chunk's, or the save would read past the buffer;
+        // a chunk shorter than the ID area is refused before its length field is read.
+        if (error == 0 && (static_cast<int>(recordLength) < e || GetU16(rec) != recordLength))
             error = ShowError(VDERR_RECSIZE, in.name);
         if (error == 0) {
             error = SaveRecord(fb, rec, ahm, static_cast<int32_t>(ahmLength));

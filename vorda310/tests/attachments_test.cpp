@@ -244,6 +244,18 @@ TEST_F(StreamTest, RefusedAndDamagedStreams) {
     vdfilehandle copy = vdreadstreambuf(bytes.data(), static_cast<int32_t>(bytes.size()));
     EXPECT_GE(copy, 0);
     vdreleasefile(copy);
+
+    // A record chunk shorter than its own length field is refused before that field is read.
+    for (uint8_t shortLength : {1, 2}) {
+        SCOPED_TRACE(shortLength);
+        bytes.assign(good.begin(), good.begin() + 32);
+        const uint8_t record[] = {12, 0, shortLength, 0, 0, 0, 0x41, 0x41};
+        bytes.insert(bytes.end(), record, record + 6 + shortLength);
+        const uint8_t end[] = {0x0F, 0x27, 0, 0, 0, 0};
+        bytes.insert(bytes.end(), end, end + sizeof end);
+        EXPECT_EQ(vdreadstreambuf(bytes.data(), static_cast<int32_t>(bytes.size())), VDERR_RECSIZE);
+    }
+    EXPECT_EQ(vdgetnvd(), 1);
 }
 
 }  // namespace

@@ -72,12 +72,14 @@ protected:
     std::vector<uint8_t> data_, dict_;
 };
 
+// A file cut inside page 0 is a short read (-1); one whose header is whole but counts pages
+// that are not there is damaged (-20).
 TEST_F(DamagedTest, TruncatedDataFilesAreRefused) {
+    const size_t pageSize = U16(data_, 10);
     for (size_t length = 0; length < data_.size(); length += (length < 64 ? 1 : 37)) {
         SCOPED_TRACE(length);
         std::vector<uint8_t> bytes(data_.begin(), data_.begin() + static_cast<long>(length));
-        const int16_t result = UseDataFile(bytes);
-        EXPECT_TRUE(result == VDERR_IO || result == VDERR_DATAFILE) << result;
+        EXPECT_EQ(UseDataFile(bytes), length < pageSize ? VDERR_IO : VDERR_DATAFILE);
     }
 }
 
