@@ -148,9 +148,11 @@ void PDebug::SetFileLine(const char* file, int line) {
 }
 
 char* PDebug::FormatOutputString(const char* format, ...) {
+    OutputStr[0] = '\0';
+    if (!format) return OutputStr;
     va_list args;
     va_start(args, format);
-    vsnprintf(OutputStr, sizeof OutputStr, format ? format : "", args);
+    vsnprintf(OutputStr, sizeof OutputStr, format, args);
     va_end(args);
     return OutputStr;
 }

@@ -14,7 +14,7 @@ namespace rc {
 
 namespace {
 
-constexpr uint16_t kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kRcData = 10,
+constexpr uint16_t kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kRcData = 10,
                    kGroupIcon = 14, kVersion = 16;
 
 std::string Upper(std::string s) {
