@@ -230,7 +230,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
     size_t size = (f.compression == BI_RLE8 || f.compression == BI_RLE4) && info->bmiHeader.biSizeImage
                       ? info->bmiHeader.biSizeImage
                       : std::numeric_limits<size_t>::max();
-    if (!DibToSurface(info, bits, size, usage, dc.get(), s, 0, f.height)) {
+    if (!DibToSurface(info, bits, size, usage, PaletteOf(dc.get()), s, 0, f.height)) {
         cairo_surface_destroy(s);
         return 0;
     }
@@ -248,7 +248,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xs, int ys, U
     DibFormat f;
     if (!dc || !bits || !ParseDib(info, usage, &f)) return 0;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
-    if (!DibToSurface(info, bits, std::numeric_limits<size_t>::max(), usage, dc.get(), s, (int)start, (int)lines)) {
+    if (!DibToSurface(info, bits, std::numeric_limits<size_t>::max(), usage, PaletteOf(dc.get()), s, (int)start, (int)lines)) {
         cairo_surface_destroy(s);
         return 0;
     }

@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include "common/dib.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -287,25 +289,15 @@ struct Access {
 };
 
 // ---- DIB conversion -----------------------------------------------------------------------
-// Header facts of a packed DIB; false for anything that is not a valid one.
-struct DibFormat {
-    int width = 0, height = 0;  // height positive
-    bool topDown = false;
-    int bpp = 0;
-    DWORD compression = BI_RGB;
-    int colors = 0;       // colour-table entries
-    size_t headerSize = 0;  // header + masks + colour table
-    size_t stride = 0;
-    DWORD masks[3] = {0, 0, 0};
-};
-bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f);
-// Reads DIB pixels into a surface (rows start .. start + lines of the DIB); palette indices
-// through the DC's palette when usage is DIB_PAL_COLORS.
-bool DibToSurface(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT usage, const DC* dc,
-                  cairo_surface_t* target, int startScan, int lines);
-// Writes a surface as DIB pixels in the header's format.
-void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int startScan, int lines);
-size_t DibImageSize(int width, int height, int bpp);
+// The format itself is read in common/dib.h; the API files name these through this module.
+using winport::DibColorTable;
+using winport::DibFormat;
+using winport::DibImageSize;
+using winport::DibToSurface;
+using winport::ParseDib;
+using winport::SurfaceToDib;
+// The DC's logical palette entries, for DIB_PAL_COLORS colour tables; null without a DC.
+const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc);
 
 // ---- fonts --------------------------------------------------------------------------------
 std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);

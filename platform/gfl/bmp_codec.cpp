@@ -1,8 +1,8 @@
 // BMP pictures, our own: Windows bitmap files of every depth and compression the drawing
-// module's DIB reader knows, read as RGB; written as 24-bit files (grey pictures as 8-bit files
+// layer's DIB reader knows, read as RGB; written as 24-bit files (grey pictures as 8-bit files
 // with a grey palette).
 #include "gfl/gfl_internal.h"
-#include "gdi32/gdi32_internal.h"
+#include "common/dib.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,8 +17,8 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out) {
     // The info header with its colour table, copied so that it is aligned.
     Bytes header(in.begin() + sizeof fh, in.end());
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(header.data());
-    winport::gdi32::DibFormat f;
-    if (!winport::gdi32::ParseDib(info, DIB_RGB_COLORS, &f)) return GFL_ERROR_FILE_READ;
+    DibFormat f;
+    if (!ParseDib(info, DIB_RGB_COLORS, &f)) return GFL_ERROR_FILE_READ;
     size_t tableEnd = sizeof fh + f.headerSize;
     if (tableEnd > in.size()) return GFL_ERROR_FILE_READ;
     size_t bitsAt = fh.bfOffBits >= tableEnd && fh.bfOffBits < in.size() ? fh.bfOffBits : tableEnd;
@@ -28,7 +28,7 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out) {
         cairo_surface_destroy(s);
         return GFL_ERROR_NO_MEMORY;
     }
-    if (!winport::gdi32::DibToSurface(info, in.data() + bitsAt, bitsSize, DIB_RGB_COLORS, nullptr, s, 0, f.height)) {
+    if (!DibToSurface(info, in.data() + bitsAt, bitsSize, DIB_RGB_COLORS, nullptr, s, 0, f.height)) {
         cairo_surface_destroy(s);
         return GFL_ERROR_FILE_READ;
     }

@@ -1,0 +1,50 @@
+// Packed device-independent bitmaps (header, optional bit-field masks, colour table, pixels),
+// shared by the drawing module and the picture library: the header checks and the conversion
+// between DIB pixels of every depth and compression and cairo RGB24 image surfaces.
+#pragma once
+
+#include <windows.h>
+#include <wingdi.h>
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace winport {
+
+// Header facts of a packed DIB.
+struct DibFormat {
+    int width = 0, height = 0;  // height positive
+    bool topDown = false;
+    int bpp = 0;
+    DWORD compression = BI_RGB;
+    int colors = 0;         // colour-table entries
+    size_t headerSize = 0;  // header + masks + colour table
+    size_t stride = 0;
+    DWORD masks[3] = {0, 0, 0};
+};
+
+// Checks the header at info and fills f; false for anything that is not a valid DIB header.
+// Palette indices (DIB_PAL_COLORS) take two bytes a colour-table entry, RGB quads four.
+bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f);
+
+// Reads DIB pixels into target (rows startScan .. startScan + lines of the DIB; bitsSize bytes
+// of pixels, or SIZE_MAX when the caller vouches for them). Palette indices are looked up in
+// palette (black without one). False when the header is bad or the pixels fall short.
+bool DibToSurface(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT usage,
+                  const std::vector<PALETTEENTRY>* palette, cairo_surface_t* target, int startScan, int lines);
+
+// Writes the surface's rows startScan .. startScan + lines as DIB pixels in the header's format
+// (nearest colour-table entry for 8 bits and less); RLE headers are left alone.
+void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int startScan, int lines);
+
+// The colour table as RGB pixels (0xRRGGBB), palette indices resolved through palette.
+std::vector<uint32_t> DibColorTable(const BITMAPINFO* info, const DibFormat& f, UINT usage,
+                                    const std::vector<PALETTEENTRY>* palette);
+
+// Bytes of uncompressed pixels: rows padded to four bytes.
+size_t DibImageSize(int width, int height, int bpp);
+
+}  // namespace winport
