@@ -20,7 +20,7 @@
 // "" is the key's default value. A file that does not follow this form is damaged.
 #include "advapi32/advapi32_internal.h"
 #include "common/userconfig.h"
-#include "kernel32/kernel32_internal.h"
+#include "common/filetime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -678,7 +678,7 @@ FILETIME HiveTime(Hive hive) {
     struct timespec ts;
     ts.tv_sec = stamp.mtimeSec;
     ts.tv_nsec = stamp.mtimeNsec;
-    return kernel32::MakeFileTime(kernel32::FileTimeFromTimespec(ts));
+    return MakeFileTime(FileTimeFromTimespec(ts));
 }
 
 }  // namespace advapi32

@@ -1,7 +1,7 @@
-// What the kernel32 files of the layer share (the version module and the registry use some of
-// it too): the table of kernel object handles (files, searches, mappings), the translation of
-// POSIX errors into Windows error numbers, file attributes, the FILETIME arithmetic, native path
-// helpers and the Windows rule for copying a text out into a caller's buffer.
+// What the kernel32 files of the layer share: the table of kernel object handles (files,
+// searches, mappings), the translation of POSIX errors into Windows error numbers, file
+// attributes, native path helpers and the Windows rule for copying a text out into a caller's
+// buffer. FILETIME arithmetic and BaseName/Canonical come from common/, which other modules use.
 //
 // Where each service lives:
 //   globalmem.cpp  GlobalAlloc ... GlobalFree           sync.cpp     critical sections, Interlocked,
@@ -19,6 +19,9 @@
 
 #include <windows.h>
 #include <winport.h>
+
+#include "common/filetime.h"
+#include "common/native_path.h"
 
 #include <cstdint>
 #include <ctime>
@@ -102,13 +105,12 @@ DWORD MissingError(const std::string& native);
 DWORD AttributesOf(const struct stat& st);
 
 // ---- time ------------------------------------------------------------------------------------
-// 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
-constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
-uint64_t FileTimeValue(const FILETIME& ft);
-FILETIME MakeFileTime(uint64_t value);
-// A POSIX time as a FILETIME value (times before 1601 give 0).
-uint64_t FileTimeFromTimespec(const struct timespec& ts);
-struct timespec TimespecFromFileTime(uint64_t value);
+// FILETIME arithmetic lives in common/filetime.h.
+using winport::FileTimeFromTimespec;
+using winport::FileTimeValue;
+using winport::kUnixEpochAsFileTime;
+using winport::MakeFileTime;
+using winport::TimespecFromFileTime;
 
 // ---- texts -----------------------------------------------------------------------------------
 // The Windows rule of the path and name functions: when the text and its terminator fit into
@@ -126,11 +128,9 @@ std::string Native(LPCSTR path);
 std::string AbsoluteNative(const std::string& native);
 // The folder of a native path: "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& native);
-// The last element of a native path (the whole path when it has no "/").
-std::string BaseName(const std::string& native);
-// The canonical absolute form of an existing path (links resolved, as realpath gives it); the
-// path as it is when it cannot be resolved.
-std::string Canonical(const std::string& native);
+// BaseName and Canonical live in common/native_path.h.
+using winport::BaseName;
+using winport::Canonical;
 
 }  // namespace kernel32
 }  // namespace winport

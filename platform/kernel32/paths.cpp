@@ -72,17 +72,6 @@ std::string FolderOf(const std::string& native) {
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
 }
 
-std::string BaseName(const std::string& native) {
-    size_t slash = native.rfind('/');
-    return slash == std::string::npos ? native : native.substr(slash + 1);
-}
-
-std::string Canonical(const std::string& native) {
-    char resolved[PATH_MAX];
-    if (realpath(native.c_str(), resolved)) return resolved;
-    return native;
-}
-
 std::string AbsoluteNative(const std::string& native) {
     std::string whole = !native.empty() && native[0] == '/' ? native : CurrentFolder() + "/" + native;
     bool trailing = whole.size() > 1 && whole.back() == '/';

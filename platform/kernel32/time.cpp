@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint64_t kTicksPerSecond = 10000000ULL;
+constexpr uint64_t kTicksPerSecond = winport::kFileTimeTicksPerSecond;
 constexpr uint64_t kTicksPerDay = kTicksPerSecond * 86400ULL;
 // Days from 0000-03-01 (proleptic Gregorian) to 1601-01-01, for the civil-date arithmetic below.
 constexpr int64_t kDaysTo1601 = 584694;
@@ -69,7 +69,7 @@ int64_t LocalOffsetAt(int64_t unixSeconds) {
 
 int64_t UnixSeconds(uint64_t fileTime) {
     return static_cast<int64_t>(fileTime / kTicksPerSecond) -
-           static_cast<int64_t>(winport::kernel32::kUnixEpochAsFileTime / kTicksPerSecond);
+           static_cast<int64_t>(winport::kUnixEpochAsFileTime / kTicksPerSecond);
 }
 
 // A FILETIME value moved by a number of seconds; false when it leaves the valid range.
@@ -83,43 +83,6 @@ bool Shift(uint64_t value, int64_t seconds, uint64_t* out) {
 }
 
 }  // namespace
-
-namespace winport {
-namespace kernel32 {
-
-uint64_t FileTimeValue(const FILETIME& ft) {
-    return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-FILETIME MakeFileTime(uint64_t value) {
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
-    ft.dwHighDateTime = static_cast<DWORD>(value >> 32);
-    return ft;
-}
-
-uint64_t FileTimeFromTimespec(const struct timespec& ts) {
-    int64_t ticks = static_cast<int64_t>(ts.tv_sec) * static_cast<int64_t>(kTicksPerSecond) + ts.tv_nsec / 100;
-    int64_t value = ticks + static_cast<int64_t>(kUnixEpochAsFileTime);
-    return value < 0 ? 0 : static_cast<uint64_t>(value);
-}
-
-struct timespec TimespecFromFileTime(uint64_t value) {
-    int64_t ticks = static_cast<int64_t>(value) - static_cast<int64_t>(kUnixEpochAsFileTime);
-    int64_t seconds = ticks / static_cast<int64_t>(kTicksPerSecond);
-    int64_t rest = ticks % static_cast<int64_t>(kTicksPerSecond);
-    if (rest < 0) {
-        rest += kTicksPerSecond;
-        --seconds;
-    }
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>(rest * 100);
-    return ts;
-}
-
-}  // namespace kernel32
-}  // namespace winport
 
 // Milliseconds of a monotonic clock; wraps after 49.7 days as on Windows.
 WINPORT_API DWORD GetTickCount(void) {
@@ -143,7 +106,7 @@ WINPORT_API void GetSystemTime(LPSYSTEMTIME time) {
 }
 
 WINPORT_API void GetSystemTimeAsFileTime(LPFILETIME time) {
-    *time = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(Now(CLOCK_REALTIME)));
+    *time = winport::MakeFileTime(winport::FileTimeFromTimespec(Now(CLOCK_REALTIME)));
 }
 
 // The date and time as a FILETIME; the day of the week is not read. Out-of-range fields (year
@@ -158,7 +121,7 @@ WINPORT_API BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME file)
     uint64_t days = static_cast<uint64_t>(DaysFromCivil(st.wYear, st.wMonth, st.wDay));
     uint64_t seconds = static_cast<uint64_t>(st.wHour) * 3600u + st.wMinute * 60u + st.wSecond;
     uint64_t value = days * kTicksPerDay + seconds * kTicksPerSecond + st.wMilliseconds * 10000ULL;
-    *file = winport::kernel32::MakeFileTime(value);
+    *file = winport::MakeFileTime(value);
     return TRUE;
 }
 
@@ -166,7 +129,7 @@ WINPORT_API BOOL SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME file)
 // fail with ERROR_INVALID_PARAMETER.
 WINPORT_API BOOL FileTimeToSystemTime(const FILETIME* file, LPSYSTEMTIME system) {
     if (!file || !system) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::kernel32::FileTimeValue(*file);
+    uint64_t value = winport::FileTimeValue(*file);
     if (value >= 0x8000000000000000ULL) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
     int64_t days = static_cast<int64_t>(value / kTicksPerDay);
     uint64_t rest = value % kTicksPerDay;
@@ -189,25 +152,25 @@ WINPORT_API BOOL FileTimeToSystemTime(const FILETIME* file, LPSYSTEMTIME system)
 // UTC to local time, with the zone's offset (daylight saving included) at that instant.
 WINPORT_API BOOL FileTimeToLocalFileTime(const FILETIME* file, LPFILETIME local) {
     if (!file || !local) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::kernel32::FileTimeValue(*file);
+    uint64_t value = winport::FileTimeValue(*file);
     uint64_t shifted;
     if (!Shift(value, LocalOffsetAt(UnixSeconds(value)), &shifted)) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
-    *local = winport::kernel32::MakeFileTime(shifted);
+    *local = winport::MakeFileTime(shifted);
     return TRUE;
 }
 
 // Local time to UTC: the offset is the one in force at the resulting instant.
 WINPORT_API BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME file) {
     if (!local || !file) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
-    uint64_t value = winport::kernel32::FileTimeValue(*local);
+    uint64_t value = winport::FileTimeValue(*local);
     int64_t guess = UnixSeconds(value) - LocalOffsetAt(UnixSeconds(value));
     uint64_t shifted;
     if (!Shift(value, -LocalOffsetAt(guess), &shifted)) return winport::kernel32::Fail(ERROR_INVALID_PARAMETER);
-    *file = winport::kernel32::MakeFileTime(shifted);
+    *file = winport::MakeFileTime(shifted);
     return TRUE;
 }
 
 WINPORT_API LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
-    uint64_t x = winport::kernel32::FileTimeValue(*a), y = winport::kernel32::FileTimeValue(*b);
+    uint64_t x = winport::FileTimeValue(*a), y = winport::FileTimeValue(*b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }

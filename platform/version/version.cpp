@@ -12,7 +12,7 @@
 // The information handed to a caller is the block, a four-byte mark, and an area of the block's
 // size into which VerQueryValueA writes the ANSI form of the texts it is asked for (the ANSI form
 // of n WCHARs never needs more than the 2n bytes of the WCHAR form, so each text has its place).
-#include "kernel32/kernel32_internal.h"
+#include "common/native_path.h"
 
 #include <windows.h>
 #include <winver.h>
@@ -128,15 +128,15 @@ bool FindResourceOf(LPCSTR fileName, std::vector<unsigned char>* out) {
     }
     std::string wanted = winport::NativePath(fileName);
     bool withFolder = wanted.find('/') != std::string::npos;
-    if (withFolder) wanted = winport::kernel32::Canonical(wanted);
+    if (withFolder) wanted = winport::Canonical(wanted);
     {
         std::lock_guard<std::mutex> guard(registryLock);
         for (const auto& entry : registered) {
             char name[MAX_PATH * 4];
             DWORD n = GetModuleFileNameA(entry.first, name, sizeof name);
             if (n == 0 || n >= sizeof name) continue;
-            std::string path = winport::kernel32::Canonical(winport::NativePath(name));
-            if (withFolder ? path == wanted : winport::kernel32::BaseName(path) == wanted) {
+            std::string path = winport::Canonical(winport::NativePath(name));
+            if (withFolder ? path == wanted : winport::BaseName(path) == wanted) {
                 *out = entry.second;
                 return true;
             }
