@@ -2,16 +2,18 @@
 // engine itself. Sources ending in ".tsv" are text tables (number, language, text; one text
 // record per number, one attribute per language); other sources are record lists ("record
 // <class> <name>" followed by "<attribute ID> <values>" lines). Texts are written in UTF-8 and
-// stored in the single-byte code page 1252. The file is built beside the output and renamed
-// into place.
+// stored in the single-byte code page 1252. The file is built in a work folder of its own and
+// put in place through the layer's safe file replacement, so a failed build leaves the old file.
 //   dbbuilder <dictionary.vdd> <output> <source>...
 #include "sourcewords.h"
 
 #include <vorda.h>
+#include <winport.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iconv.h>
 #include <map>
@@ -55,6 +57,19 @@ bool ToDouble(const std::string& word, double* v) {
     return *end == '\0';
 }
 
+// A new folder in the temporary folder for the file being built, removed with all it holds.
+struct WorkFolder {
+    WorkFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dbbuilder-XXXXXX").string();
+        if (mkdtemp(&pattern[0])) path = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 // One member of an item: its type code and size (text members: their fixed length).
 struct Member {
     int type;
@@ -67,8 +82,8 @@ public:
         // The dictionary in edit mode gives the members of the structured user types.
         dict_ = vdd_opendatabase(dictionary, VDD_MODE_EDIT, nullptr);
         if (dict_ < 0) throw Failure{std::string(dictionary) + ": cannot open the dictionary"};
-        temp_ = output + ".building";
-        std::remove(temp_.c_str());
+        if (work_.path.empty()) throw Failure{"cannot make a work folder"};
+        temp_ = work_.path + "/" + std::filesystem::path(output).filename().string();
         fh_ = vdopendatabase(dictionary, temp_.c_str(), 1);
         if (fh_ < 0) throw Failure{temp_ + ": cannot create the data file"};
         vdbeginquickupdate(fh_);
@@ -89,7 +104,10 @@ public:
         if (vdendquick(fh_) != 0) throw Failure{temp_ + ": cannot write the data file"};
         vdclosedatabase(fh_);
         fh_ = -1;
-        if (std::rename(temp_.c_str(), output.c_str()) != 0) throw Failure{output + ": cannot put the file in place"};
+        std::ifstream built(temp_, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+        if (!built.good() && !built.eof()) throw Failure{temp_ + ": cannot read the data file"};
+        if (winport::ReplaceFileContents(output, bytes) != 0) throw Failure{output + ": cannot put the file in place"};
     }
 
     void ReadTexts(const std::string& file) {
@@ -251,6 +269,7 @@ private:
 
     vdd_databasehandle dict_ = -1;
     vdfilehandle fh_ = -1;
+    WorkFolder work_;
     std::string temp_;
     std::map<std::string, Entry> records_;
 };
@@ -277,7 +296,6 @@ int main(int argc, char** argv) {
         builder.Finish(output);
     } catch (const Failure& f) {
         std::fprintf(stderr, "dbbuilder: %s\n", f.what.c_str());
-        std::remove((output + ".building").c_str());
         return 1;
     }
     return 0;

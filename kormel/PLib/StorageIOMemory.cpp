@@ -1,6 +1,6 @@
 // StorageIO_Memory: a byte stream over a memory image of a file. Open loads the file whole (modes
-// 1 and 2), Flush writes the image whole (modes 2 and 3) to a temporary file beside the target
-// and renames it into place, so the old file stays whole until the new one is complete.
+// 1 and 2), Flush writes the image whole (modes 2 and 3) through the layer's safe replacement, so
+// the old file stays whole until the new one is complete.
 #include "PLib/StorageIO.h"
 
 #include "PLib/MemoryTrack.h"
@@ -12,18 +12,6 @@
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
-
-namespace {
-
-// The folder part of a system path ("." when it has none), for the temporary file beside it.
-std::string FolderOf(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return ".";
-    if (cut == 0) return path.substr(0, 1);
-    return path.substr(0, cut);
-}
-
-}  // namespace
 
 StorageIO_Memory::StorageIO_Memory() : StorageIO_Memory(STORAGE_IO_DEFAULT_SIZE) {}
 
@@ -123,25 +111,18 @@ LONG StorageIO_Memory::Size() { return buffer_ ? length_ : -1; }
 int StorageIO_Memory::Flush() {
     if (!buffer_) return -1;
     if (mode_ != STORAGE_IO_UPDATE && mode_ != STORAGE_IO_WRITE) return 0;
-    char temp[MAX_PATH];
-    if (GetTempFileNameA(FolderOf(name_).c_str(), "zio", 0, temp) == 0) return -1;
-    FILE* f = fopen(winport::NativePath(temp).c_str(), "wb");
-    if (!f) {
-        lastError_ = errno;
-        DeleteFileA(temp);
+    winport::AtomicFile file(name_);
+    if (file.Error() != 0) {
+        lastError_ = file.Error();
         return -1;
     }
-    size_t put = fwrite(buffer_, 1, static_cast<size_t>(length_), f);
-    int writeError = put == static_cast<size_t>(length_) ? 0 : errno ? errno : EIO;
-    if (fclose(f) != 0 && !writeError) writeError = errno ? errno : EIO;
-    if (writeError) {
-        lastError_ = writeError;
-        DeleteFileA(temp);
+    if (!file.Write(buffer_, static_cast<size_t>(length_))) {
+        lastError_ = file.Error();
         return -2;
     }
-    if (!MoveFileExA(temp, name_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        lastError_ = EACCES;
-        DeleteFileA(temp);
+    int rc = file.Commit();
+    if (rc != 0) {
+        lastError_ = rc;
         return -1;
     }
     return 0;

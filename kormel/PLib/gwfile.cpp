@@ -23,24 +23,13 @@ bool SameFile(const char* a, const char* b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// The folder part of a path ("." when it has none), for the temporary file beside it.
-std::string FolderOf(const char* path) {
-    const char* cut = nullptr;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/') cut = p;
-    if (!cut) return ".";
-    if (cut == path) return std::string(path, 1);
-    return std::string(path, cut - path);
-}
-
-// Copies the open source into the open target: 0, -2 read failed, -5 write failed.
-int CopyContent(HANDLE source, HANDLE target, char* buffer) {
+// Copies the open source into the new file: 0, -2 read failed, -5 write failed.
+int CopyContent(HANDLE source, winport::AtomicFile& target, char* buffer) {
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(source, buffer, kCopyChunk, &got, nullptr)) return -2;
         if (got == 0) return 0;
-        DWORD written = 0;
-        if (!WriteFile(target, buffer, got, &written, nullptr) || written != got) return -5;
+        if (!target.Write(buffer, got)) return -5;
     }
 }
 
@@ -59,24 +48,11 @@ int gwcopyfile(char* source, char* target) {
         CloseHandle(in);
         return -4;
     }
-    int result = 0;
-    char temp[MAX_PATH] = "";
-    // An existing target that may not be written stays as it is.
-    if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && access(winport::NativePath(target).c_str(), W_OK) != 0)
-        result = -3;
-    else if (GetTempFileNameA(FolderOf(target).c_str(), "zcp", 0, temp) == 0)
-        result = -3;
-    HANDLE out = INVALID_HANDLE_VALUE;
-    if (result == 0) {
-        out = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE) result = -3;
-    }
-    if (result == 0) {
-        result = CopyContent(in, out, buffer);
-        if (!CloseHandle(out) && result == 0) result = -5;
-        if (result == 0 && !MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING)) result = -3;
-    }
-    if (result != 0 && temp[0]) DeleteFileA(temp);
+    // Written through the layer's safe replacement: an existing target that may not be written
+    // stays as it is, and a failed copy leaves it whole.
+    winport::AtomicFile out(target);
+    int result = out.Error() != 0 ? -3 : CopyContent(in, out, buffer);
+    if (result == 0 && out.Commit() != 0) result = -3;
     CloseHandle(in);
     gwGfree(buffer);
     return result;

@@ -1,19 +1,19 @@
 // Building the name index of a technical database: every attribute of every record is listed
 // under its ID with the record's class and name, each ID's list ordered from the most specific
-// pattern to the most general, and written as the index file (to a temporary file beside it,
-// then renamed into place).
+// pattern to the most general, and written as the index file through the layer's safe
+// replacement, with the data file's permissions.
 #include "PTech/TechInstance.h"
 
 #include "PLib/PDebug.h"
 
+#include <winport.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,26 +37,6 @@ void InsertEntry(const PTechInstance* db, std::vector<Entry>& list, const Entry&
 }
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
-
-// Writes bytes to a new file beside path and renames it into place; false on any failure.
-bool WriteReplacing(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(name.data());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
-    if (!ok) unlink(name.data());
-    return ok;
-}
 
 }  // namespace
 
@@ -121,8 +101,10 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount) {
         }
     }
 
+    // The index is readable by whoever may read the data file.
     std::string path = TechIndexPath(db);
-    if (!WriteReplacing(path, bytes)) {
+    int mode = winport::FileModeOf(db->dataPath);
+    if (winport::ReplaceFileContents(path, bytes, mode == winport::kKeepFileMode ? mode : (mode & 0666)) != 0) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "fopenIndexFile()",
                                                         path.c_str()));
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "Tech_UseIndex()", ""));

@@ -67,10 +67,8 @@ TEST(PLibFile, CopyFileErrorsLeaveTheTargetAsItWas) {
     EXPECT_EQ(CopyFile(Sys(dir.file("folder")), Sys(dir.file("dst.txt"))), -2);  // not readable as a file
     EXPECT_EQ(CopyFile(Sys(dir.file("src.txt")), Sys(dir.file("no/such/folder/dst.txt"))), -3);
     EXPECT_EQ(ReadAll(dir.file("dst.txt")), "old");
-    chmod(dir.file("dst.txt").c_str(), 0444);
-    if (geteuid() != 0) {
-        EXPECT_EQ(CopyFile(Sys(dir.file("src.txt")), Sys(dir.file("dst.txt"))), -3);
-    }
+    chmod(dir.file("dst.txt").c_str(), 0444);  // refused by the layer, even for root
+    EXPECT_EQ(CopyFile(Sys(dir.file("src.txt")), Sys(dir.file("dst.txt"))), -3);
     EXPECT_EQ(ReadAll(dir.file("dst.txt")), "old");
     // Nothing is left behind beside the target.
     int entries = 0;

@@ -310,6 +310,21 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
+// The index is readable by whoever may read the data file, whatever the builder's umask.
+TEST_F(TechTest, IndexGetsTheDataFilesPermissions) {
+    const mode_t saved = umask(077);
+    for (mode_t mode : {0644, 0640}) {
+        ASSERT_EQ(chmod(data_.c_str(), mode), 0);
+        TechDb h = Open(false);
+        EXPECT_EQ(Tech_UseIndex(h, true, nullptr, 0), 0);
+        EXPECT_EQ(Tech_CloseDb(h), 0);
+        struct stat st;
+        ASSERT_EQ(stat(IndexFile().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    umask(saved);
+}
+
 TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOne) {
     std::string empty = dir_.file("Empty");
     vdfilehandle fh = vdopendatabase(kDictionary.c_str(), empty.c_str(), 1);

@@ -16,9 +16,9 @@ std::string UserConfigFolder();
 // Creates the folder and its missing parents (new ones with the given mode). 0 or an errno value.
 int MakeFolders(const std::string& folder, mode_t mode);
 
-// Replaces the file at path by content: written to a unique temporary file beside it (mkstemp),
-// synced, given the mode and renamed into place, so that readers see the old or the new file whole.
-// 0 or an errno value; on failure the old file is untouched and the temporary file removed.
+// Replaces the file at path by content with exactly this mode, through the layer's exported
+// winport::ReplaceFileContents (see winport.h). 0 or an errno value; on failure the old file is
+// untouched and the temporary file removed.
 int ReplaceFile(const std::string& path, const std::string& content, mode_t mode);
 
 }  // namespace winport

@@ -1,9 +1,10 @@
 // Seams of our platform layer that have no Windows counterpart: path conversion between the
-// system's backslash paths and native paths, and the hooks through which tests answer the
-// layer's dialogs and catch its outside actions.
+// system's backslash paths and native paths, the one safe replacement of a file, and the hooks
+// through which tests answer the layer's dialogs and catch its outside actions.
 #pragma once
 
 #include "windef.h"
+#include <cstddef>
 #include <string>
 
 namespace winport {
@@ -12,6 +13,56 @@ namespace winport {
 ZEF_EXPORT std::string NativePath(const char* path);
 // "/a/b.txt" -> "\a\b.txt": the form in which the layer hands paths to the system.
 ZEF_EXPORT std::string SystemPath(const std::string& nativePath);
+
+// Safe replacement of a whole file (kernel32/replacefile.cpp). The new content is written to a temporary
+// file beside the target, named ".zef-<process id>-<random>-<name>", then synced, given its mode
+// and renamed into place, and the folder synced: readers and a crash see the old file or the new
+// one whole. Paths in either form (backslashes or slashes). Each replacement first removes the
+// temporary files of ours for the same target whose process no longer lives (a killed writer's).
+//
+// Mode: a value >= 0 is set exactly; kKeepFileMode keeps an existing target's mode and gives a new
+// file 0666 less the process's umask (which is never changed).
+constexpr int kKeepFileMode = -1;
+
+// The streaming form: open, Write any number of times, Commit. Results are 0 or an errno value.
+// A file neither committed nor written successfully is removed (by Discard or the destructor) and
+// the target is untouched; after a failure every later call fails with the first error.
+class ZEF_EXPORT AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path, int mode = kKeepFileMode);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends bytes to the temporary file; false (and the temporary file removed) on a failure.
+    bool Write(const void* data, size_t size);
+    // Syncs, sets the mode and renames into place (with replaceExisting false only where no file
+    // of that name exists yet: EEXIST otherwise), then syncs the folder. 0 or an errno value:
+    // EACCES for a read-only target, EBUSY while an open handle holds it without sharing delete.
+    int Commit(bool replaceExisting = true);
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+    // The first error met (0 while none).
+    int Error() const { return error_; }
+
+private:
+    std::string target_;
+    std::string temp_;
+    int mode_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// The whole-buffer form: the file at path gets exactly these bytes. 0 or an errno value; on a
+// failure the old file is untouched and no temporary file is left.
+ZEF_EXPORT int ReplaceFileContents(const std::string& path, const void* data, size_t size,
+                                   int mode = kKeepFileMode);
+ZEF_EXPORT int ReplaceFileContents(const std::string& path, const std::string& content,
+                                   int mode = kKeepFileMode);
+
+// The permission bits of an existing file (for a file that is to be readable by whoever may read
+// another, as an index beside its data file), or kKeepFileMode when it cannot be read.
+ZEF_EXPORT int FileModeOf(const std::string& path);
 
 // Answers a message box instead of a person. Returns the button identifier (IDOK, IDYES ...);
 // a hook that returns 0 lets the layer give the box's default button.

@@ -4,6 +4,8 @@
 // (ERROR_ACCESS_DENIED), as on Windows.
 #include "kernel32/kernel32_internal.h"
 
+#include <winport.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -22,62 +24,24 @@ bool Exists(const std::string& native, struct stat* st) { return lstat(native.c_
 
 bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR); }
 
-// Writes all of the buffer to fd.
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Copies the open source into a new temporary file beside target and puts it in place:
-// replacing an existing target (rename) or, with noReplace, only where none exists.
+// Copies the open source into the target through the layer's safe replacement (a temporary
+// file beside it, renamed into place) with the source's mode and last write time: replacing an
+// existing target or, with noReplace, only where none exists.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool noReplace) {
-    std::string pattern = winport::kernel32::FolderOf(target) + "/.zefcopyXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int out = mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0) return FailErrno();
-    std::string temp(name.data());
+    winport::AtomicFile out(target, static_cast<int>(sourceStat.st_mode & 07777));
     std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    int err = 0;
     for (;;) {
         ssize_t n = read(source, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (n > 0 && !WriteAll(out, buffer.data(), static_cast<size_t>(n)))) {
-            ok = false;
-            err = errno;
-            break;
-        }
+        if (n < 0) return FailErrno();
         if (n == 0) break;
+        if (!out.Write(buffer.data(), static_cast<size_t>(n))) return FailErrno(out.Error());
     }
-    if (ok) {
-        fchmod(out, sourceStat.st_mode & 07777);
-        struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-        futimens(out, times);
-    }
-    if (close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) {
-        int placed = noReplace ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE)
-                               : rename(temp.c_str(), target.c_str());
-        if (placed != 0 && noReplace && errno == EINVAL) {
-            // A file system without RENAME_NOREPLACE: a hard link places the file without replacing.
-            placed = link(temp.c_str(), target.c_str());
-            if (placed == 0) unlink(temp.c_str());
-        }
-        if (placed == 0) return TRUE;
-        err = errno;
-    }
-    unlink(temp.c_str());
-    return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno(err);
+    int err = out.Commit(!noReplace);
+    if (err != 0) return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno(err);
+    struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    utimensat(AT_FDCWD, target.c_str(), times, 0);
+    return TRUE;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   handles.cpp    the handle table, CloseHandle        strings.cpp  lstrcmp, lstrcmpi, lstrcpy ...
 //   files.cpp      CreateFile and open-file calls       sharing.cpp  share modes as locks
 //   fileops.cpp    delete, copy, move, attributes, folders
+//   replacefile.cpp the safe replacement of a whole file (winport::AtomicFile, winport.h)
 //   paths.cpp      temporary/current folders, full names, SearchPath, GetTempFileName
 //   find.cpp       FindFirstFile ...                    mapping.cpp  file mappings
 //   profile.cpp    INI files                            codepage.cpp code page conversions

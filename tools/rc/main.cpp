@@ -1,11 +1,12 @@
 // zef_rc: compiles the resource scripts of one module into a C++ source that registers the
 // resources under that module when it is loaded.
 //   zef_rc -o <out.cpp> [--depfile <out.d>] [-I <folder>]... [-D <name>[=<value>]]... <script.rc>...
-// The output is written to a temporary file beside it and renamed into place.
+// The output is put in place through the layer's safe file replacement.
 #include "rc.h"
 
+#include <winport.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -66,17 +67,6 @@ std::string Generate(const std::vector<rc::Resource>& resources, const std::vect
     return o.str();
 }
 
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        if (!out.flush()) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 std::string Escaped(const std::string& path) {
     std::string out;
     for (char c : path) {
@@ -129,7 +119,7 @@ int main(int argc, char** argv) {
             rc::Compile(tokens, FolderOf(script), &state, &resources);
         }
         rc::FinishStrings(state, &resources);
-        if (!WriteAtomically(output, Generate(resources, scripts))) {
+        if (winport::ReplaceFileContents(output, Generate(resources, scripts)) != 0) {
             std::cerr << "zef_rc: cannot write " << output << "\n";
             return 1;
         }
@@ -138,7 +128,7 @@ int main(int argc, char** argv) {
             d << Escaped(output) << ":";
             for (const std::string& f : state.files) d << " \\\n  " << Escaped(f);
             d << "\n";
-            if (!WriteAtomically(depfile, d.str())) {
+            if (winport::ReplaceFileContents(depfile, d.str()) != 0) {
                 std::cerr << "zef_rc: cannot write " << depfile << "\n";
                 return 1;
             }
