@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sorvel_nodes.h"
+
 // The engine's flat exports: C names, default visibility.
 #define SORVEL_API extern "C" ZEF_EXPORT
 

@@ -1,7 +1,9 @@
 // The engine's internal routines, tested directly: angle and plane-side helpers, the half-arc
 // emitter, midpoint padding, the node-polygon test, the shape generators' small routines, the
 // gw copies (arrays, global memory, message boxes) and the configuration switch.
-#include "engine.h"
+#include <unistd.h>
+
+#include "core/sorvel_internal.h"
 #include "sorvel_test_util.h"
 
 namespace {
@@ -227,7 +229,10 @@ TEST(Internal, MessageBoxes) {
 TEST(Internal, DebugSwitch) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp && *tmp ? tmp : "/tmp";
-    std::string path = folder + "/sorvel_switch_test.ini";
+    std::string path = folder + "/sorvel_switch_XXXXXX";
+    int fd = mkstemp(&path[0]);  // a name of our own, so parallel runs never share the file
+    ASSERT_GE(fd, 0);
+    close(fd);
     const struct {
         const char* content;
         bool on;

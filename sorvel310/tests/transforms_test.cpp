@@ -3,7 +3,7 @@
 // word and filter sections of the converters.
 #include "sorvel_test_util.h"
 
-#include "shapes.h"
+#include "models/shapes.h"
 
 namespace {
 

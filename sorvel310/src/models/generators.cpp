@@ -1,0 +1,30 @@
+// The one table of shape kinds: for each head code the shape's edge/shadow,
+// face, mesh, surface and scale generators and its treatment in DXF models. The converters reach
+// every shape through this table; a new shape is a new row.
+#include "models/shapes.h"
+
+namespace sorvel {
+
+namespace {
+
+const ShapeKind kShapes[] = {
+    {GM_PFACE_FIRST, gm_pface_edgepic, gm_pface_facemodel, gm_pface_meshmodel, gm_pface_surfacemodel, nullptr,
+     DxfRoute::Face},
+    {GM_CFACE_CENTRE, gm_cface_edgepic, gm_cface_facemodel, gm_cface_meshmodel, gm_cface_surfacemodel, nullptr,
+     DxfRoute::Face},
+    {GM_BOX_CENTRE, gm_box_edgepic, gm_box_facemodel, gm_box_meshmodel, gm_box_surfacemodel, gm_box_scale,
+     DxfRoute::Face},
+    {GM_CDUCT_CENTRE, gm_cduct_edgepic, gm_cduct_facemodel, gm_cduct_meshmodel, gm_cduct_surfacemodel, gm_cduct_scale,
+     DxfRoute::MeshOpenRings},
+};
+
+}  // namespace
+
+const ShapeKind* FindShape(int16_t type) {
+    if (type < GM_PFACE_FIRST || type > GM_SKIN) return nullptr;
+    for (const ShapeKind& kind : kShapes)
+        if (kind.head == type) return &kind;
+    return nullptr;
+}
+
+}  // namespace sorvel
