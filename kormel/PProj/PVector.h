@@ -6,6 +6,8 @@
 #include "PLib/MemoryTrack.h"
 #include "PLib/gwmemory.h"
 
+#include <windows.h>
+
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -27,6 +29,12 @@ struct PvectorTrackedStorage {
     }
     static void Free(void* block) { MT_Free(block, __FILE__, __LINE__); }
 };
+
+// A broken precondition or a failed allocation inside a Pvector: a break into an attached
+// debugger, nothing else; the operation then does nothing.
+inline void PvectorCheck(bool ok) {
+    if (!ok && IsDebuggerPresent()) DebugBreak();
+}
 
 template <class T, int N, class Storage = PvectorGlobalStorage>
 class Pvector {
@@ -53,15 +61,16 @@ public:
     // Inserts a copy of value at index i (0 <= i <= Count()); later entries move up by one.
     // Nothing is inserted when i is out of range or memory runs out.
     void Insert(int i, const T& value) {
-        assert(i >= 0 && i <= count_);
-        if (i < 0 || i > count_) return;
+        const bool inRange = i >= 0 && i <= count_;
+        PvectorCheck(inRange);
+        if (!inRange) return;
         // Grow the pointer array first, so a failure leaves no slot taken.
         T** grown = static_cast<T**>(Storage::Realloc(items_, sizeof(T*) * (static_cast<size_t>(count_) + 1)));
-        assert(grown);
+        PvectorCheck(grown != nullptr);
         if (!grown) return;
         items_ = grown;
         T* slot = NewElement();
-        assert(slot);
+        PvectorCheck(slot != nullptr);
         if (!slot) return;
         *slot = value;
         std::memmove(items_ + i + 1, items_ + i, sizeof(T*) * static_cast<size_t>(count_ - i));

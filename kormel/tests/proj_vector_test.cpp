@@ -1,5 +1,6 @@
 // The pointer vector: stable element addresses across blocks and insertions, index order kept
-// by the pointer array, byte-wise Find, emptying, and class elements built and destroyed by block.
+// by the pointer array, byte-wise Find, emptying, class elements built and destroyed by block,
+// and insertions at a bad index that insert nothing.
 #include "PProj/PVector.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,20 @@ TEST(ProjVector, FindGivesTheLowerIndexAndRemoveAllStartsAfresh) {
     EXPECT_EQ(1, v.Count());
     EXPECT_EQ(42, v[0]);
     EXPECT_EQ(0, v.Find(42));
+}
+
+TEST(ProjVector, InsertAtABadIndexInsertsNothing) {
+    Pvector<int, 32> v;
+    for (int x : {1, 2, 3}) v.Append(x);
+    for (int bad : {-1, 4, 1 << 30}) {
+        v.Insert(bad, 99);
+        ASSERT_EQ(3, v.Count()) << bad;
+        EXPECT_EQ(-1, v.Find(99)) << bad;
+    }
+    // The vector goes on as before: the next insertion takes the next slot.
+    v.Insert(3, 4);
+    EXPECT_EQ(4, v.Count());
+    EXPECT_EQ(&v[2] + 1, &v[3]);
 }
 
 struct Counted {
