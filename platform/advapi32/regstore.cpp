@@ -19,6 +19,7 @@
 // separates levels. Keys nest at most 512 levels deep.
 // "" is the key's default value. A file that does not follow this form is damaged.
 #include "advapi32/advapi32_internal.h"
+#include "common/folderlock.h"
 #include "common/userconfig.h"
 #include "common/filetime.h"
 
@@ -29,7 +30,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -447,27 +447,6 @@ ReadResult ReadWhole(const std::string& path, std::string* text, FileStamp* stam
     close(fd);
     return ReadResult::Read;
 }
-
-// Holds an exclusive lock on the store's folder, shared with the other processes of the user.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) {
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0) {
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool Held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-};
 
 struct UserStore {
     bool loaded = false;     // root reflects the file of path as stamped

@@ -2,7 +2,10 @@
 // listing sections and keys, truncation, defaults and quotes. A file name without a folder names a
 // file in the user's configuration folder of the layer (where Windows has its own folder), "win.ini"
 // of the GetProfile* functions included. Files are read with CR LF or LF line ends and written
-// with CR LF, each change written to a temporary file and renamed into place.
+// with CR LF, each change written to a temporary file and renamed into place. A change reads the
+// file, changes it and writes it under a lock on its folder that every process takes, so
+// processes writing into one file at the same time lose none of each other's changes.
+#include "common/folderlock.h"
 #include "common/userconfig.h"
 #include "kernel32/kernel32_internal.h"
 
@@ -16,7 +19,8 @@
 
 namespace {
 
-// Changes to profile files in this process run one at a time.
+// Changes to profile files in this process run one at a time (and the folder lock of a change
+// is then the only one this process holds).
 std::mutex profileLock;
 
 const char kWinIni[] = "win.ini";
@@ -155,11 +159,7 @@ void AddUnique(std::vector<std::string>& names, const std::string& name) {
 
 bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
-BOOL WriteLines(const std::string& path, const std::vector<std::string>& lines, bool bareName) {
-    if (bareName) {
-        int rc = winport::MakeFolders(winport::UserConfigFolder(), 0700);
-        if (rc != 0) return winport::kernel32::FailErrno(rc);
-    }
+BOOL WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     struct stat st;
@@ -255,6 +255,13 @@ WINPORT_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR v
     if (path.empty()) return winport::kernel32::Fail(ERROR_PATH_NOT_FOUND);
     bool bareName = !fileName || std::strpbrk(fileName, "\\/") == nullptr;
     std::lock_guard<std::mutex> guard(profileLock);
+    if (bareName) {
+        int rc = winport::MakeFolders(winport::UserConfigFolder(), 0700);
+        if (rc != 0) return winport::kernel32::FailErrno(rc);
+    }
+    // The file is read under the lock: what another process wrote before is kept. A folder that
+    // cannot be opened for the lock (no read right) is written without it.
+    winport::FolderLock folderLock(winport::kernel32::FolderOf(path));
     std::vector<std::string> lines;
     ReadLines(path, &lines);
     int sectionLine = FindSection(lines, section);
@@ -266,14 +273,14 @@ WINPORT_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR v
             lines.erase(lines.begin() + sectionLine, lines.begin() + static_cast<std::ptrdiff_t>(end));
             sectionLine = FindSection(lines, section);
         }
-        return WriteLines(path, lines, bareName);
+        return WriteLines(path, lines);
     }
     std::string old;
     int keyLine = FindKey(lines, sectionLine, key, &old);
     if (!value) {
         if (keyLine < 0) return TRUE;
         lines.erase(lines.begin() + keyLine);
-        return WriteLines(path, lines, bareName);
+        return WriteLines(path, lines);
     }
     if (keyLine >= 0) {
         std::string k, v;
@@ -289,7 +296,7 @@ WINPORT_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR v
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(std::string(key) + "=" + value);
     }
-    return WriteLines(path, lines, bareName);
+    return WriteLines(path, lines);
 }
 
 WINPORT_API DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size) {

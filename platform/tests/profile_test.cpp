@@ -1,6 +1,6 @@
 // Profile (INI) files: reading values with the Windows rules (defaults, quotes, case, truncation),
 // listing sections and keys, writing and deleting with CR LF line ends, and "win.ini" and bare
-// file names in the user's configuration folder.
+// file names in the user's configuration folder; processes writing into one file at once.
 #include "files_fixture.h"
 
 #include <windows.h>
@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -181,4 +185,39 @@ TEST_F(Profile, BareNamesAndWinIniLiveInTheConfigurationFolder) {
     EXPECT_TRUE(fs::exists(root_ / "config" / "winport" / "VORDA.INI"));
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "VORDA.INI"), 1u);
     EXPECT_STREQ(buffer, "v");
+}
+
+TEST_F(Profile, ProcessesWritingIntoOneFileAtOnceLoseNothing) {
+    const int kProcesses = 8, kKeys = 25;
+    auto section = [](int p, int k) { return k % 2 ? std::string("Shared") : "P" + std::to_string(p); };
+    auto key = [](int p, int k) { return "k" + std::to_string(p) + "_" + std::to_string(k); };
+    std::vector<pid_t> pids;
+    for (int p = 0; p < kProcesses; ++p) {
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Each process writes keys of its own, half into a section of its own, half into one
+            // section they all share.
+            for (int k = 0; k < kKeys; ++k)
+                if (!WritePrivateProfileStringA(section(p, k).c_str(), key(p, k).c_str(), std::to_string(k).c_str(),
+                                                file_.c_str()))
+                    _exit(1);
+            _exit(0);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lost = 0;
+    for (int p = 0; p < kProcesses; ++p)
+        for (int k = 0; k < kKeys; ++k)
+            if (GetPrivateProfileIntA(section(p, k).c_str(), key(p, k).c_str(), -1, file_.c_str()) !=
+                static_cast<UINT>(k))
+                ++lost;
+    EXPECT_EQ(lost, 0);
+    // What was there before stays too.
+    EXPECT_EQ(GetPrivateProfileIntA("SORVEL", "DebugWnd", 0, file_.c_str()), 1u);
 }
