@@ -33,6 +33,7 @@ struct PProjInstance {
     int32_t classIdLength = 0;
     char fileName[kProjPathLen] = {};  // empty while no file is open
     int32_t openMode = PROJ_MODE_RDWR;
+    HANDLE hold = INVALID_HANDLE_VALUE;  // holds the file while it is open 'RdWr' (see ProjFile.cpp)
     int32_t handle = -1;
     int32_t currentPage = -1;
     Pvector<int, 32> hpartAtts;        // attribute IDs whose items are part handles
@@ -97,5 +98,7 @@ int RebaseHPartAtts(PProjInstance* p, vdrecord* rec);
 // a bare name only in the program folder (never the current folder or PATH, where a planted
 // file could be picked up). True with the full path in out (at most 259 characters).
 bool ProjResolveFile(const char* name, char out[kProjPathLen], const char* label, bool programFolder = false);
-// Closes the open file without saving (its mark cleared when it was opened for writing).
-void ProjForgetFile(PProjInstance* p);
+// Closes the open file without saving: when it was opened for writing, its hold is let go and
+// its mark cleared, unless keepMark (the same file is being opened for writing again) or another
+// holder still has it.
+void ProjForgetFile(PProjInstance* p, bool keepMark = false);

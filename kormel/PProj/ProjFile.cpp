@@ -2,7 +2,9 @@
 // when opened and written whole from it when saved. A save writes a complete new file beside the
 // old one and renames it into place; an open reads into a fresh working database and takes it
 // only when every record arrived. The in-use mark (attribute 1102 of record 0 in the file) tells
-// other programs that a file is held for writing.
+// other programs that a file is held for writing. The holder also keeps a handle that holds the
+// file through the layer (a lock that ends with the process), so a mark left behind by a program
+// that crashed can be told from that of a live holder.
 #include "PProj/PProjInstance.h"
 #include "PProj/PProjTestSeam.h"
 
@@ -46,15 +48,36 @@ int FileSetMark(vdfilehandle fh, int16_t mark) {
     return result;
 }
 
-// Clears the mark of the instance's file on disk. 0; -1001 when the file cannot be opened.
+// A handle that holds the file: no data access, everything shared, so it keeps nobody out.
+// INVALID_HANDLE_VALUE when the file cannot be opened; a file system without locks gives a
+// handle that holds nothing (the mark alone then tells).
+HANDLE TakeHold(const char* path) {
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) winport::HoldFile(h);
+    return h;
+}
+
+void DropHold(HANDLE* hold) {
+    if (*hold != INVALID_HANDLE_VALUE) CloseHandle(*hold);
+    *hold = INVALID_HANDLE_VALUE;
+}
+
+// Lets go of the instance's file and clears its mark on disk, unless another holder (another
+// project or process) still has the file. 0; -1001 when the file cannot be opened.
 int FileUnMarkInUse(PProjInstance* p) {
     const vdfilehandle fh = vdopendatabase(p->dictionary, p->fileName, 0);
     if (fh < 0) {
+        DropHold(&p->hold);
         PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "FileUnMarkInUse()", p->fileName);
         return PROJ_ERR_FILENOTFOUND;
     }
-    if (vdbeginquickupdate(fh) == 0) {
-        if (FileIsInUse(fh)) FileSetMark(fh, 0);
+    // The hold goes only while the file is open for update: no reader can see the mark without
+    // a holder before it is cleared, and a new holder takes its hold before it opens the file.
+    const bool open = vdbeginquickupdate(fh) == 0;
+    DropHold(&p->hold);
+    if (open) {
+        if (FileIsInUse(fh) && winport::FileHeld(p->fileName) != 1) FileSetMark(fh, 0);
         vdendquick(fh);
     }
     vdclosedatabase(fh);
@@ -99,8 +122,9 @@ void TakeFileName(PProjInstance* p, const char* full) {
 }
 
 // Writes the working database as a complete new file in the target's folder, marked in use,
-// and renames it over the target. 0, or -2011 with the target untouched.
-int WriteProjectFile(PProjInstance* p, const char* target) {
+// and renames it over the target; the new file is held (through *hold) before it takes the
+// target's place. 0, or -2011 with the target untouched.
+int WriteProjectFile(PProjInstance* p, const char* target, HANDLE* hold) {
     const std::string native = winport::NativePath(target);
     const size_t slash = native.rfind('/');
     std::string pattern = (slash == std::string::npos ? std::string(".") : native.substr(0, slash)) + "/PProjXXXXXX";
@@ -146,9 +170,11 @@ int WriteProjectFile(PProjInstance* p, const char* target) {
         ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
     }
     if (close(fd) != 0) ok = false;
+    if (ok) *hold = TakeHold(temp.c_str());
     if (ok) ok = StepAllowed(PROJ_SAVESTEP_RENAME) &&
                  MoveFileExA(temp.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) {
+        DropHold(hold);
         unlink(temp.c_str());
         PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", target);
         return PROJ_ERR_CREATEFILE;
@@ -190,8 +216,9 @@ ZEF_EXPORT ProjSaveStepHook ProjTest_SetSaveStepHook(ProjSaveStepHook hook) {
     return previous;
 }
 
-void ProjForgetFile(PProjInstance* p) {
-    if (p->fileName[0] && p->openMode == PROJ_MODE_RDWR) FileUnMarkInUse(p);
+void ProjForgetFile(PProjInstance* p, bool keepMark) {
+    if (p->fileName[0] && p->openMode == PROJ_MODE_RDWR && !keepMark) FileUnMarkInUse(p);
+    DropHold(&p->hold);
     p->fileName[0] = 0;
 }
 
@@ -230,6 +257,15 @@ ZEF_EXPORT int Proj_FileInUse(int hPrj, const char* file) {
     const int mark = FileIsInUse(fh);
     vdendquick(fh);
     vdclosedatabase(fh);
+    if (mark != 0 && winport::FileHeld(full) == 0) {
+        // Marked, but nobody holds the file: the program that marked it ended without letting
+        // go (it crashed), so the file is free. The mark stays as it is on disk.
+        PROJ_REPORT(Warning,
+                    "PProj: The file is marked in use by a program that is no longer running; it is free. %s : "
+                    "filename = \"%s\"",
+                    "Proj_FileInUse()", full);
+        return 0;
+    }
     return mark;
 }
 
@@ -252,6 +288,8 @@ extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
         return PROJ_ERR_OPENMODE;
     }
     const bool forWriting = mode == PROJ_MODE_RDWR;
+    // Held before it is marked, so that a holder letting go meanwhile sees this one.
+    HANDLE hold = forWriting ? TakeHold(full) : INVALID_HANDLE_VALUE;
     vdfilehandle work = forWriting ? vdbeginquickupdate(fh) : vdbeginquickread(fh);
     if (work == 0) work = ReadProjectFile(p, fh, forWriting);
     else work = static_cast<vdfilehandle>(work < 0 ? work : VDERR_IO);
@@ -264,16 +302,21 @@ extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
     vdclosedatabase(fh);
     if (work < 0) {
         // A damaged or unreadable file: the open project stays as it was.
+        DropHold(&hold);
         PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "Proj_OpenFile()", full);
         return PROJ_ERR_FILENOTFOUND;
     }
 
-    // The file arrived whole: release the previous file and take the new working database.
-    ProjForgetFile(p);
+    // The file arrived whole: release the previous file and take the new working database. The
+    // file held for writing and opened for writing again keeps its mark.
+    const bool sameHeldFile =
+        forWriting && p->fileName[0] && p->openMode == PROJ_MODE_RDWR && SamePath(p->fileName, full);
+    ProjForgetFile(p, sameHeldFile);
     ProjectVDbClose(p);
     p->db = work;
     p->currentPage = -1;
     p->openMode = mode;
+    p->hold = hold;
     TakeFileName(p, full);
     return 0;
 }
@@ -327,10 +370,14 @@ extern "C" ZEF_EXPORT int Proj_SaveAsFile(int hPrj, const char* file) {
         PROJ_REPORT(Error, "PProj: No opened database in project. %s : hPrj = %i", "Proj_SaveAsFile()", hPrj);
         return PROJ_ERR_NODATABASE;
     }
-    const int written = WriteProjectFile(p, target);
+    HANDLE hold = INVALID_HANDLE_VALUE;
+    const int written = WriteProjectFile(p, target, &hold);
     if (written != 0) return written;
-    // Saved under another name: the file held so far is released.
+    // Saved under another name: the file held so far is released. Saved in place: the new file
+    // is held instead of the one it replaced.
     if (p->fileName[0] && !SamePath(p->fileName, target)) ProjForgetFile(p);
+    DropHold(&p->hold);
+    p->hold = hold;
     TakeFileName(p, target);
     p->openMode = PROJ_MODE_RDWR;
     return 0;

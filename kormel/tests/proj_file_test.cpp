@@ -1,6 +1,7 @@
 // Project files: a project of several pages and parts with attributes of every type saved and
-// found again in a fresh project; the in-use mark on disk, also as another process sees it;
-// saves that fail half-way leave the old file byte-identical; damaged files are refused.
+// found again in a fresh project; the in-use mark on disk, also as another process sees it, and
+// counted only while its holder lives; saves in place while others read the file; saves that
+// fail half-way leave the old file byte-identical; damaged files are refused.
 #include "proj_test_support.h"
 
 #include "PProj/PProjTestSeam.h"
@@ -190,6 +191,139 @@ TEST_F(ProjTest, AnotherProcessSeesTheInUseMark) {
     EXPECT_EQ(1, InChild(probe));
     ASSERT_EQ(0, Proj_CloseFile(p, false));
     EXPECT_EQ(0, InChild(probe));
+}
+
+// The mark as stored in the file, read through the engine as any reader does.
+int StoredMark(const std::string& file) {
+    const vdfilehandle fh = vdopendatabase(projtest::Dictionary().c_str(), file.c_str(), 0);
+    if (fh < 0) return -1;
+    int32_t zero = 0;
+    int16_t mark = 0;
+    uint16_t count = 0;
+    vdbeginquickread(fh);
+    vdfindatt(fh, nullptr, &zero, 1102, &count, &mark, sizeof mark);
+    vdendquick(fh);
+    vdclosedatabase(fh);
+    return mark;
+}
+
+// A child that holds a project file until it is killed: it opens the file for writing, saves it
+// in place (the held file is then a new one) and tells the parent through a pipe.
+class HoldingChild {
+public:
+    explicit HoldingChild(const std::string& file) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            int h = 0;
+            char done = Proj_CreateDb(&h, projtest::Dictionary().c_str(), 0) == 0 &&
+                                Proj_OpenFile(h, file.c_str(), PROJ_MODE_RDWR) == 0 && Proj_SaveFile(h) == 0
+                            ? 'y'
+                            : 'n';
+            if (write(ready[1], &done, 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char done = 0;
+        holding_ = read(ready[0], &done, 1) == 1 && done == 'y';
+        close(ready[0]);
+    }
+    ~HoldingChild() { Kill(); }
+    bool Holding() const { return holding_; }
+    // Ends the child as a crash would: nothing of it runs any more.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+TEST_F(ProjTest, AMarkCountsOnlyWhileItsHolderLives) {
+    const std::string file = dir_.file("held.ktp");
+    {
+        Project p;
+        Fill(p);
+        ASSERT_EQ(0, Proj_SaveAsFile(p, file.c_str()));
+        ASSERT_EQ(0, Proj_CloseFile(p, false));
+    }
+    Project observer;
+    HoldingChild child(file);
+    ASSERT_TRUE(child.Holding());
+    EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
+    // Killed while holding: the mark stays on disk as it was, but the file reads as free.
+    child.Kill();
+    EXPECT_EQ(1, StoredMark(file));
+    EXPECT_EQ(0, Proj_FileInUse(observer, file.c_str()));
+    // Opening it for writing takes it over: held and marked again.
+    Project next;
+    ASSERT_EQ(0, Proj_OpenFile(next, file.c_str(), PROJ_MODE_RDWR));
+    Check(next);
+    EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
+    ASSERT_EQ(0, Proj_CloseFile(next, false));
+    EXPECT_EQ(0, StoredMark(file));
+}
+
+TEST_F(ProjTest, OnlyTheLastHolderLettingGoClearsTheMark) {
+    const std::string file = dir_.file("two.ktp");
+    Project first, second, observer;
+    ASSERT_EQ(0, Proj_SaveAsFile(first, file.c_str()));
+    // Reopening the file it holds keeps the mark.
+    ASSERT_EQ(0, Proj_OpenFile(first, file.c_str(), PROJ_MODE_RDWR));
+    EXPECT_EQ(1, StoredMark(file));
+    EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
+    // A second project that opened it for writing too lets go: the first still holds it.
+    ASSERT_EQ(0, Proj_OpenFile(second, file.c_str(), PROJ_MODE_RDWR));
+    ASSERT_EQ(0, Proj_CloseFile(second, false));
+    EXPECT_EQ(1, StoredMark(file));
+    EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
+    // Reopened for reading only, it is let go.
+    ASSERT_EQ(0, Proj_OpenFile(first, file.c_str(), PROJ_MODE_READ));
+    EXPECT_EQ(0, StoredMark(file));
+    ASSERT_EQ(0, Proj_OpenFile(first, file.c_str(), PROJ_MODE_RDWR));
+    ASSERT_EQ(0, Proj_CloseFile(first, false));
+    EXPECT_EQ(0, StoredMark(file));
+}
+
+TEST_F(ProjTest, ASaveInPlaceGoesThroughWhileAnotherReadsTheFile) {
+    const std::string file = dir_.file("read.ktp");
+    Project p, observer;
+    ASSERT_EQ(0, Proj_SaveAsFile(p, file.c_str()));
+    // Another reader has the file open, as the mark check has it open, while the save renames.
+    const vdfilehandle reader = vdopendatabase(projtest::Dictionary().c_str(), file.c_str(), 0);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(0, vdbeginquickread(reader));
+    ASSERT_GT(Proj_CreatePage(p, true, 0), 0);
+    EXPECT_EQ(0, Proj_SaveFile(p));
+    EXPECT_EQ(1, vdgetnrecs(reader));  // the reader goes on with the file it opened
+    vdendquick(reader);
+    vdclosedatabase(reader);
+    EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
+    Project q;
+    ASSERT_EQ(0, Proj_OpenFile(q, file.c_str(), PROJ_MODE_READ));
+    EXPECT_EQ(1, Proj_NPage(q));
+
+    // And while another process checks the mark over and over.
+    fflush(nullptr);
+    const pid_t checker = fork();
+    if (checker == 0) {
+        int h = 0;
+        if (Proj_CreateDb(&h, projtest::Dictionary().c_str(), 0) != 0) _exit(1);
+        for (;;) Proj_FileInUse(h, file.c_str());
+    }
+    int failed = 0;
+    for (int i = 0; i < 40; ++i)
+        if (Proj_SaveFile(p) != 0) ++failed;
+    kill(checker, SIGKILL);
+    waitpid(checker, nullptr, 0);
+    EXPECT_EQ(0, failed);
 }
 
 // ---- failing saves ----------------------------------------------------------------------------

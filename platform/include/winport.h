@@ -1,6 +1,7 @@
 // Seams of our platform layer that have no Windows counterpart: path conversion between the
-// system's backslash paths and native paths, the one safe replacement of a file, and the hooks
-// through which tests answer the layer's dialogs and catch its outside actions.
+// system's backslash paths and native paths, the one safe replacement of a file, holds on files
+// that other processes see, and the hooks through which tests answer the layer's dialogs and catch
+// its outside actions.
 #pragma once
 
 #include "windef.h"
@@ -63,6 +64,16 @@ ZEF_EXPORT int ReplaceFileContents(const std::string& path, const std::string& c
 // The permission bits of an existing file (for a file that is to be readable by whoever may read
 // another, as an index beside its data file), or kKeepFileMode when it cannot be read.
 ZEF_EXPORT int FileModeOf(const std::string& path);
+
+// Holds the file open on the handle until the handle is closed or the process ends, however it
+// ends: a lock that every process sees and that any number of handles may hold at once. It
+// keeps nobody from reading, writing or replacing the file; the hold stays with the file when
+// it is renamed. The handle needs no data access. FALSE when the handle is no file or the file
+// system keeps no locks.
+ZEF_EXPORT BOOL HoldFile(HANDLE file);
+// Whether an open handle, of any process, holds the file at path: 1 held, 0 not held, -1 not
+// known (the file cannot be opened or its file system keeps no locks).
+ZEF_EXPORT int FileHeld(const char* path);
 
 // Answers a message box instead of a person. Returns the button identifier (IDOK, IDYES ...);
 // a hook that returns 0 lets the layer give the box's default button.

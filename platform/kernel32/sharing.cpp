@@ -2,6 +2,7 @@
 // right it has and one per share right it denies; an open tests the opposite bytes: the "deny"
 // byte of each access it wants and the "access" byte of each right it denies. Locks are taken
 // before the test, so two racing opens can at worst both fail, never both succeed.
+// Also the holds on files: one more reserved byte, on which every holder takes a shared lock.
 #include "kernel32/kernel32_internal.h"
 
 #include <cerrno>
@@ -12,7 +13,7 @@ namespace {
 
 // Far beyond any file's data, below the largest offset a lock may name.
 constexpr off_t kLockBase = static_cast<off_t>(0x7FFFFFFF00000000LL);
-enum : off_t { kAccessRead, kAccessWrite, kAccessDelete, kDenyRead, kDenyWrite, kDenyDelete, kRanges };
+enum : off_t { kAccessRead, kAccessWrite, kAccessDelete, kDenyRead, kDenyWrite, kDenyDelete, kRanges, kHeld = kRanges };
 
 bool SetLock(int fd, short type, off_t slot, off_t length = 1) {
     struct flock lock = {};
@@ -23,16 +24,19 @@ bool SetLock(int fd, short type, off_t slot, off_t length = 1) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// True when another open file description holds a lock on the slot.
-bool HeldByOthers(int fd, off_t slot) {
+// 1 when another open file description holds a lock on the slot, 0 when none does, -1 when the
+// file system cannot tell.
+int LockedByOthers(int fd, off_t slot) {
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kLockBase + slot;
     lock.l_len = 1;
-    if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
-    return lock.l_type != F_UNLCK;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return -1;
+    return lock.l_type != F_UNLCK ? 1 : 0;
 }
+
+bool HeldByOthers(int fd, off_t slot) { return LockedByOthers(fd, slot) == 1; }
 
 }  // namespace
 
@@ -81,3 +85,21 @@ bool AccessDenied(const std::string& native, DWORD access) {
 
 }  // namespace kernel32
 }  // namespace winport
+
+ZEF_EXPORT BOOL winport::HoldFile(HANDLE file) {
+    auto object = kernel32::Find<kernel32::FileObject>(file, kernel32::KernelObject::Kind::File);
+    if (!object) return FALSE;
+    // A shared lock: holders never keep each other out.
+    if (!SetLock(object->fd, F_RDLCK, kHeld)) return kernel32::FailErrno();
+    return TRUE;
+}
+
+ZEF_EXPORT int winport::FileHeld(const char* path) {
+    if (!path) return -1;
+    int fd = open(kernel32::Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    // This descriptor holds nothing, so any lock found is a holder's.
+    int held = LockedByOthers(fd, kHeld);
+    close(fd);
+    return held;
+}

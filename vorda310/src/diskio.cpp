@@ -7,11 +7,13 @@
 
 namespace vorda {
 
-// Opens an existing file: reading shares read access, updating shares nothing. A refused open
-// is tried again after 500 ms under the wait cursor, `attempts` times in all.
+// Opens an existing file: reading shares read access, and lets the file be replaced meanwhile
+// (a save elsewhere renames a new file over it; the reader goes on with the one it opened);
+// updating shares nothing. A refused open is tried again after 500 ms under the wait cursor,
+// `attempts` times in all.
 HANDLE OpenWithRetry(const char* fileName, bool update, int attempts) {
     DWORD access = update ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
-    DWORD share = update ? 0 : FILE_SHARE_READ;
+    DWORD share = update ? 0 : FILE_SHARE_READ | FILE_SHARE_DELETE;
     HCURSOR remembered = GetCursor();
     bool waited = false;
     HANDLE file = INVALID_HANDLE_VALUE;
