@@ -1,0 +1,100 @@
+// Shared helpers of the product-calculation tests: flow-data records built in code, product
+// records built through the engine over the product database's dictionary, and captured boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <winport.h>
+#include <zrd114.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zrtest {
+
+// A file the build puts beside the programs (ZEF_TEST_DATA, set by ctest).
+inline std::string BuiltFile(const char* name) {
+    const char* dir = std::getenv("ZEF_TEST_DATA");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
+// The built product database, open read-only for the whole test.
+class ProductFile {
+public:
+    ProductFile() { fh_ = vdopendatabase(BuiltFile("Kandzrd.vdd").c_str(), BuiltFile("Tarsel_06c.zrd").c_str(), 0); }
+    ~ProductFile() {
+        if (fh_ >= 0) vdclosedatabase(fh_);
+    }
+    vdfilehandle handle() const { return fh_; }
+
+private:
+    vdfilehandle fh_;
+};
+
+// A product record in memory, built attribute by attribute with the engine.
+class ProductRecord {
+public:
+    ProductRecord(vdfilehandle fh, const char* cls, const char* name) : fh_(fh) {
+        char member[VD_MAXIDLEN + 8] = {};
+        vdobjIDfromsz(fh, member, name);
+        rec_ = vdcreaterec(fh, cls, member);
+    }
+    ~ProductRecord() { vdreleaserec(rec_); }
+    ProductRecord(const ProductRecord&) = delete;
+    ProductRecord& operator=(const ProductRecord&) = delete;
+
+    // Items of a packed record type (or numbers) as attribute id.
+    template <typename T>
+    ProductRecord& Set(int16_t id, const std::vector<T>& items) {
+        EXPECT_EQ(vdinsertatt(fh_, &rec_, id, items.data(), static_cast<uint16_t>(items.size())), 0) << id;
+        return *this;
+    }
+    template <typename T>
+    ProductRecord& Set(int16_t id, const T& item) {
+        return Set(id, std::vector<T>{item});
+    }
+    ProductRecord& Text(int16_t id, const char* text) {
+        EXPECT_EQ(vdinsertatt(fh_, &rec_, id, text, static_cast<uint16_t>(std::strlen(text))), 0) << id;
+        return *this;
+    }
+    int16_t Load(zrflowdatatype* fd) const { return zrca_load_flowdata(static_cast<uint16_t>(fh_), rec_, fd); }
+    vdrecord get() const { return rec_; }
+
+private:
+    vdfilehandle fh_;
+    vdrecord rec_;
+};
+
+// A cleared flow-data record with a connection of data type `type` (b x h mm, 0 = round).
+inline zrflowdatatype FlowData(int16_t type, int16_t b = 0, int16_t h = 0) {
+    zrflowdatatype fd;
+    std::memset(&fd, 0, sizeof fd);
+    std::memcpy(fd.classid, "XYZ", 3);
+    fd.datatype = type;
+    fd.nconn = 1;
+    fd.conn.type = static_cast<int16_t>(type + 100);
+    fd.conn.b = b;
+    fd.conn.h = h;
+    return fd;
+}
+
+inline zrsoundtype Sound(float q, float dp, std::initializer_list<int> lw) {
+    zrsoundtype row{q, dp, {}};
+    int b = 0;
+    for (int level : lw) row.lw[b++] = static_cast<uint8_t>(level);
+    return row;
+}
+
+// Every box the library shows, answered with OK.
+struct Boxes {
+    std::vector<std::string> texts;
+    static int Hook(HWND, const char* text, const char*, UINT, void* context) {
+        static_cast<Boxes*>(context)->texts.push_back(text);
+        return IDOK;
+    }
+    Boxes() { winport::SetMessageBoxHook(&Hook, this); }
+    ~Boxes() { winport::SetMessageBoxHook(nullptr, nullptr); }
+};
+
+}  // namespace zrtest
