@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace vorda {
 namespace {
@@ -54,6 +55,11 @@ int16_t CheckHeader(const vdfileheader& h, int keyLength, uint32_t fileSize) {
 }
 
 void CloseHandleOf(vdfileblock* fb) {
+    if (fb->journal != INVALID_HANDLE_VALUE) {  // a cycle left open stays for the next open
+        CloseHandle(fb->journal);
+        fb->journal = INVALID_HANDLE_VALUE;
+        fb->journaled.clear();
+    }
     if (fb->disk != INVALID_HANDLE_VALUE) CloseHandle(fb->disk);
     fb->disk = INVALID_HANDLE_VALUE;
     fb->open = 0;
@@ -88,6 +94,39 @@ void BuildEmptyTree(vdfileblock* fb) {
     fb->slots[fb->firstCacheSlot].page = 3;
 }
 
+// The size and last write time of the open disk file.
+void Stamp(HANDLE disk, uint32_t* size, FILETIME* time) {
+    *size = DiskFileSize(disk);
+    if (!GetFileTime(disk, nullptr, nullptr, time)) *time = FILETIME{0, 0};
+}
+
+// A journal left beside the file by a write-back that never completed is rolled back before
+// the file is read; a file opened for reading is opened for update for that. 0, or -1 shown
+// when the journal cannot be rolled back and removed (a read-only file or folder).
+int16_t RecoverIfNeeded(vdfileblock* fb) {
+    char journal[VD_MAXFILENAME + 8];
+    JournalName(fb->fileName, journal);
+    if (!FileExists(journal)) return 0;
+    HANDLE writer = fb->disk;
+    if (fb->openMode == 0) {
+        CloseHandle(fb->disk);
+        writer = OpenWithRetry(fb->fileName, true, kDataFileAttempts);
+    }
+    const int16_t recovered = writer == INVALID_HANDLE_VALUE ? VDERR_IO : RecoverJournal(fb->fileName, writer);
+    if (fb->openMode == 0) {
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        fb->disk = OpenWithRetry(fb->fileName, false, kDataFileAttempts);
+    }
+    if (recovered < 0) {
+        std::string text = std::string(fb->fileName) +
+                           "\r\nAn interrupted write-back must be rolled back from " + journal +
+                           ", but the file or its folder cannot be written";
+        ShowError(VDERR_IO, text.c_str());
+        return VDERR_IO;
+    }
+    return fb->disk == INVALID_HANDLE_VALUE ? VDERR_LOCKED_RETRY : 0;
+}
+
 }  // namespace
 
 int16_t MakeFileBlock(vdd_databasehandle db, const char* fileName, int extraCachePages, bool releaseDictionary) {
@@ -99,6 +138,7 @@ int16_t MakeFileBlock(vdd_databasehandle db, const char* fileName, int extraCach
     fb->slotCount = static_cast<int16_t>(cachePages + 3);
     fb->firstCacheSlot = kFirstCacheSlot;
     fb->disk = INVALID_HANDLE_VALUE;
+    fb->journal = INVALID_HANDLE_VALUE;
     fb->dictionary = db;
     int16_t fh = AddFileBlock(fb);
     if (fh < 0) {
@@ -184,6 +224,8 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
         fb->lastError = code;
         return show ? ShowError(code, fb->fileName) : code;
     };
+    const int16_t recovered = RecoverIfNeeded(fb);
+    if (recovered < 0) return fail(recovered, false);
 
     vdfileheader header;
     if (!ReadAt(fb->disk, 0, &header, sizeof header)) return fail(VDERR_IO, false);
@@ -209,21 +251,42 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     fb->slots[kRootSlot].page = 0;
     int16_t loaded = LoadPage(fb, kRootSlot, header.rootPage);
     if (loaded < 0) return fail(loaded, false);
+    // The index is checked against the header once for each state of the file this block has
+    // not seen or written itself.
+    uint32_t size;
+    FILETIME time;
+    Stamp(fb->disk, &size, &time);
+    if (size != fb->checkedSize || std::memcmp(&time, &fb->checkedTime, sizeof time) != 0) {
+        if (CheckIndex(fb) < 0) return fail(VDERR_DATAFILE, true);
+        fb->checkedSize = size;
+        fb->checkedTime = time;
+    }
     fb->nextLevel2Victim = kFirstLevel2Slot;
     fb->nextCacheVictim = fb->firstCacheSlot;
     return 0;
 }
 
+// An update ends its journal cycle: committed after a complete write-back, rolled back after a
+// failed one, so the file never keeps half of a write-back.
 int16_t CloseDiskFile(vdfileblock* fb) {
     fb->lastError = 0;
     if (fb->isVirtual || !fb->open) return 0;
-    if (fb->openMode == 1) WriteBack(fb);
+    if (fb->openMode == 1) {
+        if (WriteBack(fb) == 0 && CommitJournal(fb) == 0) {
+            Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
+        } else {
+            RollBackJournal(fb);
+            fb->lastError = VDERR_IO;
+        }
+    }
     CloseHandleOf(fb);
     return fb->lastError;
 }
 
+// Pages an abandoned update already wrote in place are taken back from the journal.
 void DropDiskFile(vdfileblock* fb) {
     if (fb->isVirtual) return;
+    if (fb->open && fb->openMode == 1) RollBackJournal(fb);
     CloseHandleOf(fb);
 }
 
@@ -288,6 +351,9 @@ int16_t CreateDataFile(vdfileblock* fb) {
         fb->lastError = VDERR_IO;
         return ShowError(VDERR_IO, fb->fileName);
     }
+    char journal[VD_MAXFILENAME + 8];  // one of the former file would undo the new one
+    JournalName(fb->fileName, journal);
+    DeleteFileA(journal);
     uint8_t* zero = static_cast<uint8_t*>(Allocate(P));
     bool ok = zero && WriteAt(fb->disk, 0, zero, P) && WriteAt(fb->disk, 1 * P, fb->slots[kRootSlot].data, P) &&
               WriteAt(fb->disk, 2 * P, fb->slots[kFirstLevel2Slot].data, P) &&
@@ -306,6 +372,8 @@ int16_t CreateDataFile(vdfileblock* fb) {
     fb->open = 1;
     fb->openMode = 1;
     int16_t written = WriteUserTypes(fb);  // shows its own error
+    if (written == 0) written = CommitJournal(fb);
+    if (written == 0) Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
     CloseHandleOf(fb);
     if (written < 0) return Fail(fb, VDERR_IO);
     return 0;
@@ -340,7 +408,8 @@ int16_t WriteUserTypes(vdfileblock* fb) {
     int n = dict ? std::min<int>(dict->userTypeCount, (fb->pageSize - 56) / 4) : 0;
     uint8_t word[2];
     PutU16(word, static_cast<uint16_t>(n));
-    bool ok = WriteAt(fb->disk, VD_HDR_USERTYPES, word, 2) &&
+    const uint16_t header[1] = {0};
+    bool ok = JournalPages(fb, header, 1) == 0 && WriteAt(fb->disk, VD_HDR_USERTYPES, word, 2) &&
               (n == 0 || WriteAt(fb->disk, VD_HDR_USERTYPES + 2, dict->userTypes, n * sizeof(vdd_usertype)));
     fb->userTypesDirty = 0;
     EndOperation(fb, openedHere, true);
@@ -424,9 +493,14 @@ VDAPI int16_t vdsetupdatevernmb(vdfilehandle fh, uint32_t number) {
     if (result < 0) return result;
     uint8_t bytes[4];
     PutU32(bytes, number);
-    bool ok = WriteAt(fb->disk, offsetof(vdfileheader, updateVersion), bytes, 4);
+    const uint16_t header[1] = {0};
+    bool ok = JournalPages(fb, header, 1) == 0 && WriteAt(fb->disk, offsetof(vdfileheader, updateVersion), bytes, 4);
     if (ok) fb->header.updateVersion = number;
-    if (openedHere) DropDiskFile(fb);
+    if (openedHere) {  // the number alone is written: its own cycle ends here
+        if (ok) ok = CommitJournal(fb) == 0;
+        else RollBackJournal(fb);
+        CloseHandleOf(fb);
+    }
     return ok ? 0 : -1;
 }
 

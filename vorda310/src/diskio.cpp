@@ -21,8 +21,9 @@ HANDLE OpenWithRetry(const char* fileName, bool update, int attempts) {
         file = CreateFileA(fileName, access, share, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
         if (file != INVALID_HANDLE_VALUE) break;
-        // A missing file does not come back by waiting.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND) break;
+        // A missing or read-only file does not change by waiting.
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED) break;
         if (!waited) SetCursor(LoadCursorA(nullptr, IDC_WAIT));
         waited = true;
         Sleep(500);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vorda {
 
@@ -124,6 +125,17 @@ struct vdfileblock {
     uint8_t* image;               // the pages of a virtual file
     uint32_t imageSize;
     PageSlot* slots;
+    // The journal of the write-back cycle in progress (journal.cpp); INVALID_HANDLE_VALUE until
+    // the cycle's first write in place.
+    HANDLE journal;
+    uint32_t journalSalt;
+    uint32_t journalBase;          // size of the disk file when the cycle began
+    uint32_t journalEnd;           // where the next entry goes
+    uint32_t journalPageSize;
+    std::vector<uint8_t> journaled;  // per page below journalBase: 1 once its old content is kept
+    // Size and time of the disk file when its index was last found sound (or written by us).
+    uint32_t checkedSize;
+    FILETIME checkedTime;
 };
 
 // ---- handle tables (handles.cpp) -------------------------------------------------------------
@@ -205,6 +217,24 @@ inline int16_t Fail(vdfileblock* fb, int16_t code) {
     return code;
 }
 
+// ---- journal (journal.cpp) ------------------------------------------------------------------
+// "<fileName>.vdj" into `name` (VD_MAXFILENAME + 8 bytes).
+void JournalName(const char* fileName, char* name);
+// Before `pages` of the open disk file are written over: the old content of each page that
+// existed when the cycle began goes into the journal (started by the first call), which is
+// synced before this returns. 0, or -1 (also the last error).
+int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count);
+// End of a cycle whose write-back succeeded: the data file synced, the journal removed. 0, or
+// -1 when the sync failed (the cycle is then rolled back).
+int16_t CommitJournal(vdfileblock* fb);
+// End of a cycle that failed or was given up: the old pages written back, the file cut to its
+// size at the cycle's start and synced, the journal removed. 0, or -1 when that failed (the
+// journal then stays for the next open). Nothing to do without a journal.
+int16_t RollBackJournal(vdfileblock* fb);
+// A journal left beside `fileName` by a cycle that never ended is rolled back into `disk`
+// (open for update) and removed. 0 (also when there is none), or -1 when it cannot be.
+int16_t RecoverJournal(const char* fileName, HANDLE disk);
+
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
 uint16_t PageUsed(const uint8_t* page);
@@ -268,6 +298,12 @@ int16_t RemoveIndexEntry(vdfileblock* fb, const TreePosition& pos);
 // Splits the full data page at `pos` into a new lower page and the old upper one, making room
 // in the level-2 index first (-9 when the root is full: nothing is changed then). 0 or an error.
 int16_t SplitDataPage(vdfileblock* fb, TreePosition pos);
+
+// Checks a disk file just opened (root page in slot 0) against its header: every index entry
+// names a page inside the file that no other entry names, of the right kind, with sound
+// counts and record slots, and the data pages hold as many records as the header counts.
+// 0 or -20.
+int16_t CheckIndex(vdfileblock* fb);
 
 // ---- record store (recordstore.cpp) ----------------------------------------------------------
 // Saves a record in an open file: attachment length > 0 stores `ahm` as the new attachment,

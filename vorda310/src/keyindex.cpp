@@ -1,11 +1,13 @@
 // The key index of a data file: a root index page (always in slot 0), level-2 index pages and
 // data pages of record slots, exactly three levels. Keys, the key search, the neighbours of a
-// data page, index entry upkeep and the split of a full data page. Every page reached is checked
+// data page, index entry upkeep, the split of a full data page, and the check of a whole index
+// against its header when a file is opened. Every page reached is checked
 // for its kind and counts before it is used; a page that breaks the layout gives -20.
 #include "engine.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vorda {
 namespace {
@@ -311,6 +313,51 @@ int16_t SplitDataPage(vdfileblock* fb, TreePosition pos) {
     fb->slots[pos.level2Slot].dirty = 1;
     return InsertEntry(fb, pos.level2Slot, pos.level2Offset, SlotKey(fb, lower, lastKeyOffset),
                        static_cast<uint16_t>(page));
+}
+
+}  // namespace vorda
+
+namespace vorda {
+
+int16_t CheckIndex(vdfileblock* fb) {
+    const uint32_t P = fb->pageSize;
+    const int count = fb->header.pageCount;
+    std::vector<uint8_t> seen(count, 0);
+    std::vector<uint8_t> level2(P), data(P);
+    const uint8_t* root = PageOf(fb, kRootSlot);
+    if (!IndexPageOk(fb, root)) return Fail(fb, VDERR_DATAFILE);
+    seen[fb->header.rootPage] = 1;
+    // A page named by an index entry: inside the file, named once, read into `buffer`.
+    auto read = [&](uint16_t page, uint8_t* buffer) {
+        if (page < 1 || page >= count || seen[page]) return false;
+        seen[page] = 1;
+        return ReadAt(fb->disk, page * P, buffer, P);
+    };
+    uint64_t slots = 0;
+    for (int r = 0; r < PageUsed(root); r += fb->entrySize) {
+        const uint8_t* rootEntry = root + VD_PAGE_HEAD + r;
+        if (!read(Child(fb, rootEntry), level2.data()) || !IndexPageOk(fb, level2.data())) return Fail(fb, VDERR_DATAFILE);
+        const int used2 = PageUsed(level2.data());
+        if (std::memcmp(level2.data() + VD_PAGE_HEAD + used2 - fb->entrySize, rootEntry, fb->keyLength) != 0)
+            return Fail(fb, VDERR_DATAFILE);
+        for (int e = 0; e < used2; e += fb->entrySize) {
+            const uint8_t* entry = level2.data() + VD_PAGE_HEAD + e;
+            if (!read(Child(fb, entry), data.data()) || !DataPageOk(fb, data.data())) return Fail(fb, VDERR_DATAFILE);
+            int offset = 0, last = 0;
+            while (offset < PageUsed(data.data())) {
+                const int size = SlotSize(fb, data.data(), offset);
+                if (size < 0) return Fail(fb, VDERR_DATAFILE);
+                last = offset;
+                offset += size;
+                ++slots;
+            }
+            if (offset != PageUsed(data.data()) || std::memcmp(SlotKey(fb, data.data(), last), entry, fb->keyLength) != 0)
+                return Fail(fb, VDERR_DATAFILE);
+        }
+    }
+    // Every slot but the end marker is a record.
+    if (slots != static_cast<uint64_t>(fb->header.recordCount) + 1) return Fail(fb, VDERR_DATAFILE);
+    return 0;
 }
 
 }  // namespace vorda

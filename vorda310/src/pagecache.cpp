@@ -32,6 +32,17 @@ int16_t Evict(vdfileblock* fb, int slot) {
     return 0;
 }
 
+// Journals `page` (none when -1) together with every dirty page in the cache, so that one sync
+// of the journal covers the pages written over next. 0 or -1.
+int16_t JournalDirtyPages(vdfileblock* fb, int page) {
+    uint16_t pages[kMaxCachePages + kFirstCacheSlot + 1];
+    int count = 0;
+    if (page >= 0) pages[count++] = static_cast<uint16_t>(page);
+    for (int slot = 0; slot < fb->slotCount; ++slot)
+        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) pages[count++] = fb->slots[slot].page;
+    return count ? JournalPages(fb, pages, count) : 0;
+}
+
 }  // namespace
 
 uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
@@ -61,7 +72,8 @@ int16_t WritePage(vdfileblock* fb, int slot) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
         std::memcpy(fb->image + offset, s.data, P);
-    } else if (fb->disk == INVALID_HANDLE_VALUE || !WriteAt(fb->disk, offset, s.data, P)) {
+    } else if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
+               !WriteAt(fb->disk, offset, s.data, P)) {
         return Fail(fb, VDERR_IO);
     }
     s.dirty = 0;
@@ -102,6 +114,8 @@ void EmptyCache(vdfileblock* fb) {
 // Writes back every dirty slot (stopping at the first failure), then the header counts, then
 // the user types when they are flagged. The last error (0 or -1).
 int16_t WriteBack(vdfileblock* fb) {
+    if (!fb->isVirtual && JournalDirtyPages(fb, fb->headerDirty || fb->userTypesDirty ? 0 : -1) < 0)
+        return fb->lastError;
     for (int slot = 0; slot < fb->slotCount; ++slot)
         if (fb->slots[slot].dirty && fb->slots[slot].page >= 1 && WritePage(fb, slot) < 0) return fb->lastError;
     if (fb->isVirtual) return fb->lastError;
@@ -144,7 +158,8 @@ int32_t AllocatePage(vdfileblock* fb) {
         fb->imageSize = (page + 1) * P;
     } else {
         std::vector<uint8_t> blank(P, 0);
-        if (!WriteAt(fb->disk, page * P, blank.data(), P)) return Fail(fb, VDERR_IO);
+        const uint16_t pages[1] = {static_cast<uint16_t>(page)};
+        if (JournalPages(fb, pages, 1) < 0 || !WriteAt(fb->disk, page * P, blank.data(), P)) return Fail(fb, VDERR_IO);
     }
     fb->header.pageCount = static_cast<uint16_t>(page + 1);
     return static_cast<int32_t>(page);
