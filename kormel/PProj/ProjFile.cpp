@@ -12,13 +12,8 @@
 
 #include <winport.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -125,16 +120,15 @@ void TakeFileName(PProjInstance* p, const char* full) {
 // and renames it over the target; the new file is held (through *hold) before it takes the
 // target's place. 0, or -2011 with the target untouched.
 int WriteProjectFile(PProjInstance* p, const char* target, HANDLE* hold) {
-    const std::string native = winport::NativePath(target);
-    const size_t slash = native.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string(".") : native.substr(0, slash)) + "/PProjXXXXXX";
-    int fd = -1;
-    if (StepAllowed(PROJ_SAVESTEP_CREATE)) fd = mkstemp(&pattern[0]);
-    if (fd < 0) {
+    // The layer's safe replacement: a temporary file of ours beside the target (the old file's
+    // permissions, or those of the process' mask for a new one), synced before the rename; the
+    // temporaries of saves killed before their rename are removed.
+    winport::AtomicFile file(target);
+    const std::string temp = file.TemporaryPath();
+    if (temp.empty() || !StepAllowed(PROJ_SAVESTEP_CREATE)) {
         PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", target);
         return PROJ_ERR_CREATEFILE;
     }
-    const std::string temp = pattern;
 
     bool ok = false;
     const vdd_databasehandle dd = vdd_opendatabase(p->dictionary, VDD_MODE_BINARY, nullptr);
@@ -155,27 +149,11 @@ int WriteProjectFile(PProjInstance* p, const char* target, HANDLE* hold) {
         vdd_releasedatabase(dd);
     }
 
-    // The new file gets the old one's permissions (a new file those of the process' mask) and
-    // reaches the disk before it takes the old one's place.
-    if (ok) {
-        struct stat old;
-        mode_t mode;
-        if (stat(native.c_str(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    }
-    if (close(fd) != 0) ok = false;
     if (ok) *hold = TakeHold(temp.c_str());
-    if (ok) ok = StepAllowed(PROJ_SAVESTEP_RENAME) &&
-                 MoveFileExA(temp.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (ok) ok = StepAllowed(PROJ_SAVESTEP_RENAME) && file.Commit() == 0;
     if (!ok) {
         DropHold(hold);
-        unlink(temp.c_str());
+        file.Discard();
         PROJ_REPORT(Error, "PProj: Can't create file \"%s\"", target);
         return PROJ_ERR_CREATEFILE;
     }

@@ -1,7 +1,8 @@
 // Project files: a project of several pages and parts with attributes of every type saved and
 // found again in a fresh project; the in-use mark on disk, also as another process sees it, and
 // counted only while its holder lives; saves in place while others read the file; saves that
-// fail half-way leave the old file byte-identical; damaged files are refused.
+// fail half-way, or are killed at any moment, leave the old file or the new one whole; damaged
+// files are refused.
 #include "proj_test_support.h"
 
 #include "PProj/PProjTestSeam.h"
@@ -9,8 +10,11 @@
 #include <winport.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -384,6 +388,71 @@ TEST_F(ProjTest, SaveHittingAWriteErrorOnDiskLeavesTheOldFileAsItWas) {
     EXPECT_EQ(0, result);
     EXPECT_EQ(before, plibtest::ReadAll(file));
     EXPECT_EQ(std::vector<std::string>{"old.ktp"}, FolderEntries(dir_.path()));
+}
+
+// ---- saves killed half-way --------------------------------------------------------------------
+
+TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+    const std::string file = dir_.file("saved.ktp");
+    Project before, after;
+    Fill(before);
+    Fill(after);
+    ASSERT_GT(Proj_CreatePage(after, true, 0), 0);
+    ASSERT_EQ(0, Proj_SetStringAtt(after, -1, 1513, std::string(30000, 'x').c_str()));
+    ASSERT_EQ(0, Proj_SaveAsFile(after, file.c_str()));
+    const std::string newBytes = plibtest::ReadAll(file);
+    ASSERT_EQ(0, Proj_SaveAsFile(before, file.c_str()));
+    const std::string oldBytes = plibtest::ReadAll(file);
+    ASSERT_NE(oldBytes, newBytes);
+    // A child that saves `after` over the file, `saves` times or until it is killed (0); it runs
+    // once it has told that it starts.
+    auto startSaver = [&](int saves) {
+        int started[2];
+        if (pipe(started) != 0) return pid_t{-1};
+        fflush(nullptr);
+        const pid_t saver = fork();
+        if (saver == 0) {
+            if (write(started[1], "s", 1) != 1) _exit(1);
+            for (int i = 0; saves == 0 || i < saves; ++i) Proj_SaveAsFile(after, file.c_str());
+            _exit(0);
+        }
+        close(started[1]);
+        char byte = 0;
+        if (read(started[0], &byte, 1) != 1) return pid_t{-1};
+        close(started[0]);
+        return saver;
+    };
+    // How long a save takes in such a child, so that the kills spread over its first few saves.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t timed = startSaver(4);
+    ASSERT_GT(timed, 0);
+    waitpid(timed, nullptr, 0);
+    const long long save =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 4;
+    ASSERT_EQ(newBytes, plibtest::ReadAll(file));
+
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<long long> delay(0, 3 * save);
+    int sawOld = 0, sawNew = 0, most = 0;
+    for (int round = 0; round < 60; ++round) {
+        plibtest::WriteAll(file, oldBytes);
+        const pid_t saver = startSaver(0);
+        ASSERT_GT(saver, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        const std::string bytes = plibtest::ReadAll(file);
+        ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
+        (bytes == oldBytes ? sawOld : sawNew)++;
+        most = std::max(most, static_cast<int>(FolderEntries(dir_.path()).size()));
+    }
+    // Kills fell before and after a rename, and a killed save's temporary file is removed by the
+    // next save of that file: at most one lies beside the project at any time.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    EXPECT_LE(most, 2);
+    ASSERT_EQ(0, Proj_SaveAsFile(before, file.c_str()));
+    EXPECT_EQ(std::vector<std::string>{"saved.ktp"}, FolderEntries(dir_.path()));
 }
 
 // ---- damaged files ----------------------------------------------------------------------------

@@ -45,6 +45,9 @@ public:
     void Discard();
     // The first error met (0 while none).
     int Error() const { return error_; }
+    // The temporary file's native path, for a writer that fills it by name (as a database engine
+    // writes its files); empty when it could not be made, and after Commit or Discard.
+    const std::string& TemporaryPath() const { return temp_; }
 
 private:
     std::string target_;
