@@ -121,6 +121,24 @@ SORVEL_API int32_t gm_cduct(gm_model* m, const gm_point* centre, const gm_vector
 SORVEL_API int32_t gm_cface(gm_model* m, const gm_point* centre, const gm_vector* normal, double inner,
                             double outer, int32_t innerPen, int32_t outerPen);
 
+// ---- plane faces bounded by arcs ------------------------------------------------------------------
+// Each derives centre and axis from its points: with a middle point the circle through start,
+// middle and end; without one (null) the given centre, the arc running the short way. -1 and
+// nothing appended when the arc cannot be set up (coincident ends, a middle point on the chord,
+// an end on the centre, or ends more than 179.9 degrees apart about the centre); else 0.
+// Sector face 2021-2024: the arc and the two radii to its ends.
+SORVEL_API int32_t gm_sectorface(gm_model* m, const gm_point* centre, const gm_point* start, const gm_point* middle,
+                                 const gm_point* end, int16_t startPen, int16_t endPen, int16_t arcPen);
+// Segment face 2031-2034: the arc and its chord.
+SORVEL_API int32_t gm_segmentface(gm_model* m, const gm_point* centre, const gm_point* start,
+                                  const gm_point* middle, const gm_point* end, int16_t chordPen, int16_t arcPen);
+// Ring-sector face 2061-2065: between the arc and the concentric arc width inside it, closed by
+// radial ends (or, with end mode 1, ends along the chord). An arc whose radius is below the
+// width makes the sector face of the outer arc instead (start, end and outer pens).
+SORVEL_API int32_t gm_ringsectorface(gm_model* m, const gm_point* centre, const gm_point* start,
+                                     const gm_point* middle, const gm_point* end, double width, int16_t startPen,
+                                     int16_t endPen, int16_t innerPen, int16_t outerPen, int16_t endMode);
+
 // ---- hatching, float models, collision test ------------------------------------------------------
 // Polygon faces whose first vertex has facePen and circular faces whose normal node has it become
 // hatch lines of hatchPen the spacing apart (and, unless rimPen is 99, their outline). 0, or -2.

@@ -35,6 +35,13 @@ SORVEL_API int32_t gm_pface_3(gm_model* m, const gm_point* p1, int16_t pen1, con
                               const gm_point* p3, int16_t pen3);
 SORVEL_API int32_t gm_pface_4(gm_model* m, const gm_point* p1, int16_t pen1, const gm_point* p2, int16_t pen2,
                               const gm_point* p3, int16_t pen3, const gm_point* p4, int16_t pen4);
+// Line-and-arc faces: 2051 first vertex, 2052 middle vertex, 2053 an arc point (the edge from the
+// vertex before it to the vertex after it is the arc through the three), 2054 last vertex; each
+// vertex with the pen of the edge that starts there. Each appends one node and returns 0 (or -2).
+SORVEL_API int32_t gm_paface_startpoint(gm_model* m, const gm_point* p, int16_t pen);
+SORVEL_API int32_t gm_paface_midpoint(gm_model* m, const gm_point* p, int16_t pen);
+SORVEL_API int32_t gm_paface_arcpoint(gm_model* m, const gm_point* p);
+SORVEL_API int32_t gm_paface_endpoint(gm_model* m, const gm_point* p, int16_t pen);
 
 // ---- points on circles, arcs and ellipses ---------------------------------------------------------
 // count points counter-clockwise on a circle in the xy plane at z = 0, the first at centre + (r, 0).

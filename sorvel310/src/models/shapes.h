@@ -3,6 +3,8 @@
 // with its one table of shapes, the tessellation routines and the hidden-line internals.
 #pragma once
 
+#include <vector>
+
 #include "core/sorvel_internal.h"
 #include "sorvel_models.h"
 
@@ -99,6 +101,42 @@ int32_t gm_cface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_sectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_sectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_sectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_sectorface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_segmentface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_segmentface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_segmentface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_segmentface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ringsectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ringsectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ringsectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ringsectorface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_paface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_paface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_paface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_paface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_nut_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_nut_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_nut_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_nut_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_torus_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_torus_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_torus_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_torus_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ball_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ball_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ball_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ball_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_rcreduction_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_rcreduction_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_rcreduction_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_rcreduction_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_skin_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_skin_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_skin_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_skin_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 
 // The point d along v from c, and v reversed: the shape generators' small vector steps.
 inline gm_point Along(const gm_point& c, const gm_vector& v, double d) {
@@ -113,7 +151,26 @@ inline gm_vector Neg(const gm_vector& v) {
 int32_t gm_axisshape_read(const gm_model* m, int32_t* index, gm_point* point, gm_vector* direction,
                           double* size1, double* size2, int16_t* attr1, int16_t* attr2);
 
+// The points of the arc from start to end about the axis through centre at the step, both ends
+// included (at most 1024; a start on the centre gives the two ends).
+std::vector<gm_point> ArcPoints(const gm_point& centre, const gm_vector& axis, const gm_point& start,
+                                const gm_point& end, double step);
+// The n points of the circle about axis (first point towards reference, or the default direction).
+std::vector<gm_point> CirclePoints(const gm_point& centre, double radius, const gm_vector& axis,
+                                   const gm_vector* reference, int32_t n);
+// The run of count nodes from the index, which moves past it whatever the result: the first node
+// of the run, or null when fewer nodes are left.
+inline const gm_node* TakeRun(const gm_model* m, int32_t* index, int32_t count) {
+    int32_t s = *index;
+    *index = s + count;
+    return m->count - s >= count ? m->nodes + s : nullptr;
+}
+
 // ---- tessellation -----------------------------------------------------------------------------------
+// A mesh of rows x columns points given row by row: 3001 the first (pen), 3002 the others, 3003
+// the last; the second, third and fourth nodes carry rows, columns and the flag word.
+int32_t gm_mesh_grid(gm_model* m, const std::vector<gm_point>& points, int32_t rows, int32_t columns, int16_t pen,
+                     int16_t flags);
 // A 2 x 2 mesh: 3001 p1 (pen), 3002 p2 (2), 3002 p3 (2), 3003 p4 (flag word).
 int32_t gm_mesh_2x2(gm_model* m, const gm_point* p1, const gm_point* p2, const gm_point* p3, const gm_point* p4,
                     int16_t pen, int16_t flags);

@@ -9,6 +9,8 @@ namespace sorvel {
 
 namespace {
 
+constexpr int32_t kArcCapacity = 1024;
+
 gm_node ValueNode(int16_t type, int16_t attr, double a, double b, double c) {
     return MakeNode(type, attr, gm_point{a, b, c});
 }
@@ -46,6 +48,39 @@ int32_t gm_mesh_rings(gm_model* m, const gm_point* ring1, const gm_point* ring2,
         r = AppendPoint(m, type, attr, &points[k]);
     }
     return r;
+}
+
+int32_t gm_mesh_grid(gm_model* m, const std::vector<gm_point>& points, int32_t rows, int32_t columns, int16_t pen,
+                     int16_t flags) {
+    assert(static_cast<int64_t>(rows) * columns == static_cast<int64_t>(points.size()));
+    if (points.size() < 4) return GM_ERR_INPUT;
+    gm_model_prealloc(m, static_cast<int32_t>(points.size()));
+    int32_t r = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+        int16_t type = k == 0 ? GM_MESH_FIRST : k + 1 == points.size() ? GM_MESH_LAST : GM_MESH_NEXT;
+        int16_t attr = k == 0   ? pen
+                       : k == 1 ? static_cast<int16_t>(rows)
+                       : k == 2 ? static_cast<int16_t>(columns)
+                       : k == 3 ? flags
+                                : int16_t(0);
+        r = AppendPoint(m, type, attr, &points[k]);
+    }
+    return r;
+}
+
+std::vector<gm_point> ArcPoints(const gm_point& centre, const gm_vector& axis, const gm_point& start,
+                                const gm_point& end, double step) {
+    std::vector<gm_point> points(kArcCapacity);
+    int32_t n = gm_poly_arc(&centre, &axis, &start, &end, step, points.data(), kArcCapacity);
+    points.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return points;
+}
+
+std::vector<gm_point> CirclePoints(const gm_point& centre, double radius, const gm_vector& axis,
+                                   const gm_vector* reference, int32_t n) {
+    std::vector<gm_point> points(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) gm_poly_circle(&centre, radius, &axis, reference, points.data(), n);
+    return points;
 }
 
 int32_t gm_band_points(gm_model* m, const gm_point* ring1, int16_t pen1, const gm_point* ring2, int16_t pen2,

@@ -1,0 +1,160 @@
+// Hidden-line pictures of shapes for the tests: a model is drawn by the self-hiding driver from
+// three views (visible lines black, hidden ones light grey), into a memory DC through the
+// platform's GDI, side by side, and compared with the expected picture kept beside the tests.
+// The picture is also written to the temporary folder, so a failing run can be looked at; with
+// SORVEL_UPDATE_PICTURES set, or when no expected picture exists yet, it becomes the expected one.
+#pragma once
+
+#include <libgfl.h>
+#include <winport_gdi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sorvel_test_util.h"
+
+namespace pictures {
+
+constexpr int kCell = 320;    // pixels per view, square
+constexpr int kMargin = 12;
+
+// Draws the model seen along view into the cell starting at x0 of the DC.
+inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, int options) {
+    // Up is world y when looking along z, else world z, made perpendicular to the view.
+    gm_vector v = view, up;
+    gm_vector_normalize(&v);
+    up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
+    double along = gm_vector_dotproduct(&up, &v);
+    up = gm_vector{up.x - along * v.x, up.y - along * v.y, up.z - along * v.z};
+    gm_vector_normalize(&up);
+    gm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, &v, &up);
+    ScopedModel edges;
+    gm_model_create_selfhided_edgepic(&m, &eye, &edges.m, options | 1, GM_PEN_HIDDEN);
+    gm_edgepic_to_polypic(&edges.m, 3.0);
+    gm_model_trans_to_cs(&edges.m, &eye.cs);
+    double lox = 1e300, loy = 1e300, hix = -1e300, hiy = -1e300;
+    for (int i = 0; i < edges.m.count; ++i) {
+        const gm_node& n = edges.m.nodes[i];
+        if (n.type < GM_POLYLINE_FIRST || n.type > GM_POLYLINE_LAST) continue;
+        double x = n.data.d[0], y = n.data.d[1];  // copied: node payloads are packed
+        lox = std::min(lox, x);
+        hix = std::max(hix, x);
+        loy = std::min(loy, y);
+        hiy = std::max(hiy, y);
+    }
+    if (lox > hix) return;
+    double span = std::max({hix - lox, hiy - loy, 1e-9});
+    double scale = (kCell - 2 * kMargin) / span;
+    double cx = (lox + hix) / 2, cy = (loy + hiy) / 2;
+    auto px = [&](const gm_node& n) {
+        double x = n.data.d[0];
+        return x0 + kCell / 2 + static_cast<int>(std::lround((x - cx) * scale));
+    };
+    auto py = [&](const gm_node& n) {
+        double y = n.data.d[1];
+        return kCell / 2 - static_cast<int>(std::lround((y - cy) * scale));
+    };
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), grey = CreatePen(PS_SOLID, 1, RGB(190, 190, 190));
+    HGDIOBJ old = SelectObject(dc, black);
+    // Hidden pieces first, so visible lines are drawn over them where they meet.
+    for (int pass = 0; pass < 2; ++pass) {
+        SelectObject(dc, pass == 0 ? grey : black);
+        for (int i = 0; i + 1 < edges.m.count; ++i) {
+            const gm_node& a = edges.m.nodes[i];
+            const gm_node& b = edges.m.nodes[i + 1];
+            if (a.type != GM_POLYLINE_FIRST && a.type != GM_POLYLINE_NEXT) continue;
+            if (b.type != GM_POLYLINE_NEXT && b.type != GM_POLYLINE_LAST) continue;
+            if (a.attr == GM_PEN_AUX || (a.attr == GM_PEN_HIDDEN) != (pass == 0)) continue;
+            MoveToEx(dc, px(a), py(a), nullptr);
+            LineTo(dc, px(b), py(b));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(black);
+    DeleteObject(grey);
+}
+
+// A white memory DC of w x h pixels; Read() copies its pixels out as 24-bit rows (blue, green, red).
+struct Strip {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    std::vector<uint8_t> bits;
+    int width, height, stride;
+    Strip(int w, int h) : width(w), height(h), stride((w * 3 + 3) & ~3) {
+        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        DeleteDC(screen);
+        old = SelectObject(dc, bitmap);
+        RECT r{0, 0, w, h};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Strip() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    Strip(const Strip&) = delete;
+    Strip& operator=(const Strip&) = delete;
+    void Read() {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 24;
+        bi.bmiHeader.biCompression = BI_RGB;
+        bits.assign(static_cast<size_t>(stride) * height, 0);
+        SelectObject(dc, old);
+        GetDIBits(dc, bitmap, 0, height, bits.data(), &bi, DIB_RGB_COLORS);
+        SelectObject(dc, bitmap);
+    }
+    int Grey(int x, int y) const {  // the mean of the three components
+        const uint8_t* p = bits.data() + static_cast<size_t>(y) * stride + 3 * x;
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+};
+
+inline std::string ExpectedPath(const std::string& name) {
+    return std::string(SORVEL_TEST_PICTURES) + "/" + name + ".png";
+}
+
+// Draws the model from the views and compares the picture with the expected one: at most
+// tolerance of the pixels may differ by more than a third of the grey range.
+inline void Check(const gm_model& m, const std::string& name, const std::vector<gm_vector>& views, int options = 0,
+                  double tolerance = 0.002) {
+    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
+    ASSERT_TRUE(started);
+    Strip strip(kCell * static_cast<int>(views.size()), kCell);
+    for (size_t k = 0; k < views.size(); ++k) DrawView(strip.dc, kCell * static_cast<int>(k), m, views[k], options);
+    strip.Read();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string actual = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".png";
+    ASSERT_TRUE(winport::WriteDCToPNG(strip.dc, actual.c_str()));
+    std::string expected = ExpectedPath(name);
+    GFL_BITMAP* want = nullptr;
+    bool update = std::getenv("SORVEL_UPDATE_PICTURES") != nullptr;
+    if (update || gflLoadBitmap(expected.c_str(), &want, nullptr, nullptr) != GFL_NO_ERROR) {
+        ASSERT_TRUE(winport::WriteDCToPNG(strip.dc, expected.c_str()));
+        if (!update) ADD_FAILURE() << "no expected picture: wrote " << expected << "; look at it";
+        return;
+    }
+    ASSERT_EQ(want->Width, strip.width);
+    ASSERT_EQ(want->Height, strip.height);
+    int differing = 0;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            const uint8_t* p = want->Data + static_cast<size_t>(y) * want->BytesPerLine + x * want->BytesPerPixel;
+            int g = want->ComponentsPerPixel >= 3 ? (p[0] + p[1] + p[2]) / 3 : p[0];
+            differing += std::abs(g - strip.Grey(x, y)) > 85;
+        }
+    }
+    gflFreeBitmap(want);
+    EXPECT_LE(differing, tolerance * strip.width * strip.height) << name << ": see " << actual;
+}
+
+}  // namespace pictures
