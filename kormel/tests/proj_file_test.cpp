@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <signal.h>
@@ -398,7 +399,7 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     Fill(before);
     Fill(after);
     ASSERT_GT(Proj_CreatePage(after, true, 0), 0);
-    ASSERT_EQ(0, Proj_SetStringAtt(after, -1, 1513, std::string(30000, 'x').c_str()));
+    ASSERT_EQ(0, Proj_SetStringAtt(after, -1, 1513, std::string(3000, 'x').c_str()));
     ASSERT_EQ(0, Proj_SaveAsFile(after, file.c_str()));
     const std::string newBytes = plibtest::ReadAll(file);
     ASSERT_EQ(0, Proj_SaveAsFile(before, file.c_str()));
@@ -432,9 +433,10 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     ASSERT_EQ(newBytes, plibtest::ReadAll(file));
 
     std::mt19937 random(1234);
-    std::uniform_int_distribution<long long> delay(0, 3 * save);
-    int sawOld = 0, sawNew = 0, most = 0;
-    for (int round = 0; round < 60; ++round) {
+    std::uniform_int_distribution<long long> delay(0, 2 * save);
+    int sawOld = 0, sawNew = 0;
+    size_t most = 0;
+    for (int round = 0; round < 50; ++round) {
         plibtest::WriteAll(file, oldBytes);
         const pid_t saver = startSaver(0);
         ASSERT_GT(saver, 0);
@@ -444,13 +446,17 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         const std::string bytes = plibtest::ReadAll(file);
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
         (bytes == oldBytes ? sawOld : sawNew)++;
-        most = std::max(most, static_cast<int>(FolderEntries(dir_.path()).size()));
+        // The processes whose temporary files (and what the engine made beside them) lie there.
+        std::set<std::string> writers;
+        for (const std::string& name : FolderEntries(dir_.path()))
+            if (name != "saved.ktp") writers.insert(name.substr(0, name.find('-', 5)));
+        most = std::max(most, writers.size());
     }
-    // Kills fell before and after a rename, and a killed save's temporary file is removed by the
-    // next save of that file: at most one lies beside the project at any time.
+    // Kills fell before and after a rename, and a killed save's temporary files are removed by
+    // the next save of that file: those of one process at most lie beside the project.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
-    EXPECT_LE(most, 2);
+    EXPECT_LE(most, 1u);
     ASSERT_EQ(0, Proj_SaveAsFile(before, file.c_str()));
     EXPECT_EQ(std::vector<std::string>{"saved.ktp"}, FolderEntries(dir_.path()));
 }

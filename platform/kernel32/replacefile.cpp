@@ -42,7 +42,9 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// True for "<digits>-<6 characters>-<name>" (what follows our prefix); *pid is the process id.
+// True for "<digits>-<6 characters>-<name>" (what follows our prefix), or that followed by "."
+// and a suffix (a file that a writer made beside its temporary file, as a database engine's
+// journal); *pid is the process id.
 bool ParseTemporary(const char* rest, const std::string& name, pid_t* pid) {
     const char* p = rest;
     long long value = 0;
@@ -50,7 +52,9 @@ bool ParseTemporary(const char* rest, const std::string& name, pid_t* pid) {
     if (p == rest || *p != '-' || value <= 0 || value >= (1LL << 32)) return false;
     ++p;
     if (std::strlen(p) < kRandomLength + 1 || p[kRandomLength] != '-') return false;
-    if (name != p + kRandomLength + 1) return false;
+    const char* tail = p + kRandomLength + 1;
+    if (std::strncmp(tail, name.c_str(), name.size()) != 0 || (tail[name.size()] && tail[name.size()] != '.'))
+        return false;
     *pid = static_cast<pid_t>(value);
     return true;
 }

@@ -140,8 +140,11 @@ TEST_F(ReplaceFile, KilledWritersLeftoversAreRemovedByTheNextReplacement) {
     if (dead == 0) _exit(0);
     waitpid(dead, nullptr, 0);
     const std::vector<std::string> kept = {TempName(1, "project.dat"), TempName(dead, "other.dat"),
-                                           ".zef-x-abcdef-project.dat", ".zef-" + std::to_string(dead) + "-project.dat"};
+                                           TempName(dead, "project.data"), ".zef-x-abcdef-project.dat",
+                                           ".zef-" + std::to_string(dead) + "-project.dat"};
     for (const std::string& name : kept) WriteText(name, "not to be removed");
+    // A file that the dead writer made beside its copy (a database engine's journal) goes too.
+    WriteText(TempName(dead, "project.dat") + ".vdj", "journal");
 
     EXPECT_EQ(winport::ReplaceFileContents(Path("project.dat"), std::string("whole")), 0);
     EXPECT_EQ(ReadText("project.dat"), "whole");
