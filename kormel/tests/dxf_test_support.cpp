@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 
 #include <fcntl.h>
@@ -106,6 +107,7 @@ public:
         std::string output = plibtest::ReadAll(report);
         fs::remove(report, ignored);
         if (status == 0) {
+            std::cout << "DXF reader check: " << output;  // its count of files and problems
             fs::remove_all(folder_, ignored);
             return;
         }
