@@ -113,6 +113,15 @@ extern "C" ZEF_EXPORT int Proj_SetFloatAtt(int hPrj, int hpart, int attid, doubl
 // 500-599: the text's length; 600-899: one item of the user type, taken from at most the text's
 // length plus its terminator (the rest of the item is zero).
 extern "C" ZEF_EXPORT int Proj_SetStringAtt(int hPrj, int hpart, int attid, const char* text);
+// The text attribute converted from the code page of the language into UTF-16 in out (outLen
+// characters, cleared first): the characters written, terminator included, 0 when it does not
+// fit; -1 for a NULL out; -3 when the attribute is missing (and for a bad handle).
+extern "C" ZEF_EXPORT int Proj_GetStringAttUnicode(int hPrj, short language, int hpart, int attid, WCHAR* out,
+                                                   int outLen);
+// Stores the UTF-16 text in the code page of the language (a character it lacks becomes "?"; at
+// most 10,238 bytes are kept) as Proj_SetStringAtt does; NULL removes a counted text.
+extern "C" ZEF_EXPORT int Proj_SetStringAttUnicode(int hPrj, short language, int hpart, int attid,
+                                                   const WCHAR* text);
 extern "C" ZEF_EXPORT int Proj_GetIntAtt_Vector(int hPrj, int hpart, int attid, int max, int* out);
 extern "C" ZEF_EXPORT int Proj_GetFloatAtt_Vector(int hPrj, int hpart, int attid, int max, double* out);
 extern "C" ZEF_EXPORT int Proj_SetIntAtt_Vector(int hPrj, int hpart, int attid, short count, const int* values);

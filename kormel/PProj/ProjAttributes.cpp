@@ -1,12 +1,16 @@
 // Attributes of project records: the raw get and set by record number and attribute ID, the
-// typed accessors whose item width follows from the ID modulo 1000, the string ring, class
+// typed accessors whose item width follows from the ID modulo 1000, the string ring, texts in
+// UTF-16 over the code page of a language, class
 // operations, part-handle attributes and their move onto another page when records are copied.
 #include "PProj/PProjInstance.h"
 
 #include "PLib/gwmemory.h"
+#include "PText/TextAPI.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +233,40 @@ extern "C" ZEF_EXPORT int Proj_SetStringAtt(int hPrj, int hpart, int attid, cons
     const int result = Proj_SetAtt(hPrj, hpart, attid, 1, item);
     gwGfree(item);
     return result;
+}
+
+// ---- texts in UTF-16 ----------------------------------------------------------------------------
+
+// The accessors convert through a text buffer of this size.
+constexpr int kUnicodeTextBuffer = 10240;
+
+extern "C" ZEF_EXPORT int Proj_GetStringAttUnicode(int hPrj, short language, int hpart, int attid, WCHAR* out,
+                                                   int outLen) {
+    if (!ProjFind(hPrj, "Proj_GetStringAttUnicode()")) return -3;
+    if (!out) return -1;
+    if (outLen > 0) std::memset(out, 0, sizeof(WCHAR) * static_cast<size_t>(outLen));
+    // Read terminated: the buffer keeps its last byte zero.
+    char text[kUnicodeTextBuffer] = {};
+    if (!Proj_GetAtt(hPrj, hpart, attid, nullptr, text, kUnicodeTextBuffer - 1)) return -3;
+    return utilToUnicode(language, text, out, outLen);
+}
+
+extern "C" ZEF_EXPORT int Proj_SetStringAttUnicode(int hPrj, short language, int hpart, int attid,
+                                                   const WCHAR* text) {
+    if (!ProjFind(hPrj, "Proj_SetStringAttUnicode()")) return PROJ_ERR_NOPROJECT;
+    if (!text) return Proj_SetStringAtt(hPrj, hpart, attid, nullptr);
+    // At most 10,239 bytes with the terminator. A longer text is cut: to 10,238 characters, and
+    // where those need two bytes each (code page 932), to half as many, which always fit.
+    constexpr int kLimit = kUnicodeTextBuffer - 1;
+    std::vector<WCHAR> wide(text, text + std::min<size_t>(std::char_traits<WCHAR>::length(text), kLimit - 1));
+    wide.push_back(0);
+    char bytes[kLimit];
+    if (!utilFromUnicode(language, wide.data(), bytes, kLimit)) {
+        wide.resize((kLimit - 1) / 2);
+        wide.push_back(0);
+        if (!utilFromUnicode(language, wide.data(), bytes, kLimit)) bytes[0] = 0;
+    }
+    return Proj_SetStringAtt(hPrj, hpart, attid, bytes);
 }
 
 // ---- vectors --------------------------------------------------------------------------------

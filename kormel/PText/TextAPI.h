@@ -70,3 +70,16 @@ extern "C" ZEF_EXPORT int TextAPI_GetLanguages(HTEXTAPI h, short attid, char* ou
 // -1102 when the data file cannot be opened for update or the record not saved, -1103 when there
 // is no text record of that number.
 extern "C" ZEF_EXPORT int TextAPI_SetStringValue(HTEXTAPI h, short language, LONG number, const char* text);
+
+// ---- code pages ------------------------------------------------------------------------------
+// The Windows code page of a language's texts: 1250, 1251, 1254, 1256, 1257 or 932 for the
+// languages written in them, 1252 for every other number.
+extern "C" ZEF_EXPORT UINT TextAPI_GetCodePage(short language);
+// Converts a terminated text of the language's code page into UTF-16 in out (outLen characters).
+// The characters written, terminator included; 0 when it does not fit or cannot be converted
+// (out then holds an empty text when it has room for one).
+extern "C" ZEF_EXPORT int utilToUnicode(short language, const char* text, WCHAR* out, int outLen);
+// Converts a terminated UTF-16 text into the language's code page in out (outLen bytes); a
+// character the code page lacks becomes "?". The bytes written, terminator included; 0 when it
+// does not fit or cannot be converted (out then holds an empty text when it has room for one).
+extern "C" ZEF_EXPORT int utilFromUnicode(short language, const WCHAR* text, char* out, int outLen);

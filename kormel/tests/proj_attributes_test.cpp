@@ -1,9 +1,13 @@
 // Project attributes: widths by ID, sign extension, type mismatches, removal, the string ring,
-// the bounded user-type string setter, vectors, coordinate systems, classes and access marks.
+// the bounded user-type string setter, texts in UTF-16 over the languages' code pages, vectors,
+// coordinate systems, classes and access marks.
 #include "proj_test_support.h"
+
+#include "PText/TextAPI.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -92,6 +96,67 @@ TEST_F(ProjAttTest, StringRingWrapsWhenLessThanAKilobyteRemains) {
     for (int i = 1; i < 10; ++i) EXPECT_NE(results[0], results[i]);
     EXPECT_EQ(results[0], results[10]);
     EXPECT_EQ(text, results[10]);
+}
+
+TEST_F(ProjAttTest, UnicodeTextsGoThroughTheCodePageOfTheLanguage) {
+    struct Case {
+        short language;
+        std::u16string text;
+        std::string stored;  // the bytes in the language's code page
+        std::u16string back;
+    } cases[] = {
+        {1512, u"Gr\u00f6\u00dfe", "Gr\xf6\xdf" "e", u"Gr\u00f6\u00dfe"},                    // 1252
+        {1520, u"\u0141\u00f3d\u017a", "\xa3\xf3" "d\x9f", u"\u0141\u00f3d\u017a"},          // 1250
+        {1528, u"\u041f\u0440\u0438", "\xcf\xf0\xe8", u"\u041f\u0440\u0438"},               // 1251
+        {1537, u"\u65e5\u672c", "\x93\xfa\x96\x7b", u"\u65e5\u672c"},                       // 932
+        {1512, u"a\u0416b", "a?b", u"a?b"},  // a character 1252 lacks
+        {1999, u"\u00e9t\u00e9", "\xe9t\xe9", u"\u00e9t\u00e9"},  // a language not listed: 1252
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, Proj_SetStringAttUnicode(p, c.language, part, 1501, c.text.c_str())) << c.language;
+        EXPECT_EQ(c.stored, Proj_GetStringAtt(p, part, 1501, "")) << c.language;
+        char16_t out[16];
+        std::fill(std::begin(out), std::end(out), u'#');
+        EXPECT_EQ(static_cast<int>(c.back.size() + 1), Proj_GetStringAttUnicode(p, c.language, part, 1501, out, 16))
+            << c.language;
+        EXPECT_EQ(c.back, std::u16string(out)) << c.language;
+        EXPECT_EQ(u'\0', out[15]) << "the output is cleared first";
+    }
+    // Too small an output, none, a missing attribute, a bad handle.
+    char16_t small[3] = {u'#', u'#', u'#'};
+    EXPECT_EQ(0, Proj_GetStringAttUnicode(p, 1512, part, 1501, small, 3));
+    EXPECT_EQ(u'\0', small[0]);
+    EXPECT_EQ(-1, Proj_GetStringAttUnicode(p, 1512, part, 1501, nullptr, 3));
+    EXPECT_EQ(-3, Proj_GetStringAttUnicode(p, 1512, part, 1502, small, 3));
+    EXPECT_EQ(-3, Proj_GetStringAttUnicode(p + 77, 1512, part, 1501, small, 3));
+    EXPECT_EQ(PROJ_ERR_NOPROJECT, Proj_SetStringAttUnicode(p + 77, 1512, part, 1501, u"x"));
+    // A long text is cut to what the conversion buffer holds, also where characters take two bytes.
+    auto storedLength = [&] {
+        short count = 0;
+        Proj_ReleaseAtt(Proj_GetAtt(p, part, 1501, &count, nullptr, 0));
+        return count;
+    };
+    const std::u16string longText(12000, u'a'), longKanji(12000, u'\u65e5');
+    ASSERT_EQ(0, Proj_SetStringAttUnicode(p, 1512, part, 1501, longText.c_str()));
+    EXPECT_EQ(10238, storedLength());
+    ASSERT_EQ(0, Proj_SetStringAttUnicode(p, 1537, part, 1501, longKanji.c_str()));
+    EXPECT_EQ(2 * 5119, storedLength());
+    // NULL removes the text.
+    ASSERT_EQ(0, Proj_SetStringAttUnicode(p, 1512, part, 1501, nullptr));
+    EXPECT_EQ(-3, Proj_GetStringAttUnicode(p, 1512, part, 1501, small, 3));
+}
+
+TEST(TextCodePages, LanguagesMapToTheirCodePages) {
+    struct Case {
+        short language;
+        UINT codePage;
+    } cases[] = {{1512, 1252}, {1510, 1252}, {1518, 1250}, {1535, 1250}, {1525, 1257}, {1531, 1251},
+                 {1536, 1256}, {1537, 932},  {1538, 1254}, {0, 1252},    {-5, 1252}};
+    for (const Case& c : cases) EXPECT_EQ(c.codePage, TextAPI_GetCodePage(c.language)) << c.language;
+    char bytes[4];
+    EXPECT_EQ(0, utilFromUnicode(1512, u"abcd", bytes, 4));  // no room for the terminator
+    EXPECT_EQ('\0', bytes[0]);
+    EXPECT_EQ(0, utilToUnicode(1512, nullptr, nullptr, 0));
 }
 
 TEST_F(ProjAttTest, RecordAddressingAndRawAccess) {
