@@ -1,0 +1,218 @@
+// The product catalogue as the system ships it: every product of the built product database
+// loads, and at three airflows within its range gives pressure drops, damper positions, sound
+// power, sound pressure and throw lengths without an error code and within what a designer
+// expects; its constants agree with the technical database.
+#include "zrd_test_support.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using zrtest::BuiltFile;
+
+// A database of the build, open read-only.
+class Database {
+public:
+    Database(const char* dictionary, const char* data)
+        : fh_(vdopendatabase(BuiltFile(dictionary).c_str(), BuiltFile(data).c_str(), 0)) {}
+    ~Database() {
+        if (fh_ >= 0) vdclosedatabase(fh_);
+    }
+    vdfilehandle handle() const { return fh_; }
+
+    // The double attribute of the record class/name; NaN when either is missing.
+    double Double(const char* cls, const std::string& name, int16_t id) const {
+        char member[VD_MAXIDLEN + 8] = {};
+        vdobjIDfromsz(fh_, member, name.c_str());
+        double value = std::nan("");
+        vdfindatt(fh_, cls, member, id, nullptr, &value, sizeof value);
+        return value;
+    }
+    int16_t Short(const char* cls, const std::string& name, int16_t id) const {
+        char member[VD_MAXIDLEN + 8] = {};
+        vdobjIDfromsz(fh_, member, name.c_str());
+        int16_t value = -1;
+        vdfindatt(fh_, cls, member, id, nullptr, &value, sizeof value);
+        return value;
+    }
+
+private:
+    vdfilehandle fh_;
+};
+
+// One product of the catalogue, loaded.
+struct Product {
+    std::string cls;
+    std::string code;
+    zrflowdatatype fd;
+};
+
+std::vector<Product> LoadCatalogue(const Database& db) {
+    std::vector<Product> products;
+    for (vdrecord rec = vdfirstrec(db.handle()); rec;) {
+        Product p;
+        EXPECT_EQ(zrca_load_flowdata(static_cast<uint16_t>(db.handle()), rec, &p.fd), 0) << p.fd.productid;
+        p.cls.assign(p.fd.classid, 3);
+        p.code = p.fd.productid;
+        products.push_back(p);
+        vdrecord next = vdnextrec(db.handle(), rec);
+        vdreleaserec(rec);
+        rec = next;
+    }
+    return products;
+}
+
+// The family pattern of a product code: its first field and "-*".
+std::string Family(const std::string& code) { return code.substr(0, code.find('-')) + "-*"; }
+
+class Catalogue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { zrca_setroomdamp(4); }
+
+    Database products_{"Kandzrd.vdd", "Tarsel_06c.zrd"};
+    Database technical_{"KTTechnicalData.vdd", "KTTechnicalData.db"};
+};
+
+// What one product gives at one airflow with its damper fully open (damper mode 1).
+struct Result {
+    float dp, position, lpa, lpaThrottled, throw02;
+    float lw[8];
+};
+
+Result Compute(const Product& p, float q) {
+    Result r{};
+    const zrflowdatatype& fd = p.fd;
+    const float open = fd.ndamper > 0 ? +fd.damper[fd.ndamper - 1].position : 0.0f;
+    r.dp = zrca_dptot_damperpos(&fd, q, open);
+    const int16_t position = zrca_damper_pos(&fd, q, r.dp, &r.position);
+    EXPECT_TRUE(fd.ndamper > 0 ? position == 0 : position == 2) << p.code << " " << position;
+    EXPECT_EQ(zrca_lw(&fd, q, r.dp, r.lw, nullptr), 0) << p.code << " at " << q;
+    for (float level : r.lw) EXPECT_TRUE(level >= 0 && level <= 99) << p.code;
+    r.lpa = zrca_LpA(r.lw);
+    float throttled[8];
+    EXPECT_EQ(zrca_lw(&fd, q, 3 * r.dp, throttled, nullptr), 0) << p.code;
+    r.lpaThrottled = zrca_LpA(throttled);
+    r.throw02 = zrca_L2_isothermal(&fd, q, "");
+    return r;
+}
+
+TEST_F(Catalogue, EveryProductAtThreeAirflows) {
+    ASSERT_GE(products_.handle(), 0);
+    const std::vector<Product> catalogue = LoadCatalogue(products_);
+    std::map<std::string, int> perFamily;
+    for (const Product& p : catalogue) {
+        SCOPED_TRACE(p.code);
+        ++perFamily[Family(p.code)];
+        float qmin, qmax;
+        ASSERT_EQ(zrca_qminqmax(&p.fd, &qmin, &qmax), 0);
+        ASSERT_GT(qmin, 0);
+        ASSERT_GT(qmax, qmin);
+        const bool mixing = p.fd.nl02points > 0;
+        Result previous{};
+        for (int i = 1; i <= 3; ++i) {
+            const float q = static_cast<float>(qmin * std::pow(qmax / qmin, i / 4.0));
+            const Result r = Compute(p, q);
+            EXPECT_TRUE(r.dp >= 0.5f && r.dp <= 150) << r.dp << " Pa at " << q;
+            EXPECT_TRUE(r.lpa >= 5 && r.lpa <= 50) << r.lpa << " dB(A) at " << q;
+            if (mixing) {
+                EXPECT_TRUE(r.throw02 >= 0.5f && r.throw02 <= 20) << r.throw02 << " m at " << q;
+            } else {
+                EXPECT_EQ(r.throw02, 0) << "no throw curve";
+            }
+            if (p.fd.ndamper > 0) {
+                EXPECT_FLOAT_EQ(r.position, +p.fd.damper[p.fd.ndamper - 1].position) << "the open damper";
+                EXPECT_GT(r.lpaThrottled, r.lpa + 3) << "throttling is heard";
+            }
+            if (i > 1) {
+                const float ratio = q / static_cast<float>(qmin * std::pow(qmax / qmin, (i - 1) / 4.0));
+                EXPECT_NEAR(r.dp / previous.dp, ratio * ratio, 0.01 * ratio * ratio) << "the square law";
+                EXPECT_GT(r.lpa, previous.lpa + 5) << "louder with more air";
+                if (mixing) {
+                    EXPECT_GT(r.throw02, previous.throw02);
+                }
+            }
+            previous = r;
+        }
+    }
+    // Two mixing families (four and three sizes), one displacement family of two and one exhaust
+    // family of three.
+    EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 4}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
+}
+
+TEST_F(Catalogue, SwirlDiffuser300At100LitresPerSecond) {
+    ASSERT_GE(products_.handle(), 0);
+    for (const Product& p : LoadCatalogue(products_)) {
+        if (p.code != "TSD-300") continue;
+        const Result r = Compute(p, 100);
+        EXPECT_TRUE(r.dp >= 20 && r.dp <= 40) << r.dp;
+        EXPECT_TRUE(r.lpa >= 25 && r.lpa <= 35) << r.lpa;
+        EXPECT_TRUE(r.throw02 >= 2 && r.throw02 <= 6) << r.throw02;
+        // A wanted pressure between the open and the most throttled curve finds its position.
+        float position;
+        EXPECT_EQ(zrca_damper_pos(&p.fd, 100, 2.5f * r.dp, &position), 0);
+        EXPECT_TRUE(position > p.fd.damper[0].position && position < p.fd.damper[p.fd.ndamper - 1].position);
+        EXPECT_NEAR(zrca_dptot_damperpos(&p.fd, 100, position), 2.5f * r.dp, 0.01 * r.dp);
+        return;
+    }
+    FAIL() << "TSD-300 is not in the catalogue";
+}
+
+TEST_F(Catalogue, GrilleDeflectionShortensTheThrow) {
+    ASSERT_GE(products_.handle(), 0);
+    for (Product p : LoadCatalogue(products_)) {
+        if (p.code.rfind("TWG-", 0) != 0) continue;
+        SCOPED_TRACE(p.code);
+        const float q = p.fd.conn.qmax / 2;
+        const Result straight = Compute(p, q);
+        ASSERT_EQ(zrca_param_setvalue(&p.fd, "G", "45"), 0);
+        const Result spread = Compute(p, q);
+        EXPECT_NEAR(spread.throw02, 0.65f * straight.throw02, 1e-3 * straight.throw02);
+        EXPECT_GT(spread.dp, straight.dp);
+        EXPECT_GT(spread.lpa, straight.lpa);
+    }
+}
+
+TEST_F(Catalogue, AgreesWithTheTechnicalDatabase) {
+    ASSERT_GE(technical_.handle(), 0);
+    // The ceiling factor of each mixing family's standard mounting: throw type 11 flush with the
+    // ceiling, throw type 13 0.2 m below it (jets above 70 degrees).
+    const std::map<int, double> ceilingFactor = {{11, 1.41}, {13, 1.18}};
+    std::vector<std::string> productCodes;
+    for (const Product& p : LoadCatalogue(products_)) {
+        SCOPED_TRACE(p.code);
+        productCodes.push_back(p.cls + " " + p.code);
+        const char* family = p.cls == "ASD" ? "clD" : "clE";
+        ASSERT_FALSE(std::isnan(technical_.Double(family, Family(p.code), 1429))) << "no family record";
+        const int16_t damperFlag = technical_.Short(family, Family(p.code), 1103);
+        EXPECT_EQ(damperFlag == 1, p.fd.datatype == 20 && p.fd.ndamper >= 2) << "damper flag and data type";
+        EXPECT_EQ(damperFlag == 2, p.fd.datatype >= 10 && p.fd.datatype <= 12);
+        const double k = technical_.Double(p.cls.c_str(), p.code, 1410);
+        ASSERT_GT(k, 0) << "k factor";
+        EXPECT_LE(std::sqrt(5.0) * k, +p.fd.conn.qmin) << "measurable at the lowest airflow";
+        if (p.cls != "ASD" || p.fd.nl02points == 0) continue;
+        const double area = technical_.Double("ASD", p.code, 1405), constant = technical_.Double("ASD", p.code, 1406);
+        const int throwType = technical_.Short("clD", Family(p.code), 1104);
+        ASSERT_EQ(ceilingFactor.count(throwType), 1u);
+        for (int i = 0; i < p.fd.nl02points; ++i) {
+            const float q = p.fd.l02points[i].q, length = p.fd.l02points[i].l02;
+            EXPECT_NEAR(length, q / 1000 * ceilingFactor.at(throwType) * constant / (std::sqrt(area) * 0.2),
+                        1e-3 * length);
+        }
+    }
+    // Every product of the technical database has its flow data.
+    std::vector<std::string> technicalCodes;
+    for (vdrecord rec = vdfirstrec(technical_.handle()); rec;) {
+        char owner[VD_MAXOWNERLEN + 1] = {}, member[VD_MAXIDLEN + 2] = {}, text[64] = {};
+        vdgetID(technical_.handle(), rec, owner, member);
+        vdobjIDtosz(technical_.handle(), member, text);
+        const std::string cls(owner, 3);
+        if (cls == "ASD" || cls == "AED") technicalCodes.push_back(cls + " " + text);
+        vdrecord next = vdnextrec(technical_.handle(), rec);
+        vdreleaserec(rec);
+        rec = next;
+    }
+    EXPECT_EQ(technicalCodes, productCodes);
+}
+
+}  // namespace
