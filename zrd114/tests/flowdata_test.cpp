@@ -154,6 +154,9 @@ TEST_F(LoadTest, ParametersNeedRowsAndNames) {
         {false, "LongNameOfIt,X", 1, "LongNameO", ""},
         {true, ",Mode", 0, "", "Mode"},
         {true, nullptr, 0, "", ""},
+        // A names text longer than the 79 characters read: cut, the fields still found.
+        {true, "Size,Mode,xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 2,
+         "Size", "Mode"},
     };
     for (const auto& c : cases) {
         ProductRecord rec(fh(), "ASD", "P-P");
