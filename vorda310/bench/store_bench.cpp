@@ -1,7 +1,12 @@
-// The record store beside SQLite on the same work: 100 000 records of a text key and three
-// attributes (long, double, text) inserted in random key order inside one quick-update batch
-// (SQLite: one transaction, a prepared statement), the same in key order, 100 000 random
-// look-ups by key inside a read batch, and one full walk in key order. Prints each pair's ratio.
+// The record store beside SQLite on the same work, with SQLite set up as its users would for
+// it: a table clustered on the key (WITHOUT ROWID), as the engine's records are. 100 000 records
+// of a text key and three attributes (long, double, text) inserted in random key order inside
+// one quick-update batch (SQLite: one transaction, a prepared statement), the same in key
+// order, 100 000 random look-ups by key inside a read batch, and one full walk in key order.
+// Every case reads all three attributes on both sides, and both sides sync their writes to the
+// disk (the engine's journal, SQLite's rollback journal with synchronous=FULL). Prints each
+// pair's ratio. Last, a project of about 4 MB copied from its disk file into an in-memory file,
+// as a project is opened.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <vorda.h>
@@ -60,6 +65,24 @@ void Prepare() {
 // ---- the engine ------------------------------------------------------------------------------
 vdfilehandle OpenVorda(const std::string& file) { return vdd_initfile(dictionary, file.c_str(), kExtraCachePages, 0); }
 
+// Reads the three attributes of a record as a caller would; the sum of the numbers.
+int64_t ReadAttributes(vdfilehandle fh, vdrecord rec) {
+    int32_t number = 0;
+    double value = 0;
+    char text[64];
+    vdcopyatt(fh, rec, 1201, nullptr, &number, sizeof number);
+    vdcopyatt(fh, rec, 1401, nullptr, &value, sizeof value);
+    vdcopyatt(fh, rec, 1501, nullptr, text, sizeof text);
+    return number + static_cast<int64_t>(value) + text[0];
+}
+
+int64_t ReadColumns(sqlite3_stmt* select, int first) {
+    const int number = sqlite3_column_int(select, first);
+    const double value = sqlite3_column_double(select, first + 1);
+    const unsigned char* text = sqlite3_column_text(select, first + 2);
+    return number + static_cast<int64_t>(value) + (text ? text[0] : 0);
+}
+
 void InsertVorda(const std::string& file, const std::vector<Row>& input) {
     std::remove(file.c_str());
     vdfilehandle fh = OpenVorda(file);
@@ -92,9 +115,7 @@ void BM_VordaLookup(benchmark::State& state) {
         int64_t sum = 0;
         for (int i : lookupOrder) {
             vdrecord rec = vdfindrec(fh, "own1", rows[i].member.c_str(), 0);
-            int32_t number = 0;
-            vdcopyatt(fh, rec, 1201, nullptr, &number, sizeof number);
-            sum += number;
+            sum += ReadAttributes(fh, rec);
             vdreleaserec(rec);
         }
         vdendquick(fh);
@@ -109,9 +130,9 @@ void BM_VordaWalk(benchmark::State& state) {
         vdbeginquickread(fh);
         int64_t sum = 0, n = 0;
         for (vdrecord rec = vdfirstrec(fh); rec; ++n) {
-            int32_t number = 0;
-            vdcopyatt(fh, rec, 1201, nullptr, &number, sizeof number);
-            sum += number;
+            char owner[5], member[21];
+            vdgetID(fh, rec, owner, member);
+            sum += ReadAttributes(fh, rec) + member[3];
             vdreleaserec(rec);
             rec = vdnextrec(fh, nullptr);
         }
@@ -122,19 +143,64 @@ void BM_VordaWalk(benchmark::State& state) {
     vdreleasefile(fh);
 }
 
+// A project of about 4 MB on disk, opened as the project interface does: every record copied
+// inside a read batch into an in-memory file (which grows page by page).
+const char* const kProject = "project";
+
+void WriteProject() {
+    const std::string file = VordaFile(kProject);
+    std::remove(file.c_str());
+    vdfilehandle fh = vdd_initfile(dictionary, file.c_str(), 2, 0);
+    vdcreatefile(fh);
+    vdbeginquickupdate(fh);
+    const std::string text(180, 'p');
+    for (int i = 0; i < 17000; ++i) {
+        char member[21];
+        std::snprintf(member, sizeof member, "object%06d", i);
+        vdrecord rec = vdcreaterec(fh, "own1", member);
+        vdinsertatt(fh, &rec, 1201, &i, 1);
+        vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
+        if (vdsaverec(fh, rec) != 0) std::abort();
+        vdreleaserec(rec);
+    }
+    vdendquick(fh);
+    vdreleasefile(fh);
+}
+
+void BM_VordaOpenProject(benchmark::State& state) {
+    const std::string file = VordaFile(kProject);
+    for (auto _ : state) {
+        vdfilehandle memory = vdd_initfile(dictionary, nullptr, 2, 0);
+        vdcreatefile(memory);
+        vdfilehandle disk = vdd_initfile(dictionary, file.c_str(), 2, 0);
+        vdbeginquickread(disk);
+        for (vdrecord rec = vdfirstrec(disk); rec; rec = vdnextrec(disk, nullptr)) {
+            if (vdsaverec(memory, rec) != 0) std::abort();
+            vdreleaserec(rec);
+        }
+        vdendquick(disk);
+        vdreleasefile(disk);
+        vdreleasefile(memory);
+    }
+    FILE* f = std::fopen(file.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    state.counters["MB"] = static_cast<double>(std::ftell(f)) / (1 << 20);
+    std::fclose(f);
+}
+
 // ---- SQLite ----------------------------------------------------------------------------------
 sqlite3* OpenSqlite(const std::string& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    // The engine does not force its writes to the disk either.
-    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    // The engine syncs its journal and the file at the end of a batch: so does SQLite.
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return db;
 }
 
 void InsertSqlite(const std::string& file, const std::vector<Row>& input) {
     std::remove(file.c_str());
     sqlite3* db = OpenSqlite(file);
-    sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, a INTEGER, b REAL, c TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, a INTEGER, b REAL, c TEXT) WITHOUT ROWID", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
@@ -168,7 +234,7 @@ void BM_SqliteLookup(benchmark::State& state) {
         int64_t sum = 0;
         for (int i : lookupOrder) {
             sqlite3_bind_text(select, 1, rows[i].member.c_str(), static_cast<int>(rows[i].member.size()), SQLITE_STATIC);
-            if (sqlite3_step(select) == SQLITE_ROW) sum += sqlite3_column_int(select, 0);
+            if (sqlite3_step(select) == SQLITE_ROW) sum += ReadColumns(select, 0);
             sqlite3_reset(select);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -185,7 +251,8 @@ void BM_SqliteWalk(benchmark::State& state) {
     for (auto _ : state) {
         int64_t sum = 0, n = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            sum += sqlite3_column_int(select, 1);
+            const unsigned char* key = sqlite3_column_text(select, 0);
+            sum += ReadColumns(select, 1) + key[3];
             ++n;
         }
         sqlite3_reset(select);
@@ -217,12 +284,14 @@ BENCHMARK(BM_VordaLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VordaOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Prepare();
     InsertVorda(VordaFile("read"), rows);
     InsertSqlite(SqliteFile("read"), rows);
+    WriteProject();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nengine time / SQLite time (below 1: the engine is faster)\n");
@@ -231,6 +300,7 @@ int main(int argc, char** argv) {
         const double sqlite = reporter.times[std::string("BM_Sqlite") + work];
         if (vorda > 0 && sqlite > 0) std::printf("  %-13s %6.2f\n", work, vorda / sqlite);
     }
+    std::remove(VordaFile(kProject).c_str());
     for (const char* name : {"insert", "read"}) {
         std::remove(VordaFile(name).c_str());
         std::remove(SqliteFile(name).c_str());

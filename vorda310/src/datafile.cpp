@@ -55,6 +55,9 @@ int16_t CheckHeader(const vdfileheader& h, int keyLength, uint32_t fileSize) {
 }
 
 void CloseHandleOf(vdfileblock* fb) {
+    Unmap(fb->view);
+    fb->view = nullptr;
+    fb->viewSize = 0;
     if (fb->journal != INVALID_HANDLE_VALUE) {  // a cycle left open stays for the next open
         CloseHandle(fb->journal);
         fb->journal = INVALID_HANDLE_VALUE;
@@ -249,6 +252,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     fb->headerDirty = 0;
     EmptyCache(fb);
     fb->slots[kRootSlot].page = 0;
+    fb->view = MapForReading(fb->disk, &fb->viewSize);
     int16_t loaded = LoadPage(fb, kRootSlot, header.rootPage);
     if (loaded < 0) return fail(loaded, false);
     // The index is checked against the header once for each state of the file this block has

@@ -1,6 +1,6 @@
 // Disk files of the engine through the platform layer: opening with retries under the share
-// modes that keep readers and updaters apart, reads and writes at an offset, and the file-kind
-// probe vdgetfiletype.
+// modes that keep readers and updaters apart, reads and writes at an offset, a read-only view
+// of a whole file, and the file-kind probe vdgetfiletype.
 #include "engine.h"
 
 #include <cstring>
@@ -59,6 +59,20 @@ uint32_t DiskFileSize(HANDLE file) {
     DWORD low = GetFileSize(file, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return 0;
     return high ? 0xFFFFFFFFu : low;
+}
+
+const uint8_t* MapForReading(HANDLE file, uint32_t* size) {
+    *size = DiskFileSize(file);
+    if (*size == 0 || *size == 0xFFFFFFFFu) return nullptr;
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping) return nullptr;
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    CloseHandle(mapping);  // the view stays valid on its own
+    return static_cast<const uint8_t*>(view);
+}
+
+void Unmap(const uint8_t* view) {
+    if (view) UnmapViewOfFile(view);
 }
 
 }  // namespace vorda

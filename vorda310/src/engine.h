@@ -93,6 +93,8 @@ enum { kRootSlot = 0, kFirstLevel2Slot = 1, kFirstCacheSlot = 3, kMaxCachePages 
 struct vdfileblock {
     vdfileheader header;          // first 30 bytes of page 0 as read at the last open or changed
     HANDLE disk;                  // INVALID_HANDLE_VALUE while closed
+    const uint8_t* view;          // the disk file mapped for reading while it is open, or NULL
+    uint32_t viewSize;            // bytes of the file in the view (pages added later are read)
     char fileName[VD_MAXFILENAME + 1];
     int16_t keyLength;
     int16_t idMode;
@@ -176,6 +178,10 @@ bool WriteAt(HANDLE file, uint32_t offset, const void* buffer, uint32_t bytes);
 bool FileExists(const char* fileName);
 // Size of an open file in bytes (0 when it cannot be told).
 uint32_t DiskFileSize(HANDLE file);
+// The whole of an open file mapped read-only (*size its bytes), or NULL when it cannot be:
+// a cache miss then reads the page from the view instead of calling the system.
+const uint8_t* MapForReading(HANDLE file, uint32_t* size);
+void Unmap(const uint8_t* view);
 
 // ---- file blocks (datafile.cpp) --------------------------------------------------------------
 // Makes a file block from a dictionary: its handle or a negative code (shown as its steps say).
@@ -237,6 +243,9 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
+// Reads page `page` of the open disk file (from its view when the view holds it). false on a
+// short read.
+bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);
 void SetPageUsed(uint8_t* page, uint16_t used);
 // Reads page `page` into `slot`, whose former page is dropped (callers choose the slot through

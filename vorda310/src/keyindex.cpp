@@ -331,7 +331,7 @@ int16_t CheckIndex(vdfileblock* fb) {
     auto read = [&](uint16_t page, uint8_t* buffer) {
         if (page < 1 || page >= count || seen[page]) return false;
         seen[page] = 1;
-        return ReadAt(fb->disk, page * P, buffer, P);
+        return ReadPage(fb, page, buffer);
     };
     uint64_t slots = 0;
     for (int r = 0; r < PageUsed(root); r += fb->entrySize) {

@@ -45,6 +45,23 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
 
 }  // namespace
 
+bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+    const uint32_t P = fb->pageSize;
+    const uint64_t offset = static_cast<uint64_t>(page) * P;
+    // A file that grew by a quarter since it was mapped is mapped again, whole.
+    const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
+    if (offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE && fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
+        Unmap(fb->view);
+        fb->view = MapForReading(fb->disk, &fb->viewSize);
+        if (!fb->view) fb->viewSize = 0;
+    }
+    if (fb->view && offset + P <= fb->viewSize) {
+        std::memcpy(buffer, fb->view + offset, P);
+        return true;
+    }
+    return fb->disk != INVALID_HANDLE_VALUE && ReadAt(fb->disk, static_cast<uint32_t>(offset), buffer, P);
+}
+
 uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
 void SetPageUsed(uint8_t* page, uint16_t used) { PutU16(page + 1, used); }
 
@@ -58,7 +75,7 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
         std::memcpy(s.data, fb->image + offset, P);
-    } else if (fb->disk == INVALID_HANDLE_VALUE || !ReadAt(fb->disk, offset, s.data, P)) {
+    } else if (!ReadPage(fb, page, s.data)) {
         return Fail(fb, VDERR_IO);
     }
     s.page = page;

@@ -150,6 +150,9 @@ TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
         ASSERT_GE(child, 0);
         if (child == 0) Writer(file, state, shared);
         while (!shared[0]) usleep(100);  // the moment counts from the writer's start
+        // Every fourth writer first completes a cycle, so that the file moves on also on a
+        // slow machine; the others may die as early as in their open and its roll-back.
+        for (int waited = 0; run % 4 == 0 && shared[1] == state && waited < 10000; ++waited) usleep(1000);
         usleep(static_cast<useconds_t>(random() % 40000));
         kill(child, SIGKILL);
         int status = 0;
@@ -178,7 +181,7 @@ TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
     }
     munmap(const_cast<int*>(shared), 2 * sizeof(int));
     EXPECT_GE(kills, 100);
-    EXPECT_GT(state, 20) << "the writer made progress";
+    EXPECT_GE(state, 25) << "the writer made progress";
     EXPECT_GT(midCycle, 0);
 }
 
