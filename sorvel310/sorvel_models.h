@@ -120,6 +120,17 @@ SORVEL_API int32_t gm_cduct(gm_model* m, const gm_point* centre, const gm_vector
 // Circular face run 2011-2013: centre, normal, inner and outer radius, inner and outer pen.
 SORVEL_API int32_t gm_cface(gm_model* m, const gm_point* centre, const gm_vector* normal, double inner,
                             double outer, int32_t innerPen, int32_t outerPen);
+// Nut run 2601-2604: a right prism over a regular polygon of corners (5..20) corners, the first
+// towards corner, about axis through middle; width across the corners, any height. Flag 0x200
+// draws the hidden back edges with pen 98. -1 and nothing appended for a width below the
+// distance tolerance or a corner count outside 5..20; else 0.
+SORVEL_API int32_t gm_nut(gm_model* m, const gm_point* middle, const gm_vector* corner, const gm_vector* axis,
+                          int16_t corners, double width, double height, int16_t pen, int16_t flags);
+// Torus run 2591-2593: a tube of radius tubeRadius swept along the ring of radius ringRadius
+// about axis through centre (attr2 is stored, not read). -1 and nothing appended when either
+// radius is below the distance tolerance; else 0.
+SORVEL_API int32_t gm_torus(gm_model* m, const gm_point* centre, const gm_vector* axis, double ringRadius,
+                            double tubeRadius, int16_t pen, int16_t attr2);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,
