@@ -131,6 +131,9 @@ SORVEL_API int32_t gm_nut(gm_model* m, const gm_point* middle, const gm_vector* 
 // radius is below the distance tolerance; else 0.
 SORVEL_API int32_t gm_torus(gm_model* m, const gm_point* centre, const gm_vector* axis, double ringRadius,
                             double tubeRadius, int16_t pen, int16_t attr2);
+// Ball run 2581-2582: centre and radius (the flag word is stored, not read). Room for two nodes is
+// reserved first; -1 and nothing appended for a radius below the distance tolerance; else 0.
+SORVEL_API int32_t gm_ball(gm_model* m, const gm_point* centre, double radius, int16_t pen, int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,

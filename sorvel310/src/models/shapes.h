@@ -180,6 +180,11 @@ int32_t gm_mesh_rings(gm_model* m, const gm_point* ring1, const gm_point* ring2,
 // count quadrilaterals between two point rings (the last joins the first).
 int32_t gm_band_points(gm_model* m, const gm_point* ring1, int16_t pen1, const gm_point* ring2, int16_t pen2,
                        int16_t innerPen, int32_t count);
+// Two circles of count points about their normals, the second starting nearest the first's start,
+// and the count quadrilaterals between them (ring edges with pen1 and pen2, the rest innerPen).
+int32_t gm_band_rings(gm_model* m, const gm_point* centre1, const gm_vector* normal1, double radius1, int16_t pen1,
+                      const gm_point* centre2, const gm_vector* normal2, double radius2, int16_t pen2,
+                      int16_t innerPen, int32_t count);
 // count triangles (ring i, ring i + 1, apex): ring edges with the pen, spokes 99.
 int32_t gm_fan_points(gm_model* m, const gm_point* apex, const gm_point* ring, int32_t count, int16_t pen);
 // Surface strip of kind 5 or 6 (else -1); a negative count writes the points in reverse.
