@@ -134,6 +134,15 @@ SORVEL_API int32_t gm_torus(gm_model* m, const gm_point* centre, const gm_vector
 // Ball run 2581-2582: centre and radius (the flag word is stored, not read). Room for two nodes is
 // reserved first; -1 and nothing appended for a radius below the distance tolerance; else 0.
 SORVEL_API int32_t gm_ball(gm_model* m, const gm_point* centre, double radius, int16_t pen, int16_t flags);
+// Rectangular-to-round reduction run 2551-2556: the round end (centre, axis, diameter) and the
+// rectangular end (centre, normal, direction of the second side, side lengths b and c). The axis
+// and the normal are turned toward the rectangle. Flags: 1 no circle, 2 no rectangle edges, 4 a
+// facing circle as a half, 8 only the silhouette sides of a facing rectangle, 0x100 hiding faces of
+// the lateral surface only. -1 and nothing appended for a diameter, b or c below the distance
+// tolerance; else 0.
+SORVEL_API int32_t gm_rcreduction(gm_model* m, const gm_point* round, const gm_vector* axis, double diameter,
+                                  const gm_point* rect, const gm_vector* normal, const gm_vector* side, double b,
+                                  double c, int16_t pen, int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,
