@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzfiles::Require(WritePrivateProfileStringA(target, "FuzzKey", nullptr, f) == TRUE, "a key is removed");
     GetPrivateProfileStringA(target, "FuzzKey", "gone", value, sizeof value, f);
     fuzzfiles::Require(std::strcmp(value, "gone") == 0, "a removed key is gone");
-    if (plain) {
+    // Names holding a zero byte come out of a list cut at it (lists are zero-separated), so a
+    // removed section is looked for only in files without one.
+    if (plain && !std::memchr(data, 0, size)) {
         fuzzfiles::Require(WritePrivateProfileStringA(target, nullptr, nullptr, f) == TRUE, "a section is removed");
         const DWORD after = GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, f);
         fuzzfiles::Require(!Listed(Names(list, after), section), "a removed section is not listed");

@@ -40,8 +40,10 @@ bool traceStarted = false;
 
 int gwcopyfile(char* source, char* target) {
     if (strcmp(source, target) == 0 || SameFile(source, target)) return -1;
-    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The source may be replaced meanwhile (a save renames a new file over it): the copy goes on
+    // with the file it opened.
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (in == INVALID_HANDLE_VALUE) return -2;
     char* buffer = static_cast<char*>(gwGmalloc(kCopyChunk, 0));
     if (!buffer) {

@@ -173,11 +173,11 @@ vdfilehandle ReadProjectFile(PProjInstance* p, vdfilehandle fh, bool markInUse) 
         result = rec ? vdsaverec(work, rec) : VDERR_MEMORY;
         vdreleaserec(rec);
     }
-    if (result == 0 && markInUse) {
-        result = FileSetMark(fh, 1);
-        // The working copy carries the mark as the file does.
-        if (result == 0) result = FileSetMark(work, 1);
-    }
+    if (result == 0 && markInUse) result = FileSetMark(fh, 1);
+    // The working copy carries the mark as the file does. Setting it also proves that the project
+    // record takes attributes, as every save needs: a record whose attributes are damaged is
+    // refused here, also when the file is only read.
+    if (result == 0) result = FileSetMark(work, markInUse ? 1 : static_cast<int16_t>(FileIsInUse(work)));
     if (result != 0) {
         vdendquick(work);
         vdclosedatabase(work);
