@@ -176,6 +176,10 @@ VDAPI int16_t vdgetfilename(vdfilehandle fh, char* fileName);
 VDAPI int16_t vdfileisopen(vdfilehandle fh);
 VDAPI vdd_databasehandle vdgetvdd(vdfilehandle fh);
 VDAPI int16_t vdgetlasterror(vdfilehandle fh);
+// Debug aid: where the check that found a damaged page fired last for this file, as
+// "keyindex.cpp:44 page 17" into `text` (cut to `size` bytes): 1, or 0 and an empty text when
+// none fired; -21 for a bad handle.
+VDAPI int16_t vdgetcorruption(vdfilehandle fh, char* text, int16_t size);
 
 // ---- record store by key --------------------------------------------------------------------
 // Inserts the record under the key in its ID area or replaces the record of that key (a stored

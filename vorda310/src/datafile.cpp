@@ -45,12 +45,13 @@ void SetPageSize(vdfileblock* fb, uint16_t pageSize) {
 // Checks the header of a file just opened against what the block can work with: a sane page
 // size, the block's key length, a root and free-list head inside the file, and every counted
 // page present on disk. 0 or -20.
-int16_t CheckHeader(const vdfileheader& h, int keyLength, uint32_t fileSize) {
-    if (h.pageSize < 512 || h.pageSize > 32767) return VDERR_DATAFILE;
-    if (std::abs(static_cast<int>(h.keyField)) != keyLength) return VDERR_DATAFILE;
-    if (h.pageCount < 4 || h.rootPage < 1 || h.rootPage >= h.pageCount) return VDERR_DATAFILE;
-    if (h.freePage != -1 && (h.freePage < 1 || h.freePage >= static_cast<int>(h.pageCount))) return VDERR_DATAFILE;
-    if (static_cast<uint64_t>(h.pageCount) * h.pageSize > fileSize) return VDERR_DATAFILE;
+int16_t CheckHeader(vdfileblock* fb, const vdfileheader& h, uint32_t fileSize) {
+    fb->pageInHand = 0;
+    if (h.pageSize < 512 || h.pageSize > 32767) return VD_CORRUPT(fb);
+    if (std::abs(static_cast<int>(h.keyField)) != fb->keyLength) return VD_CORRUPT(fb);
+    if (h.pageCount < 4 || h.rootPage < 1 || h.rootPage >= h.pageCount) return VD_CORRUPT(fb);
+    if (h.freePage != -1 && (h.freePage < 1 || h.freePage >= static_cast<int>(h.pageCount))) return VD_CORRUPT(fb);
+    if (static_cast<uint64_t>(h.pageCount) * h.pageSize > fileSize) return VD_CORRUPT(fb);
     return 0;
 }
 
@@ -227,6 +228,13 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
         fb->lastError = code;
         return show ? ShowError(code, fb->fileName) : code;
     };
+    // A damaged file is shown with where the check that found it fired.
+    auto corrupt = [&]() {
+        const std::string text = std::string(fb->fileName) + "\r\n" + CorruptionText(fb);
+        CloseHandleOf(fb);
+        fb->lastError = VDERR_DATAFILE;
+        return ShowError(VDERR_DATAFILE, text.c_str());
+    };
     const int16_t recovered = RecoverIfNeeded(fb);
     if (recovered < 0) return fail(recovered, false);
 
@@ -239,7 +247,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     const uint32_t fileSize = DiskFileSize(fb->disk);
     const bool sanePageSize = header.pageSize >= 512 && header.pageSize <= 32767;
     if (fileSize < (sanePageSize ? header.pageSize : 512u)) return fail(VDERR_IO, false);
-    if (CheckHeader(header, fb->keyLength, fileSize) != 0) return fail(VDERR_DATAFILE, true);
+    if (CheckHeader(fb, header, fileSize) != 0) return corrupt();
     fb->header = header;
 
     if (header.pageSize != fb->pageSize) {
@@ -252,6 +260,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     fb->headerDirty = 0;
     EmptyCache(fb);
     fb->slots[kRootSlot].page = 0;
+    fb->slots[kRootSlot].dirty = 0;  // what an abandoned update left is dropped
     fb->view = MapForReading(fb->disk, &fb->viewSize);
     int16_t loaded = LoadPage(fb, kRootSlot, header.rootPage);
     if (loaded < 0) return fail(loaded, false);
@@ -261,7 +270,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     FILETIME time;
     Stamp(fb->disk, &size, &time);
     if (size != fb->checkedSize || std::memcmp(&time, &fb->checkedTime, sizeof time) != 0) {
-        if (CheckIndex(fb) < 0) return fail(VDERR_DATAFILE, true);
+        if (CheckIndex(fb) < 0) return corrupt();
         fb->checkedSize = size;
         fb->checkedTime = time;
     }

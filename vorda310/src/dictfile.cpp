@@ -2,6 +2,8 @@
 // password check and the registration of user types, and saving as version 12.
 #include "engine.h"
 
+#include <winport.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,12 +14,6 @@ namespace {
 bool ReadNext(HANDLE file, void* buffer, uint32_t bytes) {
     DWORD got = 0;
     return ReadFile(file, buffer, bytes, &got, nullptr) && got == bytes;
-}
-
-bool WriteNext(HANDLE file, const void* buffer, uint32_t bytes) {
-    if (bytes == 0) return true;
-    DWORD put = 0;
-    return WriteFile(file, buffer, bytes, &put, nullptr) && put == bytes;
 }
 
 // A counted table of 26-byte definitions; false for a negative count or a short file.
@@ -147,47 +143,31 @@ VDAPI vdd_databasehandle vdd_opendatabase(const char* fileName, int16_t mode, co
     return LoadDictionary(fileName, mode, password);
 }
 
-// Writes the dictionary as a version-12 file. The file is written beside its destination under
-// a name of its own and renamed into place only when every byte is written, so a failed save
-// leaves the old file as it was.
+// Writes the dictionary as a version-12 file through the layer's safe replacement: a failed
+// save leaves the old file as it was.
 VDAPI int16_t vdd_savedatabase(vdd_databasehandle db, const char* fileName) {
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     if (block->openMode == VDD_MODE_BINARY) {
         ShowWarning(VDWARN_DICTBINARY, "Cannot save VDD in binary mode!!");
-        return -1;
+        return kDictionaryRefused;
     }
     if (!fileName || std::strlen(fileName) > VD_MAXFILENAME) {
         ShowWarning(VDWARN_DICTIO, "IO-error !?!");
-        return -1;
+        return kDictionaryRefused;
     }
-    char temp[VD_MAXFILENAME + 40];
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        std::snprintf(temp, sizeof temp, "%s.vdtmp%u.%d", fileName, static_cast<unsigned>(GetCurrentProcessId()),
-                      attempt);
-        file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-    if (file == INVALID_HANDLE_VALUE) {
-        ShowWarning(VDWARN_DICTIO, "IO-error !?!");
-        return -1;
-    }
+    winport::AtomicFile file(fileName);
     static const uint8_t kZero[16] = {};
     const int32_t version = VDD_VERSION12;
     const uint16_t trailer = 0;
-    bool ok = WriteNext(file, &version, 4) && WriteNext(file, &block->header, 40) &&
-              WriteNext(file, &block->updateVersion, 4) && WriteNext(file, kZero, 16) &&
-              WriteNext(file, &block->attCount, 2) &&
-              WriteNext(file, block->atts, block->attCount * sizeof(vdd_definition)) &&
-              WriteNext(file, &block->classCount, 2) &&
-              WriteNext(file, block->classes, block->classCount * sizeof(vdd_definition)) &&
-              WriteNext(file, &trailer, 2);
-    ok = CloseHandle(file) && ok;
-    if (ok) ok = MoveFileExA(temp, fileName, MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) {
-        DeleteFileA(temp);
+    const bool ok = file.Write(&version, 4) && file.Write(&block->header, 40) &&
+                    file.Write(&block->updateVersion, 4) && file.Write(kZero, 16) && file.Write(&block->attCount, 2) &&
+                    file.Write(block->atts, block->attCount * sizeof(vdd_definition)) &&
+                    file.Write(&block->classCount, 2) &&
+                    file.Write(block->classes, block->classCount * sizeof(vdd_definition)) && file.Write(&trailer, 2);
+    if (!ok || file.Commit() != 0) {
         ShowWarning(VDWARN_DICTIO, "IO-error !?!");
-        return -1;
+        return kDictionaryRefused;
     }
     return 0;
 }

@@ -141,7 +141,7 @@ VDAPI int16_t vdd_releasedatabase(vdd_databasehandle db) {
 
 VDAPI int16_t vdd_setpassword(vdd_databasehandle db, const char* password) {
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     uint8_t plain[10] = {};
     size_t n = password ? TrimmedLength(password, 10) : 0;
     if (n == 0) {
@@ -167,7 +167,7 @@ VDAPI int32_t vdd_getupdatevernmb(vdd_databasehandle db) {
 VDAPI int16_t vdd_getIDinfo(vdd_databasehandle db, int16_t* idType, int16_t* idMode, int16_t* ownerLength,
                             int16_t* memberLength) {
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     if (idType) *idType = block->header.idType;
     if (idMode) *idMode = block->header.idMode;
     if (ownerLength) *ownerLength = block->header.ownerLength;
@@ -224,10 +224,10 @@ VDAPI int16_t vdd_getattinfo(vdd_databasehandle db, vdattID id, char* symbol, in
     symbol[0] = 0;
     *type = *itemSize = *length = *flag = 0;
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     int16_t v = static_cast<int16_t>(AbsoluteId(id));
     const vdd_definition* def = FindAtt(block, v, nullptr);
-    if (!def) return -1;
+    if (!def) return kDictionaryRefused;
     SymbolOf(def->att.symbol, symbol);
     int16_t t = vdd_getdatatype(v);
     *itemSize = TypeSize(block, t);
@@ -249,11 +249,11 @@ VDAPI int16_t vdd_getrecmemberinfo(vdd_databasehandle db, vdattID id, int16_t in
     symbol[0] = 0;
     *type = *size = *length = *flag = 0;
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     int16_t v = static_cast<int16_t>(AbsoluteId(id));
     int at;
     const vdd_definition* def = FindAtt(block, v, &at);
-    if (!def || vdd_getdatatype(v) < 1000 || def->att.flag == 1 || index < 0) return -1;
+    if (!def || vdd_getdatatype(v) < 1000 || def->att.flag == 1 || index < 0) return kDictionaryRefused;
     int members = 0;
     while (at + 1 + members < block->attCount && block->atts[at + 1 + members].att.id < 999) ++members;
     if (index >= members) return 1;
@@ -268,7 +268,7 @@ VDAPI int16_t vdd_getrecmemberinfo(vdd_databasehandle db, vdattID id, int16_t in
 
 VDAPI int16_t vdd_makemask(vdd_databasehandle db, char* text) {
     vdd_block* block = DictBlock(db);
-    if (!block) return -1;
+    if (!block) return kDictionaryRefused;
     char name[15];
     std::memcpy(name, block->header.name, 14);
     name[14] = 0;

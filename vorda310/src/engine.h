@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vorda {
@@ -19,6 +20,10 @@ void* Reallocate(void* block, size_t bytes);  // NULL block: fresh; NULL on fail
 void Free(void* block);                    // accepts NULL
 
 // ---- errors and warnings ---------------------------------------------------------------------
+// What the dictionary calls (vdd_*) answer when they refuse: for a handle that names no
+// dictionary (after -27 is shown), an unknown definition or a failed save. Their callers test
+// for -1, which is also the I/O error's code.
+constexpr int16_t kDictionaryRefused = -1;
 // Shows the code's text (and "\r\n" + extra) while the warning mode is on; returns the code.
 int16_t ShowError(int16_t code, const char* extra = nullptr);
 // Shows a warning text while the warning mode is on, with the repeat pause for equal codes.
@@ -135,6 +140,12 @@ struct vdfileblock {
     uint32_t journalEnd;           // where the next entry goes
     uint32_t journalPageSize;
     std::vector<uint8_t> journaled;  // per page below journalBase: 1 once its old content is kept
+    // Where the last check of a page that breaks the layout fired (VD_CORRUPT): the source
+    // file and line, and the page last reached; no file while none fired.
+    const char* corruptFile;
+    int corruptLine;
+    uint16_t corruptPage;
+    uint16_t pageInHand;          // the page a cache lookup or load reached last
     // Size and time of the disk file when its index was last found sound (or written by us).
     uint32_t checkedSize;
     FILETIME checkedTime;
@@ -222,6 +233,12 @@ inline int16_t Fail(vdfileblock* fb, int16_t code) {
     fb->lastError = code;
     return code;
 }
+// A page that breaks the layout: -20 as the last error (returned), with the check's source
+// line and the page last reached kept in the block, for the warning text and vdgetcorruption.
+int16_t Corrupt(vdfileblock* fb, const char* file, int line);
+#define VD_CORRUPT(fb) ::vorda::Corrupt((fb), __FILE__, __LINE__)
+// "keyindex.cpp:44 page 17" for the check that fired last; empty when none did.
+std::string CorruptionText(const vdfileblock* fb);
 
 // ---- journal (journal.cpp) ------------------------------------------------------------------
 // "<fileName>.vdj" into `name` (VD_MAXFILENAME + 8 bytes).

@@ -47,6 +47,7 @@ const char* const kErrorTexts[] = {
     "Erroneous fileheader",
 };
 const int kLastCode = 33;
+static_assert(sizeof kErrorTexts / sizeof kErrorTexts[0] == kLastCode + 1, "one text for every code");
 
 std::atomic<uint16_t> warningMode{1};
 int16_t lastWarning = 0;
@@ -89,7 +90,32 @@ void ShowWarning(int16_t code, const char* text) {
     lastWarning = code;
 }
 
+int16_t Corrupt(vdfileblock* fb, const char* file, int line) {
+    const char* slash = std::strrchr(file, '/');
+    fb->corruptFile = slash ? slash + 1 : file;
+    fb->corruptLine = line;
+    fb->corruptPage = fb->pageInHand;
+    return Fail(fb, VDERR_DATAFILE);
+}
+
+std::string CorruptionText(const vdfileblock* fb) {
+    if (!fb->corruptFile) return std::string();
+    return std::string(fb->corruptFile) + ":" + std::to_string(fb->corruptLine) + " page " +
+           std::to_string(fb->corruptPage);
+}
+
 }  // namespace vorda
+
+// Where the last check of a damaged page fired for this file, as "keyindex.cpp:44 page 17"
+// (a debug aid for reports from the field): 1 and the text (cut to `size`), 0 and an empty text
+// when no check fired, or -21 for a bad handle.
+VDAPI int16_t vdgetcorruption(vdfilehandle fh, char* text, int16_t size) {
+    vorda::vdfileblock* fb = vorda::FileBlock(fh);
+    if (!fb) return VDERR_FILEHANDLE;
+    const std::string where = vorda::CorruptionText(fb);
+    if (text && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", where.c_str());
+    return where.empty() ? 0 : 1;
+}
 
 VDAPI int16_t vdsetwarningmode(uint16_t mode) {
     vorda::warningMode.store(mode);

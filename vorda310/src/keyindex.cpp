@@ -40,19 +40,19 @@ int FindEntry(const vdfileblock* fb, const uint8_t* page, const uint8_t* key) {
 
 // A level-2 page named by an index entry, in a level-2 slot other than `keep`: the slot or an error.
 int Level2(vdfileblock* fb, uint16_t page, int keep) {
-    if (page == fb->header.rootPage) return Fail(fb, VDERR_DATAFILE);
+    if (page == fb->header.rootPage) return VD_CORRUPT(fb);
     int slot = FindLevel2Slot(fb, page, keep);
     if (slot < 0) return slot;
-    if (!IndexPageOk(fb, PageOf(fb, slot))) return Fail(fb, VDERR_DATAFILE);
+    if (!IndexPageOk(fb, PageOf(fb, slot))) return VD_CORRUPT(fb);
     return slot;
 }
 
 // A data page named by a level-2 entry, in a cache slot other than `keep`: the slot or an error.
 int DataPage(vdfileblock* fb, uint16_t page, int keep) {
-    if (page == fb->header.rootPage) return Fail(fb, VDERR_DATAFILE);
+    if (page == fb->header.rootPage) return VD_CORRUPT(fb);
     int slot = FindCacheSlot(fb, page, keep);
     if (slot < 0) return slot;
-    if (!DataPageOk(fb, PageOf(fb, slot))) return Fail(fb, VDERR_DATAFILE);
+    if (!DataPageOk(fb, PageOf(fb, slot))) return VD_CORRUPT(fb);
     return slot;
 }
 
@@ -175,15 +175,15 @@ int SlotSize(const vdfileblock* fb, const uint8_t* page, int offset) {
 
 int16_t SearchKey(vdfileblock* fb, const uint8_t* key, TreePosition* pos) {
     const uint8_t* root = PageOf(fb, kRootSlot);
-    if (!IndexPageOk(fb, root)) return Fail(fb, VDERR_DATAFILE);
+    if (!IndexPageOk(fb, root)) return VD_CORRUPT(fb);
     const int rootOffset = FindEntry(fb, root, key);
-    if (rootOffset < 0) return Fail(fb, VDERR_DATAFILE);
+    if (rootOffset < 0) return VD_CORRUPT(fb);
     const uint16_t level2Page = Child(fb, root + VD_PAGE_HEAD + rootOffset);
     const int s2 = Level2(fb, level2Page, -1);
     if (s2 < 0) return static_cast<int16_t>(s2);
     const uint8_t* l2 = PageOf(fb, s2);
     const int level2Offset = FindEntry(fb, l2, key);
-    if (level2Offset < 0) return Fail(fb, VDERR_DATAFILE);
+    if (level2Offset < 0) return VD_CORRUPT(fb);
     const uint16_t dataPage = Child(fb, l2 + VD_PAGE_HEAD + level2Offset);
     const int ds = DataPage(fb, dataPage, -1);
     if (ds < 0) return static_cast<int16_t>(ds);
@@ -193,7 +193,7 @@ int16_t SearchKey(vdfileblock* fb, const uint8_t* key, TreePosition* pos) {
                         static_cast<int16_t>(ds), 0, level2Page, dataPage};
     for (int offset = 0; offset < used;) {
         const int size = SlotSize(fb, data, offset);
-        if (size < 0) return Fail(fb, VDERR_DATAFILE);
+        if (size < 0) return VD_CORRUPT(fb);
         const int order = CompareKeys(fb, SlotKey(fb, data, offset), key);
         if (order >= 0) {
             pos->recordOffset = static_cast<int16_t>(offset);
@@ -201,7 +201,7 @@ int16_t SearchKey(vdfileblock* fb, const uint8_t* key, TreePosition* pos) {
         }
         offset += size;
     }
-    return Fail(fb, VDERR_DATAFILE);  // the index named a page whose keys all lie below
+    return VD_CORRUPT(fb);  // the index named a page whose keys all lie below
 }
 
 int16_t LeftNeighbour(vdfileblock* fb, const TreePosition& pos, TreePosition* left) {
@@ -220,7 +220,7 @@ int16_t LeftNeighbour(vdfileblock* fb, const TreePosition& pos, TreePosition* le
         return 1;
     }
     left->dataPage = Child(fb, Entry(fb, left->level2Slot, left->level2Offset));
-    if (left->dataPage == pos.dataPage) return Fail(fb, VDERR_DATAFILE);
+    if (left->dataPage == pos.dataPage) return VD_CORRUPT(fb);
     const int ds = DataPage(fb, left->dataPage, pos.dataSlot);
     if (ds < 0) return static_cast<int16_t>(ds);
     left->dataSlot = static_cast<int16_t>(ds);
@@ -244,7 +244,7 @@ int16_t RightNeighbour(vdfileblock* fb, const TreePosition& pos, TreePosition* r
         return 1;
     }
     right->dataPage = Child(fb, Entry(fb, right->level2Slot, right->level2Offset));
-    if (right->dataPage == pos.dataPage) return Fail(fb, VDERR_DATAFILE);
+    if (right->dataPage == pos.dataPage) return VD_CORRUPT(fb);
     const int ds = DataPage(fb, right->dataPage, pos.dataSlot);
     if (ds < 0) return static_cast<int16_t>(ds);
     right->dataSlot = static_cast<int16_t>(ds);
@@ -267,7 +267,7 @@ int16_t RemoveIndexEntry(vdfileblock* fb, const TreePosition& pos) {
     if (result < 0) return result;
     const int used = PageUsed(PageOf(fb, pos.level2Slot));
     if (used == 0) {
-        if (PageUsed(PageOf(fb, kRootSlot)) <= e) return Fail(fb, VDERR_DATAFILE);  // the root keeps one child
+        if (PageUsed(PageOf(fb, kRootSlot)) <= e) return VD_CORRUPT(fb);  // the root keeps one child
         result = FreePage(fb, pos.level2Slot);
         if (result < 0) return result;
         return ShiftContent(fb, kRootSlot, pos.rootOffset + e, pos.rootOffset);
@@ -288,7 +288,7 @@ int16_t SplitDataPage(vdfileblock* fb, TreePosition pos) {
     int lowerEnd = 0, lastKeyOffset = 0, best = used;
     for (int offset = 0; offset < used;) {
         const int size = SlotSize(fb, old, offset);
-        if (size < 0) return Fail(fb, VDERR_DATAFILE);
+        if (size < 0) return VD_CORRUPT(fb);
         const int l = offset + size, r = used - l;
         if (l >= used || std::abs(r - l) > best) break;
         best = std::abs(r - l);
@@ -296,7 +296,7 @@ int16_t SplitDataPage(vdfileblock* fb, TreePosition pos) {
         lastKeyOffset = offset;
         offset = l;
     }
-    if (lowerEnd == 0) return Fail(fb, VDERR_DATAFILE);
+    if (lowerEnd == 0) return VD_CORRUPT(fb);
     const int ns = TakeCacheSlot(fb, pos.dataSlot);
     if (ns < 0) return static_cast<int16_t>(ns);
     const int32_t page = AllocatePage(fb);
@@ -325,10 +325,12 @@ int16_t CheckIndex(vdfileblock* fb) {
     std::vector<uint8_t> seen(count, 0);
     std::vector<uint8_t> level2(P), data(P);
     const uint8_t* root = PageOf(fb, kRootSlot);
-    if (!IndexPageOk(fb, root)) return Fail(fb, VDERR_DATAFILE);
+    fb->pageInHand = fb->header.rootPage;
+    if (!IndexPageOk(fb, root)) return VD_CORRUPT(fb);
     seen[fb->header.rootPage] = 1;
     // A page named by an index entry: inside the file, named once, read into `buffer`.
     auto read = [&](uint16_t page, uint8_t* buffer) {
+        fb->pageInHand = page;
         if (page < 1 || page >= count || seen[page]) return false;
         seen[page] = 1;
         return ReadPage(fb, page, buffer);
@@ -336,27 +338,27 @@ int16_t CheckIndex(vdfileblock* fb) {
     uint64_t slots = 0;
     for (int r = 0; r < PageUsed(root); r += fb->entrySize) {
         const uint8_t* rootEntry = root + VD_PAGE_HEAD + r;
-        if (!read(Child(fb, rootEntry), level2.data()) || !IndexPageOk(fb, level2.data())) return Fail(fb, VDERR_DATAFILE);
+        if (!read(Child(fb, rootEntry), level2.data()) || !IndexPageOk(fb, level2.data())) return VD_CORRUPT(fb);
         const int used2 = PageUsed(level2.data());
         if (std::memcmp(level2.data() + VD_PAGE_HEAD + used2 - fb->entrySize, rootEntry, fb->keyLength) != 0)
-            return Fail(fb, VDERR_DATAFILE);
+            return VD_CORRUPT(fb);
         for (int e = 0; e < used2; e += fb->entrySize) {
             const uint8_t* entry = level2.data() + VD_PAGE_HEAD + e;
-            if (!read(Child(fb, entry), data.data()) || !DataPageOk(fb, data.data())) return Fail(fb, VDERR_DATAFILE);
+            if (!read(Child(fb, entry), data.data()) || !DataPageOk(fb, data.data())) return VD_CORRUPT(fb);
             int offset = 0, last = 0;
             while (offset < PageUsed(data.data())) {
                 const int size = SlotSize(fb, data.data(), offset);
-                if (size < 0) return Fail(fb, VDERR_DATAFILE);
+                if (size < 0) return VD_CORRUPT(fb);
                 last = offset;
                 offset += size;
                 ++slots;
             }
             if (offset != PageUsed(data.data()) || std::memcmp(SlotKey(fb, data.data(), last), entry, fb->keyLength) != 0)
-                return Fail(fb, VDERR_DATAFILE);
+                return VD_CORRUPT(fb);
         }
     }
     // Every slot but the end marker is a record.
-    if (slots != static_cast<uint64_t>(fb->header.recordCount) + 1) return Fail(fb, VDERR_DATAFILE);
+    if (slots != static_cast<uint64_t>(fb->header.recordCount) + 1) return VD_CORRUPT(fb);
     return 0;
 }
 

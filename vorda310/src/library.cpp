@@ -2,8 +2,6 @@
 // monitor switch and the password key), the debug monitor's counters and the version handshake.
 #include "engine.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -23,9 +21,10 @@ int32_t counters[3];  // records, attribute copies, attachments (shown by the mo
 // The library's own file name in the layer's form, or empty.
 void LibraryFileName(char* name, DWORD size) {
     name[0] = 0;
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&LibraryFileName), &info) && info.dli_fbase)
-        GetModuleFileNameA(static_cast<HMODULE>(info.dli_fbase), name, size);
+    HMODULE self = nullptr;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&LibraryFileName), &self))
+        GetModuleFileNameA(self, name, size);
 }
 
 // "VORDA.INI" in the library's folder, or empty when the folder cannot be told.

@@ -14,7 +14,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
     const uint8_t* page = PageOf(fb, pos.dataSlot);
     const int size = SlotSize(fb, page, pos.recordOffset);
     if (size < 0) {
-        Fail(fb, VDERR_DATAFILE);
+        VD_CORRUPT(fb);
         return nullptr;
     }
     const uint8_t* slot = page + VD_PAGE_HEAD + pos.recordOffset;
@@ -37,7 +37,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
         const uint16_t first = GetU16(slot + e + 4);
         // A chain can hold no more than the pages of the file.
         if (length > static_cast<uint32_t>(fb->header.pageCount) * (fb->pageSize - VD_OVERFLOW_HEAD)) {
-            Fail(fb, VDERR_DATAFILE);
+            VD_CORRUPT(fb);
             return nullptr;
         }
         if (ahmMode == kReadAttachmentLength) {
@@ -49,7 +49,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
         uint32_t got = 0;
         if (ReadChain(fb, first, ahm, length, &got, pos.dataSlot) < 0 || got != length) {
             Free(ahm);
-            Fail(fb, VDERR_DATAFILE);
+            VD_CORRUPT(fb);
             return nullptr;
         }
         if (ahmLength) *ahmLength = static_cast<int32_t>(length);
@@ -66,7 +66,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
         return rec;
     }
     if (chainLength + e > VD_MAXRECLEN || (chainPage == 0) != (chainLength == 0)) {
-        Fail(fb, VDERR_DATAFILE);
+        VD_CORRUPT(fb);
         return nullptr;
     }
     uint8_t* rec = allocate(chainLength + e);
@@ -76,7 +76,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
     uint32_t got = 0;
     if (chainPage > 0 && (ReadChain(fb, chainPage, rec + e, chainLength, &got, pos.dataSlot) < 0 || got != chainLength)) {
         Free(rec);
-        Fail(fb, VDERR_DATAFILE);
+        VD_CORRUPT(fb);
         return nullptr;
     }
     return rec;
@@ -94,7 +94,7 @@ int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
         if (slot < 0) return static_cast<int16_t>(slot);
         pos->dataSlot = static_cast<int16_t>(slot);
     }
-    if (SlotSize(fb, PageOf(fb, pos->dataSlot), pos->recordOffset) < 0) return Fail(fb, VDERR_DATAFILE);
+    if (SlotSize(fb, PageOf(fb, pos->dataSlot), pos->recordOffset) < 0) return VD_CORRUPT(fb);
     return 0;
 }
 
@@ -110,7 +110,7 @@ int16_t Step(vdfileblock* fb, int mode, bool exact, TreePosition* pos) {
     case kReadNext: {
         if (exact) {
             const int size = SlotSize(fb, page, pos->recordOffset);
-            if (size < 0) return Fail(fb, VDERR_DATAFILE);
+            if (size < 0) return VD_CORRUPT(fb);
             const int next = pos->recordOffset + size;
             if (next >= PageUsed(page)) {
                 TreePosition right;
@@ -136,14 +136,14 @@ int16_t Step(vdfileblock* fb, int mode, bool exact, TreePosition* pos) {
         }
         for (int offset = 0; offset < target;) {
             const int size = SlotSize(fb, page, offset);
-            if (size < 0 || offset + size > target) return Fail(fb, VDERR_DATAFILE);
+            if (size < 0 || offset + size > target) return VD_CORRUPT(fb);
             if (offset + size == target) {
                 pos->recordOffset = static_cast<int16_t>(offset);
                 return 0;
             }
             offset += size;
         }
-        return Fail(fb, VDERR_DATAFILE);
+        return VD_CORRUPT(fb);
     }
     default:
         return 1;

@@ -49,7 +49,7 @@ void ReleaseDictionary(vdd_databasehandle db) {
 using namespace vorda;
 
 VDAPI vdfilehandle vdd_initfile(vdd_databasehandle db, const char* fileName, int16_t extraCachePages, int16_t) {
-    if (!DictBlock(db)) return -1;
+    if (!DictBlock(db)) return kDictionaryRefused;
     return MakeFileBlock(db, fileName, extraCachePages, false);
 }
 

@@ -5,11 +5,18 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 namespace vorda {
 namespace {
+
+// The header fields a write-back brings up to date: page count, root page, free-list head and
+// record count.
+constexpr uint32_t kHeaderCountBytes = offsetof(vdfileheader, updateVersion) - offsetof(vdfileheader, pageCount);
+static_assert(VD_HDR_COUNTS == offsetof(vdfileheader, pageCount), "the counts start at the page count");
 
 bool PageInFile(const vdfileblock* fb, int page) { return page >= 1 && page < fb->header.pageCount; }
 
@@ -18,6 +25,7 @@ int NextLevel2Victim(vdfileblock* fb, int keep) {
     int victim = fb->nextLevel2Victim;
     if (victim == keep) victim = victim == 1 ? 2 : 1;
     fb->nextLevel2Victim = static_cast<int16_t>(victim == 1 ? 2 : 1);
+    assert(victim != keep && victim >= kFirstLevel2Slot && victim < kFirstCacheSlot);
     return victim;
 }
 
@@ -66,14 +74,17 @@ uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
 void SetPageUsed(uint8_t* page, uint16_t used) { PutU16(page + 1, used); }
 
 int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
+    assert(slot >= 0 && slot < fb->slotCount);
+    assert(!fb->slots[slot].dirty);  // FindLevel2Slot / TakeCacheSlot wrote it back
     PageSlot& s = fb->slots[slot];
+    fb->pageInHand = page;
     s.page = 0;
     s.dirty = 0;
-    if (!PageInFile(fb, page)) return Fail(fb, VDERR_DATAFILE);
+    if (!PageInFile(fb, page)) return VD_CORRUPT(fb);
     const uint32_t P = fb->pageSize;
     const uint32_t offset = page * P;
     if (fb->isVirtual) {
-        if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
+        if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(s.data, fb->image + offset, P);
     } else if (!ReadPage(fb, page, s.data)) {
         return Fail(fb, VDERR_IO);
@@ -83,11 +94,12 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
 }
 
 int16_t WritePage(vdfileblock* fb, int slot) {
+    assert(slot >= 0 && slot < fb->slotCount && fb->slots[slot].page >= 1);
     PageSlot& s = fb->slots[slot];
     const uint32_t P = fb->pageSize;
     const uint32_t offset = s.page * P;
     if (fb->isVirtual) {
-        if (offset + P > fb->imageSize) return Fail(fb, VDERR_DATAFILE);
+        if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(fb->image + offset, s.data, P);
     } else if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
                !WriteAt(fb->disk, offset, s.data, P)) {
@@ -98,6 +110,7 @@ int16_t WritePage(vdfileblock* fb, int slot) {
 }
 
 int FindLevel2Slot(vdfileblock* fb, uint16_t page, int keep) {
+    fb->pageInHand = page;
     for (int slot = kFirstLevel2Slot; slot < kFirstCacheSlot; ++slot)
         if (fb->slots[slot].page == page && page != 0) return slot;
     int victim = NextLevel2Victim(fb, keep);
@@ -111,11 +124,13 @@ int TakeCacheSlot(vdfileblock* fb, int keep) {
     if (victim < fb->firstCacheSlot || victim >= fb->slotCount) victim = fb->firstCacheSlot;
     if (victim == keep) victim = victim + 1 < fb->slotCount ? victim + 1 : fb->firstCacheSlot;
     fb->nextCacheVictim = static_cast<int16_t>(victim + 1 < fb->slotCount ? victim + 1 : fb->firstCacheSlot);
+    assert(victim != keep && victim >= fb->firstCacheSlot && victim < fb->slotCount);
     int16_t result = Evict(fb, victim);
     return result < 0 ? result : victim;
 }
 
 int FindCacheSlot(vdfileblock* fb, uint16_t page, int keep) {
+    fb->pageInHand = page;
     for (int slot = fb->firstCacheSlot; slot < fb->slotCount; ++slot)
         if (fb->slots[slot].page == page && page != 0) return slot;
     int slot = TakeCacheSlot(fb, keep);
@@ -138,7 +153,7 @@ int16_t WriteBack(vdfileblock* fb) {
     if (fb->isVirtual) return fb->lastError;
     if (fb->headerDirty) {
         const uint8_t* counts = reinterpret_cast<const uint8_t*>(&fb->header) + VD_HDR_COUNTS;
-        if (!WriteAt(fb->disk, VD_HDR_COUNTS, counts, 10)) return Fail(fb, VDERR_IO);
+        if (!WriteAt(fb->disk, VD_HDR_COUNTS, counts, kHeaderCountBytes)) return Fail(fb, VDERR_IO);
         fb->headerDirty = 0;
     }
     if (fb->userTypesDirty && WriteUserTypes(fb) < 0) return Fail(fb, VDERR_IO);
@@ -151,14 +166,14 @@ int32_t AllocatePage(vdfileblock* fb) {
     if (fb->header.freePage != -1) {
         int page = fb->header.freePage;
         uint8_t head[VD_PAGE_HEAD];
-        if (!PageInFile(fb, page)) return Fail(fb, VDERR_DATAFILE);
+        if (!PageInFile(fb, page)) return VD_CORRUPT(fb);
         if (fb->isVirtual) {
             std::memcpy(head, fb->image + page * P, VD_PAGE_HEAD);
         } else if (!ReadAt(fb->disk, page * P, head, VD_PAGE_HEAD)) {
             return Fail(fb, VDERR_IO);
         }
         int16_t next = GetI16(head + 1);
-        if (head[0] != VD_PAGE_FREE || (next != -1 && !PageInFile(fb, next))) return Fail(fb, VDERR_DATAFILE);
+        if (head[0] != VD_PAGE_FREE || (next != -1 && !PageInFile(fb, next))) return VD_CORRUPT(fb);
         fb->header.freePage = next;
         return page;
     }
@@ -208,10 +223,10 @@ int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16
         if (old >= 1) {
             // Reuse the next page of the old chain, unless the chain is broken or loops.
             for (uint16_t p : used)
-                if (p == old) return Fail(fb, VDERR_DATAFILE);
+                if (p == old) return VD_CORRUPT(fb);
             int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(old));
             if (result < 0) return result;
-            if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return Fail(fb, VDERR_DATAFILE);
+            if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return VD_CORRUPT(fb);
             page = old;
             old = GetI16(fb->slots[slot].data + 3);
         } else {
@@ -247,13 +262,13 @@ int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t cap
     if (slot < 0) return static_cast<int16_t>(slot);
     int page = first;
     for (int steps = 0; page >= 1; ++steps) {
-        if (steps >= fb->header.pageCount) return Fail(fb, VDERR_DATAFILE);  // a chain that loops
-        if (LoadPage(fb, slot, static_cast<uint16_t>(page)) < 0) return Fail(fb, VDERR_DATAFILE);
+        if (steps >= fb->header.pageCount) return VD_CORRUPT(fb);  // a chain that loops
+        if (LoadPage(fb, slot, static_cast<uint16_t>(page)) < 0) return VD_CORRUPT(fb);
         const uint8_t* p = fb->slots[slot].data;
         int n = static_cast<int>(PageUsed(p)) - VD_OVERFLOW_HEAD;
         if (p[0] != VD_PAGE_OVERFLOW || n < 0 || n > fb->pageSize - VD_OVERFLOW_HEAD ||
             static_cast<uint32_t>(n) > capacity - *length)
-            return Fail(fb, VDERR_DATAFILE);
+            return VD_CORRUPT(fb);
         std::memcpy(buffer + *length, p + VD_OVERFLOW_HEAD, n);
         *length += n;
         page = GetI16(p + 3);
@@ -266,12 +281,12 @@ int16_t FreeChain(vdfileblock* fb, uint16_t first, int keep) {
     if (slot < 0) return static_cast<int16_t>(slot);
     int page = first;
     for (int steps = 0; page >= 1; ++steps) {
-        if (steps >= fb->header.pageCount) return Fail(fb, VDERR_DATAFILE);
+        if (steps >= fb->header.pageCount) return VD_CORRUPT(fb);
         int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(page));
         if (result < 0) return result;
         if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) {  // never free a page of another kind
             fb->slots[slot].page = 0;
-            return Fail(fb, VDERR_DATAFILE);
+            return VD_CORRUPT(fb);
         }
         int next = GetI16(fb->slots[slot].data + 3);
         result = FreePage(fb, slot);
@@ -286,7 +301,7 @@ int16_t ShiftContent(vdfileblock* fb, int slot, int from, int to) {
     const int used = PageUsed(fb->slots[slot].data);
     const int size = fb->pageDataSize;
     if (used > size || from < 0 || to < 0 || from > used || to + (used - from) > size)
-        return Fail(fb, VDERR_DATAFILE);
+        return VD_CORRUPT(fb);
     std::memmove(content + to, content + from, used - from);
     const int newUsed = used + to - from;
     if (newUsed < used) std::memset(content + newUsed, 0, used - newUsed);

@@ -57,7 +57,7 @@ int16_t MoveIntoLeft(vdfileblock* fb, TreePosition* pos, int newSize, int growth
     bool targetMoves = false;
     for (int offset = 0; offset < used;) {
         const int size = SlotSize(fb, page, offset);
-        if (size < 0) return Fail(fb, VDERR_DATAFILE);
+        if (size < 0) return VD_CORRUPT(fb);
         moved += size;
         lastKey = offset;
         if (moved > leftFree) return 1;
@@ -140,7 +140,7 @@ int16_t SaveCore(vdfileblock* fb, const uint8_t* rec, const uint8_t* ahm, int32_
         Stored old;
         if (found == 0) {
             const int size = SlotSize(fb, page, pos.recordOffset);
-            if (size < 0) return Fail(fb, VDERR_DATAFILE);
+            if (size < 0) return VD_CORRUPT(fb);
             old = ReadStored(fb, page + VD_PAGE_HEAD + pos.recordOffset, size);
         }
         const uint32_t a = ahmArgument > 0 ? static_cast<uint32_t>(ahmArgument) : (ahmArgument == 0 ? old.ahmLength : 0);
@@ -156,7 +156,7 @@ int16_t SaveCore(vdfileblock* fb, const uint8_t* rec, const uint8_t* ahm, int32_
             int16_t moved = MoveIntoLeft(fb, &pos, newSize, growth);
             if (moved < 0) return moved;
             if (moved == 1) {
-                if (splits >= kMaxSplits) return Fail(fb, VDERR_DATAFILE);
+                if (splits >= kMaxSplits) return VD_CORRUPT(fb);
                 int16_t split = SplitDataPage(fb, pos);
                 if (split < 0) return split;
                 continue;
@@ -214,13 +214,13 @@ int16_t BalanceLevel2(vdfileblock* fb, const TreePosition& pos, bool removedLast
     const int used = PageUsed(l2);
     if (used <= half && pos.rootOffset + e < PageUsed(PageOf(fb, kRootSlot))) {
         const uint16_t nextPage = GetU16(PageOf(fb, kRootSlot) + VD_PAGE_HEAD + pos.rootOffset + e + fb->keyLength);
-        if (nextPage == pos.level2Page || nextPage == fb->header.rootPage) return Fail(fb, VDERR_DATAFILE);
+        if (nextPage == pos.level2Page || nextPage == fb->header.rootPage) return VD_CORRUPT(fb);
         const int ns = FindLevel2Slot(fb, nextPage, pos.level2Slot);
         if (ns < 0) return static_cast<int16_t>(ns);
         uint8_t* next = PageOf(fb, ns);
         const int nextUsed = PageUsed(next);
         if (next[0] != VD_PAGE_INDEX || nextUsed < e || nextUsed > fb->pageDataSize || nextUsed % e)
-            return Fail(fb, VDERR_DATAFILE);
+            return VD_CORRUPT(fb);
         fb->slots[pos.level2Slot].dirty = 1;
         fb->slots[ns].dirty = 1;
         if (used + nextUsed <= fb->pageDataSize) {
@@ -244,7 +244,7 @@ int16_t BalanceLevel2(vdfileblock* fb, const TreePosition& pos, bool removedLast
         }
     }
     if (removedLast) {
-        if (used < e) return Fail(fb, VDERR_DATAFILE);
+        if (used < e) return VD_CORRUPT(fb);
         std::memcpy(PageOf(fb, kRootSlot) + VD_PAGE_HEAD + pos.rootOffset, l2 + VD_PAGE_HEAD + used - e, fb->keyLength);
         fb->slots[kRootSlot].dirty = 1;
     }
@@ -259,7 +259,7 @@ int16_t DeleteCore(vdfileblock* fb, const uint8_t* key) {
     if (found != 0) return found;
     uint8_t* page = PageOf(fb, pos.dataSlot);
     const int size = SlotSize(fb, page, pos.recordOffset);
-    if (size < 0) return Fail(fb, VDERR_DATAFILE);
+    if (size < 0) return VD_CORRUPT(fb);
     const Stored old = ReadStored(fb, page + VD_PAGE_HEAD + pos.recordOffset, size);
     int16_t result;
     if (old.chainPage > 0 && (result = FreeChain(fb, old.chainPage, pos.dataSlot)) < 0) return result;
@@ -274,7 +274,7 @@ int16_t DeleteCore(vdfileblock* fb, const uint8_t* key) {
     const int half = fb->pageDataSize / 2;
     auto fixLastKey = [&]() -> int16_t {
         const uint8_t* last = LastSlotKey(fb, page);
-        if (!last) return Fail(fb, VDERR_DATAFILE);
+        if (!last) return VD_CORRUPT(fb);
         SetIndexKey(fb, pos, last);
         return 0;
     };
@@ -305,7 +305,7 @@ int16_t DeleteCore(vdfileblock* fb, const uint8_t* key) {
     int moved = 0, lastKey = -1;
     for (int offset = 0; offset < nextUsed;) {
         const int n = SlotSize(fb, next, offset);
-        if (n < 0) return Fail(fb, VDERR_DATAFILE);
+        if (n < 0) return VD_CORRUPT(fb);
         if (offset + n >= nextUsed || used + moved + n > fb->pageDataSize) break;
         moved += n;
         lastKey = offset;

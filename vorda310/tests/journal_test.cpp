@@ -310,10 +310,12 @@ TEST_F(JournalTest, IndexThatDisagreesWithItsHeaderIsRefusedAtOpen) {
         const char* what;
         size_t at;
         int change;
+        const char* check;  // where the check that finds it lies
     } cases[] = {
-        {"record count one more", 22, +1},
-        {"record count one less", 22, -1},
-        {"a page of the index not counted", 16, -1},
+        {"record count one more", 22, +1, "keyindex.cpp:"},
+        {"record count one less", 22, -1, "keyindex.cpp:"},
+        {"a page of the index not counted", 16, -1, "keyindex.cpp:"},
+        {"a page size no file has", 10, 0x8000, "datafile.cpp:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,7 +323,13 @@ TEST_F(JournalTest, IndexThatDisagreesWithItsHeaderIsRefusedAtOpen) {
         Put16(bytes, c.at, static_cast<uint16_t>(U16(bytes, c.at) + c.change));
         WriteBytes(file, bytes);
         Existing store(file);
+        vdsetwarningmode(1);
         EXPECT_EQ(vdbeginquickread(store.fh), VDERR_DATAFILE);
+        vdsetwarningmode(0);
+        char where[64];
+        EXPECT_EQ(vdgetcorruption(store.fh, where, sizeof where), 1);
+        EXPECT_EQ(std::string(where).rfind(c.check, 0), 0u) << where;
+        EXPECT_NE(boxes_.Last().find(where), std::string::npos) << "the warning names the check: " << boxes_.Last();
         EXPECT_EQ(vdbeginquickupdate(store.fh), VDERR_DATAFILE);
         vdrecord rec = MakeRecord(store.fh, "clA", Member(500).c_str(), 80);
         EXPECT_EQ(vdsaverec(store.fh, rec), VDERR_DATAFILE);

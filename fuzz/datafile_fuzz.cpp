@@ -1,0 +1,116 @@
+// Fuzz target of engine data files: the first byte picks a dictionary (each shipped one, or a
+// small in-memory layout of 512-byte pages), the rest is the data file. It is opened with that
+// dictionary and with none, walked both ways, looked up by the keys it holds, written in (a
+// save with an attachment, a replace, a delete) and opened again.
+#include "engine_fuzz.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+struct Setup {
+    std::vector<std::string> dictionaries;
+    vdd_databasehandle small = -1;
+    std::string file, journal;
+    Setup() {
+        for (const char* name : {"KTProject.vdd", "KTTechnicalData.vdd", "KTText.vdd", "Kandzrd.vdd"}) {
+            const std::string path = std::string(ZEF_BIN_DIR) + "/" + name;
+            if (std::filesystem::exists(path)) dictionaries.push_back(path);
+        }
+        small = vdd_createdatabase("fuzz", 512, 0, 1, 3, 20, 0);
+        const std::string folder = enginefuzz::Folder();
+        file = folder + "/data.db";
+        journal = file + ".vdj";
+    }
+};
+
+// Walks, looks up and writes through an open handle.
+void Use(vdfilehandle fh) {
+    if (vdbeginquickread(fh) == 0) {
+        struct Key {
+            char owner[8], member[64];
+        };
+        std::vector<Key> keys;
+        int steps = 0;
+        for (vdrecord rec = vdfirstrec(fh); rec && steps < 3000; ++steps) {
+            Key key = {};
+            if (vdgetID(fh, rec, key.owner, key.member) == 0 && keys.size() < 8) keys.push_back(key);
+            uint16_t count = 0;
+            char buffer[256];
+            vdattID id = 0;
+            for (void* att = vdcopyfirstatt(fh, rec, &id, &count, buffer, sizeof buffer); att && steps < 3000; ++steps)
+                att = vdcopynextatt(fh, rec, &id, &count, buffer, sizeof buffer);
+            vdgetahmlen(fh, rec);
+            vdrecord next = vdnextrec(fh, nullptr);
+            vdreleaserec(rec);
+            rec = next;
+        }
+        char high[64];  // a member past every record: "~~~…" as text, 0x7E7E7E7E as a number
+        std::memset(high, '~', sizeof high - 1);
+        high[sizeof high - 1] = 0;
+        vdseek(fh, "~~~", high);
+        steps = 0;
+        for (vdrecord rec = vdprevrec(fh, nullptr); rec && steps < 3000; ++steps) {
+            vdrecord previous = vdprevrec(fh, nullptr);
+            vdreleaserec(rec);
+            rec = previous;
+        }
+        for (const Key& key : keys) {
+            vdreleaserec(vdfindrec(fh, key.owner, key.member, 0));
+            vdreleaserec(vdfindrec(fh, key.owner, key.member, 1));
+            vdreleaserec(vdfirstmember(fh, key.owner));
+        }
+        vdendquick(fh);
+    }
+    if (vdbeginquickupdate(fh) == 0) {
+        const uint32_t number = 77;
+        vdrecord rec = vdcreaterec(fh, "clA", vdgetIDtype(fh) == VD_IDTYPE_NUMERIC ? static_cast<const void*>(&number)
+                                                                                    : "fuzzprobe");
+        if (rec) {
+            const int32_t value = 5;
+            vdinsertatt(fh, &rec, 1201, &value, 1);
+            const uint8_t ahm[40] = {1, 2, 3};
+            vdsaverecwithahm(fh, rec, ahm, sizeof ahm);
+            vdsaverec(fh, rec);
+            char owner[8] = {}, member[64] = {};
+            if (vdgetID(fh, rec, owner, member) == 0) vddeleterec(fh, owner, member);
+            vdreleaserec(rec);
+        }
+        vdendquick(fh);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Setup setup;
+    if (size < 1) return 0;
+    {
+        std::ofstream out(setup.file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    std::remove(setup.journal.c_str());
+    const size_t pick = data[0] % (setup.dictionaries.size() + 1);
+    vdfilehandle fh = pick < setup.dictionaries.size()
+                          ? vdopendatabase(setup.dictionaries[pick].c_str(), setup.file.c_str(), 0)
+                          : vdd_initfile(setup.small, setup.file.c_str(), 0, 0);
+    if (fh >= 0) {
+        Use(fh);
+        pick < setup.dictionaries.size() ? vdclosedatabase(fh) : vdreleasefile(fh);
+    }
+    fh = vdopendatabase(nullptr, setup.file.c_str(), 0);
+    if (fh >= 0) {
+        Use(fh);
+        vdclosedatabase(fh);
+    }
+    if (vdgetnvd() != 0) std::abort();  // every handle released
+    return 0;
+}
