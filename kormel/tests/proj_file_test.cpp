@@ -263,10 +263,16 @@ TEST_F(ProjTest, AMarkCountsOnlyWhileItsHolderLives) {
     HoldingChild child(file);
     ASSERT_TRUE(child.Holding());
     EXPECT_EQ(1, Proj_FileInUse(observer, file.c_str()));
-    // Killed while holding: the mark stays on disk as it was, but the file reads as free.
+    // Killed while holding: the mark stays on disk as it was, but the file reads as free, with a
+    // warning that says why.
     child.Kill();
     EXPECT_EQ(1, StoredMark(file));
-    EXPECT_EQ(0, Proj_FileInUse(observer, file.c_str()));
+    {
+        plibtest::ReportModes console(LOGMODE_CONSOLE);
+        plibtest::Console out;
+        EXPECT_EQ(0, Proj_FileInUse(observer, file.c_str()));
+        EXPECT_NE(std::string::npos, out.Take().find("marked in use by a program that is no longer running"));
+    }
     // Opening it for writing takes it over: held and marked again.
     Project next;
     ASSERT_EQ(0, Proj_OpenFile(next, file.c_str(), PROJ_MODE_RDWR));
