@@ -1,10 +1,15 @@
-// ZRD114, the product data and product calculations: flow data, calculations, duct sizes, and the
-// library's version handshake.
+// ZRD114, the product data and product calculations: flow data, calculations, duct sizes, product
+// codes and market areas, product database access, families, id sets, and the library's version
+// handshake.
 #pragma once
 
 #include "ovuductsize.h"
 #include "zrcalc.h"
+#include "zrcode.h"
+#include "zrfamily.h"
 #include "zrflowdata.h"
+#include "zridset.h"
+#include "zrproductdb.h"
 
 // The library's version number.
 enum { ZRD114_VERSION = 114 };

@@ -2,6 +2,7 @@
 // basic quantities the loading needs: dynamic pressure and connection area.
 #include "calc.h"
 #include "gw.h"
+#include "productdb.h"
 
 #include <cstring>
 
@@ -27,18 +28,7 @@ enum : int16_t {
     kParam2Rows = 1662,
 };
 
-// The round connection of attribute 1649; its pressures are in kPa.
-#pragma pack(push, 2)
-struct RoundConnection {
-    int16_t type;
-    int16_t diameter;
-    float qmin;
-    float qmax;
-    float dpmin;
-    float dpmax;
-};
-#pragma pack(pop)
-static_assert(sizeof(RoundConnection) == 20, "round connection layout");
+using zrd114::RoundConnection;
 
 // Copies attribute `id` into a table of `capacity` items of `itemSize` bytes; returns the number
 // of items it holds: the stored count, cut to the capacity (0 when the attribute is absent).

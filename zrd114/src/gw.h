@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "zrarray.h"
+
 namespace zrd114 {
 
 // The length of s within its first n characters, up to a NUL and without trailing blanks.
@@ -25,5 +27,28 @@ const char* gwgetsubstring(char* dst, const char* src, char separator, int index
 // An information box over the owner (application-modal without one), with the system's default caption.
 // Returns the answer.
 int gwmsg(HWND owner, const char* text);
+// Formats the arguments (printf style, at most 255 characters) and shows them with gwmsg.
+int gwnearmsg(HWND owner, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Locked blocks of movable global memory. A failed allocation or resize first shows the task-modal
+// warning "Not enough memory !!" and then returns null (a failed resize keeps the old block).
+void* gwGmalloc(unsigned size);
+void* gwGrealloc(void* block, unsigned size);
+void gwGfree(void* block);
+
+// Growable arrays of fixed-size elements over one gw memory block (the header is the public
+// zrarraytype). Results: 0, -1 index outside 0..count-1, -2 the block cannot grow (the array is
+// then unchanged).
+void gwarray_init(zrarraytype* array, int32_t elementSize);
+int gwarray_append(zrarraytype* array, const void* element);
+// Copies the element into out; outside the array out is zero-filled and the result -1.
+int gwarray_get(const zrarraytype* array, int32_t index, void* out);
+int gwarray_update(zrarraytype* array, int32_t index, const void* element);
+// The element's place in the block (null outside the array).
+void* gwarray_at(const zrarraytype* array, int32_t index);
+// Frees the elements; the element size stays.
+void gwarray_reset(zrarraytype* array);
+// Frees the elements and clears the whole header.
+void gwarray_release(zrarraytype* array);
 
 }  // namespace zrd114
