@@ -48,9 +48,24 @@ struct Product {
     zrflowdatatype fd;
 };
 
+// A supply or exhaust product: not a family head, an id-set record or an accessory.
+bool IsProduct(vdfilehandle fh, const BYTE* rec) {
+    char owner[VD_MAXOWNERLEN + 1] = {};
+    vdgetID(fh, rec, owner, nullptr);
+    int16_t kind = 0;
+    vdcopyatt(fh, rec, 1150, nullptr, &kind, sizeof kind);
+    return kind == 0 && (std::strncmp(owner, "ASD", 3) == 0 || std::strncmp(owner, "AED", 3) == 0);
+}
+
 std::vector<Product> LoadCatalogue(const Database& db) {
     std::vector<Product> products;
     for (vdrecord rec = vdfirstrec(db.handle()); rec;) {
+        if (!IsProduct(db.handle(), rec)) {
+            vdrecord next = vdnextrec(db.handle(), rec);
+            vdreleaserec(rec);
+            rec = next;
+            continue;
+        }
         Product p;
         EXPECT_EQ(zrca_load_flowdata(static_cast<uint16_t>(db.handle()), rec, &p.fd), 0) << p.fd.productid;
         p.cls.assign(p.fd.classid, 3);

@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zrtest {
 
@@ -30,6 +33,49 @@ public:
 
 private:
     vdfilehandle fh_;
+};
+
+// A new, empty product database in a fresh folder, removed with the folder at the end.
+class ScratchProductFile {
+public:
+    explicit ScratchProductFile(const char* name = "scratch.zrd") {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zrdtest-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back(0);
+        if (mkdtemp(buffer.data())) dir_ = buffer.data();
+        path_ = dir_ + "/" + name;
+        fh_ = vdopendatabase(BuiltFile("Kandzrd.vdd").c_str(), path_.c_str(), 1);
+    }
+    ~ScratchProductFile() {
+        if (fh_ >= 0) vdclosedatabase(fh_);
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+    ScratchProductFile(const ScratchProductFile&) = delete;
+    ScratchProductFile& operator=(const ScratchProductFile&) = delete;
+    vdfilehandle handle() const { return fh_; }
+    const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
+
+    // The object IDs of the file's records of a class, in key order.
+    std::vector<std::string> IDs(const char* cls) const {
+        std::vector<std::string> ids;
+        for (vdrecord rec = vdfirstmember(fh_, cls); rec;) {
+            char member[VD_MAXIDLEN + 2] = {}, text[64] = {};
+            vdgetID(fh_, rec, nullptr, member);
+            vdobjIDtosz(fh_, member, text);
+            ids.push_back(text);
+            vdrecord next = vdnextmember(fh_, rec);
+            vdreleaserec(rec);
+            rec = next;
+        }
+        return ids;
+    }
+
+private:
+    std::string dir_, path_;
+    vdfilehandle fh_ = -1;
 };
 
 // A product record in memory, built attribute by attribute with the engine.
@@ -56,6 +102,11 @@ public:
     }
     ProductRecord& Text(int16_t id, const char* text) {
         EXPECT_EQ(vdinsertatt(fh_, &rec_, id, text, static_cast<uint16_t>(std::strlen(text))), 0) << id;
+        return *this;
+    }
+    // Stores the record in the file of its handle.
+    ProductRecord& Save() {
+        EXPECT_EQ(vdsaverec(fh_, rec_), 0);
         return *this;
     }
     int16_t Load(zrflowdatatype* fd) const { return zrca_load_flowdata(static_cast<uint16_t>(fh_), rec_, fd); }
