@@ -59,9 +59,8 @@ void AddByPattern(zrfamilytype* f, vdfilehandle fh) {
     char classid[4] = {};
     std::memcpy(classid, f->classid, 3);
     char prefix[kObjectIDLength + 1] = {};
+    std::memset(prefix, ' ', kObjectIDLength);
     std::memcpy(prefix, f->pattern, static_cast<size_t>(f->starpos));
-    BlankPadded(prefix, prefix, kObjectIDLength);
-    prefix[kObjectIDLength] = '\0';
     vdrecord rec = vdfindrec(fh, classid, prefix, 1);
     while (rec) {
         char owner[3], id[kObjectIDLength + 1];
@@ -96,13 +95,13 @@ ZRAPI void zrfm_release(zrfamilytype* f) {
 ZRAPI int zrfm_read(zrfamilytype* f, vdfilehandle fh, const char* classid, const char* code) {
     zrfm_reset(f);
     if (!classid || !code) return 0;
-    BlankPadded(f->classid, classid, 3);
-    const CodeField pattern(code);
     char key[4] = {};
-    std::memcpy(key, f->classid, 3);
+    BlankPadded(key, classid, 3);
+    const CodeField pattern(code);
     vdrecord family = vdfindrec(fh, key, pattern.c, 0);
     if (!family) return 0;
 
+    std::memcpy(f->classid, key, 3);
     std::memcpy(f->pattern, pattern.c, kObjectIDLength);
     zrdf_copyproductcode(fh, family, f->pcode, sizeof f->pcode);
     zrdf_copyproductdesc(fh, family, f->desc, sizeof f->desc);
