@@ -16,17 +16,20 @@ constexpr char kAttachmentClass[] = "JVX";
 
 bool IsFamilyHead(int16_t kind) { return kind == 1 || kind == 2; }
 
-// The family of the head (class, objectid) read from db; the caller releases it.
-void ReadFamily(zrfamilytype* family, vdfilehandle db, const char* classid, const char* objectid) {
-    zrfm_init(family);
-    zrfm_read(family, db, classid, objectid);
-}
-
-// The member's record of the family's class in db, or null.
-vdrecord FindMember(vdfilehandle db, const char* classid, const zrfamilymembertype& member) {
-    char id[kObjectIDLength + 1] = {};
-    std::memcpy(id, member.id, kObjectIDLength);
-    return vdfindrec(db, classid, id, 0);
+// Calls visit with the object ID (terminated) of each member of the family (class, objectid) of db.
+template <typename Visit>
+void ForEachMember(vdfilehandle db, const char* classid, const char* objectid, Visit visit) {
+    zrfamilytype family;
+    zrfm_init(&family);
+    zrfm_read(&family, db, classid, objectid);
+    for (int i = 0; i < family.members.count; ++i) {
+        zrfamilymembertype member;
+        zrfm_get(&family, i, &member);
+        char id[kObjectIDLength + 1] = {};
+        std::memcpy(id, member.id, kObjectIDLength);
+        visit(id);
+    }
+    zrfm_release(&family);
 }
 
 }  // namespace
@@ -62,19 +65,14 @@ ZRAPI int16_t zrdf_copy_recs(vdfilehandle sourcedb, vdfilehandle targetdb, const
     vdreleaserec(head);
 
     if (IsFamilyHead(kind)) {
-        zrfamilytype family;
-        ReadFamily(&family, sourcedb, classid, objectid);
-        for (int i = 0; i < family.members.count; ++i) {
-            zrfamilymembertype member;
-            zrfm_get(&family, i, &member);
-            vdrecord rec = FindMember(sourcedb, classid, member);
-            if (!rec) continue;
+        ForEachMember(sourcedb, classid, objectid, [&](const char* id) {
+            vdrecord rec = vdfindrec(sourcedb, classid, id, 0);
+            if (!rec) return;
             if (carried[0]) vdinsertatt(sourcedb, &rec, kCarriedText, carried, static_cast<uint16_t>(std::strlen(carried)));
             vdsaverec(targetdb, rec);
             zrdf_copy_linkedrec(sourcedb, targetdb, rec);
             vdreleaserec(rec);
-        }
-        zrfm_release(&family);
+        });
     }
     return 0;
 }
@@ -86,18 +84,7 @@ ZRAPI int16_t zrdf_delete_recs(vdfilehandle db, const char* classid, const char*
     const int16_t kind = ProductKind(db, head);
     vdreleaserec(head);
 
-    if (IsFamilyHead(kind)) {
-        zrfamilytype family;
-        ReadFamily(&family, db, classid, objectid);
-        for (int i = 0; i < family.members.count; ++i) {
-            zrfamilymembertype member;
-            zrfm_get(&family, i, &member);
-            char id[kObjectIDLength + 1] = {};
-            std::memcpy(id, member.id, kObjectIDLength);
-            vddeleterec(db, classid, id);
-        }
-        zrfm_release(&family);
-    }
+    if (IsFamilyHead(kind)) ForEachMember(db, classid, objectid, [&](const char* id) { vddeleterec(db, classid, id); });
     vddeleterec(db, classid, objectid);
     return 0;
 }

@@ -12,17 +12,6 @@ using zrtest::ProductFile;
 using zrtest::ProductRecord;
 using zrtest::ScratchProductFile;
 
-std::vector<std::array<char, 30>> Members(std::initializer_list<const char*> ids) {
-    std::vector<std::array<char, 30>> items;
-    for (const char* id : ids) {
-        std::array<char, 30> item;
-        item.fill(' ');
-        std::memcpy(item.data(), id, std::strlen(id));
-        items.push_back(item);
-    }
-    return items;
-}
-
 // A family record with only its pattern set, as zrfm_read leaves it.
 zrfamilytype Pattern(const char* pattern) {
     zrfamilytype f;
@@ -97,7 +86,7 @@ protected:
         ProductRecord(fh, "ASD", "ABC-9-20X").Save();
         ProductRecord(fh, "AED", "ABC-130-20").Save();
         ProductRecord(fh, "ASD", "LIST-*").Set<int16_t>(1150, int16_t{2})
-            .Set(1604, Members({"ABC-125-20", "GONE", "ABB-1"})).Save();
+            .Set(1604, zrtest::MemberIDs({"ABC-125-20", "GONE", "ABB-1"})).Save();
         ProductRecord(fh, "ASD", "NOSTAR").Set<int16_t>(1150, int16_t{1}).Save();
         ProductRecord(fh, "ASD", "NOSTAR-1").Save();
         ProductRecord(fh, "ASD", "ONE-*").Text(1513, "Floor").Save();

@@ -213,7 +213,7 @@ protected:
         ASSERT_GE(target_.handle(), 0);
         const vdfilehandle fh = source_.handle();
         ProductRecord(fh, "ASD", "LIST-*").Set<int16_t>(1150, int16_t{2}).Text(1503, "Listed family")
-            .Set(1604, Members({"LIST-1", "LIST-GONE", "LIST-2"})).Text(1525, "PIC-LIST").Save();
+            .Set(1604, zrtest::MemberIDs({"LIST-1", "LIST-GONE", "LIST-2"})).Text(1525, "PIC-LIST").Save();
         ProductRecord(fh, "ASD", "LIST-1").Text(1525, "PIC-1").Save();
         ProductRecord(fh, "ASD", "LIST-2").Text(1503, "own text").Save();
         ProductRecord(fh, "ASD", "PAT-*").Set<int16_t>(1150, int16_t{1}).Save();
@@ -233,16 +233,6 @@ protected:
         vdreleaserec(pic);
     }
 
-    static std::vector<std::array<char, 30>> Members(std::initializer_list<const char*> ids) {
-        std::vector<std::array<char, 30>> items;
-        for (const char* id : ids) {
-            std::array<char, 30> item;
-            item.fill(' ');
-            std::memcpy(item.data(), id, std::strlen(id));
-            items.push_back(item);
-        }
-        return items;
-    }
     static std::array<char, 31> Linked(const char* id) {
         std::array<char, 31> item{};
         std::strcpy(item.data(), id);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <array>
 #include <winport.h>
 #include <zrd114.h>
 
@@ -34,6 +35,18 @@ public:
 private:
     vdfilehandle fh_;
 };
+
+// Family member IDs as the items of attribute 1604: 30 characters, blank-padded.
+inline std::vector<std::array<char, 30>> MemberIDs(std::initializer_list<const char*> ids) {
+    std::vector<std::array<char, 30>> items;
+    for (const char* id : ids) {
+        std::array<char, 30> item;
+        item.fill(' ');
+        std::memcpy(item.data(), id, std::strlen(id));
+        items.push_back(item);
+    }
+    return items;
+}
 
 // A new, empty product database in a fresh folder, removed with the folder at the end.
 class ScratchProductFile {
