@@ -31,6 +31,11 @@ inline std::string CheckTree(const std::vector<uint8_t>& b, int* records = nullp
     if (keyLength < 1 || keyLength > 50 || keyOffset < 2 || keyOffset + keyLength > P / 2 || idEnd > P / 2)
         return "record-ID layout";
     if (b.size() < static_cast<size_t>(count) * P) return "pages missing";
+    // Key order: numeric member IDs as little-endian 32-bit numbers, text byte by byte.
+    const bool numeric = I16(b, 14) == -4;
+    auto Before = [&](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+        return numeric && keyLength == 4 ? U32(x, 0) < U32(y, 0) : x < y;
+    };
     // A used count that a page of its kind can hold.
     auto fits = [&](int used, int head) { return used >= 0 && used <= P - head; };
     std::vector<int> seen(count, 0);
@@ -75,7 +80,7 @@ inline std::string CheckTree(const std::vector<uint8_t>& b, int* records = nullp
                 const int least = n < 0 ? std::max(idEnd + 4, keyOffset + keyLength) : keyOffset + keyLength;
                 if (std::abs(n) < least || std::abs(n) + s > used) return "slot length";
                 std::vector<uint8_t> key(b.begin() + at + keyOffset, b.begin() + at + keyOffset + keyLength);
-                if (!previous.empty() && !(previous < key)) return "keys out of order";
+                if (!previous.empty() && !Before(previous, key)) return "keys out of order";
                 previous = last = key;
                 if (std::vector<uint8_t>(keyLength, 0xFF) == key) {
                     endSeen = true;
