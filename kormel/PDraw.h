@@ -1,0 +1,331 @@
+// PDraw, the drawing object: a view with its world-to-device transform, a stack of coordinate
+// systems, a store of drawing objects with attributes and extents, pen and font state. Callers
+// allocate it, construct it in place with a drawing and a colour mode, use it from one thread
+// and destroy it. Its members are read and written directly by its callers, so they are public
+// and kept in a fixed order. Members keep their natural alignment: every caller compiles this
+// header, and member functions of the value classes need aligned objects.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <vector>
+
+#include "PDraw/Cgm.h"
+#include "PProj/PVector.h"
+
+// Drawing mode (back end) and colour mode share one type.
+enum DR_MODE {
+  DR_OPENGL = 99100,           // OpenGL back end
+  DR_ACTIVE2D = 99200,         // primitives collected in active2DModel, drawn with hidden lines removed
+  DR_HDC = 99300,              // GDI output after projection
+  DR_COLORS_STANDARD = 99201,  // standard colours
+  DR_COLORS_CAD = 99202,       // CAD colours (read only by the caller's pen hook)
+};
+
+// The faces of an axis-aligned box, by outward normal.
+enum DR_FACE { DR_FACE_NONE = 0, DR_FACE_PX = 1, DR_FACE_NX = 2, DR_FACE_PY = 3, DR_FACE_NY = 4, DR_FACE_PZ = 5, DR_FACE_NZ = 6 };
+
+// Attribute ids the drawing object defines on its objects.
+enum DR_ATTRIBUTE_ID {
+  DR_ATT_TYPE = 32000,         // int: object type (DR_OBJECT_TYPE)
+  DR_ATT_MINMAX = 32003,       // DR_MINMAXPOINTS
+  DR_ATT_OWNER = 32005,        // int: the caller's identifier of what the object shows
+  DR_ATT_DIMSTYLE = 32006,     // int: handle of a dimension line's style object
+  DR_ATT_DIMPOINT1 = 32102,    // point: first end of a dimension line
+  DR_ATT_DIMPOINT2 = 32103,    // point: second end
+  DR_ATT_GEOMETRY = 1404,      // box size (one point) or polygon corners (x, y pairs)
+  DR_ATT_CS = 1405,            // 4 x 4 doubles: the object's coordinate system (ECS to WCS)
+  DR_ATT_PARENT = 1406,        // int: parent object
+  DR_ATT_PEN = 1407,           // int: pen id
+  DR_ATT_DIMSTYLE_SIZE = 1422, // double on a style object: margin unit of a dimension line
+};
+
+// Object types (attribute 32000).
+enum DR_OBJECT_TYPE {
+  DR_OBJ_CUBE = 1001, DR_OBJ_ROUNDEDCUBE = 1002, DR_OBJ_TUBE = 1003, DR_OBJ_RECTANGLE = 1004,
+  DR_OBJ_TRIANGLE = 1005, DR_OBJ_POLYGON = 1006, DR_OBJ_ARROW = 1007, DR_OBJ_DIMENSION = 1008,
+  DR_OBJ_RECTCONNECTION = 1009, DR_OBJ_ROUNDCONNECTION = 1010, DR_OBJ_DIMLINE = 1011, DR_OBJ_BOX = 1012,
+};
+
+// Result codes of the object store and extents.
+#define DR_ERR_BADHANDLE (-92001)
+#define DR_ERR_DELETED (-92002)
+#define DR_ERR_NODATA (-92003)
+#define DR_ERR_PERSISTENT (-1011)  // a persistent handle where only in-memory objects are allowed
+#define DR_ERR_INMEMORY (-1012)    // an in-memory handle where a persistent one is needed
+#define DR_ERR_TOOLARGE (-92004)   // an attribute value longer than one arena
+
+#define DR_FIRST_HANDLE 10000         // handle of the first in-memory object
+#define DR_FIRST_PERSISTENT 1000001   // handles from here on are parts of the drawing's project
+#define DR_DATAAREA_SIZE 10240        // bytes of values in one arena
+
+// The view: eye, direction, up vector, device rectangle, scale, projection and the transforms.
+struct DR_VIEW {
+  bool viewpointSet = false;
+  gm_eyeinfo eyeInfo{};
+  Cgm_point eyePoint;
+  Cgm_vector viewDirection{0.0, 0.0, -1.0};
+  Cgm_vector upVector{0.0, 1.0, 0.0};
+  bool deviceSet = false;
+  Cgm_point deviceMin;
+  Cgm_point deviceMax{100.0, 100.0, 0.0};
+  double deviceDepth = 1.0;
+  bool scaleSet = false;
+  double scale = 1.0;  // device units per model unit
+  bool perspective = false;
+  double perspectiveDistance = 10000.0;
+  double perspectiveAngle = 1.0;
+  Cgm_coordsystem wcsToVpcs;
+  Cgm_coordsystem vpcsToDcs;
+  Cgm_coordsystem wcsToDcs;
+  double nearPlane = -100000.0;
+  double farPlane = 100000.0;
+};
+static_assert(sizeof(DR_VIEW) == 8 + 176 + 5 * 24 + 8 + 8 + 8 + 8 + 8 + 16 + 3 * 128 + 16, "view layout");
+
+// An axis-aligned box, invalid until a first point is added.
+struct DR_MINMAXPOINT {
+  bool fIsValid = false;
+  Cgm_point min;
+  Cgm_point max;
+};
+static_assert(sizeof(DR_MINMAXPOINT) == 56, "box layout");
+
+// An object's extents in its own (ECS), world (WCS), view (VPCS) and device (DCS) coordinates;
+// the last three are caches derived from ECS. Stored whole as attribute 32003.
+struct DR_MINMAXPOINTS {
+  DR_MINMAXPOINT ECS;
+  DR_MINMAXPOINT WCS;
+  DR_MINMAXPOINT VPCS;
+  DR_MINMAXPOINT DCS;
+};
+static_assert(sizeof(DR_MINMAXPOINTS) == 4 * 56, "extents layout");
+
+// An arena of attribute values, chained newest first.
+// Values start on 8-byte boundaries, so a stored record can be used where it lies.
+struct DR_DATAAREA {
+  DR_DATAAREA* previous;
+  int32_t used;
+  alignas(8) unsigned char data[DR_DATAAREA_SIZE];
+};
+static_assert(sizeof(DR_DATAAREA) == sizeof(void*) + 8 + DR_DATAAREA_SIZE, "arena layout");
+
+// One attribute of an in-memory object: its value lives in an arena.
+struct DR_ATTRIBUTE {
+  int32_t id;
+  int32_t capacity;  // bytes reserved for the value
+  int32_t length;    // bytes of the current value
+  unsigned char* value;
+};
+
+// One in-memory object; it keeps its place in the store until the store is emptied.
+struct DR_OBJECT {
+  std::vector<DR_ATTRIBUTE> attributes;
+  int32_t handle;
+  bool live;
+};
+
+class PDraw;
+// Hooks: each takes the drawing object and a pen or font id.
+typedef int (*DR_SETPEN_HOOK)(PDraw& draw, int penId);      // returns the previous pen id
+typedef HPEN (*DR_CREATEPEN_HOOK)(PDraw& draw, int penId);
+typedef HBRUSH (*DR_CREATEBRUSH_HOOK)(PDraw& draw, int penId);
+typedef int (*DR_CREATEGLPEN_HOOK)(PDraw& draw, int penId);
+typedef int (*DR_SETFONT_HOOK)(PDraw& draw, int fontId);    // returns the previous font id
+typedef HFONT (*DR_CREATEFONT_HOOK)(PDraw& draw, int fontId);
+
+class ZEF_EXPORT PDraw {
+ public:
+  // Builds every member with its default, one identity entry on the coordinate-system stack, and
+  // stores the id and both modes.
+  PDraw(int id, DR_MODE drawMode, DR_MODE colorMode);
+  // Empties the object store, frees the arenas and releases the drawing's project database.
+  ~PDraw();
+  PDraw(const PDraw&) = delete;
+  PDraw& operator=(const PDraw&) = delete;
+
+  // ---- modes, device, window, caller's context (each returns 0 unless said) ----
+  int SetDrawMode(DR_MODE drawMode, DR_MODE colorMode);
+  int SetHWND(HWND wnd);
+  int SetHDC(HDC dc);
+  // Stores the id and returns the previous one.
+  int SetObjID(int id);
+  // Stores the pointer and returns it.
+  void* SetCustomPointer(void* pointer);
+  void* GetCustomPointer() const { return customPointer; }
+
+  // ---- view ----
+  // Sets eye, unit direction and unit up vector (a null up takes the default normal of the
+  // direction), the eye information and world-to-view transform; resets cached view extents.
+  int SetViewpoint(const double eye[3], const double direction[3], const double up[3]);
+  // Moves the eye by an offset in the view's axes (side, up, direction): -1 before SetViewpoint.
+  int MoveEyeCenter(const double offset[3]);
+  int SetPerspectiveView(double distance, double angle);
+  int SetOrthoView();
+  // Device rectangle (device units, y downwards) and depth; recomputes the transforms.
+  int SetDevice(const double min[3], const double max[3], double depth);
+  // Device units per model unit; recomputes the transforms.
+  int SetScale(double scale);
+  int SetClipping(bool on, const double min[3], const double max[3]);
+
+  // ---- coordinate-system stack: the top takes primitive points to world coordinates ----
+  int PushCS();
+  // Removes the top; -1 (reported, nothing removed) when only the base entry is left.
+  int PopCS();
+  // The top entry. The stack never runs empty (PopCS keeps the base), so this is always valid.
+  Cgm_coordsystem& TopCS();
+  int LoadIdentityCS();
+  int LoadCS(const double m[4][4]);
+  void MultiplyCS(const double m[4][4]);
+  int TranslateCS(const double p[3]);
+  int ScaleCS(double sx, double sy, double sz);
+  int AxelsCS(const double x[3], const double y[3], const double z[3]);
+  int InverseCS();
+
+  // ---- faces of an axis-aligned box ----
+  // 1..6 for a direction within 0.999 of +x, -x, +y, -y, +z, -z (tested in that order), else 0.
+  int GetFace(const double v[3]) const;
+  // Unit vector of a face code (1..6 or a dimensioning snap code); (0,0,0) for any other.
+  Cgm_vector GetFaceVector(int code) const;
+  // The two sizes of the box lying in the face, as (a, b, 0): 0, -2 null argument, -1 bad code.
+  int GetFaceDim(const double size[3], int face, double out[3]) const;
+  // The coordinate system of a face of a centred box moved out by offset (z = outward normal):
+  // 0, or -1 for a face outside 1..6 (nothing written). cs and dims may be null.
+  int GetFaceCS(int face, const double size[3], double offset, double cs[4][4], double dims[3]) const;
+
+  // ---- extents ----
+  int MinMaxReset(DR_MINMAXPOINT* mmp) const;        // -1 for null
+  int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) const;  // -1 for a null argument
+  // ECS box through cs into a fresh WCS entry (VPCS, DCS reset): 0, -19001/-19002/-19003.
+  int MinMaxECStoWCS(DR_MINMAXPOINTS* mmp, const double cs[4][4]);
+  // WCS box through wcsToVpcs into VPCS (DCS reset): 0, -19101/-19102/-19103 (no viewpoint).
+  int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmp);
+  // VPCS box through vpcsToDcs into DCS: 0, -19201/-19202/-19203 (no device).
+  int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmp);
+
+  // Object ECS extents (attribute 32003, other entries invalid); each returns 0.
+  int MinMaxSetECSCube(long hobj, const double size[3]);        // -size/2 .. size/2
+  int MinMaxSetECSTube(long hobj, double length, double radius);  // a duct along its x axis
+  int MinMaxSetECSPolygon(long hobj);       // x, y range of the corners of attribute 1404, z 0
+  int MinMaxSetECSDimLine_v2(long hobj);    // the two end points widened by the style's margin
+  // Derives the WCS, VPCS and DCS entries of every live object and widens the given boxes by
+  // them (each reset first): 0, or 1 when there is no live object. Transform errors are skipped.
+  int MinMaxUpdateAllObjects(bool doWCS, DR_MINMAXPOINT* wcs, bool doVPCS, DR_MINMAXPOINT* vpcs, bool doDCS,
+                             DR_MINMAXPOINT* dcs);
+  // Resets cached entries of every live object: wcs from WCS on, vpcs from VPCS, dcs only DCS.
+  // 0, or 1 when there is no live object.
+  int MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs);
+
+  // ---- object store: in-memory handles 10000 + index; 1000001 and up are persistent parts ----
+  int CreateObjSys();   // empties the store; 0
+  int DeleteObjSys();   // drops every in-memory object and arena; the next handle is 10000; 0
+  long CreateObj();     // a live object without attributes: its handle
+  // In-memory: 0 deleted, 1 already deleted, -1 outside the store. Persistent: deletes the part.
+  int DeleteObj(long h);
+  // Appends the live in-memory handles in creation order; returns the list's count.
+  int GetObjList(Pvector<long, 32>& list);
+  // A new tracked array of the live handles (count when given); null and 0 for an empty store.
+  long* GetObjList(int* count);
+  int ReleaseObjList(long* list);  // -1 for null
+
+  // Typed attributes: 0, -92001 bad handle, -92002 deleted object, -92003 no data, -92004 longer
+  // than an arena (10240 bytes); the point and matrix forms and SetAtt refuse persistent handles
+  // (-1011, reported); the others route them to the drawing's project database.
+  int SetAtt(long h, long a, const void* data, int length);
+  int SetIntAtt(long h, long a, int value);
+  int SetFloatAtt(long h, long a, float value);
+  int SetDoubleAtt(long h, long a, double value);
+  int SetStringAtt(long h, long a, const char* text);
+  int SetPointAtt(long h, long a, const double p[3]);
+  int SetCSAtt(long h, long a, const double m[4][4]);
+  // The stored value (not a copy) and its length; null and 0 when missing.
+  void* GetAtt(long h, long a, int* length);
+  int GetIntAtt(long h, long a);        // 0 when missing
+  float GetFloatAtt(long h, long a);    // 0 when missing
+  double GetDoubleAtt(long h, long a);  // 0 when missing
+  const char* GetStringAtt(long h, long a);  // null when missing
+  int GetPointAtt(long h, long a, double p[3]);      // 1 found, 0 missing
+  int GetCSAtt(long h, long a, double m[4][4]);      // 1 found, 0 missing
+  int DeleteAtt(long h, long a);  // 1 removed, 0 none
+  // Persistent objects' typed project attributes: 0; -1 when the project refuses; -1012 for an
+  // in-memory handle.
+  int SetAtt(long h, int a, short type, void* value);
+  // Persistent: the project attribute; in-memory with a null type: the in-memory value.
+  void* GetAtt(long h, int a, short* type, void* buffer, int size);
+
+  // Members, in their fixed order.
+  void* customPointer = nullptr;
+  std::deque<Cgm_coordsystem> csStack;
+  std::vector<DR_OBJECT> objects;
+  DR_DATAAREA* dataArea = nullptr;
+  int32_t projectHandle = 0;
+  HGLRC glCurrentContext = nullptr;
+  Cgm_model visibilityModel;
+  int32_t id;
+  DR_MODE drawMode;
+  DR_MODE colorMode;
+  DR_VIEW view;
+  HDC hdc = nullptr;
+  HWND hwnd = nullptr;
+  DR_SETFONT_HOOK setFontHook = nullptr;
+  DR_CREATEFONT_HOOK createFontHook = nullptr;
+  int32_t fontId = 0;
+  int32_t previousFontId = 0;
+  int32_t textAlign = 0;
+  bool strokeFont = false;
+  double strokeCharHeight = 1.0;
+  double strokeCharWidth = 1.0;
+  double strokeCharSpacing = 1.0;
+  int32_t textPenId = 1;
+  double fontHeight = 0.0;
+  char* fontFace = nullptr;
+  int32_t penId = 0;
+  int32_t previousPenId = 0;
+  HPEN penHandle = nullptr;
+  HBRUSH brushHandle = nullptr;
+  DR_SETPEN_HOOK setPenHook = nullptr;
+  DR_CREATEPEN_HOOK createPenHook = nullptr;
+  DR_CREATEBRUSH_HOOK createBrushHook = nullptr;
+  DR_CREATEGLPEN_HOOK createGLPenHook = nullptr;
+  int32_t objId = 0;
+  int32_t glColorBits = 24;
+  bool glTrueColor = true;
+  HGLRC glContext = nullptr;
+  int32_t edgePenId = 0;
+  HPALETTE glPalette = nullptr;
+  Cgm_point ellipsePoints[20];
+  Cgm_model active2DModel;
+  bool clipping = false;
+  Cgm_point clipMin;
+  Cgm_point clipMax;
+
+ private:
+  // The drawing's project database and its first page: 0, -1000 or -1010.
+  int CheckOrInit_PProj();
+  int createProjObj();                          // a new "PPA" part: its handle, or -1006
+  int deleteProjObj(int h);                     // 0 or -1007
+  int deleteAllProjObj();                       // 0, -1007 or -1010
+  int getProjObjList(Pvector<int, 32>* list);   // appends the parts of the page: count, -1009
+  // n fresh bytes of the newest arena (a new arena when it is full); null below 1 or above 10240.
+  unsigned char* allocData(int n);
+  void releaseDataArea();
+  DR_OBJECT* FindObj(long h);                   // the object of an in-memory handle, or null
+  DR_ATTRIBUTE* FindAtt(long h, long a);        // the attribute of a live object, or null
+  const void* FixedAtt(long h, long a, int width);
+  int StoreExtents(long hobj, const DR_MINMAXPOINTS& mmps);
+  DR_MINMAXPOINTS* StoredExtents(long hobj);
+
+  // vpcsToDcs from the device centre and scale: -1 (nothing changed) until both are set.
+  int UpdateVpcsToDcs();
+  // wcsToDcs = vpcsToDcs x wcsToVpcs: -1 (nothing changed) until viewpoint, device and scale are set.
+  int UpdateWcsToDcs();
+};
+
+// The library's numbered drawing objects: the object of number n, made with modes 0 when
+// missing, becomes current and is returned (null when it cannot be made).
+ZEF_EXPORT PDraw* Dr_SelectState(int n);
+// The current numbered object, null before the first Dr_SelectState.
+ZEF_EXPORT PDraw* Dr_GetState();
+// Does nothing; 0.
+ZEF_EXPORT int Dr_AddSnapPoint();

@@ -1,0 +1,30 @@
+// The seam between the drawing object and its back ends (OpenGL, hidden-line 2D, GDI). The
+// drawing object hands each back-end operation to the back end of its drawing mode; a mode
+// without a back end installed takes the operation as done and draws nothing.
+#pragma once
+
+#include "PDraw.h"
+
+class PDrawBackend {
+ public:
+  virtual ~PDrawBackend() = default;
+  // OpenGL: reapply the projection of the view (makeCurrent: first make glContext current on hdc).
+  virtual void ApplyGLProjection(PDraw&, bool /*makeCurrent*/) {}
+  // OpenGL: load the id as the current selection name.
+  virtual void LoadGLName(PDraw&, int /*id*/) {}
+};
+
+// The back end of the object's drawing mode (the one that does nothing when none is installed).
+PDrawBackend& DrawBackend(const PDraw& draw);
+// Installs the back end of one drawing mode (null removes it); used by the back ends themselves.
+void SetDrawBackend(DR_MODE mode, PDrawBackend* backend);
+
+// Source names of reports.
+#define PDRAW_SRC_MINMAX "PDrawMinMax"
+#define PDRAW_SRC_OBJECT "PDrawObject"
+#define PDRAW_SRC_PROJOBJECT "PDrawProjObject"
+#define PDRAW_SRC_DRAW "PDraw"
+
+// Reports an error through the diagnostics channel from the named source; breaks into an
+// attached debugger when the error mode word asks for it.
+void DrawReport(const char* source, int line, const char* text);
