@@ -3,6 +3,7 @@
 #include "PDraw.h"
 #include "draw_test_support.h"
 #include "plib_test_support.h"
+#include "PProj/PProj.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,40 @@ TEST(DrawExtents, TransformsRefuseMissingInput) {
   EXPECT_NE(out.find("PDrawMinMax"), std::string::npos);
   EXPECT_EQ(d.MinMaxReset(nullptr), -1);
   EXPECT_EQ(d.MinMaxPoint(nullptr, p), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawStore, PersistentObjectsLiveInTheDrawingsOwnDatabase) {
+  PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
+  short type = 0;
+  char buffer[64];
+  // The first persistent call makes the database and its page.
+  EXPECT_EQ(d.GetAtt(DR_FIRST_PERSISTENT, 1115, &type, buffer, sizeof buffer), nullptr);
+  ASSERT_GT(d.projectHandle, 0);
+  EXPECT_EQ(Proj_GetCurrentPage(d.projectHandle), 1000000);
+  const int part = Proj_CreatePart(d.projectHandle, "PPA", -1, 0);
+  ASSERT_EQ(part, DR_FIRST_PERSISTENT);
+
+  EXPECT_EQ(d.SetIntAtt(part, 1115, 4), 0);
+  EXPECT_EQ(d.GetIntAtt(part, 1115), 4);
+  EXPECT_EQ(d.SetDoubleAtt(part, 1422, 0.25), 0);
+  EXPECT_EQ(d.GetDoubleAtt(part, 1422), 0.25);
+  EXPECT_EQ(d.SetStringAtt(part, 1501, "A-B"), 0);
+  EXPECT_STREQ(d.GetStringAtt(part, 1501), "A-B");
+  int32_t style = 17;
+  EXPECT_EQ(d.SetAtt(part, 7208, 1, &style), 0);
+  int32_t back = 0;
+  ASSERT_NE(d.GetAtt(part, 7208, &type, &back, sizeof back), nullptr);
+  EXPECT_EQ(back, 17);
+  EXPECT_EQ(d.DeleteAtt(part, 1115), 0);
+  EXPECT_EQ(d.GetIntAtt(part, 1115), 0);
+  EXPECT_EQ(d.DeleteObj(part), 0);
+  // In-memory objects are not touched by the persistent ones, and the reverse.
+  int n = 0;
+  EXPECT_EQ(d.GetObjList(&n), nullptr);
 }
 
 }  // namespace
