@@ -12,11 +12,11 @@ size_t DibImageSize(int width, int height, int bpp) {
     return (size_t)(((int64_t)width * bpp + 31) / 32) * 4 * (size_t)height;
 }
 
-bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f) {
-    if (!info) return false;
+bool ParseDib(const BITMAPINFO* info, size_t infoSize, UINT usage, DibFormat* f) {
+    if (!info || infoSize < sizeof(BITMAPINFOHEADER)) return false;
     BITMAPINFOHEADER h;
     memcpy(&h, static_cast<const void*>(info), sizeof h);  // callers' headers need not be aligned
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024) return false;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024 || h.biSize > infoSize) return false;
     if (h.biWidth <= 0 || h.biWidth > 32768 || h.biHeight == 0 || h.biHeight < -32768 || h.biHeight > 32768)
         return false;
     if (h.biPlanes != 1) return false;
@@ -39,13 +39,16 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f) {
     f->compression = h.biCompression;
     f->colors = 0;
     if (bpp <= 8) {
+        // Compared unsigned: a count from 0x80000000 up is not a small negative number.
+        if (h.biClrUsed > (DWORD)1 << bpp) return false;
         f->colors = h.biClrUsed ? (int)h.biClrUsed : 1 << bpp;
-        if (f->colors > (1 << bpp)) return false;
     } else if (h.biClrUsed && h.biClrUsed <= 256) {
         f->colors = (int)h.biClrUsed;  // an optional table that the pixels do not use
     }
     size_t masks = 0;
     if (h.biCompression == BI_BITFIELDS) {
+        // The three masks follow a plain header and open the longer ones.
+        if (infoSize - sizeof(BITMAPINFOHEADER) < 12) return false;
         const BYTE* p = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER);
         memcpy(f->masks, p, 12);
         if (h.biSize == sizeof(BITMAPINFOHEADER)) masks = 12;
@@ -56,7 +59,17 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f) {
         f->masks[0] = 0xFF0000; f->masks[1] = 0xFF00; f->masks[2] = 0xFF;
     }
     f->headerSize = h.biSize + masks + (size_t)f->colors * (usage == DIB_PAL_COLORS ? 2 : 4);
+    if (f->headerSize > infoSize) return false;
     f->stride = (size_t)(((int64_t)f->width * bpp + 31) / 32) * 4;
+    return true;
+}
+
+bool BoundCompressedSize(void* header, size_t available) {
+    if (available == 0) return false;
+    BITMAPINFOHEADER h;
+    memcpy(&h, header, sizeof h);
+    if (h.biSizeImage == 0 || h.biSizeImage > available) h.biSizeImage = (DWORD)std::min<size_t>(available, 0xFFFFFFFFu);
+    memcpy(header, &h, sizeof h);
     return true;
 }
 
@@ -136,10 +149,10 @@ bool DecodeRle(const BYTE* src, size_t size, const DibFormat& f, std::vector<BYT
 
 }  // namespace
 
-bool DibToSurface(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT usage,
+bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, size_t bitsSize, UINT usage,
                   const std::vector<PALETTEENTRY>* palette, cairo_surface_t* target, int startScan, int lines) {
     DibFormat f;
-    if (!ParseDib(info, usage, &f) || !bits) return false;
+    if (!ParseDib(info, infoSize, usage, &f) || !bits) return false;
     int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
     std::vector<uint32_t> table = DibColorTable(info, f, usage, palette);
     if (startScan < 0) return false;
@@ -219,7 +232,9 @@ int Nearest(const std::vector<uint32_t>& table, uint32_t v) {
 
 void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int startScan, int lines) {
     DibFormat f;
-    if (!ParseDib(info, DIB_RGB_COLORS, &f) || f.compression == BI_RLE4 || f.compression == BI_RLE8) return;
+    if (!ParseDib(info, kDibLengthUnknown, DIB_RGB_COLORS, &f) || f.compression == BI_RLE4 ||
+        f.compression == BI_RLE8)
+        return;
     std::vector<uint32_t> table = DibColorTable(info, f, DIB_RGB_COLORS, nullptr);
     int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
     cairo_surface_flush(source);

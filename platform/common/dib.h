@@ -26,14 +26,24 @@ struct DibFormat {
     DWORD masks[3] = {0, 0, 0};
 };
 
-// Checks the header at info and fills f; false for anything that is not a valid DIB header.
-// Palette indices (DIB_PAL_COLORS) take two bytes a colour-table entry, RGB quads four.
-bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* f);
+// The length to pass for a header handed in through the API, whose caller vouches for it.
+constexpr size_t kDibLengthUnknown = SIZE_MAX;
 
-// Reads DIB pixels into target (rows startScan .. startScan + lines of the DIB; bitsSize bytes
-// of pixels, or SIZE_MAX when the caller vouches for them). Palette indices are looked up in
-// palette (black without one). False when the header is bad or the pixels fall short.
-bool DibToSurface(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT usage,
+// Checks the header at info, of which infoSize bytes may be read (header, masks and colour
+// table must lie inside them), and fills f; false for anything that is not a valid DIB header.
+// Palette indices (DIB_PAL_COLORS) take two bytes a colour-table entry, RGB quads four.
+bool ParseDib(const BITMAPINFO* info, size_t infoSize, UINT usage, DibFormat* f);
+
+// For a compressed (RLE) DIB read from a file, whose header lies at header and of whose pixels
+// available bytes are there: lowers the header's biSizeImage to available (and sets it when it
+// is 0), so that a reader stops at the end of the bytes. False when there are no pixel bytes.
+bool BoundCompressedSize(void* header, size_t available);
+
+// Reads DIB pixels into target (rows startScan .. startScan + lines of the DIB; infoSize as for
+// ParseDib; bitsSize bytes of pixels, or SIZE_MAX when the caller vouches for them). Palette
+// indices are looked up in palette (black without one). False when the header is bad or the
+// pixels fall short.
+bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, size_t bitsSize, UINT usage,
                   const std::vector<PALETTEENTRY>* palette, cairo_surface_t* target, int startScan, int lines);
 
 // Writes the surface's rows startScan .. startScan + lines as DIB pixels in the header's format

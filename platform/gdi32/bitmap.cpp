@@ -34,7 +34,7 @@ std::shared_ptr<Bitmap> NewBitmap(int width, int height, int bpp) {
 
 void Bitmap::SyncFromDib() {
     if (!dibSection || !dibBits) return;
-    DibToSurface(reinterpret_cast<const BITMAPINFO*>(dibInfo.data()), dibBits, dibSize, DIB_RGB_COLORS, nullptr,
+    DibToSurface(reinterpret_cast<const BITMAPINFO*>(dibInfo.data()), dibInfo.size(), dibBits, dibSize, DIB_RGB_COLORS, nullptr,
                  surface, 0, height);
 }
 

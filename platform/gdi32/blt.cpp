@@ -56,7 +56,8 @@ BOOL Blit(DC& dst, int x, int y, int w, int h, const Pixels* src, double sx, dou
     double fx0 = x, fy0 = y, fx1 = (double)x + w, fy1 = (double)y + h;
     m.Apply(fx0, fy0);
     m.Apply(fx1, fy1);
-    int x0 = (int)std::lround(fx0), y0 = (int)std::lround(fy0), x1 = (int)std::lround(fx1), y1 = (int)std::lround(fy1);
+    // Far-off corners are held where pixel arithmetic cannot overflow.
+    int x0 = FarPixel(fx0), y0 = FarPixel(fy0), x1 = FarPixel(fx1), y1 = FarPixel(fy1);
     // A negative extent on either side mirrors the picture.
     bool mirrorX = (x1 < x0) != (sw < 0), mirrorY = (y1 < y0) != (sh < 0);
     if (x1 < x0) std::swap(x0, x1);
@@ -84,14 +85,15 @@ BOOL Blit(DC& dst, int x, int y, int w, int h, const Pixels* src, double sx, dou
                 if (src) {
                     double fx = (px - x0 + 0.5) / dw;
                     if (mirrorX) fx = 1 - fx;
-                    int ix = (int)std::floor(sx + fx * sw), iy = (int)std::floor(sy + fy * sh);
-                    if (ix < 0 || iy < 0 || ix >= src->w || iy >= src->h) continue;
+                    double fix = std::floor(sx + fx * sw), fiy = std::floor(sy + fy * sh);
+                    if (!(fix >= 0 && fiy >= 0 && fix < src->w && fiy < src->h)) continue;
+                    int ix = (int)fix, iy = (int)fiy;
                     if (halftone) {
                         // Average the source pixels under the destination pixel.
-                        int ax0 = (int)std::floor(sx + (fx - 0.5 / dw) * sw), ax1 = (int)std::ceil(sx + (fx + 0.5 / dw) * sw);
-                        int ay0 = (int)std::floor(sy + (fy - 0.5 / dh) * sh), ay1 = (int)std::ceil(sy + (fy + 0.5 / dh) * sh);
-                        ax0 = std::max(ax0, 0); ay0 = std::max(ay0, 0);
-                        ax1 = std::min(ax1, src->w); ay1 = std::min(ay1, src->h);
+                        int ax0 = (int)std::max(0.0, std::floor(sx + (fx - 0.5 / dw) * sw));
+                        int ax1 = (int)std::min((double)src->w, std::ceil(sx + (fx + 0.5 / dw) * sw));
+                        int ay0 = (int)std::max(0.0, std::floor(sy + (fy - 0.5 / dh) * sh));
+                        int ay1 = (int)std::min((double)src->h, std::ceil(sy + (fy + 0.5 / dh) * sh));
                         uint32_t r = 0, g = 0, b = 0, n = 0;
                         for (int yy = ay0; yy < ay1; ++yy)
                             for (int xx = ax0; xx < ax1; ++xx) {
@@ -124,8 +126,8 @@ Pixels SourceOf(DC& src, int x, int y, int w, int h, double* sx, double* sy, dou
     double fx0 = x, fy0 = y, fx1 = (double)x + w, fy1 = (double)y + h;
     m.Apply(fx0, fy0);
     m.Apply(fx1, fy1);
-    int bx0 = (int)std::floor(std::min(fx0, fx1)), by0 = (int)std::floor(std::min(fy0, fy1));
-    int bx1 = (int)std::ceil(std::max(fx0, fx1)), by1 = (int)std::ceil(std::max(fy0, fy1));
+    int bx0 = FarPixel(std::floor(std::min(fx0, fx1))), by0 = FarPixel(std::floor(std::min(fy0, fy1)));
+    int bx1 = FarPixel(std::ceil(std::max(fx0, fx1))), by1 = FarPixel(std::ceil(std::max(fy0, fy1)));
     int cx = std::max(bx0, 0), cy = std::max(by0, 0);
     Pixels p = Copy(src.bitmap->surface, cx, cy, bx1 - cx, by1 - cy);
     p.mono = src.bitmap->bpp == 1;
@@ -168,8 +170,7 @@ BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys
     if (Recording(*dst)) {
         if (p.w <= 0 || p.h <= 0) return FALSE;
         cairo_surface_t* s = ToSurface(p);
-        RecordBlt(*dst, x, y, w, h, s, (int)std::lround(sx), (int)std::lround(sy), (int)std::lround(sw),
-                  (int)std::lround(sh), rop);
+        RecordBlt(*dst, x, y, w, h, s, FarPixel(sx), FarPixel(sy), FarPixel(sw), FarPixel(sh), rop);
         cairo_surface_destroy(s);
         return TRUE;
     }
@@ -225,17 +226,17 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
     GDI_LOCK;
     auto dc = GetDC(hdc);
     DibFormat f;
-    if (!dc || !bits || !ParseDib(info, usage, &f)) return 0;
+    if (!dc || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
     size_t size = (f.compression == BI_RLE8 || f.compression == BI_RLE4) && info->bmiHeader.biSizeImage
                       ? info->bmiHeader.biSizeImage
                       : std::numeric_limits<size_t>::max();
-    if (!DibToSurface(info, bits, size, usage, PaletteOf(dc.get()), s, 0, f.height)) {
+    if (!DibToSurface(info, kDibLengthUnknown, bits, size, usage, PaletteOf(dc.get()), s, 0, f.height)) {
         cairo_surface_destroy(s);
         return 0;
     }
     // The source's y counts from the bottom row of a bottom-up DIB.
-    int top = f.topDown ? ys : f.height - ys - hs;
+    int top = f.topDown ? ys : ToLong((double)f.height - ys - hs);
     BlitSurface(*dc, x, y, w, h, s, xs, top, ws, hs, rop);
     cairo_surface_destroy(s);
     return hs < 0 ? -hs : hs;
@@ -246,14 +247,15 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xs, int ys, U
     GDI_LOCK;
     auto dc = GetDC(hdc);
     DibFormat f;
-    if (!dc || !bits || !ParseDib(info, usage, &f)) return 0;
+    if (!dc || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
-    if (!DibToSurface(info, bits, std::numeric_limits<size_t>::max(), usage, PaletteOf(dc.get()), s, (int)start, (int)lines)) {
+    if (!DibToSurface(info, kDibLengthUnknown, bits, std::numeric_limits<size_t>::max(), usage, PaletteOf(dc.get()), s, (int)start, (int)lines)) {
         cairo_surface_destroy(s);
         return 0;
     }
-    int top = f.topDown ? ys : f.height - ys - (int)h;
-    BlitSurface(*dc, x, y, (int)w, (int)h, s, xs, top, (int)w, (int)h, SRCCOPY);
+    int width = ToLong(w), height = ToLong(h);
+    int top = f.topDown ? ys : ToLong((double)f.height - ys - height);
+    BlitSurface(*dc, x, y, width, height, s, xs, top, width, height, SRCCOPY);
     cairo_surface_destroy(s);
     return (int)lines;
 }

@@ -44,10 +44,10 @@ HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
     if (!packed) return nullptr;
     const BITMAPINFO* info = static_cast<const BITMAPINFO*>(packed);
     DibFormat f;
-    if (!ParseDib(info, usage, &f) || f.width > 4096 || f.height > 4096) return nullptr;
+    if (!ParseDib(info, kDibLengthUnknown, usage, &f) || f.width > 4096 || f.height > 4096) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
     const BYTE* bits = static_cast<const BYTE*>(packed) + f.headerSize;
-    if (!DibToSurface(info, bits, f.stride * f.height, usage, nullptr, s, 0, f.height)) {
+    if (!DibToSurface(info, kDibLengthUnknown, bits, f.stride * f.height, usage, nullptr, s, 0, f.height)) {
         cairo_surface_destroy(s);
         return nullptr;
     }

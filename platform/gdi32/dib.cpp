@@ -45,12 +45,12 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
     auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
     auto dc = hdc ? GetDC(hdc) : nullptr;
     DibFormat f;
-    if (!b || !bits || !ParseDib(info, usage, &f)) return 0;
+    if (!b || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;
     if (b->dibSection) b->SyncFromDib();
     size_t size = f.compression == BI_RGB || f.compression == BI_BITFIELDS
                       ? f.stride * std::min<UINT>(lines, (UINT)f.height)
                       : (info->bmiHeader.biSizeImage ? info->bmiHeader.biSizeImage : std::numeric_limits<size_t>::max());
-    if (!DibToSurface(info, bits, size, usage, PaletteOf(dc.get()), b->surface, (int)start, (int)lines)) return 0;
+    if (!DibToSurface(info, kDibLengthUnknown, bits, size, usage, PaletteOf(dc.get()), b->surface, (int)start, (int)lines)) return 0;
     if (b->bpp == 1) {
         for (int y = 0; y < b->height; ++y) {
             uint32_t* row = b->Row(y);
@@ -81,7 +81,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     if (h.biBitCount <= 8 && h.biClrUsed == 0) DefaultTable(h.biBitCount, info->bmiColors);
     if (h.biBitCount <= 8 && h.biClrUsed) DefaultTable(h.biBitCount, info->bmiColors);
     DibFormat f;
-    if (h.biWidth != b->width || !ParseDib(info, DIB_RGB_COLORS, &f)) return 0;
+    if (h.biWidth != b->width || !ParseDib(info, kDibLengthUnknown, DIB_RGB_COLORS, &f)) return 0;
     if (h.biSizeImage == 0) h.biSizeImage = (DWORD)DibImageSize(f.width, f.height, f.bpp);
     if (usage == DIB_PAL_COLORS && h.biBitCount <= 8) {
         WORD* idx = reinterpret_cast<WORD*>(info->bmiColors);
@@ -111,8 +111,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if ((init & CBM_INIT) && bits && info) {
         auto b = LookupAs<Bitmap>(bm, Kind::Bitmap);
         DibFormat f;
-        if (!ParseDib(info, usage, &f) ||
-            !DibToSurface(info, bits, std::numeric_limits<size_t>::max(), usage, PaletteOf(hdc ? GetDC(hdc).get() : nullptr),
+        if (!ParseDib(info, kDibLengthUnknown, usage, &f) ||
+            !DibToSurface(info, kDibLengthUnknown, bits, std::numeric_limits<size_t>::max(), usage, PaletteOf(hdc ? GetDC(hdc).get() : nullptr),
                           b->surface, 0, f.height)) {
             DeleteObject(bm);
             return nullptr;
@@ -125,7 +125,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     GDI_LOCK;
     if (bits) *bits = nullptr;
     DibFormat f;
-    if (!ParseDib(info, usage, &f) || f.compression == BI_RLE8 || f.compression == BI_RLE4) return nullptr;
+    if (!ParseDib(info, kDibLengthUnknown, usage, &f) || f.compression == BI_RLE8 || f.compression == BI_RLE4) return nullptr;
     auto b = NewBitmap(f.width, f.height, f.bpp);
     if (!b) return nullptr;
     b->dibSection = true;

@@ -17,6 +17,8 @@ struct Rec {
     const BYTE* p;
     DWORD size;
     bool Has(DWORD off, DWORD n) const { return off <= size && n <= size - off; }
+    // Room for count items of unit bytes from off, counted without the product wrapping.
+    bool HasItems(DWORD off, DWORD count, DWORD unit) const { return off <= size && count <= (size - off) / unit; }
     DWORD U(DWORD off) const {
         if (!Has(off, 4)) return 0;
         return (DWORD)p[off] | (DWORD)p[off + 1] << 8 | (DWORD)p[off + 2] << 16 | (DWORD)p[off + 3] << 24;
@@ -48,33 +50,33 @@ void Store(Player& pl, DWORD ih, HGDIOBJ o) {
 
 std::vector<POINT> Points16(const Rec& r, DWORD off, DWORD count) {
     std::vector<POINT> pts;
-    if (!r.Has(off, count * 4)) return pts;
+    if (!r.HasItems(off, count, 4)) return pts;
     for (DWORD i = 0; i < count; ++i) pts.push_back(POINT{r.S(off + 4 * i), r.S(off + 4 * i + 2)});
     return pts;
 }
 
 std::vector<POINT> Points32(const Rec& r, DWORD off, DWORD count) {
     std::vector<POINT> pts;
-    if (!r.Has(off, count * 8)) return pts;
+    if (!r.HasItems(off, count, 8)) return pts;
     for (DWORD i = 0; i < count; ++i) pts.push_back(POINT{r.L(off + 8 * i), r.L(off + 8 * i + 4)});
     return pts;
 }
 
-// Reads a DIB stored in a record; false when its parts lie outside the record.
-// Header and bits are copied so that they are aligned whatever the record's offsets.
+// Reads a DIB stored in a record; false when its parts lie outside the record, or its header,
+// masks and colour table outside their cbBmi bytes. Header and bits are copied so that they are
+// aligned whatever the record's offsets; a compressed picture is read no further than its cbBits.
 bool DibIn(const Rec& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits, const BITMAPINFO** info,
-           const void** bits, std::vector<uint32_t>* copy) {
-    if (!cbBmi || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits) || cbBmi < sizeof(BITMAPINFOHEADER)) return false;
+           const void** bits, std::vector<uint32_t>* copy, DibFormat* f) {
+    if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) return false;
     size_t headWords = (cbBmi + 3) / 4;
     copy->assign(headWords + (cbBits + 3) / 4, 0);
     memcpy(copy->data(), r.p + offBmi, cbBmi);
     memcpy(copy->data() + headWords, r.p + offBits, cbBits);
     *info = reinterpret_cast<const BITMAPINFO*>(copy->data());
     *bits = copy->data() + headWords;
-    DibFormat f;
-    if (!ParseDib(*info, DIB_RGB_COLORS, &f) || f.headerSize > cbBmi) return false;
-    if ((f.compression == BI_RGB || f.compression == BI_BITFIELDS) && f.stride * f.height > cbBits) return false;
-    return true;
+    if (!ParseDib(*info, cbBmi, DIB_RGB_COLORS, f)) return false;
+    if (f->compression == BI_RGB || f->compression == BI_BITFIELDS) return f->stride * f->height <= cbBits;
+    return BoundCompressedSize(copy->data(), cbBits);
 }
 
 // A region from the count rectangles stored at off in a record: reference-device rectangles,
@@ -86,8 +88,7 @@ HRGN PlayedRegion(const DC& dc, const Rec& r, DWORD off, DWORD count) {
         double x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
         dc.play.Apply(x0, y0);
         dc.play.Apply(x1, y1);
-        rects = RegionCombine(rects, RegionFromRect((int)std::lround(x0), (int)std::lround(y0),
-                                                   (int)std::lround(x1), (int)std::lround(y1)), RGN_OR);
+        rects = RegionCombine(rects, RegionFromRect(FarPixel(x0), FarPixel(y0), FarPixel(x1), FarPixel(y1)), RGN_OR);
     }
     return MakeRegion(rects);
 }
@@ -140,9 +141,9 @@ BOOL PlayOne(Player& pl, const Rec& r) {
     }
     case EMR_POLYPOLYGON16: case EMR_POLYPOLYGON: {
         DWORD polys = r.U(24), total = r.U(28);
-        if (polys == 0 || polys > r.size / 4 || !r.Has(32, polys * 4)) return FALSE;
+        if (polys == 0 || !r.HasItems(32, polys, 4)) return FALSE;
         std::vector<INT> counts;
-        DWORD sum = 0;
+        uint64_t sum = 0;  // counts that wrap 32 bits must not add up to a small total
         for (DWORD i = 0; i < polys; ++i) { counts.push_back(r.L(32 + 4 * i)); sum += r.U(32 + 4 * i); }
         if (sum != total) return FALSE;
         DWORD off = 32 + 4 * polys;
@@ -177,7 +178,7 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         LOGBRUSH lb{r.U(36), r.U(40), r.U(44)};
         DWORD n = r.U(48);
         std::vector<DWORD> styles;
-        if (n <= 16 && r.Has(52, n * 4))
+        if (n <= 16 && r.HasItems(52, n, 4))
             for (DWORD i = 0; i < n; ++i) styles.push_back(r.U(52 + 4 * i));
         Store(pl, r.U(8), ExtCreatePen(r.U(28), r.U(32), &lb, (DWORD)styles.size(), styles.empty() ? nullptr : styles.data()));
         return TRUE;
@@ -258,20 +259,20 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         const BITMAPINFO* info;
         const void* bits;
         std::vector<uint32_t> copy;
-        if (!DibIn(r, r.U(84), r.U(88), r.U(92), r.U(96), &info, &bits, &copy)) return FALSE;
+        DibFormat f;
+        if (!DibIn(r, r.U(84), r.U(88), r.U(92), r.U(96), &info, &bits, &copy, &f)) return FALSE;
         LONG sw = cx, sh = cy;
         if (r.U(0) == EMR_STRETCHBLT) { sw = r.L(100); sh = r.L(104); }
-        DibFormat f;
-        ParseDib(info, DIB_RGB_COLORS, &f);
         // The source rectangle counts from the picture's top; StretchDIBits counts from its bottom.
-        LONG ys = f.topDown ? r.L(48) : f.height - r.L(48) - sh;
+        LONG ys = f.topDown ? r.L(48) : ToLong((double)f.height - r.L(48) - sh);
         return StretchDIBits(h, x, y, cx, cy, r.L(44), ys, sw, sh, bits, info, DIB_RGB_COLORS, rop) != 0;
     }
     case EMR_STRETCHDIBITS: {
         const BITMAPINFO* info;
         const void* bits;
         std::vector<uint32_t> copy;
-        if (!DibIn(r, r.U(48), r.U(52), r.U(56), r.U(60), &info, &bits, &copy)) return FALSE;
+        DibFormat f;
+        if (!DibIn(r, r.U(48), r.U(52), r.U(56), r.U(60), &info, &bits, &copy, &f)) return FALSE;
         return StretchDIBits(h, r.L(24), r.L(28), r.L(72), r.L(76), r.L(32), r.L(36), r.L(40), r.L(44), bits, info,
                              r.U(64), r.U(68)) != 0;
     }
@@ -281,7 +282,7 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         RECT rc = r.R(56);
         if (n > 0xFFFF || !r.Has(offString, n * (wide ? 2 : 1))) return FALSE;
         std::vector<INT> dx;
-        if (offDx && r.Has(offDx, n * 4))
+        if (offDx && r.HasItems(offDx, n, 4))
             for (DWORD i = 0; i < n; ++i) dx.push_back(r.L(offDx + 4 * i));
         const RECT* prc = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &rc : nullptr;
         if (wide) {
@@ -317,7 +318,8 @@ bool Begin(DC& dc, const std::vector<BYTE>& bytes, const RECT* rect, PlayState* 
     if (devX <= 0 || devY <= 0 || mmX <= 0 || mmY <= 0) return false;
     double kx = devX / (mmX * 100.0), ky = devY / (mmY * 100.0);
     double fx0 = std::round(frame.left * kx), fy0 = std::round(frame.top * ky);
-    double fw = std::round((frame.right - frame.left) * kx) + 1, fh = std::round((frame.bottom - frame.top) * ky) + 1;
+    double fw = std::round(((double)frame.right - frame.left) * kx) + 1;
+    double fh = std::round(((double)frame.bottom - frame.top) * ky) + 1;
     Affine fit;  // reference pixels -> target logical units
     if (rect && fw > 0 && fh > 0) {
         fit.a = (rect->right - rect->left) / fw;

@@ -184,17 +184,21 @@ RealFont Realize(const DC& dc) {
     double cellUnits = f.winAscent + f.winDescent;
     if (cellUnits <= 0) cellUnits = f.upem;
     if (lf.lfHeight < 0)
-        r.em = -lf.lfHeight * sy;
+        r.em = -(double)lf.lfHeight * sy;
     else if (lf.lfHeight > 0)
         r.em = lf.lfHeight * sy * f.upem / cellUnits;
     else
         r.em = 16.0 * f.upem / cellUnits;
+    // Fonts far larger than any surface are drawn at the largest size, so that the metrics and
+    // advances derived from the size stay in the int range.
+    const double maxEm = 32768;
+    r.em = std::min(r.em, maxEm);
     r.ascent = (int)std::lround(f.winAscent * r.em / f.upem);
     r.descent = (int)std::lround(f.winDescent * r.em / f.upem);
     r.internalLeading = std::max(0, r.ascent + r.descent - (int)std::lround(r.em));
     r.externalLeading = (int)std::lround(std::max(0, f.lineGap - (int)(cellUnits - f.upem)) * r.em / f.upem);
     int ave = (int)std::lround(f.avgWidth * r.em / f.upem);
-    if (lf.lfWidth != 0 && ave > 0) r.xScale = std::fabs(lf.lfWidth * sx) / ave;
+    if (lf.lfWidth != 0 && ave > 0) r.xScale = std::min(std::fabs(lf.lfWidth * sx) / ave, 2 * maxEm / std::max(r.em, 1.0));
     r.aveWidth = (int)std::lround(ave * r.xScale);
     r.maxWidth = (int)std::lround(f.maxWidth * r.em * r.xScale / f.upem);
     r.angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
@@ -333,13 +337,13 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
     if (!f.face) return FALSE;
     double sy = ScaleY(*dc), sx = ScaleX(*dc);
     memset(tm, 0, sizeof *tm);
-    tm->tmAscent = (LONG)std::lround(f.ascent / sy);
-    tm->tmDescent = (LONG)std::lround(f.descent / sy);
-    tm->tmHeight = tm->tmAscent + tm->tmDescent;
-    tm->tmInternalLeading = (LONG)std::lround(f.internalLeading / sy);
-    tm->tmExternalLeading = (LONG)std::lround(f.externalLeading / sy);
-    tm->tmAveCharWidth = (LONG)std::lround(f.aveWidth / sx);
-    tm->tmMaxCharWidth = (LONG)std::lround(f.maxWidth / sx);
+    tm->tmAscent = ToLong(f.ascent / sy);
+    tm->tmDescent = ToLong(f.descent / sy);
+    tm->tmHeight = ToLong((double)tm->tmAscent + tm->tmDescent);
+    tm->tmInternalLeading = ToLong(f.internalLeading / sy);
+    tm->tmExternalLeading = ToLong(f.externalLeading / sy);
+    tm->tmAveCharWidth = ToLong(f.aveWidth / sx);
+    tm->tmMaxCharWidth = ToLong(f.maxWidth / sx);
     tm->tmWeight = f.lf.lfWeight ? f.lf.lfWeight : FW_NORMAL;
     tm->tmDigitizedAspectX = kScreenDpi;
     tm->tmDigitizedAspectY = kScreenDpi;
@@ -371,7 +375,7 @@ static BOOL Widths(HDC hdc, UINT first, UINT last, LPINT widths, LPABC abc) {
             std::u32string s = ToUnicode(f, &ch, 1);
             if (!s.empty()) u = s[0];
         }
-        int w = (int)std::lround(f.Advance(u) / sx);
+        int w = ToLong(f.Advance(u) / sx);
         if (widths) widths[c - first] = w;
         if (abc) abc[c - first] = ABC{0, (UINT)w, 0};
     }

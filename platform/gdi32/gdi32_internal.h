@@ -10,6 +10,8 @@
 
 #include "common/dib.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -239,6 +241,14 @@ inline uint32_t ToMono(uint32_t p) {
     return l >= 12750 ? 0xFFFFFF : 0;
 }
 
+// Far-off coordinates: surface coordinates are held within +-kFarPixels, far beyond any
+// surface, so that pixel arithmetic on them never overflows an int and cairo never sees them.
+constexpr double kFarPixels = 1 << 28;
+inline double HoldFar(double v) { return std::max(-kFarPixels, std::min(kFarPixels, v)); }  // NaN too
+inline int FarPixel(double v) { return (int)std::lround(HoldFar(v)); }
+// A logical value computed in doubles, rounded and held within the range of a LONG.
+inline LONG ToLong(double v) { return (LONG)std::lround(std::max(-2147483648.0, std::min(2147483647.0, v))); }
+
 // A coverage mask over a box of surface pixels: 0 nothing, 1 foreground, 2 background (the
 // gaps of styled lines).
 struct Mask {
@@ -246,9 +256,15 @@ struct Mask {
     std::vector<uint8_t> a;
     bool Empty() const { return w <= 0 || h <= 0; }
     void Set(int x, int y, uint8_t v) {
-        x -= x0;
-        y -= y0;
-        if (x >= 0 && y >= 0 && x < w && y < h) a[(size_t)y * w + x] = v;
+        int64_t mx = (int64_t)x - x0, my = (int64_t)y - y0;
+        if (mx >= 0 && my >= 0 && mx < w && my < h) a[(size_t)my * w + mx] = v;
+    }
+    // Sets the pixels of the rectangle (any int coordinates) that lie inside the mask.
+    void SetRect(int left, int top, int right, int bottom, uint8_t v) {
+        int64_t l = std::max<int64_t>(left, x0), r = std::min<int64_t>(right, (int64_t)x0 + w);
+        int64_t t = std::max<int64_t>(top, y0), b = std::min<int64_t>(bottom, (int64_t)y0 + h);
+        for (int64_t y = t; y < b; ++y)
+            for (int64_t x = l; x < r; ++x) a[(size_t)(y - y0) * w + (x - x0)] = v;
     }
 };
 // A mask of the box (surface pixels) clipped to what the DC may draw.
@@ -257,6 +273,10 @@ Mask MakeMask(const DC& dc, double left, double top, double right, double bottom
 // a path and fills or strokes it, then calls FinishCairo.
 cairo_t* MaskCairo(Mask& m, cairo_surface_t** surface);
 void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface);
+// Adds a closed polygon to the path of a mask's cairo context, cut to the mask's box with a
+// margin of two pixels (the filled pixels inside the box are the same as for the whole polygon),
+// so that shapes far larger than the surface never reach cairo whole.
+void AddClippedPolygon(cairo_t* cr, const Mask& m, const std::vector<std::pair<double, double>>& polygon);
 
 // What a mask is painted with.
 enum class Fill { Pen, Brush, Text, Solid };
@@ -290,8 +310,10 @@ struct Access {
 
 // ---- DIB conversion -----------------------------------------------------------------------
 // The format itself is read in common/dib.h; the API files name these through this module.
+using winport::BoundCompressedSize;
 using winport::DibColorTable;
 using winport::DibFormat;
+using winport::kDibLengthUnknown;
 using winport::DibImageSize;
 using winport::DibToSurface;
 using winport::ParseDib;

@@ -20,9 +20,7 @@ std::vector<std::pair<double, double>> ToSurfacePoints(const DC& dc, const POINT
     for (int i = 0; i < count; ++i) {
         double x = pts[i].x, y = pts[i].y;
         m.Apply(x, y);
-        // Far-off points are held within a range whose pixel arithmetic cannot overflow.
-        const double limit = 1 << 28;
-        out.push_back({std::round(std::max(-limit, std::min(limit, x))), std::round(std::max(-limit, std::min(limit, y)))});
+        out.push_back({std::round(HoldFar(x)), std::round(HoldFar(y))});
     }
     return out;
 }

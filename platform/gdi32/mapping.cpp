@@ -91,11 +91,11 @@ static void FixIsotropic(DCState& s) {
     if (s.mapMode != MM_ISOTROPIC || !s.winExt.cx || !s.winExt.cy || !s.vpExt.cx || !s.vpExt.cy) return;
     double xs = std::fabs((double)s.vpExt.cx / s.winExt.cx), ys = std::fabs((double)s.vpExt.cy / s.winExt.cy);
     if (xs > ys) {
-        LONG v = (LONG)std::lround(std::fabs((double)s.winExt.cx) * ys);
-        s.vpExt.cx = s.vpExt.cx * s.winExt.cx < 0 ? -v : v;
+        LONG v = ToLong(std::fabs((double)s.winExt.cx) * ys);
+        s.vpExt.cx = (s.vpExt.cx < 0) != (s.winExt.cx < 0) ? -v : v;
     } else if (ys > xs) {
-        LONG v = (LONG)std::lround(std::fabs((double)s.winExt.cy) * xs);
-        s.vpExt.cy = s.vpExt.cy * s.winExt.cy < 0 ? -v : v;
+        LONG v = ToLong(std::fabs((double)s.winExt.cy) * xs);
+        s.vpExt.cy = (s.vpExt.cy < 0) != (s.winExt.cy < 0) ? -v : v;
     }
 }
 
@@ -202,28 +202,28 @@ BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
     POINT p;
     if (!GetWindowOrgEx(hdc, &p)) return FALSE;
     if (old) *old = p;
-    return SetWindowOrgEx(hdc, p.x + x, p.y + y, nullptr);
+    return SetWindowOrgEx(hdc, ToLong((double)p.x + x), ToLong((double)p.y + y), nullptr);
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
     POINT p;
     if (!GetViewportOrgEx(hdc, &p)) return FALSE;
     if (old) *old = p;
-    return SetViewportOrgEx(hdc, p.x + x, p.y + y, nullptr);
+    return SetViewportOrgEx(hdc, ToLong((double)p.x + x), ToLong((double)p.y + y), nullptr);
 }
 
 BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
     SIZE e;
     if (!GetWindowExtEx(hdc, &e) || !xd || !yd) return FALSE;
     if (old) *old = e;
-    return SetWindowExtEx(hdc, e.cx * xn / xd, e.cy * yn / yd, nullptr);
+    return SetWindowExtEx(hdc, ToLong((double)((int64_t)e.cx * xn / xd)), ToLong((double)((int64_t)e.cy * yn / yd)), nullptr);
 }
 
 BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
     SIZE e;
     if (!GetViewportExtEx(hdc, &e) || !xd || !yd) return FALSE;
     if (old) *old = e;
-    return SetViewportExtEx(hdc, e.cx * xn / xd, e.cy * yn / yd, nullptr);
+    return SetViewportExtEx(hdc, ToLong((double)((int64_t)e.cx * xn / xd)), ToLong((double)((int64_t)e.cy * yn / yd)), nullptr);
 }
 
 static BOOL Convert(HDC hdc, LPPOINT points, int count, bool toDevice) {
@@ -235,8 +235,8 @@ static BOOL Convert(HDC hdc, LPPOINT points, int count, bool toDevice) {
     for (int i = 0; i < count; ++i) {
         double x = points[i].x, y = points[i].y;
         m.Apply(x, y);
-        points[i].x = (LONG)std::lround(x);
-        points[i].y = (LONG)std::lround(y);
+        points[i].x = ToLong(x);
+        points[i].y = ToLong(y);
     }
     return TRUE;
 }

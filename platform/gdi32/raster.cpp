@@ -33,6 +33,34 @@ cairo_t* MaskCairo(Mask& m, cairo_surface_t** surface) {
     return cr;
 }
 
+void AddClippedPolygon(cairo_t* cr, const Mask& m, const std::vector<std::pair<double, double>>& polygon) {
+    // Sutherland-Hodgman against the four sides of the box: a convex cut keeps the winding
+    // number of every point inside the box, so both fill rules give the same pixels there.
+    typedef std::pair<double, double> P;
+    const double edges[4] = {m.x0 - 2.0, m.y0 - 2.0, (double)m.x0 + m.w + 2.0, (double)m.y0 + m.h + 2.0};
+    std::vector<P> in = polygon, out;
+    for (int side = 0; side < 4 && !in.empty(); ++side) {
+        auto value = [&](const P& p) { return side % 2 == 0 ? p.first : p.second; };
+        auto inside = [&](const P& p) { return side < 2 ? value(p) >= edges[side] : value(p) <= edges[side]; };
+        out.clear();
+        for (size_t i = 0; i < in.size(); ++i) {
+            const P& a = in[i];
+            const P& b = in[(i + 1) % in.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) {
+                double t = (edges[side] - value(a)) / (value(b) - value(a));
+                out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+            }
+        }
+        in.swap(out);
+    }
+    if (in.size() < 3) return;
+    cairo_move_to(cr, in[0].first, in[0].second);
+    for (size_t i = 1; i < in.size(); ++i) cairo_line_to(cr, in[i].first, in[i].second);
+    cairo_close_path(cr);
+}
+
 void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -153,10 +181,9 @@ struct Walker {
 int PixelOf(double v) { return (int)std::lround(v); }
 
 // Cuts a segment that reaches far beyond the mask down to a margin around it, so that the line
-// walker never walks millions of pixels nobody sees (nearby segments keep their dash phase);
-// false when nothing of it is near the mask.
-bool ClipToBox(const Mask& m, std::pair<double, double>* a, std::pair<double, double>* b) {
-    const double margin = 4096;
+// walker never walks millions of pixels nobody sees (nearby segments keep their dash phase) and
+// cairo never strokes far-off coordinates; false when nothing of it is near the mask.
+bool ClipToBox(const Mask& m, std::pair<double, double>* a, std::pair<double, double>* b, double margin = 4096) {
     double x0 = m.x0 - margin, y0 = m.y0 - margin, x1 = m.x0 + m.w + margin, y1 = m.y0 + m.h + margin;
     auto inside = [&](const std::pair<double, double>& p) {
         return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
@@ -187,7 +214,8 @@ bool ClipToBox(const Mask& m, std::pair<double, double>* a, std::pair<double, do
 Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed) {
     const Pen* pen = dc.s.pen.get();
     if (!pen || pen->Dash() == PS_NULL || pts.empty() || !dc.bitmap) return Mask();
-    double width = pen->width * dc.ToDevice().Scale();
+    // Pens wider than twice the largest surface draw as that wide.
+    double width = std::min(pen->width * dc.ToDevice().Scale(), 65536.0);
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
     for (auto& p : pts) {
         minX = std::min(minX, p.first); maxX = std::max(maxX, p.first);
@@ -218,10 +246,28 @@ Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool 
                                : cap == PS_ENDCAP_FLAT ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
                                 : join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
-        cairo_move_to(cr, PixelOf(pts[0].first) + 0.5, PixelOf(pts[0].second) + 0.5);
-        for (size_t i = 1; i < pts.size(); ++i)
-            cairo_line_to(cr, PixelOf(pts[i].first) + 0.5, PixelOf(pts[i].second) + 0.5);
-        if (closed) cairo_close_path(cr);
+        // A path reaching far beyond the mask is stroked as its segments cut at a margin wider
+        // than the pen, so that cairo never sees far-off coordinates: the joins and caps where
+        // they were cut lie outside the mask.
+        const double margin = width + 16;
+        bool nearby = true;
+        for (auto& p : pts)
+            nearby = nearby && p.first >= m.x0 - margin && p.first <= m.x0 + m.w + margin && p.second >= m.y0 - margin &&
+                   p.second <= m.y0 + m.h + margin;
+        if (nearby) {
+            cairo_move_to(cr, PixelOf(pts[0].first) + 0.5, PixelOf(pts[0].second) + 0.5);
+            for (size_t i = 1; i < pts.size(); ++i)
+                cairo_line_to(cr, PixelOf(pts[i].first) + 0.5, PixelOf(pts[i].second) + 0.5);
+            if (closed) cairo_close_path(cr);
+        } else {
+            size_t n = closed ? pts.size() : pts.size() - 1;
+            for (size_t i = 0; i < n; ++i) {
+                std::pair<double, double> a = pts[i], b = pts[(i + 1) % pts.size()];
+                if (!ClipToBox(m, &a, &b, margin)) continue;
+                cairo_move_to(cr, PixelOf(a.first) + 0.5, PixelOf(a.second) + 0.5);
+                cairo_line_to(cr, PixelOf(b.first) + 0.5, PixelOf(b.second) + 0.5);
+            }
+        }
         cairo_stroke(cr);
         FinishCairo(m, cr, surface);
     }
@@ -249,12 +295,8 @@ void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double
     cairo_surface_t* surface;
     cairo_t* cr = MaskCairo(m, &surface);
     cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    for (auto& poly : polys) {
-        if (poly.size() < 2) continue;
-        cairo_move_to(cr, poly[0].first, poly[0].second);
-        for (size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i].first, poly[i].second);
-        cairo_close_path(cr);
-    }
+    for (auto& poly : polys)
+        if (poly.size() >= 2) AddClippedPolygon(cr, m, poly);
     cairo_fill(cr);
     FinishCairo(m, cr, surface);
     if (exclude) {

@@ -281,9 +281,7 @@ static BOOL PaintRegion(HDC hdc, const RectList& rects, HBRUSH brush, bool inver
     RectList surf = RegionOffset(rects, dc->origin.x, dc->origin.y);
     RECT box = RegionBox(surf);
     Mask m = MakeMask(*dc, box.left, box.top, box.right, box.bottom);
-    for (const RECT& r : surf)
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) m.Set(x, y, 1);
+    for (const RECT& r : surf) m.SetRect(r.left, r.top, r.right, r.bottom, 1);
     DCState keep = dc->s;
     if (invert) {
         dc->s.rop2 = R2_NOT;

@@ -22,7 +22,7 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
     std::vector<double> adv;
     double width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        double a = dx ? dx[i] * sx : f.Advance(text[i]) + dc.s.charExtra;
+        double a = dx ? dx[i] * sx : (double)f.Advance(text[i]) + dc.s.charExtra;
         adv.push_back(a);
         width += a;
     }
@@ -49,8 +49,9 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
     if (align & TA_UPDATECP) {
         double w = width / (sx ? sx : 1);
         int sign = m.a < 0 ? -1 : 1;
-        if ((align & TA_CENTER) == TA_LEFT) dc.s.cur.x += (LONG)std::lround(w * std::cos(f.angle)) * sign;
-        else if ((align & TA_CENTER) == TA_RIGHT) dc.s.cur.x -= (LONG)std::lround(w * std::cos(f.angle)) * sign;
+        double move = std::round(w * std::cos(f.angle)) * sign;
+        if ((align & TA_CENTER) == TA_LEFT) dc.s.cur.x = ToLong(dc.s.cur.x + move);
+        else if ((align & TA_CENTER) == TA_RIGHT) dc.s.cur.x = ToLong(dc.s.cur.x - move);
     }
     // The rectangle of ExtTextOut: filled with the background colour, and a clip.
     DCState keep = dc.s;
@@ -58,12 +59,11 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
         double x0 = rect->left, y0 = rect->top, x1 = rect->right, y1 = rect->bottom;
         m.Apply(x0, y0);
         m.Apply(x1, y1);
-        int l = (int)std::lround(std::min(x0, x1)), t = (int)std::lround(std::min(y0, y1));
-        int r = (int)std::lround(std::max(x0, x1)), b = (int)std::lround(std::max(y0, y1));
+        int l = FarPixel(std::min(x0, x1)), t = FarPixel(std::min(y0, y1));
+        int r = FarPixel(std::max(x0, x1)), b = FarPixel(std::max(y0, y1));
         if (options & ETO_OPAQUE) {
             Mask bg = MakeMask(dc, l, t, r, b);
-            for (int yy = t; yy < b; ++yy)
-                for (int xx = l; xx < r; ++xx) bg.Set(xx, yy, 1);
+            bg.SetRect(l, t, r, b, 1);
             PaintMask(dc, bg, Fill::Solid, dc.s.bkColor);
         }
         if (options & ETO_CLIPPED) {
@@ -88,9 +88,7 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
         if (!bg.Empty()) {
             cairo_surface_t* s;
             cairo_t* cr = MaskCairo(bg, &s);
-            cairo_move_to(cr, cellX[0], cellY[0]);
-            for (int i = 1; i < 4; ++i) cairo_line_to(cr, cellX[i], cellY[i]);
-            cairo_close_path(cr);
+            AddClippedPolygon(cr, bg, {{cellX[0], cellY[0]}, {cellX[1], cellY[1]}, {cellX[2], cellY[2]}, {cellX[3], cellY[3]}});
             cairo_fill(cr);
             FinishCairo(bg, cr, s);
             PaintMask(dc, bg, Fill::Solid, dc.s.bkColor);
@@ -113,19 +111,23 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
         cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, fo);
         cairo_font_options_destroy(fo);
+        // Only the glyphs that can reach the mask go to cairo.
         std::vector<cairo_glyph_t> glyphs;
-        double pen = 0;
+        double pen = 0, reach = 2 * f.em + 2;
         for (size_t i = 0; i < text.size(); ++i) {
-            glyphs.push_back(cairo_glyph_t{f.GlyphIndex(text[i]), ox + pen * ux, oy + pen * uy});
+            double gx = ox + pen * ux, gy = oy + pen * uy;
+            if (gx >= mask.x0 - reach && gx <= mask.x0 + mask.w + reach && gy >= mask.y0 - reach &&
+                gy <= mask.y0 + mask.h + reach)
+                glyphs.push_back(cairo_glyph_t{f.GlyphIndex(text[i]), gx, gy});
             pen += adv[i];
         }
         cairo_show_glyphs(cr, glyphs.data(), (int)glyphs.size());
         auto bar = [&](double pos, double thick) {
             // A band along the baseline, pos pixels below it.
             const double t[4][2] = {{0, -pos}, {width, -pos}, {width, -pos - thick}, {0, -pos - thick}};
-            cairo_move_to(cr, ox + t[0][0] * ux + t[0][1] * vx, oy + t[0][0] * uy + t[0][1] * vy);
-            for (int i = 1; i < 4; ++i) cairo_line_to(cr, ox + t[i][0] * ux + t[i][1] * vx, oy + t[i][0] * uy + t[i][1] * vy);
-            cairo_close_path(cr);
+            std::vector<std::pair<double, double>> band;
+            for (int i = 0; i < 4; ++i) band.push_back({ox + t[i][0] * ux + t[i][1] * vx, oy + t[i][0] * uy + t[i][1] * vy});
+            AddClippedPolygon(cr, mask, band);
             cairo_fill(cr);
         };
         if (f.lf.lfUnderline) bar(std::max(1, f.underlinePos), f.underlineThickness);
@@ -192,16 +194,17 @@ static BOOL Extent(HDC hdc, const std::u32string* wide, LPCSTR text, int count, 
     double sx = std::sqrt(m.a * m.a + m.c * m.c), sy = std::sqrt(m.b * m.b + m.d * m.d);
     if (!sx) sx = 1;
     if (!sy) sy = 1;
-    int total = 0, fitted = 0;
+    int64_t total = 0;
+    int fitted = 0;
     for (size_t i = 0; i < u.size(); ++i) {
-        total += f.Advance(u[i]) + dc->s.charExtra;
-        int logical = (int)std::lround(total / sx);
+        total += (int64_t)f.Advance(u[i]) + dc->s.charExtra;
+        int logical = ToLong(total / sx);
         if (dx) dx[i] = logical;
         if (maxExtent < 0 || logical <= maxExtent) fitted = (int)i + 1;
     }
     if (fit) *fit = fitted;
-    size->cx = (LONG)std::lround(total / sx);
-    size->cy = (LONG)std::lround((f.ascent + f.descent) / sy);
+    size->cx = ToLong(total / sx);
+    size->cy = ToLong(((double)f.ascent + f.descent) / sy);
     return TRUE;
 }
 

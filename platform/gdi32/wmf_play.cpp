@@ -50,10 +50,9 @@ bool DibAt(const WRec& r, size_t at, UINT usage, std::vector<uint32_t>* copy, Di
     copy->assign((bytes + 3) / 4, 0);
     memcpy(copy->data(), r.At(at), bytes);
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(copy->data());
-    if (!ParseDib(info, usage, f) || f->headerSize > bytes) return false;
-    if ((f->compression == BI_RGB || f->compression == BI_BITFIELDS) && f->stride * f->height > bytes - f->headerSize)
-        return false;
-    return true;
+    if (!ParseDib(info, bytes, usage, f)) return false;
+    if (f->compression == BI_RGB || f->compression == BI_BITFIELDS) return f->stride * f->height <= bytes - f->headerSize;
+    return BoundCompressedSize(copy->data(), bytes - f->headerSize);
 }
 
 BOOL Dib(HDC h, const std::vector<uint32_t>& copy, const DibFormat& f, int x, int y, int w, int hgt, int xs, int ys,

@@ -18,7 +18,7 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out) {
     Bytes header(in.begin() + sizeof fh, in.end());
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(header.data());
     DibFormat f;
-    if (!ParseDib(info, DIB_RGB_COLORS, &f)) return GFL_ERROR_FILE_READ;
+    if (!ParseDib(info, header.size(), DIB_RGB_COLORS, &f)) return GFL_ERROR_FILE_READ;
     size_t tableEnd = sizeof fh + f.headerSize;
     if (tableEnd > in.size()) return GFL_ERROR_FILE_READ;
     size_t bitsAt = fh.bfOffBits >= tableEnd && fh.bfOffBits < in.size() ? fh.bfOffBits : tableEnd;
@@ -28,7 +28,7 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out) {
         cairo_surface_destroy(s);
         return GFL_ERROR_NO_MEMORY;
     }
-    if (!DibToSurface(info, in.data() + bitsAt, bitsSize, DIB_RGB_COLORS, nullptr, s, 0, f.height)) {
+    if (!DibToSurface(info, header.size(), in.data() + bitsAt, bitsSize, DIB_RGB_COLORS, nullptr, s, 0, f.height)) {
         cairo_surface_destroy(s);
         return GFL_ERROR_FILE_READ;
     }
