@@ -51,6 +51,7 @@ bool UsesPattern(DWORD rop) { return ((rop >> 4) ^ rop) & 0x0F0000; }
 // the source copy, whose origin is srcOrgX/Y in the source's surface).
 BOOL Blit(DC& dst, int x, int y, int w, int h, const Pixels* src, double sx, double sy, double sw, double sh,
           DWORD rop, const COLORREF* transparent = nullptr) {
+    assert(GdiLockHeld());
     if (!dst.bitmap) return TRUE;
     Affine m = dst.ToSurface();
     double fx0 = x, fy0 = y, fx1 = (double)x + w, fy1 = (double)y + h;
@@ -185,6 +186,7 @@ BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys
 
 // A metafile's picture record played back: pixels in a surface stretched into a rectangle.
 BOOL BlitSurface(DC& dst, int x, int y, int w, int h, cairo_surface_t* s, int sx, int sy, int sw, int sh, DWORD rop) {
+    assert(GdiLockHeld());
     Pixels p = Copy(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     if (Recording(dst)) {
         RecordBlt(dst, x, y, w, h, s, sx, sy, sw, sh, rop);

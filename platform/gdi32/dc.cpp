@@ -87,6 +87,7 @@ COLORREF Resolve(const DC& dc, COLORREF c) {
 }
 
 Access::Access(DC& d, bool w) : dc(d), write(w) {
+    assert(GdiLockHeld());
     if (dc.bitmap && dc.bitmap->dibSection) dc.bitmap->SyncFromDib();
     if (dc.bitmap) cairo_surface_flush(dc.bitmap->surface);
 }
@@ -98,6 +99,7 @@ Access::~Access() {
 }
 
 RectList SurfaceClip(const DC& dc) {
+    assert(GdiLockHeld());
     RectList r = RegionFromRect(dc.visible.left, dc.visible.top, dc.visible.right, dc.visible.bottom);
     if (!dc.bitmap) r = RegionFromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27);
     if (dc.s.hasMeta) r = RegionCombine(r, RegionOffset(dc.s.meta, dc.origin.x, dc.origin.y), RGN_AND);

@@ -94,6 +94,7 @@ HRGN PlayedRegion(const DC& dc, const Rec& r, DWORD off, DWORD count) {
 }
 
 BOOL PlayOne(Player& pl, const Rec& r) {
+    assert(GdiLockHeld());
     HDC h = pl.hdc;
     auto dc = GetDC(h);
     if (!dc) return FALSE;

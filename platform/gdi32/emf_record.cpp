@@ -35,6 +35,7 @@ void Put16(std::vector<BYTE>& v, WORD x) {
 
 // Appends an enhanced record: type, size, then the body (padded to 4 bytes).
 void Emf(DC& dc, DWORD type, const std::vector<BYTE>& body) {
+    assert(GdiLockHeld());
     EmfRecorder& r = *dc.emf;
     std::vector<BYTE> b = body;
     while (b.size() % 4) b.push_back(0);
@@ -46,6 +47,7 @@ void Emf(DC& dc, DWORD type, const std::vector<BYTE>& body) {
 
 // Appends a Windows metafile record: size in words, function, parameter words.
 void Wmf(DC& dc, WORD function, const std::vector<WORD>& params) {
+    assert(GdiLockHeld());
     WmfRecorder& r = *dc.wmf;
     DWORD size = (DWORD)(3 + params.size());
     Put32(r.data, size);

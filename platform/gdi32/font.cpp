@@ -170,6 +170,7 @@ int RealFont::Advance(uint32_t ch) const {
 cairo_font_face_t* RealFont::CairoFace() const { return face ? face->cairo : nullptr; }
 
 RealFont Realize(const DC& dc) {
+    assert(GdiLockHeld());
     RealFont r;
     if (!dc.s.font) return r;
     const LOGFONTA& lf = dc.s.font->lf;

@@ -11,6 +11,7 @@
 #include "common/dib.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,20 @@ struct Object {
 
 // Every entry point holds this lock: the table and the objects are shared by all threads.
 std::recursive_mutex& Lock();
-#define GDI_LOCK std::lock_guard<std::recursive_mutex> gdiGuard(::winport::gdi32::Lock())
+// Holds the lock for a scope; debug builds count the holds of each thread, so that the helpers
+// that rely on the lock (and the calls that must run without it) can assert it.
+class LockHolder {
+public:
+    LockHolder();
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+};
+#define GDI_LOCK ::winport::gdi32::LockHolder gdiGuard
+#ifndef NDEBUG
+// Whether the calling thread holds the lock (debug builds only: use it inside assert).
+bool GdiLockHeld();
+#endif
 
 // Registers an object and returns its new handle.
 HGDIOBJ Register(std::shared_ptr<Object> object);

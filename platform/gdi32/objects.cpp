@@ -36,6 +36,28 @@ std::recursive_mutex& Lock() {
     return *m;
 }
 
+#ifndef NDEBUG
+namespace {
+thread_local int lockDepth = 0;
+}  // namespace
+
+bool GdiLockHeld() { return lockDepth > 0; }
+#endif
+
+LockHolder::LockHolder() {
+    Lock().lock();
+#ifndef NDEBUG
+    ++lockDepth;
+#endif
+}
+
+LockHolder::~LockHolder() {
+#ifndef NDEBUG
+    --lockDepth;
+#endif
+    Lock().unlock();
+}
+
 HGDIOBJ Register(std::shared_ptr<Object> object) {
     GDI_LOCK;
     Table& t = TheTable();

@@ -9,6 +9,7 @@ namespace winport {
 namespace gdi32 {
 
 Mask MakeMask(const DC& dc, double left, double top, double right, double bottom) {
+    assert(GdiLockHeld());
     Mask m;
     RECT box = RegionBox(SurfaceClip(dc));
     int x0 = (int)std::max<double>(box.left, std::floor(left));
@@ -73,6 +74,7 @@ void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface) {
 }
 
 void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
+    assert(GdiLockHeld());
     if (m.Empty() || !dc.bitmap) return;
     Bitmap& bm = *dc.bitmap;
     const bool mono = bm.bpp == 1;
@@ -212,6 +214,7 @@ bool ClipToBox(const Mask& m, std::pair<double, double>* a, std::pair<double, do
 }  // namespace
 
 Mask StrokeMask(DC& dc, const std::vector<std::pair<double, double>>& pts, bool closed) {
+    assert(GdiLockHeld());
     const Pen* pen = dc.s.pen.get();
     if (!pen || pen->Dash() == PS_NULL || pts.empty() || !dc.bitmap) return Mask();
     // Pens wider than twice the largest surface draw as that wide.
@@ -281,6 +284,7 @@ void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, b
 
 void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
                   const std::vector<Mask>* exclude) {
+    assert(GdiLockHeld());
     const Brush* brush = dc.s.brush.get();
     if (!brush || brush->style == BS_NULL || !dc.bitmap) return;
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;

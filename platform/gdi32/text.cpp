@@ -13,6 +13,7 @@ namespace winport {
 namespace gdi32 {
 
 BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx) {
+    assert(GdiLockHeld());
     RealFont f = Realize(dc);
     if (!f.face || !dc.bitmap) return f.face != nullptr;
     Access access(dc);

@@ -108,6 +108,7 @@ struct Registration {
 }  // namespace
 
 bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area, RECT* clip) {
+    assert(!GdiLockHeld());  // asks the windowing module, which may call back into us
     const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
     if (!g || !g->isWindow || !g->isWindow(window) || !g->windowRect) return false;
     HWND top;

@@ -229,6 +229,7 @@ void PlayOne(HDC h, const WRec& r, std::vector<HGDIOBJ>& t) {
 
 // Plays the records of a Windows metafile into a DC.
 BOOL PlayWmfBytes(HDC h, const std::vector<BYTE>& bytes) {
+    assert(GdiLockHeld());
     if (!ValidMetaFile(bytes.data(), bytes.size())) return FALSE;
     METAHEADER head;
     memcpy(&head, bytes.data(), sizeof head);
