@@ -211,30 +211,79 @@ BOOL GetDCOrgEx(HDC hdc, LPPOINT org) {
 
 // ---- attributes ---------------------------------------------------------------------------
 
-#define ATTRIBUTE(SetName, GetName, Type, field, emr, meta, valid)                  \
-    Type SetName(HDC hdc, Type value) {                                              \
-        GDI_LOCK;                                                                    \
-        auto dc = GetDC(hdc);                                                        \
-        if (!dc || !(valid)) return 0;                                               \
-        if (dc->emf || dc->wmf) Record(*dc, emr, meta, {Arg((LONG)value, true)});    \
-        Type old = (Type)dc->s.field;                                                \
-        dc->s.field = value;                                                         \
-        return old;                                                                  \
-    }                                                                                \
-    Type GetName(HDC hdc) {                                                          \
-        GDI_LOCK;                                                                    \
-        auto dc = GetDC(hdc);                                                        \
-        return dc ? (Type)dc->s.field : 0;                                           \
-    }
+namespace {
 
-ATTRIBUTE(SetROP2, GetROP2, int, rop2, EMR_SETROP2, META_SETROP2, value >= R2_BLACK && value <= R2_WHITE)
-ATTRIBUTE(SetBkMode, GetBkMode, int, bkMode, EMR_SETBKMODE, META_SETBKMODE, value == TRANSPARENT || value == OPAQUE)
-ATTRIBUTE(SetPolyFillMode, GetPolyFillMode, int, polyFill, EMR_SETPOLYFILLMODE, META_SETPOLYFILLMODE,
-          value == ALTERNATE || value == WINDING)
-ATTRIBUTE(SetStretchBltMode, GetStretchBltMode, int, stretchMode, EMR_SETSTRETCHBLTMODE, META_SETSTRETCHBLTMODE,
-          value >= BLACKONWHITE && value <= HALFTONE)
-ATTRIBUTE(SetArcDirection, GetArcDirection, int, arcDirection, EMR_SETARCDIRECTION, 0,
-          value == AD_COUNTERCLOCKWISE || value == AD_CLOCKWISE)
+// Sets one of the DC's integer modes, recording the call when the DC records a metafile (meta 0:
+// the Windows metafile has no such record). The old value; 0 for a bad DC or a value not valid.
+int SetMode(HDC hdc, int DCState::*field, int value, bool valid, DWORD emr, WORD meta) {
+    auto dc = GetDC(hdc);
+    if (!dc || !valid) return 0;
+    if (dc->emf || dc->wmf) Record(*dc, emr, meta, {Arg((LONG)value, true)});
+    int old = dc->s.*field;
+    dc->s.*field = value;
+    return old;
+}
+
+// One of the DC's integer modes; 0 for a bad DC.
+int GetMode(HDC hdc, int DCState::*field) {
+    auto dc = GetDC(hdc);
+    return dc ? dc->s.*field : 0;
+}
+
+}  // namespace
+
+int SetROP2(HDC hdc, int mode) {
+    GDI_LOCK;
+    return SetMode(hdc, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, EMR_SETROP2, META_SETROP2);
+}
+
+int GetROP2(HDC hdc) {
+    GDI_LOCK;
+    return GetMode(hdc, &DCState::rop2);
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    GDI_LOCK;
+    return SetMode(hdc, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, EMR_SETBKMODE, META_SETBKMODE);
+}
+
+int GetBkMode(HDC hdc) {
+    GDI_LOCK;
+    return GetMode(hdc, &DCState::bkMode);
+}
+
+int SetPolyFillMode(HDC hdc, int mode) {
+    GDI_LOCK;
+    return SetMode(hdc, &DCState::polyFill, mode, mode == ALTERNATE || mode == WINDING, EMR_SETPOLYFILLMODE,
+                   META_SETPOLYFILLMODE);
+}
+
+int GetPolyFillMode(HDC hdc) {
+    GDI_LOCK;
+    return GetMode(hdc, &DCState::polyFill);
+}
+
+int SetStretchBltMode(HDC hdc, int mode) {
+    GDI_LOCK;
+    return SetMode(hdc, &DCState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, EMR_SETSTRETCHBLTMODE,
+                   META_SETSTRETCHBLTMODE);
+}
+
+int GetStretchBltMode(HDC hdc) {
+    GDI_LOCK;
+    return GetMode(hdc, &DCState::stretchMode);
+}
+
+int SetArcDirection(HDC hdc, int direction) {
+    GDI_LOCK;
+    return SetMode(hdc, &DCState::arcDirection, direction, direction == AD_COUNTERCLOCKWISE || direction == AD_CLOCKWISE,
+                   EMR_SETARCDIRECTION, 0);
+}
+
+int GetArcDirection(HDC hdc) {
+    GDI_LOCK;
+    return GetMode(hdc, &DCState::arcDirection);
+}
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     GDI_LOCK;
