@@ -11,7 +11,7 @@
 #include "winerror.h"
 #include <cstdarg>
 
-// ---- global memory -------------------------------------------------------------------------
+// ---- global memory (globalmem.cpp) ---------------------------------------------------------
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_NOCOMPACT 0x0010
@@ -38,7 +38,7 @@ WINPORT_API SIZE_T GlobalSize(HGLOBAL mem);
 WINPORT_API UINT GlobalFlags(HGLOBAL mem);
 WINPORT_API HGLOBAL GlobalFree(HGLOBAL mem);
 
-// ---- synchronisation -----------------------------------------------------------------------
+// ---- synchronisation (sync.cpp) ------------------------------------------------------------
 // A recursive lock; the storage holds the layer's own lock object.
 typedef struct _RTL_CRITICAL_SECTION {
     alignas(8) unsigned char opaque[64];
@@ -61,7 +61,7 @@ WINPORT_API void Sleep(DWORD milliseconds);
 WINPORT_API DWORD GetCurrentThreadId(void);
 WINPORT_API DWORD GetCurrentProcessId(void);
 
-// ---- time ----------------------------------------------------------------------------------
+// ---- time (time.cpp) -----------------------------------------------------------------------
 typedef struct _FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
@@ -91,7 +91,7 @@ WINPORT_API BOOL FileTimeToLocalFileTime(const FILETIME* file, LPFILETIME local)
 WINPORT_API BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME file);
 WINPORT_API LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 
-// ---- errors and debugging ------------------------------------------------------------------
+// ---- errors and debugging (errors.cpp, debug.cpp, muldiv.cpp) ------------------------------
 WINPORT_API DWORD GetLastError(void);
 WINPORT_API void SetLastError(DWORD error);
 WINPORT_API BOOL IsDebuggerPresent(void);
@@ -118,7 +118,7 @@ WINPORT_API DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, D
 
 WINPORT_API int MulDiv(int number, int numerator, int denominator);
 
-// ---- modules -------------------------------------------------------------------------------
+// ---- modules (module.cpp, process.cpp) -----------------------------------------------------
 // A module handle is the load address of the program or shared library, as on Windows.
 // GetModuleFileName also takes any address inside a module; its result is absolute, with "\".
 WINPORT_API HMODULE LoadLibraryA(LPCSTR fileName);
@@ -142,7 +142,7 @@ WINPORT_API DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size)
 #define GetCommandLine GetCommandLineA
 #define GetEnvironmentVariable GetEnvironmentVariableA
 
-// ---- files ---------------------------------------------------------------------------------
+// ---- files (files.cpp, handles.cpp, fileops.cpp, paths.cpp, find.cpp) ----------------------
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
@@ -257,7 +257,7 @@ WINPORT_API BOOL FindClose(HANDLE find);
 #define FindFirstFile FindFirstFileA
 #define FindNextFile FindNextFileA
 
-// ---- file mappings -------------------------------------------------------------------------
+// ---- file mappings (mapping.cpp) -----------------------------------------------------------
 #define PAGE_READONLY 0x02
 #define PAGE_READWRITE 0x04
 #define FILE_MAP_COPY 0x0001
@@ -271,7 +271,7 @@ WINPORT_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh,
 WINPORT_API BOOL UnmapViewOfFile(LPCVOID base);
 #define CreateFileMapping CreateFileMappingA
 
-// ---- profile (INI) files -------------------------------------------------------------------
+// ---- profile (INI) files (profile.cpp) -----------------------------------------------------
 // "win.ini" (GetProfileString and friends) is a file in the user's configuration folder.
 WINPORT_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                            DWORD size, LPCSTR fileName);
@@ -287,7 +287,7 @@ WINPORT_API BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
 #define GetProfileInt GetProfileIntA
 #define WriteProfileString WriteProfileStringA
 
-// ---- code pages ----------------------------------------------------------------------------
+// ---- code pages (codepage.cpp) -------------------------------------------------------------
 #define CP_ACP 0
 #define CP_OEMCP 1
 #define CP_UTF8 65001
@@ -303,7 +303,7 @@ WINPORT_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte
 WINPORT_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte,
                                     int multiByteCount, LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
-// ---- strings -------------------------------------------------------------------------------
+// ---- strings (strings.cpp) -----------------------------------------------------------------
 // Case rules are those of code page 1252.
 WINPORT_API int lstrcmpA(LPCSTR a, LPCSTR b);
 WINPORT_API int lstrcmpiA(LPCSTR a, LPCSTR b);

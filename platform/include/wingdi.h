@@ -681,7 +681,7 @@ typedef struct tagMETAFILEPICT {
     HMETAFILE hMF;
 } METAFILEPICT, *LPMETAFILEPICT;
 
-// ---- device contexts ----------------------------------------------------------------------
+// ---- device contexts (dc.cpp, objects.cpp) -------------------------------------------------
 WINPORT_API HDC CreateCompatibleDC(HDC dc);
 WINPORT_API HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 WINPORT_API HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
@@ -694,7 +694,7 @@ WINPORT_API BOOL GdiFlush(void);
 #define CreateDC CreateDCA
 #define CreateIC CreateICA
 
-// ---- objects ------------------------------------------------------------------------------
+// ---- objects (objects.cpp, pen.cpp, brush.cpp, font.cpp, dc.cpp) ---------------------------
 WINPORT_API HGDIOBJ GetStockObject(int index);
 WINPORT_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 WINPORT_API BOOL DeleteObject(HGDIOBJ object);
@@ -722,7 +722,7 @@ WINPORT_API HFONT CreateFontIndirectW(const LOGFONTW* font);
 WINPORT_API COLORREF SetDCBrushColor(HDC dc, COLORREF color);
 WINPORT_API COLORREF SetDCPenColor(HDC dc, COLORREF color);
 
-// ---- regions and clipping -----------------------------------------------------------------
+// ---- regions and clipping (region.cpp, shapes.cpp) -----------------------------------------
 WINPORT_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
 WINPORT_API HRGN CreateRectRgnIndirect(const RECT* rect);
 WINPORT_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
@@ -755,7 +755,7 @@ WINPORT_API BOOL RectVisible(HDC dc, const RECT* rect);
 WINPORT_API int SetMetaRgn(HDC dc);
 WINPORT_API int GetMetaRgn(HDC dc, HRGN region);
 
-// ---- palettes -----------------------------------------------------------------------------
+// ---- palettes (palette.cpp) ----------------------------------------------------------------
 WINPORT_API HPALETTE CreatePalette(const LOGPALETTE* palette);
 WINPORT_API HPALETTE CreateHalftonePalette(HDC dc);
 WINPORT_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
@@ -766,7 +766,7 @@ WINPORT_API UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 WINPORT_API UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENTRY entries);
 WINPORT_API COLORREF GetNearestColor(HDC dc, COLORREF color);
 
-// ---- attributes ---------------------------------------------------------------------------
+// ---- attributes (dc.cpp) -------------------------------------------------------------------
 WINPORT_API int SetROP2(HDC dc, int mode);
 WINPORT_API int GetROP2(HDC dc);
 WINPORT_API int SetBkMode(HDC dc, int mode);
@@ -786,7 +786,7 @@ WINPORT_API int GetArcDirection(HDC dc);
 WINPORT_API int SetTextCharacterExtra(HDC dc, int extra);
 WINPORT_API int GetTextCharacterExtra(HDC dc);
 
-// ---- coordinate spaces --------------------------------------------------------------------
+// ---- coordinate spaces (mapping.cpp, dc.cpp) -----------------------------------------------
 WINPORT_API int SetMapMode(HDC dc, int mode);
 WINPORT_API int GetMapMode(HDC dc);
 WINPORT_API BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT old);
@@ -810,7 +810,7 @@ WINPORT_API BOOL GetWorldTransform(HDC dc, LPXFORM xform);
 WINPORT_API BOOL ModifyWorldTransform(HDC dc, const XFORM* xform, DWORD mode);
 WINPORT_API BOOL GetDCOrgEx(HDC dc, LPPOINT org);
 
-// ---- lines and shapes ---------------------------------------------------------------------
+// ---- lines and shapes (lines.cpp, shapes.cpp, blt.cpp) -------------------------------------
 WINPORT_API BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old);
 WINPORT_API BOOL GetCurrentPositionEx(HDC dc, LPPOINT pos);
 WINPORT_API BOOL LineTo(HDC dc, int x, int y);
@@ -831,7 +831,7 @@ WINPORT_API BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 WINPORT_API COLORREF GetPixel(HDC dc, int x, int y);
 WINPORT_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
-// ---- text ---------------------------------------------------------------------------------
+// ---- text (text.cpp, font.cpp) -------------------------------------------------------------
 WINPORT_API BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 WINPORT_API BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                              const INT* dx);
@@ -860,7 +860,7 @@ WINPORT_API DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, 
 #define GetCharABCWidths GetCharABCWidthsA
 #define GetTextFace GetTextFaceA
 
-// ---- bitmaps and DIBs ---------------------------------------------------------------------
+// ---- bitmaps and DIBs (bitmap.cpp, dib.cpp, blt.cpp) ---------------------------------------
 WINPORT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 WINPORT_API HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 WINPORT_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
@@ -889,7 +889,7 @@ WINPORT_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC s
 WINPORT_API BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                                 int srcWidth, int srcHeight, UINT transparent);
 
-// ---- enhanced metafiles -------------------------------------------------------------------
+// ---- enhanced metafiles (emf_record.cpp, emf_play.cpp, metafile.cpp, wmf_play.cpp) ---------
 WINPORT_API HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description);
 WINPORT_API HENHMETAFILE CloseEnhMetaFile(HDC dc);
 WINPORT_API BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
@@ -907,7 +907,7 @@ WINPORT_API UINT GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buf
 #define CopyEnhMetaFile CopyEnhMetaFileA
 #define GetEnhMetaFile GetEnhMetaFileA
 
-// ---- Windows metafiles --------------------------------------------------------------------
+// ---- Windows metafiles (emf_record.cpp, wmf_play.cpp, metafile.cpp) ------------------------
 WINPORT_API HDC CreateMetaFileA(LPCSTR file);
 WINPORT_API HMETAFILE CloseMetaFile(HDC dc);
 WINPORT_API BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
@@ -920,7 +920,7 @@ WINPORT_API BOOL DeleteMetaFile(HMETAFILE metafile);
 #define GetMetaFile GetMetaFileA
 #define CopyMetaFile CopyMetaFileA
 
-// ---- user-interface drawing helpers, implemented by the drawing module --------------------
+// ---- user-interface drawing helpers, implemented by the drawing module (uidraw.cpp, drawtext.cpp, icon.cpp) ----
 #define DT_TOP 0x00000000
 #define DT_LEFT 0x00000000
 #define DT_CENTER 0x00000001

@@ -353,6 +353,7 @@ typedef struct tagNCCALCSIZE_PARAMS {
     PWINDOWPOS lppos;
 } NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
 
+// ---- window position and size (position.cpp) -----------------------------------------------
 // Returns whether the window was visible before.
 WINPORT_API BOOL ShowWindow(HWND window, int command);
 WINPORT_API BOOL IsWindowVisible(HWND window);
@@ -385,6 +386,8 @@ WINPORT_API HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
 
 WINPORT_API BOOL EnableWindow(HWND window, BOOL enable);  // returns whether it was disabled before
 WINPORT_API BOOL IsWindowEnabled(HWND window);
+
+// ---- focus and capture (focus.cpp) ---------------------------------------------------------
 WINPORT_API HWND SetFocus(HWND window);
 WINPORT_API HWND GetFocus(void);
 WINPORT_API HWND SetActiveWindow(HWND window);
@@ -395,7 +398,7 @@ WINPORT_API HWND SetCapture(HWND window);
 WINPORT_API HWND GetCapture(void);
 WINPORT_API BOOL ReleaseCapture(void);
 
-// Rectangles.
+// ---- rectangles (rect.cpp) -----------------------------------------------------------------
 WINPORT_API BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 WINPORT_API BOOL SetRectEmpty(LPRECT rect);
 WINPORT_API BOOL CopyRect(LPRECT dst, const RECT* src);
@@ -676,7 +679,7 @@ WINPORT_API BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT f
 WINPORT_API BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
 WINPORT_API BOOL LockWindowUpdate(HWND window);
 
-// ---- dialogs (dialog.cpp, dlgtemplate.cpp, dlgnav.cpp) --------------------------------------
+// ---- dialogs (dialog.cpp, dlgtemplate.cpp, dlgnav.cpp) -------------------------------------
 #define DS_ABSALIGN 0x01
 #define DS_SYSMODAL 0x02
 #define DS_LOCALEDIT 0x20
@@ -1341,7 +1344,7 @@ WINPORT_API LONG GetMenuCheckMarkDimensions(void);
 #define LoadMenu LoadMenuA
 #define LoadMenuIndirect LoadMenuIndirectA
 
-// ---- icons, cursors and bitmaps (image.cpp) ------------------------------------
+// ---- icons, cursors and bitmaps (image.cpp, input.cpp) -------------------------------------
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
 #define IDI_QUESTION MAKEINTRESOURCE(32514)
@@ -1648,7 +1651,7 @@ WINPORT_API HWND GetClipboardOwner(void);
 WINPORT_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define MessageBox MessageBoxA
 
-// ---- formatted strings and characters (wsprintf.cpp, chars.cpp) -----------------------------
+// ---- formatted strings and characters (wsprintf.cpp, chars.cpp) ----------------------------
 WINPORT_API int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 WINPORT_API int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define wsprintf wsprintfA
