@@ -1,6 +1,7 @@
 // Pixel tests of the drawing module: lines and their end points, styled pens, hatch brushes,
 // fill rules, ellipses, XOR drawing, mapping modes, clipping, text placement, DIB round trips.
 #include <windows.h>
+#include <libgfl.h>
 #include <winport_gdi.h>
 
 #include <gtest/gtest.h>
@@ -425,15 +426,36 @@ TEST(GdiBitmaps, ReadingADibSectionLeavesItsBitsAlone) {
 }
 
 TEST(GdiPng, DcWritesAPng) {
-    Canvas c(8, 8);
+    // Colours in every channel, so that swapped channels or rows show.
+    Canvas c(12, 9);
+    RECT red{0, 0, 6, 4}, green{6, 0, 12, 4}, blue{0, 4, 6, 9};
+    HBRUSH brushes[3] = {CreateSolidBrush(RGB(220, 10, 10)), CreateSolidBrush(RGB(10, 200, 30)),
+                         CreateSolidBrush(RGB(20, 40, 230))};
+    FillRect(c.dc, &red, brushes[0]);
+    FillRect(c.dc, &green, brushes[1]);
+    FillRect(c.dc, &blue, brushes[2]);
+    for (HBRUSH b : brushes) DeleteObject(b);
+    SetPixel(c.dc, 11, 8, RGB(1, 2, 3));
     std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gdi_test_out.png";
     ASSERT_TRUE(winport::WriteDCToPNG(c.dc, path.c_str()));
-    FILE* f = fopen(path.c_str(), "rb");
-    ASSERT_TRUE(f);
-    unsigned char sig[4] = {};
-    EXPECT_EQ(fread(sig, 1, 4, f), 4u);
-    fclose(f);
-    EXPECT_EQ(sig[1], 'P');
+    // Read back through the picture library: the file's pixels are the DC's.
+    ASSERT_EQ(gflLibraryInit(), GFL_NO_ERROR);
+    GFL_LOAD_PARAMS lp;
+    gflGetDefaultLoadParams(&lp);
+    GFL_BITMAP* png = nullptr;
+    ASSERT_EQ(gflLoadBitmap(path.c_str(), &png, &lp, nullptr), GFL_NO_ERROR);
+    ASSERT_EQ(png->Width, 12);
+    ASSERT_EQ(png->Height, 9);
+    ASSERT_GE(png->ComponentsPerPixel, 3);
+    int wrong = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const GFL_UINT8* p = png->Data + y * png->BytesPerLine + png->ComponentsPerPixel * x;
+            wrong += RGB(p[0], p[1], p[2]) != c.At(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+    gflFreeBitmap(png);
+    gflLibraryExit();
     remove(path.c_str());
 }
 
