@@ -29,6 +29,11 @@ struct DibFormat {
 // The length to pass for a header handed in through the API, whose caller vouches for it.
 constexpr size_t kDibLengthUnknown = SIZE_MAX;
 
+// The most pixels a picture read from a file (a BMP file, a DIB in a metafile record) may have:
+// 8192 x 8192. A few bytes of compressed data can describe far larger pictures, whose decoding
+// alone would take seconds; the API's own bitmaps may be larger.
+constexpr int64_t kMaxFileDibPixels = (int64_t)1 << 26;
+
 // Checks the header at info, of which infoSize bytes may be read (header, masks and colour
 // table must lie inside them), and fills f; false for anything that is not a valid DIB header.
 // Palette indices (DIB_PAL_COLORS) take two bytes a colour-table entry, RGB quads four.

@@ -74,7 +74,7 @@ bool DibIn(const Rec& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits,
     memcpy(copy->data() + headWords, r.p + offBits, cbBits);
     *info = reinterpret_cast<const BITMAPINFO*>(copy->data());
     *bits = copy->data() + headWords;
-    if (!ParseDib(*info, cbBmi, DIB_RGB_COLORS, f)) return false;
+    if (!ParseDib(*info, cbBmi, DIB_RGB_COLORS, f) || (int64_t)f->width * f->height > kMaxFileDibPixels) return false;
     if (f->compression == BI_RGB || f->compression == BI_BITFIELDS) return f->stride * f->height <= cbBits;
     return BoundCompressedSize(copy->data(), cbBits);
 }
@@ -88,9 +88,10 @@ HRGN PlayedRegion(const DC& dc, const Rec& r, DWORD off, DWORD count) {
         double x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
         dc.play.Apply(x0, y0);
         dc.play.Apply(x1, y1);
-        rects = RegionCombine(rects, RegionFromRect(FarPixel(x0), FarPixel(y0), FarPixel(x1), FarPixel(y1)), RGN_OR);
+        for (const RECT& one : RegionFromRect(FarPixel(x0), FarPixel(y0), FarPixel(x1), FarPixel(y1))) rects.push_back(one);
     }
-    return MakeRegion(rects);
+    // One sweep over all of them: combining them one by one costs the square of their number.
+    return MakeRegion(RegionCombine(rects, {}, RGN_OR));
 }
 
 BOOL PlayOne(Player& pl, const Rec& r) {

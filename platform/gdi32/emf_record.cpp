@@ -64,12 +64,12 @@ void Extend(DC& dc, const RECT& logical) {
     m.Apply(x0, y0);
     m.Apply(x1, y1);
     double pen = dc.s.pen && dc.s.pen->Dash() != PS_NULL ? std::max(1.0, dc.s.pen->width * m.Scale()) / 2 : 0;
-    RECT b{(LONG)std::floor(std::min(x0, x1) - pen), (LONG)std::floor(std::min(y0, y1) - pen),
-           (LONG)std::ceil(std::max(x0, x1) + pen) , (LONG)std::ceil(std::max(y0, y1) + pen)};
+    RECT b{ToLong(std::floor(std::min(x0, x1) - pen)), ToLong(std::floor(std::min(y0, y1) - pen)),
+           ToLong(std::ceil(std::max(x0, x1) + pen)), ToLong(std::ceil(std::max(y0, y1) + pen))};
     if (pen == 0) {
         // Without a pen the right and bottom edges are not drawn.
-        b.right = std::max(b.left, b.right - 1);
-        b.bottom = std::max(b.top, b.bottom - 1);
+        b.right = std::max(b.left, ToLong((double)b.right - 1));
+        b.bottom = std::max(b.top, ToLong((double)b.bottom - 1));
     }
     EmfRecorder& r = *dc.emf;
     if (!r.hasBounds) {
@@ -251,13 +251,13 @@ void RecordText(DC& dc, int x, int y, UINT options, const RECT* rect, const char
     Affine m = dc.ToDevice();
     double sx = std::sqrt(m.a * m.a + m.c * m.c);
     if (!sx) sx = 1;
-    int total = 0;
+    double total = 0;
     for (UINT i = 0; i < count; ++i) {
-        adv[i] = dx ? dx[i] : (INT)std::lround((f.Advance(i < u.size() ? u[i] : U' ') + dc.s.charExtra) / sx);
+        adv[i] = dx ? dx[i] : ToLong(((double)f.Advance(i < u.size() ? u[i] : U' ') + dc.s.charExtra) / sx);
         total += adv[i];
     }
-    int h = (int)std::lround((f.ascent + f.descent) / std::max(1e-9, m.Scale()));
-    RECT box{x - total, y - h, x + total + 1, y + h + 1};
+    double h = std::round(((double)f.ascent + f.descent) / std::max(1e-9, m.Scale()));
+    RECT box{ToLong(x - total), ToLong(y - h), ToLong(x + total + 1), ToLong(y + h + 1)};
     Extend(dc, box);
     if (rect && (options & ETO_OPAQUE)) Extend(dc, *rect);
     if (dc.emf) {
@@ -312,12 +312,13 @@ void RecordClipRgn(DC& dc, const RectList* rects, int mode) {
 }
 
 void RecordPixel(DC& dc, int x, int y, COLORREF color) {
-    RECT b{x, y, x + 1, y + 1};
+    RECT b{x, y, ToLong((double)x + 1), ToLong((double)y + 1)};
     Record(dc, EMR_SETPIXELV, META_SETPIXEL, {x, y, Arg((LONG)color, true)}, &b);
 }
 
 void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx, int sy, int sw, int sh, DWORD rop) {
-    RECT box{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    LONG x1 = ToLong((double)x + w), y1 = ToLong((double)y + h);
+    RECT box{std::min(x, x1), std::min(y, y1), std::max(x, x1), std::max(y, y1)};
     DCState keep = dc.s;
     dc.s.pen.reset();
     Extend(dc, box);
@@ -344,7 +345,7 @@ void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx,
     BITMAPINFOHEADER* bh = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
     *bh = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), iw, ih, 1, 24, BI_RGB, (DWORD)DibImageSize(iw, ih, 24), 3780, 3780, 0, 0};
     SurfaceToDib(src, reinterpret_cast<BITMAPINFO*>(dib.data()), dib.data() + sizeof(BITMAPINFOHEADER), 0, ih);
-    int dibY = ih - sy - sh;  // DIB rows count from the bottom
+    int dibY = ToLong((double)ih - sy - sh);  // DIB rows count from the bottom
     if (dc.emf) {
         std::vector<BYTE> b;
         PutRect(b, dc.emf->bounds);

@@ -193,13 +193,14 @@ RealFont Realize(const DC& dc) {
     // Fonts far larger than any surface are drawn at the largest size, so that the metrics and
     // advances derived from the size stay in the int range.
     const double maxEm = 32768;
-    r.em = std::min(r.em, maxEm);
+    r.em = std::isnan(r.em) ? 0 : std::min(r.em, maxEm);  // NaN: a mapping of NaNs
     r.ascent = (int)std::lround(f.winAscent * r.em / f.upem);
     r.descent = (int)std::lround(f.winDescent * r.em / f.upem);
     r.internalLeading = std::max(0, r.ascent + r.descent - (int)std::lround(r.em));
     r.externalLeading = (int)std::lround(std::max(0, f.lineGap - (int)(cellUnits - f.upem)) * r.em / f.upem);
     int ave = (int)std::lround(f.avgWidth * r.em / f.upem);
     if (lf.lfWidth != 0 && ave > 0) r.xScale = std::min(std::fabs(lf.lfWidth * sx) / ave, 2 * maxEm / std::max(r.em, 1.0));
+    if (std::isnan(r.xScale)) r.xScale = 1;
     r.aveWidth = (int)std::lround(ave * r.xScale);
     r.maxWidth = (int)std::lround(f.maxWidth * r.em * r.xScale / f.upem);
     r.angle = lf.lfEscapement / 10.0 * M_PI / 180.0;

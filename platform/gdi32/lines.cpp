@@ -120,7 +120,7 @@ static BOOL ArcCall(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe,
         Affine inv = dc->ToSurface().Inverse();
         double x = arc.points.back().first, y = arc.points.back().second;
         inv.Apply(x, y);
-        dc->s.cur = POINT{(LONG)std::lround(x), (LONG)std::lround(y)};
+        dc->s.cur = POINT{ToLong(x), ToLong(y)};
     }
     StrokePolyline(*dc, pts, false);
     return TRUE;

@@ -180,7 +180,7 @@ struct Walker {
     }
 };
 
-int PixelOf(double v) { return (int)std::lround(v); }
+int PixelOf(double v) { return FarPixel(v); }
 
 // Cuts a segment that reaches far beyond the mask down to a margin around it, so that the line
 // walker never walks millions of pixels nobody sees (nearby segments keep their dash phase) and

@@ -181,7 +181,13 @@ int RegionComplexity(const RectList& r) {
 
 RectList RegionOffset(const RectList& r, int dx, int dy) {
     RectList out = r;
-    for (RECT& x : out) { x.left += dx; x.right += dx; x.top += dy; x.bottom += dy; }
+    // Held at the ends of the int range rather than wrapped.
+    for (RECT& x : out) {
+        x.left = ToLong((double)x.left + dx);
+        x.right = ToLong((double)x.right + dx);
+        x.top = ToLong((double)x.top + dy);
+        x.bottom = ToLong((double)x.bottom + dy);
+    }
     return out;
 }
 
@@ -354,11 +360,11 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
         if (xform) {
             double x0 = rc.left * xform->eM11 + xform->eDx, y0 = rc.top * xform->eM22 + xform->eDy;
             double x1 = rc.right * xform->eM11 + xform->eDx, y1 = rc.bottom * xform->eM22 + xform->eDy;
-            rc = RECT{(LONG)std::lround(x0), (LONG)std::lround(y0), (LONG)std::lround(x1), (LONG)std::lround(y1)};
+            rc = RECT{ToLong(x0), ToLong(y0), ToLong(x1), ToLong(y1)};
         }
-        out = RegionCombine(out, RegionFromRect(rc.left, rc.top, rc.right, rc.bottom), RGN_OR);
+        for (const RECT& one : RegionFromRect(rc.left, rc.top, rc.right, rc.bottom)) out.push_back(one);
     }
-    return MakeRegion(out);
+    return MakeRegion(RegionCombine(out, {}, RGN_OR));
 }
 
 // ---- clipping of a DC (regions are given and kept in device coordinates) ------------------
@@ -430,8 +436,8 @@ static RECT DeviceRect(const DC& dc, int l, int t, int r, int b) {
     double x0 = l, y0 = t, x1 = r, y1 = b;
     m.Apply(x0, y0);
     m.Apply(x1, y1);
-    RECT rc{(LONG)std::lround(std::min(x0, x1)), (LONG)std::lround(std::min(y0, y1)),
-            (LONG)std::lround(std::max(x0, x1)), (LONG)std::lround(std::max(y0, y1))};
+    RECT rc{ToLong(std::min(x0, x1)), ToLong(std::min(y0, y1)),
+            ToLong(std::max(x0, x1)), ToLong(std::max(y0, y1))};
     return rc;
 }
 
@@ -461,7 +467,7 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
     if (!dc) return ERROR;
     if (!dc->s.hasClip) return SIMPLEREGION;
     Affine m = dc->ToDevice();
-    int dx = (int)std::lround(x * m.a), dy = (int)std::lround(y * m.d);
+    int dx = ToLong(x * m.a), dy = ToLong(y * m.d);
     dc->s.clip = RegionOffset(dc->s.clip, dx, dy);
     return RegionComplexity(dc->s.clip);
 }
@@ -477,8 +483,8 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     double x0 = box.left, y0 = box.top, x1 = box.right, y1 = box.bottom;
     inv.Apply(x0, y0);
     inv.Apply(x1, y1);
-    *rect = RECT{(LONG)std::lround(std::min(x0, x1)), (LONG)std::lround(std::min(y0, y1)),
-                 (LONG)std::lround(std::max(x0, x1)), (LONG)std::lround(std::max(y0, y1))};
+    *rect = RECT{ToLong(std::min(x0, x1)), ToLong(std::min(y0, y1)),
+                 ToLong(std::max(x0, x1)), ToLong(std::max(y0, y1))};
     return RegionComplexity(clip);
 }
 
@@ -488,7 +494,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
     if (!dc) return FALSE;
     double px = x, py = y;
     dc->ToSurface().Apply(px, py);
-    int ix = (int)std::floor(px), iy = (int)std::floor(py);
+    int ix = FarPixel(std::floor(px)), iy = FarPixel(std::floor(py));
     for (const RECT& r : SurfaceClip(*dc))
         if (ix >= r.left && ix < r.right && iy >= r.top && iy < r.bottom) return TRUE;
     return FALSE;

@@ -176,8 +176,8 @@ static BOOL EllipseShape(HDC hdc, int l, int t, int r, int b, int kind, int xs, 
     m.Apply(ex, ey);
     if (m.d < 0) flat.s.arcDirection = flat.s.arcDirection == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
     (void)inv;
-    ArcPoints arc = MakeArc(flat, box.left, box.top, box.right, box.bottom, (int)std::lround(sx), (int)std::lround(sy),
-                            (int)std::lround(ex), (int)std::lround(ey), kind != 0);
+    ArcPoints arc = MakeArc(flat, box.left, box.top, box.right, box.bottom, FarPixel(sx), FarPixel(sy),
+                            FarPixel(ex), FarPixel(ey), kind != 0);
     Points fill = arc.fillPoints, outline = arc.points;
     if (kind == 1) {
         fill.push_back(arc.fillCentre);
@@ -234,8 +234,8 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
 static bool PixelAt(const DC& dc, int x, int y, int* px, int* py) {
     double fx = x, fy = y;
     dc.ToSurface().Apply(fx, fy);
-    *px = (int)std::floor(fx + 1e-9);
-    *py = (int)std::floor(fy + 1e-9);
+    *px = (int)std::floor(HoldFar(fx) + 1e-9);
+    *py = (int)std::floor(HoldFar(fy) + 1e-9);
     if (!dc.bitmap || *px < 0 || *py < 0 || *px >= dc.bitmap->width || *py >= dc.bitmap->height) return false;
     for (const RECT& r : SurfaceClip(dc))
         if (*px >= r.left && *px < r.right && *py >= r.top && *py < r.bottom) return true;

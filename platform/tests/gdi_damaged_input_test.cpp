@@ -14,6 +14,7 @@
 
 #include "fuzz_seeds.h"
 #include "gdi_fixture.h"
+#include "gfl_stream.h"
 
 namespace {
 
@@ -143,33 +144,9 @@ std::vector<BYTE> Bmp(const std::vector<BYTE>& dib, size_t headerBytes) {
     return b;
 }
 
-struct Reader {
-    const std::vector<BYTE>* data;
-    size_t at;
-};
-GFL_UINT32 Read(GFL_HANDLE h, void* buf, GFL_UINT32 n) {
-    Reader* r = static_cast<Reader*>(h);
-    size_t k = std::min<size_t>(n, r->data->size() - r->at);
-    memcpy(buf, r->data->data() + r->at, k);
-    r->at += k;
-    return (GFL_UINT32)k;
-}
-GFL_UINT32 Tell(GFL_HANDLE h) { return (GFL_UINT32) static_cast<Reader*>(h)->at; }
-GFL_UINT32 Seek(GFL_HANDLE h, GFL_INT32 offset, GFL_INT32 origin) {
-    Reader* r = static_cast<Reader*>(h);
-    int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? (int64_t)r->at : (int64_t)r->data->size();
-    r->at = (size_t)std::max<int64_t>(0, std::min<int64_t>((int64_t)r->data->size(), base + offset));
-    return (GFL_UINT32)r->at;
-}
-
 GFL_ERROR LoadPicture(const std::vector<BYTE>& bytes, GFL_BITMAP** picture) {
-    Reader r{&bytes, 0};
-    GFL_LOAD_PARAMS lp;
-    gflGetDefaultLoadParams(&lp);
-    lp.Callbacks.Read = Read;
-    lp.Callbacks.Tell = Tell;
-    lp.Callbacks.Seek = Seek;
-    return gflLoadBitmapFromHandle(&r, picture, &lp, nullptr);
+    gfltest::Stream s{std::vector<unsigned char>(bytes.begin(), bytes.end()), 0};
+    return gfltest::LoadFromStream(s, picture);
 }
 
 const RECT kAll{0, 0, 64, 48};

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "fuzz_seeds.h"
 #include "gdi_fixture.h"
 
 namespace {
@@ -74,6 +75,7 @@ TEST(GdiMetafile, EnhancedReplayEqualsDirectDrawing) {
     UINT n = GetEnhMetaFileBits(emf, 0, nullptr);
     std::vector<BYTE> bytes(n);
     ASSERT_EQ(GetEnhMetaFileBits(emf, n, bytes.data()), n);
+    WriteFuzzSeed("emf", "picture.emf", bytes);
     HENHMETAFILE copy = SetEnhMetaFileBits(n, bytes.data());
     ASSERT_TRUE(copy);
     Canvas played(120, 120);
@@ -129,6 +131,7 @@ TEST(GdiMetafile, WindowsMetafileReplayAndConversion) {
     UINT n = GetMetaFileBitsEx(wmf, 0, nullptr);
     std::vector<BYTE> bytes(n);
     ASSERT_EQ(GetMetaFileBitsEx(wmf, n, bytes.data()), n);
+    WriteFuzzSeed("wmf", "picture.wmf", bytes);
     METAHEADER head;
     memcpy(&head, bytes.data(), sizeof head);
     EXPECT_EQ(head.mtHeaderSize, 9);

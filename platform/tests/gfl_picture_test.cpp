@@ -11,35 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_seeds.h"
+#include "gfl_stream.h"
+
 namespace {
 
-// An in-memory stream behind the callbacks.
-struct Stream {
-    std::vector<unsigned char> data;
-    size_t at = 0;
-};
-
-GFL_UINT32 Read(GFL_HANDLE h, void* buf, GFL_UINT32 n) {
-    Stream* s = static_cast<Stream*>(h);
-    size_t k = std::min<size_t>(n, s->data.size() - s->at);
-    if (k) memcpy(buf, s->data.data() + s->at, k);
-    s->at += k;
-    return (GFL_UINT32)k;
-}
-GFL_UINT32 Tell(GFL_HANDLE h) { return (GFL_UINT32) static_cast<Stream*>(h)->at; }
-GFL_UINT32 Seek(GFL_HANDLE h, GFL_INT32 offset, GFL_INT32 origin) {
-    Stream* s = static_cast<Stream*>(h);
-    long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? (long)s->at : (long)s->data.size();
-    s->at = std::min<size_t>(s->data.size(), (size_t)std::max<long>(0, base + offset));
-    return (GFL_UINT32)s->at;
-}
-GFL_UINT32 Write(GFL_HANDLE h, const void* buf, GFL_UINT32 n) {
-    Stream* s = static_cast<Stream*>(h);
-    const unsigned char* p = static_cast<const unsigned char*>(buf);
-    s->data.insert(s->data.end(), p, p + n);
-    s->at = s->data.size();
-    return n;
-}
+using gfltest::LoadFromStream;
+using gfltest::Read;
+using gfltest::Seek;
+using gfltest::Stream;
+using gfltest::Tell;
+using gfltest::Write;
 
 int allocations = 0;
 void* Alloc(GFL_UINT32 n, void*) { ++allocations; return malloc(n); }
@@ -81,14 +63,7 @@ protected:
         EXPECT_EQ(gflSaveBitmapIntoHandle(&s, b, &sp), GFL_NO_ERROR) << ext;
         return s;
     }
-    static GFL_ERROR Load(Stream& s, GFL_BITMAP** b) {
-        GFL_LOAD_PARAMS lp;
-        gflGetDefaultLoadParams(&lp);
-        lp.Callbacks.Read = Read;
-        lp.Callbacks.Tell = Tell;
-        lp.Callbacks.Seek = Seek;
-        return gflLoadBitmapFromHandle(&s, b, &lp, nullptr);
-    }
+    static GFL_ERROR Load(Stream& s, GFL_BITMAP** b) { return LoadFromStream(s, b); }
 };
 
 TEST_F(Gfl, SavesAndLoadsEveryFormat) {
@@ -98,6 +73,7 @@ TEST_F(Gfl, SavesAndLoadsEveryFormat) {
         EXPECT_TRUE(gflFormatIsWritableByName(ext));
         Stream s = Save(pic, ext);
         ASSERT_GT(s.data.size(), 20u) << ext;
+        WriteFuzzSeed("picture", std::string("blocks.") + ext, s.data);
         // Handed over at its end, as after writing: read from the start.
         GFL_BITMAP* back = nullptr;
         ASSERT_EQ(Load(s, &back), GFL_NO_ERROR) << ext;
