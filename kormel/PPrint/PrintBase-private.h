@@ -270,6 +270,14 @@ class ZEF_EXPORT PPrintBase : public PPrint {
     virtual int ConvertImage(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out);
     void SetPageCounter(int page) { pageCounter_ = page; }
     void ResetPosition() { x_ = y_ = pendingHeight_ = 0; }
+    // Back to the settings of a new job, no font selected: the replay starts from there, so what
+    // the end of the recording set does not colour the first page.
+    void ResetSettings() {
+        settings_ = PPrintSettings();
+        font_ = nullptr;
+        drawing_ = nullptr;
+        userData_ = nullptr;
+    }
     PPrintList& Body() { return body_; }
 
  private:

@@ -11,10 +11,6 @@
 
 #define PPRINT_REPORT(...) PDEBUG_REPORT(Error, PDebug::FormatOutputString(__VA_ARGS__))
 
-PPrint* PPrint::Get(PPrinterType, StorageIO*) {
-    // The PDF and RTF back ends are not built yet; a caller gets no job.
-    return nullptr;
-}
 
 PPrintBase::PPrintBase() : current_(&body_), tabs_(1, 0) {}
 

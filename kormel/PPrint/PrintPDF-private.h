@@ -1,0 +1,68 @@
+// The PDF back end of the print job: writes the recorded job in one pass as a PDF 1.3 document.
+#pragma once
+
+#include "PPrint/PrintBase-private.h"
+
+#include <vector>
+
+// One indirect object: its number, the byte position of its "obj" line, and the recorded command
+// it stands for (a font, a picture or a page feed; null for the others).
+struct PPrintPDF_Object {
+    int Number;
+    int Offset;
+    PPrint_Command* Owner;
+};
+
+class ZEF_EXPORT PPrintPDF : public PPrintBase {
+ public:
+    explicit PPrintPDF(StorageIO* output);
+    ~PPrintPDF() override;
+
+    // Writes the document: 0, or -5012 when the output reports an error before or after writing.
+    int Print() override;
+    double ToDeviceX(double x) override;
+    double ToDeviceY(double y) override;
+    int PlayCommand(PPrint_Command* command) override;
+    int ChooseImageKind(int kind, int components) override;
+    bool AllowsPageBreak() override { return true; }
+
+    static bool IsBase14Font(const char* face);
+    static double ToPoints(double v) { return v * 72 / (10 * 25.4); }
+
+ private:
+    void WriteBytes(const void* data, size_t n);
+    void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    PPrintPDF_Object* NewObject(PPrint_Command* owner);
+    PPrintPDF_Object* ObjectOf(const PPrint_Command* owner);
+    void BeginObject(PPrintPDF_Object* object);
+    int Position();
+    // Writes the held content compressed (or plain when compression fails) and stops buffering;
+    // whether the bytes were compressed.
+    bool FlushBuffer(std::vector<uint8_t>* packed);
+    // Writes a stream whose data are the buffered bytes: dictionary (extra entries before ">>"),
+    // data, end line, end of object, length object.
+    void WriteCompressedStream(PPrintPDF_Object* object, PPrintPDF_Object* length, const char* extra);
+    void WriteLength(PPrintPDF_Object* length, int bytes);
+
+    void WriteFonts();
+    void WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object);
+    void WriteEncoding();
+    void WriteImages();
+    void WritePngData(const PPrint_Image* image);
+    void WriteResources();
+    void WritePages();
+
+    void WriteText(const PPrint_Text* text);
+    void WriteTextXY(const PPrint_Text_XY* text);
+    // The expanded, escaped text and its measured width under the flags; false without a font.
+    bool PrepareText(const char* text, int flags, char* escaped, int* width, int* fontObject);
+    void WriteImage(const PPrint_Image* image, int x, int y, int width, int height);
+    void WriteLineState(bool fill);
+    void WritePoints(const std::vector<int>& xy);
+    void WriteCurve(double x1, double y1, double x2, double y2, double x3, double y3);
+
+    StorageIO* output_;
+    std::vector<PPrintPDF_Object*> objects_;
+    bool buffering_ = false;
+    std::vector<uint8_t> buffer_;
+};

@@ -1,0 +1,404 @@
+// The PDF writer: objects, cross-reference table, compressed page contents, pictures and the
+// content operators of texts and drawings. Every number is written in the C locale.
+#include "PPrint/PrintPDF-private.h"
+
+#include "PLib/PDebug.h"
+#include "PLib/StorageIO.h"
+
+#include <zlib.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <locale.h>
+
+PPrint* PPrint::Get(PPrinterType type, StorageIO* output) {
+    if (type == PPRINTER_PDF) return new (std::nothrow) PPrintPDF(output);
+    return nullptr;  // the RTF back end is not part of the library yet
+}
+
+PPrintPDF::PPrintPDF(StorageIO* output) : output_(output) {
+    buffer_.reserve(32768);
+    for (int i = 0; i < 4; ++i) NewObject(nullptr);  // page tree, catalogue, resources, information
+}
+
+PPrintPDF::~PPrintPDF() {
+    for (PPrintPDF_Object* object : objects_) delete object;
+}
+
+bool PPrintPDF::IsBase14Font(const char* face) {
+    static const char* const names[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique",
+                                        "Helvetica", "Helvetica-Bold", "Helvetica-Oblique",
+                                        "Helvetica-BoldOblique", "Symbol", "Times-Roman", "Times-Bold",
+                                        "Times-Italic", "Times-BoldItalic", "ZapfDingbats"};
+    for (const char* name : names)
+        if (face && strcmp(face, name) == 0) return true;
+    return false;
+}
+
+int PPrintPDF::ChooseImageKind(int kind, int components) {
+    if (kind == PPRINT_BMP || kind == PPRINT_WMF || kind == PPRINT_GIF || kind == PPRINT_OTHER) return PPRINT_JPEG;
+    if (kind == PPRINT_PNG) return components == 3 ? PPRINT_PNG : PPRINT_JPEG;
+    return kind;
+}
+
+double PPrintPDF::ToDeviceX(double x) { return ToPoints(PPrintBase::ToDeviceX(x)); }
+double PPrintPDF::ToDeviceY(double y) { return ToPoints(PageFormat().Height - PPrintBase::ToDeviceY(y)); }
+
+void PPrintPDF::WriteBytes(const void* data, size_t n) {
+    if (buffering_) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        buffer_.insert(buffer_.end(), bytes, bytes + n);
+    } else {
+        output_->Write(static_cast<const char*>(data), (unsigned)n);
+    }
+}
+
+void PPrintPDF::WriteFormat(const char* format, ...) {
+    char text[8192];
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n > 0) WriteBytes(text, n < (int)sizeof text ? (size_t)n : sizeof text - 1);
+}
+
+PPrintPDF_Object* PPrintPDF::NewObject(PPrint_Command* owner) {
+    objects_.push_back(new PPrintPDF_Object{(int)objects_.size() + 1, 0, owner});
+    return objects_.back();
+}
+
+PPrintPDF_Object* PPrintPDF::ObjectOf(const PPrint_Command* owner) {
+    for (PPrintPDF_Object* object : objects_)
+        if (object->Owner == owner) return object;
+    return nullptr;
+}
+
+int PPrintPDF::Position() { return (int)output_->Tell(); }
+
+void PPrintPDF::BeginObject(PPrintPDF_Object* object) {
+    object->Offset = Position();
+    WriteFormat("%i 0 obj\n", object->Number);
+}
+
+bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
+    buffering_ = false;
+    uLongf size = compressBound((uLong)buffer_.size());
+    packed->resize(size);
+    bool ok = compress(packed->data(), &size, buffer_.data(), (uLong)buffer_.size()) == Z_OK;
+    if (ok) packed->resize(size); else *packed = buffer_;
+    buffer_.clear();
+    return ok;
+}
+
+void PPrintPDF::WriteLength(PPrintPDF_Object* length, int bytes) {
+    BeginObject(length);
+    WriteFormat("%i\n", bytes);
+    WriteFormat("endobj\n");
+}
+
+void PPrintPDF::WriteCompressedStream(PPrintPDF_Object* object, PPrintPDF_Object* length, const char* extra) {
+    std::vector<uint8_t> data;
+    bool packed = FlushBuffer(&data);
+    WriteFormat("<</Length %i 0 R\n%s%s>>\nstream\n", length->Number, packed ? "/Filter /FlateDecode\n" : "", extra);
+    int start = Position();
+    WriteBytes(data.data(), data.size());
+    int bytes = Position() - start;
+    WriteFormat("\nendstream\nendobj\n");
+    (void)object;
+    WriteLength(length, bytes);
+}
+
+int PPrintPDF::Print() {
+    if (!output_ || output_->GetError() != 0) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PPrint: Can't open file \"%s\"",
+                                                        output_ && output_->GetName() ? output_->GetName() : ""));
+        return PPRINT_ERR_OUTPUT;
+    }
+    // Numbers in the document never follow the process's locale.
+    locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+    locale_t previous = c ? uselocale(c) : (locale_t)0;
+
+    WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n");
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    BeginObject(objects_[3]);
+    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\nendobj\n",
+                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    WriteFonts();
+    WriteImages();
+    WriteResources();
+    WritePages();
+
+    BeginObject(objects_[0]);
+    WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
+    for (PPrintPDF_Object* object : objects_)
+        if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
+    WriteFormat("]>>\nendobj\n");
+    BeginObject(objects_[1]);
+    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\nendobj\n", 1);
+
+    int xref = Position();
+    WriteFormat("xref\n0 %i\n0000000000 65535 f \n", (int)objects_.size() + 1);
+    for (PPrintPDF_Object* object : objects_) WriteFormat("%010i 00000 n \n", object->Offset);
+    WriteFormat("trailer\n<</Size %i\n/Info %i 0 R\n/Root %i 0 R\n>>\n", (int)objects_.size() + 1, 4, 2);
+    WriteFormat("startxref\n%i\n%%%%EOF\n", xref);
+
+    if (c) {
+        uselocale(previous);
+        freelocale(c);
+    }
+    if (output_->GetError() != 0) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PPrint: Can't open file \"%s\"",
+                                                        output_->GetName() ? output_->GetName() : ""));
+        return PPRINT_ERR_OUTPUT;
+    }
+    return 0;
+}
+
+void PPrintPDF::WriteImages() {
+    for (PPrint_Command* command : BodyList()) {
+        if (command->Type != PPRINT_IMAGE) continue;
+        auto* image = static_cast<PPrint_Image*>(command);
+        PPrintPDF_Object* object = NewObject(image);
+        PPrintPDF_Object* length = NewObject(nullptr);
+        BeginObject(object);
+        WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n/ColorSpace/Device%s\n",
+                    image->Width, image->Height, image->BitsPerComponent, image->Gray ? "Gray" : "RGB");
+        if (image->Kind == PPRINT_JPEG)
+            WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
+        else
+            WriteFormat("/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i>>]\n", image->Width,
+                        image->Components);
+        WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
+        int start = Position();
+        if (image->Kind == PPRINT_JPEG)
+            WriteBytes(image->Data.data(), image->Data.size());
+        else
+            WritePngData(image);
+        int bytes = Position() - start;
+        WriteFormat("\nendstream\nendobj\n");
+        WriteLength(length, bytes);
+    }
+}
+
+// Writes the data of the PNG's IDAT chunks in file order; a chunk that does not fit whole in the
+// picture's data ends the walk.
+void PPrintPDF::WritePngData(const PPrint_Image* image) {
+    const std::vector<uint8_t>& d = image->Data;
+    size_t at = 8;
+    while (at + 8 <= d.size()) {
+        uint32_t n = (uint32_t)d[at] << 24 | (uint32_t)d[at + 1] << 16 | (uint32_t)d[at + 2] << 8 | d[at + 3];
+        if (n > d.size() - at - 8 || d.size() - at - 8 - n < 4) break;
+        if (memcmp(&d[at + 4], "IDAT", 4) == 0) WriteBytes(&d[at + 8], n);
+        at += 12 + (size_t)n;
+    }
+}
+
+void PPrintPDF::WriteResources() {
+    bool fonts = false, images = false;
+    for (PPrintPDF_Object* object : objects_) {
+        if (object->Owner && object->Owner->Type == PPRINT_FONT) fonts = true;
+        if (object->Owner && object->Owner->Type == PPRINT_IMAGE) images = true;
+    }
+    BeginObject(objects_[2]);
+    WriteFormat("<</ProcSet[/PDF%s%s]\n", fonts ? "/Text" : "", images ? "/ImageB/ImageC/ImageI" : "");
+    for (int pass = 0; pass < 2; ++pass) {
+        int type = pass == 0 ? PPRINT_FONT : PPRINT_IMAGE;
+        if (!(pass == 0 ? fonts : images)) continue;
+        WriteFormat(pass == 0 ? "/Font<<" : "/XObject<<");
+        for (PPrintPDF_Object* object : objects_)
+            if (object->Owner && object->Owner->Type == type)
+                WriteFormat("/%s%i %i 0 R\n", pass == 0 ? "F" : "I", object->Number, object->Number);
+        WriteFormat(">>\n");
+    }
+    WriteFormat(">>\nendobj\n");
+}
+
+void PPrintPDF::WritePages() {
+    SetPageCounter(0);
+    ResetSettings();
+    ResetPosition();
+    PPrintList& body = Body();
+    size_t i = 0;
+    while (i < body.size() && body[i]->Type != PPRINT_NEW_PAGE) ApplyCommand(body[i++]);
+    int pageCounter = 0;
+    while (i < body.size()) {
+        PPrint_Command* pageFeed = body[i];
+        SetPageCounter(++pageCounter);
+        PPrintPDF_Object* page = NewObject(pageFeed);
+        PPrintPDF_Object* content = NewObject(nullptr);
+        PPrintPDF_Object* length = NewObject(nullptr);
+        BeginObject(content);
+        buffering_ = true;
+        SetHeader(nullptr);
+        PlayList(const_cast<PPrintList&>(HeaderList()));
+        ApplyCommand(pageFeed);
+        for (++i; i < body.size() && body[i]->Type != PPRINT_NEW_PAGE; ++i) {
+            ApplyCommand(body[i]);
+            PlayCommand(body[i]);
+        }
+        SetFooter(nullptr);
+        PlayList(const_cast<PPrintList&>(FooterList()));
+        SetPageCounter(pageCounter);
+        WriteCompressedStream(content, length, "");
+        BeginObject(page);
+        WriteFormat("<</Type/Page\n/Parent %i 0 R\n/Resources %i 0 R\n/MediaBox[0 0 %f %f]\n/Contents[%i 0 R]\n>>\nendobj\n",
+                    1, 3, ToPoints(PageFormat().Width), ToPoints(PageFormat().Height), content->Number);
+    }
+}
+
+int PPrintPDF::PlayCommand(PPrint_Command* command) {
+    switch (command->Type) {
+    case PPRINT_TEXT: WriteText(static_cast<PPrint_Text*>(command)); break;
+    case PPRINT_TEXT_XY: WriteTextXY(static_cast<PPrint_Text_XY*>(command)); break;
+    case PPRINT_PRINT_IMAGE: {
+        auto* c = static_cast<PPrint_Print_Image*>(command);
+        WriteImage(c->Image, GetTabPos(c->Tab), YPosition(), c->Width, c->Height);
+        break;
+    }
+    case PPRINT_DRAW_IMAGE: {
+        auto* c = static_cast<PPrint_Draw_Image*>(command);
+        WriteImage(c->Image, c->X, c->Y, c->Width, c->Height);
+        break;
+    }
+    case PPRINT_LINE: {
+        auto* c = static_cast<PPrint_Line*>(command);
+        WriteLineState(false);
+        WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
+        break;
+    }
+    case PPRINT_POLYLINE:
+        WriteLineState(false);
+        WritePoints(static_cast<PPrint_Points*>(command)->XY);
+        WriteFormat("S\n");
+        break;
+    case PPRINT_POLYGON: {
+        const std::vector<int>& xy = static_cast<PPrint_Points*>(command)->XY;
+        WriteLineState(true);
+        WritePoints(xy);
+        if (xy.size() >= 2) WriteFormat("%f %f l\n", ToDeviceX(xy[0]), ToDeviceY(xy[1]));
+        WriteFormat("B\n");
+        break;
+    }
+    case PPRINT_CIRCLE: {
+        auto* c = static_cast<PPrint_Circle*>(command);
+        double x = c->X, y = c->Y, r = c->Radius, rk = r * 0.552284749;
+        auto X = [&](double v) { return ToDeviceX(v); };
+        auto Y = [&](double v) { return ToDeviceY(v); };
+        WriteLineState(true);
+        WriteFormat("%f %f m\n", X(x + r), Y(y));
+        WriteCurve(X(x + r), Y(y + rk), X(x + rk), Y(y + r), X(x), Y(y + r));
+        WriteCurve(X(x - rk), Y(y + r), X(x - r), Y(y + rk), X(x - r), Y(y));
+        WriteCurve(X(x - r), Y(y - rk), X(x - rk), Y(y - r), X(x), Y(y - r));
+        WriteCurve(X(x + rk), Y(y - r), X(x + r), Y(y - rk), X(x + r), Y(y));
+        WriteFormat("s\n");
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+static void ColorParts(uint32_t color, double* rgb) {
+    rgb[0] = (color & 0xFF) / 255.0;
+    rgb[1] = ((color >> 8) & 0xFF) / 255.0;
+    rgb[2] = ((color >> 16) & 0xFF) / 255.0;
+}
+
+void PPrintPDF::WriteLineState(bool fill) {
+    double c[3];
+    ColorParts(Settings().LineColor, c);
+    WriteFormat("%3.1f %3.1f %3.1f RG\n", c[0], c[1], c[2]);
+    WriteFormat("%f w\n", ToPoints(Settings().LineWidth));
+    static const char* const dashes[] = {"[] 0 d\n", "[16 14] 0 d\n", "[1 5] 0 d\n", "[7 5 1] 0 d\n", "[16 1 5] 0 d\n"};
+    if (Settings().LineStyle >= 0 && Settings().LineStyle <= 4) WriteFormat("%s", dashes[Settings().LineStyle]);
+    if (fill) {
+        ColorParts(Settings().FillColor, c);
+        WriteFormat("%3.1f %3.1f %3.1f rg\n", c[0], c[1], c[2]);
+    }
+}
+
+void PPrintPDF::WritePoints(const std::vector<int>& xy) {
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        WriteFormat("%f %f %s\n", ToDeviceX(xy[i]), ToDeviceY(xy[i + 1]), i == 0 ? "m" : "l");
+}
+
+void PPrintPDF::WriteCurve(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (x2 == x3 && y2 == y3)
+        WriteFormat("%f %f %f %f y\n", x1, y1, x3, y3);
+    else
+        WriteFormat("%f %f %f %f %f %f c\n", x1, y1, x2, y2, x3, y3);
+}
+
+void PPrintPDF::WriteImage(const PPrint_Image* image, int x, int y, int width, int height) {
+    PPrintPDF_Object* object = ObjectOf(image);
+    if (!object) return;  // recorded while the pages were written: it has no image object
+    WriteFormat("q\n%f 0 0 %f %f %f cm\n/I%i Do\nQ\n", ToPoints(width), ToPoints(height), ToDeviceX(x),
+                ToDeviceY(y + height), object->Number);
+}
+
+bool PPrintPDF::PrepareText(const char* text, int flags, char* escaped, int* width, int* fontObject) {
+    PPrintPDF_Object* font = CurrentFont() ? ObjectOf(CurrentFont()) : nullptr;
+    if (!font || !text) return false;
+    *fontObject = font->Number;
+    char expanded[2048];
+    ExpandPlaceholders(text, expanded);
+    std::string measured = expanded;
+    if (flags & PPRINT_DECIMAL) {
+        size_t sep = measured.find_first_of(".,");
+        measured = sep == std::string::npos ? "" : measured.substr(0, sep);
+    }
+    *width = GetTextWidth(measured.c_str());
+    size_t n = 0;
+    for (const char* p = expanded; *p && n + 2 < 2048; ++p) {
+        if (*p == 8 || *p == 9 || *p == 10 || *p == 12 || *p == 13) continue;
+        if (*p == '(' || *p == ')' || *p == '\\') escaped[n++] = '\\';
+        escaped[n++] = *p;
+    }
+    escaped[n] = 0;
+    return true;
+}
+
+void PPrintPDF::WriteText(const PPrint_Text* text) {
+    char escaped[2048];
+    int w = 0, font = 0;
+    if (!PrepareText(text->Text, text->Flags, escaped, &w, &font)) return;
+    int x = GetTabPos(text->Tab);
+    if (text->Flags & (PPRINT_RIGHT | PPRINT_DECIMAL)) x -= w;
+    else if (text->Flags & PPRINT_CENTER) x -= w / 2;
+    int height = GetTextHeight(text->Text);
+    bool vertical = text->Flags & PPRINT_VERTICAL;
+    double X = ToDeviceX(vertical ? x + height : x);
+    double Y = ToDeviceY(vertical ? YPosition() : YPosition() + height);
+    double c[3];
+    ColorParts(Settings().TextColor, c);
+    WriteFormat("BT\n/F%i %i Tf\n%3.1f %3.1f %3.1f rg\n%i %i %i %i %f %f Tm\n(%s)Tj\nET\n", font, CurrentFont()->Size,
+                c[0], c[1], c[2], vertical ? 0 : 1, vertical ? 1 : 0, vertical ? -1 : 0, vertical ? 0 : 1, X, Y,
+                escaped);
+}
+
+void PPrintPDF::WriteTextXY(const PPrint_Text_XY* text) {
+    char escaped[2048];
+    int w = 0, font = 0;
+    if (!PrepareText(text->Text, text->Flags, escaped, &w, &font)) return;
+    int height = GetTextHeight(text->Text);
+    int dx = 0, dy = 0;
+    if ((text->Flags & PPRINT_HORIZONTAL) && text->Angle == 0) {
+        if (text->Flags & (PPRINT_RIGHT | PPRINT_DECIMAL)) dx = w;
+        else if (text->Flags & PPRINT_CENTER) dx = w / 2;
+        dy = -height;
+    }
+    if ((text->Flags & PPRINT_VERTICAL) && text->Angle == 900) {
+        if (text->Flags & (PPRINT_RIGHT | PPRINT_DECIMAL)) dx = -w;
+        else if (text->Flags & PPRINT_CENTER) dx = (-w) / 2;
+        dy = height;
+    }
+    double a = text->Angle / 10 * 3.14159265358979 / 180, c = cos(a), s = sin(a);
+    double X = ToDeviceX(text->X - (dx * c - dy * s)), Y = ToDeviceY(text->Y - (dx * s + dy * c));
+    double rgb[3];
+    ColorParts(Settings().TextColor, rgb);
+    WriteFormat("BT\n/F%i %i Tf\n%3.1f %3.1f %3.1f rg\n%.4f %.4f %.4f %.4f %f %f Tm\n(%s)Tj\nET\n", font,
+                CurrentFont()->Size, rgb[0], rgb[1], rgb[2], c, s, -s, c, X, Y, escaped);
+}

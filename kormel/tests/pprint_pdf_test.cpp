@@ -1,0 +1,181 @@
+// Tests of the PDF writer: documents written by recorded jobs are read back by real PDF clients
+// (qpdf checks the structure, pdffonts lists the fonts, pdftotext gives back the texts).
+#include "PLib/StorageIO.h"
+#include "PPrint.h"
+#include "PPrint/PrintPDF-private.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TempPath(const char* name) {
+    const char* dir = getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+// Runs a command and returns what it printed; status gets its exit status.
+std::string RunTool(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    int rc = pclose(pipe);
+    if (status) *status = rc;
+    return out;
+}
+
+// Whether any pixel of the first rows of the PNG is clearly red (decoded with libpng's simplified API).
+bool RedInTopRows(const std::string& png, int rows) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return true;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return true;
+    for (int y = 0; y < rows && y < (int)image.height; ++y)
+        for (unsigned x = 0; x < image.width; ++x) {
+            const uint8_t* p = &pixels[(y * image.width + x) * 3];
+            if (p[0] > 180 && p[1] < 100 && p[2] < 100) return true;
+        }
+    return false;
+}
+
+int HeaderWithPageNumbers(PPrint* job) {
+    job->SetFont(job->CreateFont("Helvetica", 9, 0));
+    job->PrintText(0, PPRINT_LEFT, "%s", "Page PP_CURRENT_PAGE_NUMBER of PP_TOTAL_PAGES");
+    job->NewLine(1);
+    return 60;
+}
+
+// Records a job of two pages under the code page and writes it to the file; the job's result.
+int WriteDocument(const std::string& path, int codePage, const char* accented) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!out || out->Open(path.c_str(), STORAGE_IO_WRITE) != 0) return -1;
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    if (!job) return -1;
+    EXPECT_EQ(job->SetCodePage(codePage), 0);
+    job->SetMargins(150, 50, 70, 50);
+    const int tabs[] = {0, 500, 1000, 1500};
+    job->SetTabTable(tabs, 4);
+    int helvetica = job->CreateFont("Helvetica", 12, 0);
+    int sans = job->CreateFont("DejaVu Sans", 10, 1);
+    EXPECT_GT(helvetica, 0);
+    EXPECT_GT(sans, 0);
+    job->SetHeader(HeaderWithPageNumbers);
+    job->NewPage();
+    job->SetFont(helvetica);
+    job->PrintText(0, PPRINT_LEFT, "%s", accented);
+    job->PrintText(2, PPRINT_RIGHT, "%s", "a(b)c\\");
+    job->NewLine(1);
+    job->SetFont(sans);
+    job->SetTextColor(RGB(255, 0, 0));
+    job->PrintText(1, PPRINT_DECIMAL, "%s", "12.50");
+    job->NewLine(1);
+    job->StartDrawing(1, 600, 400);
+    job->SetColor(RGB(0, 0, 255));
+    job->SetFillColor(RGB(200, 255, 200));
+    job->SetLineWidth(5);
+    job->DrawLine(0, 0, 600, 400);
+    job->DrawCircle(300, 200, 150);
+    const int triangle[] = {0, 400, 300, 0, 600, 400};
+    job->DrawPolygon(triangle, 3);
+    job->DrawText(10, 10, PPRINT_VERTICAL, "%s", "Up");
+    job->StopDrawing();
+    job->NewLine(1);
+    job->NewPage();
+    job->SetFont(helvetica);
+    job->PrintText(0, PPRINT_LEFT, "%s", "Second page");
+    int result = job->Print();
+    out->Flush();
+    out->Close();
+    return result;
+}
+
+TEST(PPrintPdf, DocumentsReadBackByPdfClients) {
+    struct Case {
+        int codePage;
+        const char* file;
+        const char* accented;  // bytes of the code page
+        const char* utf8;      // the same text as pdftotext gives it
+        bool helveticaEmbedded;
+    } cases[] = {
+        {1252, "cp1252.pdf", "Caf\xE9 na\xEFve \xC5ngstr\xF6m", "Café naïve Ångström", false},
+        {1250, "cp1250.pdf", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2", "Žluťoučký kůň", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = TempPath(c.file);
+        ASSERT_EQ(WriteDocument(path, c.codePage, c.accented), 0);
+        int status = 0;
+        std::string check = RunTool("qpdf --check " + path, &status);
+        EXPECT_EQ(status, 0) << check;
+        EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+
+        std::string fonts = RunTool("pdffonts " + path);
+        // Under 1252 Helvetica is the standard Type 1 font; otherwise both are embedded TrueType.
+        EXPECT_NE(fonts.find(c.helveticaEmbedded ? "TrueType" : "Type 1"), std::string::npos) << fonts;
+        EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+        EXPECT_NE(fonts.find(c.helveticaEmbedded ? "yes" : "no "), std::string::npos) << fonts;
+
+        // The red set on the first page's second line does not reach the header or the first line.
+        std::string page = TempPath("page");
+        RunTool("pdftoppm -png -r 30 -f 1 -l 1 -singlefile " + path + " " + page);
+        EXPECT_FALSE(RedInTopRows(page + ".png", 12)) << "the header and the first line are black";
+        std::string text = RunTool("pdftotext -layout " + path + " -");
+        for (const char* expected : {c.utf8, "a(b)c\\", "12.50", "Page 1 of 2", "Page 2 of 2", "Second page"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+}
+
+TEST(PPrintPdf, ObjectNumbersAndCrossReference) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(out->Open(TempPath("numbers.pdf").c_str(), STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    job->SetCodePage(1250);
+    job->SetFont(job->CreateFont("DejaVu Sans", 10, 0));
+    job->NewPage();
+    job->PrintText(0, 1, "%s", "one");
+    job->NewPage();
+    ASSERT_EQ(job->Print(), 0);
+    std::string pdf(out->Size(), 0);
+    out->GetData(&pdf[0], (DWORD)pdf.size());
+    // Font 5, descriptor 6, font file 7 and its length 8; pages 9 and 12 with contents 10 and 13.
+    EXPECT_NE(pdf.find("/Kids[9 0 R\n12 0 R\n]"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontDescriptor 6 0 R"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile2 7 0 R"), std::string::npos);
+    EXPECT_NE(pdf.find("/Differences [32 /space /exclam"), std::string::npos);
+    size_t xref = pdf.find("xref\n0 15\n0000000000 65535 f \n");
+    ASSERT_NE(xref, std::string::npos);
+    size_t first = xref + strlen("xref\n0 15\n0000000000 65535 f \n");
+    EXPECT_EQ(pdf.substr(first + 20 * 14, 7), "trailer");
+    EXPECT_EQ(pdf.compare(0, 9, "%PDF-1.3\n"), 0);
+    out->Close();
+}
+
+TEST(PPrintPdf, EmptyJobAndBrokenOutput) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(out->Open(TempPath("empty.pdf").c_str(), STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    ASSERT_EQ(job->Print(), 0);
+    std::string pdf(out->Size(), 0);
+    out->GetData(&pdf[0], (DWORD)pdf.size());
+    EXPECT_NE(pdf.find("/Count 0\n/Kids[]"), std::string::npos);
+    out->Close();
+    // A stream that was never opened reports an error: nothing is written.
+    std::unique_ptr<StorageIO> closed(StorageIO::Get(STORAGE_IO_FILE));
+    std::unique_ptr<PPrint> other(PPrint::Get(PPRINTER_PDF, nullptr));
+    EXPECT_EQ(other->Print(), PPRINT_ERR_OUTPUT);
+    EXPECT_EQ(PPrint::Get(PPRINTER_RTF, closed.get()), nullptr);
+}
+
+}  // namespace
