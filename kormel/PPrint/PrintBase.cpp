@@ -2,12 +2,14 @@
 // it, which applies it to the layout state at once.
 #include "PPrint/PrintBase-private.h"
 
+#include "ImgConv.h"
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #define PPRINT_REPORT(...) PDEBUG_REPORT(Error, PDebug::FormatOutputString(__VA_ARGS__))
 
@@ -231,9 +233,51 @@ int PPrintBase::DrawText(int x, int y, int flags, const char* format, ...) {
     return result;
 }
 
-// The seam to the picture converter: until it is part of the library no picture can be
-// converted, so every stream is refused as a picture that cannot be had.
-int PPrintBase::ConvertImage(StorageIO*, int, int, bool, PPrintLoadedImage*) { return PPRINT_ERR_IMAGE; }
+// Whether PNG bytes can go into a PDF as their compressed image data: 8-bit RGB, not interlaced.
+static bool PngPassesThrough(const std::vector<uint8_t>& png) {
+    return png.size() > 29 && memcmp(&png[12], "IHDR", 4) == 0 && png[24] == 8 && png[25] == 2 && png[28] == 0;
+}
+
+// Saves the converter's picture under name into data; false when nothing was written.
+static bool SaveAs(IImgConvert* converter, const std::string& name, std::vector<uint8_t>* data) {
+    std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!stream || stream->Open(name.c_str(), STORAGE_IO_WRITE) != 0) return false;
+    bool ok = converter->Save(stream.get()) && stream->Size() > 0;
+    if (ok) {
+        data->resize((size_t)stream->Size());
+        ok = stream->GetData(data->data(), (DWORD)data->size()) == (int)data->size();
+    }
+    stream->Close();
+    return ok;
+}
+
+// Converts the picture into the kind the back end embeds (through an in-memory stream, nothing
+// reaches the disk). Windows metafiles that the back end does not embed as metafiles are not
+// played into pictures yet and are refused.
+int PPrintBase::ConvertImage(StorageIO* image, int, int, bool gray, PPrintLoadedImage* out) {
+    int kind = GetImageKindByName(image->GetName());
+    if (kind == PPRINT_WMF && ChooseImageKind(PPRINT_WMF, 3) != PPRINT_WMF) return PPRINT_ERR_IMAGE;
+    std::unique_ptr<IImgConvert> converter(IImgConvert::get());
+    if (!converter || !converter->Load(image)) return PPRINT_ERR_IMAGE;
+    if (gray) converter->SetGrayscale(true);
+    converter->SetDpi(72, -1);
+    out->Width = converter->GetWidth();
+    out->Height = converter->GetHeight();
+    out->BitsPerComponent = converter->GetBitsPerComponent();
+    out->Components = converter->GetComponentsPerPixel();
+    out->Gray = converter->IsGray() || gray;
+    out->Kind = ChooseImageKind(kind, out->Components);
+    std::string base = image->GetName();
+    base = base.substr(0, base.rfind('.'));
+    bool saved = SaveAs(converter.get(), base + (out->Kind == PPRINT_PNG ? "_Pprn.png" : "_Pprn.jpeg"), &out->Data);
+    // Only 8-bit RGB PNGs without interlacing keep their compressed data; others become JPEG.
+    if (saved && out->Kind == PPRINT_PNG && !PngPassesThrough(out->Data)) {
+        out->Kind = PPRINT_JPEG;
+        saved = SaveAs(converter.get(), base + "_Pprn.jpeg", &out->Data);
+    }
+    if (out->Kind == PPRINT_JPEG) out->BitsPerComponent = 8;
+    return saved ? 0 : PPRINT_ERR_IMAGE;
+}
 
 int PPrintBase::LoadImage(StorageIO* image, int width, int height, bool gray, PPrint_Image** out) {
     const char* name = image ? image->GetName() : nullptr;

@@ -162,6 +162,49 @@ TEST(PPrintPdf, ObjectNumbersAndCrossReference) {
     out->Close();
 }
 
+// A 144 x 72 PNG with a red left half, written with libpng.
+std::string WritePng(const char* name) {
+    std::string path = TempPath(name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 144;
+    image.height = 72;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(144 * 72 * 3, 255);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x) pixels[(y * 144 + x) * 3 + 1] = pixels[(y * 144 + x) * 3 + 2] = 0;
+    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
+    return path;
+}
+
+TEST(PPrintPdf, PicturesAreEmbeddedOnceAndDrawn) {
+    std::string png = WritePng("red.png");
+    std::string path = TempPath("picture.pdf");
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(out->Open(path.c_str(), STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    job->NewPage();
+    ASSERT_EQ(job->PrintImage(0, png.c_str(), 0, 0, false), 0);
+    job->NewLine(1);
+    ASSERT_EQ(job->PrintImage(0, png.c_str(), 1016, 0, false), 0);
+    ASSERT_EQ(job->Print(), 0);
+    auto* base = static_cast<PPrintBase*>(job.get());
+    int images = 0;
+    for (PPrint_Command* c : base->BodyList()) images += c->Type == PPRINT_IMAGE;
+    EXPECT_EQ(images, 1);
+    auto* placed = static_cast<PPrint_Print_Image*>(base->BodyList()[2]);
+    EXPECT_EQ(placed->Width, 508);
+    EXPECT_EQ(placed->Height, 254);
+    out->Flush();
+    out->Close();
+    int status = 0;
+    std::string check = RunTool("qpdf --check " + path, &status);
+    EXPECT_EQ(status, 0) << check;
+    std::string page = TempPath("picture-page");
+    RunTool("pdftoppm -png -r 30 -singlefile " + path + " " + page);
+    EXPECT_TRUE(RedInTopRows(page + ".png", 10)) << "the picture's red half is drawn at the top";
+}
+
 TEST(PPrintPdf, EmptyJobAndBrokenOutput) {
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
     ASSERT_EQ(out->Open(TempPath("empty.pdf").c_str(), STORAGE_IO_WRITE), 0);
