@@ -254,6 +254,40 @@ class ZEF_EXPORT PDraw {
   // Persistent: the project attribute; in-memory with a null type: the in-memory value.
   void* GetAtt(long h, int a, short* type, void* buffer, int size);
 
+  // ---- pens and fonts (hooks not installed are replaced by the defaults on first use) ----
+  int SetPen(int id);          // the SetPen hook's result: the previous pen id
+  int SetEdgePen(int id);      // pen of the edges of filled primitives; the previous one
+  // A pen for the id (in hidden-line 2D mode also recorded as the current pen); null for 0.
+  HPEN CreatePen(int id);
+  HBRUSH CreateBrush(int id);
+  int CreateGLPen(int id);
+  int SetFont(int id);         // the SetFont hook's result: the previous font id
+  HFONT CreateFontA(int id);
+  // Stroke measures: unit height = height / 24, unit width = width / 12 (height / 24 for width 0).
+  int UpdateLineFontDimensions(double height, double width, double spacing);
+  // Install a hook; null brings the default back at the next use.
+  void SetFunction_SetPen(DR_SETPEN_HOOK hook);
+  void SetFunction_CreatePen(DR_CREATEPEN_HOOK hook);
+  void SetFunction_CreateBrush(DR_CREATEBRUSH_HOOK hook);
+  void SetFunction_CreateGLPen(DR_CREATEGLPEN_HOOK hook);
+  void SetFunction_SetFont(DR_SETFONT_HOOK hook);
+  void SetFunction_CreateFont(DR_CREATEFONT_HOOK hook);
+  // The default hooks.
+  static int DefaultSetPen(PDraw& d, int id);
+  static HPEN DefaultCreatePen(PDraw& d, int id);
+  static HBRUSH DefaultCreateBrush(PDraw& d, int id);
+  static int DefaultCreateGLPen(PDraw& d, int id);
+  static int DefaultSetFont(PDraw& d, int id);
+  static HFONT DefaultCreateFont(PDraw& d, int id);
+
+  // ---- primitives (points in the current coordinate system) ----
+  int DrawLine(const double p1[3], const double p2[3]);  // 0
+  // The back end's result; 0 in a mode without a back end.
+  int DrawPolyline(int n, const double points[][3], bool closed);
+  // A text at p: in the stroke font when it is on (its result), else through the back end; 0
+  // for a null text or point.
+  int DrawTextA(const double p[3], const char* text);
+
   // Members, in their fixed order.
   void* customPointer = nullptr;
   std::deque<Cgm_coordsystem> csStack;
@@ -315,6 +349,11 @@ class ZEF_EXPORT PDraw {
   const void* FixedAtt(long h, long a, int width);
   int StoreExtents(long hobj, const DR_MINMAXPOINTS& mmps);
   DR_MINMAXPOINTS* StoredExtents(long hobj);
+
+  // The stroke-font text at p with the current alignment and measures (0 when it is off).
+  int textLineFont(const double p[3], const char* text);
+  int draw1Char(const double p[3], char c);  // runs the glyph program of c; 0
+  int getCharLen(char c);                    // the glyph's advance width
 
   // vpcsToDcs from the device centre and scale: -1 (nothing changed) until both are set.
   int UpdateVpcsToDcs();

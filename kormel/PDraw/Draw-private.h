@@ -12,12 +12,18 @@ class PDrawBackend {
   virtual void ApplyGLProjection(PDraw&, bool /*makeCurrent*/) {}
   // OpenGL: load the id as the current selection name.
   virtual void LoadGLName(PDraw&, int /*id*/) {}
+  // OpenGL: the colour and material of a pen id (the default OpenGL pen hook).
+  virtual void ApplyGLPen(PDraw&, int /*id*/) {}
+  // A text at a world point (GDI text in the OpenGL and GDI modes, the model's text in 2D).
+  virtual void Text(PDraw&, const double /*world*/[3], const char* /*text*/) {}
+  // A polyline of n points in the current coordinate system, closed back to its first point.
+  virtual int Polyline(PDraw&, int /*n*/, const double (*/*points*/)[3], bool /*closed*/) { return 0; }
 };
 
 // The back end of the object's drawing mode (the one that does nothing when none is installed).
 PDrawBackend& DrawBackend(const PDraw& draw);
 // Installs the back end of one drawing mode (null removes it); used by the back ends themselves.
-void SetDrawBackend(DR_MODE mode, PDrawBackend* backend);
+ZEF_EXPORT void SetDrawBackend(DR_MODE mode, PDrawBackend* backend);
 
 // Source names of reports.
 #define PDRAW_SRC_MINMAX "PDrawMinMax"

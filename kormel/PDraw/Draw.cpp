@@ -9,6 +9,8 @@ PDraw::PDraw(int objectId, DR_MODE mode, DR_MODE colours) : id(objectId), drawMo
 }
 
 PDraw::~PDraw() {
+  // The pen hook's id 0 releases the pen it made.
+  if (penHandle && createPenHook) createPenHook(*this, 0);
   DeleteObjSys();
   if (projectHandle >= 1) Proj_ReleaseDb(projectHandle);
 }
