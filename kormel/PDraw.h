@@ -126,6 +126,15 @@ struct DR_OBJECT {
   bool live;
 };
 
+// One insertion point: an id, its world point and device point, and the caller's pen and brush.
+struct DR_INSPOINT {
+  int32_t id;
+  Cgm_point point;        // world coordinates
+  Cgm_point devicePoint;  // through wcsToDcs, refreshed at each insert, draw and check
+  HPEN pen;
+  HBRUSH brush;
+};
+
 class PDraw;
 // Hooks: each takes the drawing object and a pen or font id.
 typedef int (*DR_SETPEN_HOOK)(PDraw& draw, int penId);      // returns the previous pen id
@@ -288,12 +297,67 @@ class ZEF_EXPORT PDraw {
   // for a null text or point.
   int DrawTextA(const double p[3], const char* text);
 
+  int DrawRectangle(const double p1[3], const double p2[3]);  // closed outline in p1's and p2's corners; 0
+  int DrawPolygon(int n, const double points[][3]);            // filled; the back end's result
+  // An ellipse arc (degrees; start == end: the whole ellipse, closed): the polyline's result.
+  int DrawEllipse(const double c[3], double rx, double ry, double start, double end);
+  // The arc's points as a filled polygon (closed by the chord): the polygon's result.
+  int DrawFilledEllipse(const double c[3], double rx, double ry, double start, double end);
+  int DrawCircle(const double c[3], double r);                 // 0
+  int DrawFilledCircle(const double c[3], double r);           // 0
+  int DrawArc(const double c[3], double rx, double ry, double start, double end);  // 0
+  int DrawFilledArc(const double c[3], double rx, double ry, double start, double end);
+  // The filled axis-parallel rectangle with opposite corners a and b; 0.
+  int DrawFace(const double a[3], const double b[3]);
+  int DrawTriangle(const double a[3], const double b[3], const double c[3]);  // 0
+  int DrawCube(const double centre[3], const double size[3]);
+  int DrawRoundedCube(const double centre[3], const double size[3], double radius);
+  int DrawTube(const double point[3], const double axis[3], double length, double radius, bool edges);
+  // GDI mode only (other modes 0): the duct arcs, arguments passed on unchanged.
+  int DrawTubeArc(const double p[3], const double v[3], double a1, double a2, double a3, bool flag, double a4,
+                  double a5);
+  int DrawHalfTubeArc(const double p[3], const double v[3], double a1, double a2, double a3, bool flag, double a4,
+                      double a5);
+  // Runs a symbol string at p (size: symbol width and height): 0 at its end, else the code of
+  // the character that ended it.
+  int DrawSymbolString(const double p[3], const double size[2], const char* text);
+
+  // The 20 points of the whole ellipse into ellipsePoints (count 20).
+  Cgm_point* ellipsePointsAt(const double c[3], double rx, double ry, int* count);
+  // The points of the arc from start to end (at most 19; the whole ellipse when they meet).
+  Cgm_point* ellipseArcPoints(const double c[3], double rx, double ry, int* count, double start, double end);
+  // The parameter angle (degrees) of the ellipse point that the ray at angle meets.
+  static double ellipseAngle(double rx, double ry, double angle);
+
+  // ---- insertion points ----
+  int InspointReset();  // 0
+  // Appends a point (world coordinates); returns the number of points.
+  int InspointInsert(int id, const double p[3], HPEN pen, HBRUSH brush);
+  // Draws each point as a square of the given size in the object's own window; 0.
+  int InspointDraw(HWND unused, int size);
+  // The id of the point whose square holds the device position (the nearest to the eye when
+  // several do, the first on a tie), 0 when none.
+  int InspointCheck(const double p[2], int size);
+
+  // ---- zoom ----
+  // Moves the eye to the rectangle's centre and scales it to fill the window's client area
+  // (the scale is kept for a rectangle or window without size); -1 before SetDevice/SetScale.
+  int ZoomWindow(HWND wnd, RECT r);
+
+  // ---- face planes ----
+  DR_FACE OppositeFace(DR_FACE face) const;  // 1<->2, 3<->4, 5<->6, else 0
+  // The plane parallel to a face of the extents (face 0: the face the viewer sees), offset
+  // outwards; cs is written whole. A null extents counts as all zero. Always 0.
+  int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face, const DR_MINMAXPOINT* extents,
+                                           double offset);
+
   // Members, in their fixed order.
   void* customPointer = nullptr;
   std::deque<Cgm_coordsystem> csStack;
   std::vector<DR_OBJECT> objects;
   DR_DATAAREA* dataArea = nullptr;
   int32_t projectHandle = 0;
+  std::vector<DR_INSPOINT> insertionPoints;
   HGLRC glCurrentContext = nullptr;
   Cgm_model visibilityModel;
   int32_t id;
@@ -354,6 +418,7 @@ class ZEF_EXPORT PDraw {
   int textLineFont(const double p[3], const char* text);
   int draw1Char(const double p[3], char c);  // runs the glyph program of c; 0
   int getCharLen(char c);                    // the glyph's advance width
+  int drawEllipseArc(const double c[3], double rx, double ry, double start, double end, bool filled);
 
   // vpcsToDcs from the device centre and scale: -1 (nothing changed) until both are set.
   int UpdateVpcsToDcs();

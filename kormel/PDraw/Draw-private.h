@@ -18,6 +18,24 @@ class PDrawBackend {
   virtual void Text(PDraw&, const double /*world*/[3], const char* /*text*/) {}
   // A polyline of n points in the current coordinate system, closed back to its first point.
   virtual int Polyline(PDraw&, int /*n*/, const double (*/*points*/)[3], bool /*closed*/) { return 0; }
+  // A filled polygon of n points.
+  virtual int Polygon(PDraw&, int /*n*/, const double (*/*points*/)[3]) { return 0; }
+  // Hidden-line 2D: an ellipse arc (degrees); OpenGL and 2D: a circle; OpenGL: an arc of radius r.
+  virtual void Ellipse(PDraw&, const double* /*c*/, double /*rx*/, double /*ry*/, double /*start*/, double /*end*/) {}
+  virtual void Circle(PDraw&, const double* /*c*/, double /*r*/, bool /*filled*/) {}
+  virtual void Arc(PDraw&, const double* /*c*/, double /*r*/, double /*start*/, double /*end*/) {}
+  // Solids: a box centred on c, a rounded box, a round duct along an axis (GDI: from the point,
+  // the others: centred on it), and the GDI duct arcs.
+  virtual int Cube(PDraw&, const double* /*c*/, const double* /*size*/) { return 0; }
+  virtual int RoundedCube(PDraw&, const double* /*c*/, const double* /*size*/, double /*radius*/) { return 0; }
+  virtual int Tube(PDraw&, const double* /*p*/, const double* /*axis*/, double /*length*/, double /*radius*/,
+                   bool /*edges*/) {
+    return 0;
+  }
+  virtual int TubeArc(PDraw&, bool /*half*/, const double* /*p*/, const double* /*v*/, const double* /*args*/,
+                      bool /*flag*/) {
+    return 0;
+  }
 };
 
 // The back end of the object's drawing mode (the one that does nothing when none is installed).

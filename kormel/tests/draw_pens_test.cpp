@@ -1,5 +1,4 @@
 // Tests of the drawing object's pens, fonts, default hooks and stroke-font texts.
-#include "../PDraw/Draw-private.h"
 #include "draw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +8,7 @@
 namespace {
 
 using drawtest::ExpectPoint;
-
-// A back end that records the polylines it is given.
-class RecordingBackend : public PDrawBackend {
- public:
-  explicit RecordingBackend(DR_MODE mode) : mode_(mode) { SetDrawBackend(mode, this); }
-  ~RecordingBackend() override { SetDrawBackend(mode_, nullptr); }
-  int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
-    lines.push_back({std::vector<Cgm_point>(), closed, d.penId});
-    for (int k = 0; k < n; ++k) lines.back().points.emplace_back(points[k]);
-    return 0;
-  }
-  struct Line {
-    std::vector<Cgm_point> points;
-    bool closed;
-    int pen;
-  };
-  std::vector<Line> lines;
-
- private:
-  DR_MODE mode_;
-};
+using drawtest::RecordingBackend;
 
 TEST(DrawPens, DefaultGdiPensAreMadeOncePerChange) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -119,7 +98,7 @@ TEST(DrawFonts, LineFontDimensions) {
 }
 
 // A stroke-font text with unit measures, no spacing and the given alignment, drawn at p.
-std::vector<RecordingBackend::Line> StrokeText(const char* text, int align, const double p[3], int textPen = 0) {
+std::vector<RecordingBackend::Call> StrokeText(const char* text, int align, const double p[3], int textPen = 0) {
   RecordingBackend backend(DR_HDC);
   PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
   d.SetFunction_SetPen([](PDraw& draw, int id) {
@@ -134,7 +113,7 @@ std::vector<RecordingBackend::Line> StrokeText(const char* text, int align, cons
   d.UpdateLineFontDimensions(24, 12, 0);
   d.DrawTextA(p, text);
   EXPECT_EQ(d.penId, 1);  // the caller's pen is back
-  return backend.lines;
+  return backend.calls;
 }
 
 TEST(DrawFonts, StrokeTextIsAlignedAndDrawnLineByLine) {
