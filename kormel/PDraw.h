@@ -135,6 +135,16 @@ struct DR_INSPOINT {
   HBRUSH brush;
 };
 
+// The state of an area selection.
+struct DR_SELECTAREA {
+  RECT clip{};          // the window's client rectangle at the start
+  int32_t state = 0;    // 0 idle, 1 started, 2 crosshair, 3 first corner fixed, 4 rubber band
+  int32_t flag = 0;     // stored only
+  POINT first{};
+  POINT second{};
+  HPEN pen = nullptr;   // the rubber band's dotted pen
+};
+
 class PDraw;
 // Hooks: each takes the drawing object and a pen or font id.
 typedef int (*DR_SETPEN_HOOK)(PDraw& draw, int penId);      // returns the previous pen id
@@ -339,6 +349,16 @@ class ZEF_EXPORT PDraw {
   // several do, the first on a tie), 0 when none.
   int InspointCheck(const double p[2], int size);
 
+  // ---- area selection (mouse positions in client coordinates, signed 16-bit) ----
+  // Captures the mouse, takes the client rectangle as the clip and draws the crosshair at the
+  // cursor; 0.
+  int SelectAreaStart(HWND wnd, int flag);
+  int SelectAreaOnLButtonDown(HWND wnd, int x, int y);  // 0 idle, 1 first corner fixed, 2 cancelled
+  int SelectAreaOnMouseMove(HWND wnd, int x, int y);    // 0 idle, else 1
+  int SelectAreaOnLButtonUp(HWND wnd, int x, int y);    // 0 idle; else ends it and gives 1
+  int SelectAreaEnd(HWND wnd);                          // back to idle; 0
+  RECT SelectAreaGetRectangle() const;                  // the two corners, ordered
+
   // ---- zoom ----
   // Moves the eye to the rectangle's centre and scales it to fill the window's client area
   // (the scale is kept for a rectangle or window without size); -1 before SetDevice/SetScale.
@@ -357,6 +377,7 @@ class ZEF_EXPORT PDraw {
   std::vector<DR_OBJECT> objects;
   DR_DATAAREA* dataArea = nullptr;
   int32_t projectHandle = 0;
+  DR_SELECTAREA selectArea;
   std::vector<DR_INSPOINT> insertionPoints;
   HGLRC glCurrentContext = nullptr;
   Cgm_model visibilityModel;
@@ -418,6 +439,9 @@ class ZEF_EXPORT PDraw {
   int textLineFont(const double p[3], const char* text);
   int draw1Char(const double p[3], char c);  // runs the glyph program of c; 0
   int getCharLen(char c);                    // the glyph's advance width
+  HDC selectAreaInitDrawHDC(HWND wnd);  // the window's DC set up for XOR drawing with the band pen
+  void selectAreaDrawCrosshair(HWND wnd, HDC dc);
+  void selectAreaDrawRect(HDC dc);
   int drawEllipseArc(const double c[3], double rx, double ry, double start, double end, bool filled);
 
   // vpcsToDcs from the device centre and scale: -1 (nothing changed) until both are set.

@@ -175,3 +175,46 @@ TEST(DrawFacePlanes, PlanesOutsideTheExtents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawSelectArea, MouseMessagesDriveTheSelection) {
+  PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
+  HWND wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  d.SetHWND(wnd);
+  // Idle: nothing happens.
+  EXPECT_EQ(d.SelectAreaOnLButtonDown(wnd, 10, 10), 0);
+  EXPECT_EQ(d.SelectAreaOnMouseMove(wnd, 10, 10), 0);
+  EXPECT_EQ(d.SelectAreaOnLButtonUp(wnd, 10, 10), 0);
+
+  EXPECT_EQ(d.SelectAreaStart(wnd, 5), 0);
+  EXPECT_EQ(d.selectArea.state, 1);
+  EXPECT_EQ(d.SelectAreaOnLButtonDown(wnd, 10, 10), 2);  // a click before any move cancels
+  EXPECT_EQ(d.selectArea.state, 0);
+  d.SelectAreaEnd(wnd);
+
+  d.SelectAreaStart(wnd, 0);
+  EXPECT_EQ(d.SelectAreaOnMouseMove(wnd, 65535, 20), 1);  // left of the window: -1
+  EXPECT_EQ(d.selectArea.first.x, 0);
+  EXPECT_EQ(d.selectArea.state, 2);
+  EXPECT_EQ(d.SelectAreaOnLButtonDown(wnd, 200, 150), 1);
+  EXPECT_EQ(d.SelectAreaOnMouseMove(wnd, 100, 100), 1);
+  EXPECT_EQ(d.selectArea.state, 4);
+  EXPECT_EQ(d.SelectAreaOnLButtonUp(wnd, 50, 30), 1);
+  EXPECT_EQ(d.selectArea.state, 0);
+  RECT r = d.SelectAreaGetRectangle();
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 150);
+
+  // A click outside the window while the crosshair follows cancels.
+  d.SelectAreaStart(wnd, 0);
+  d.SelectAreaOnMouseMove(wnd, 20, 20);
+  EXPECT_EQ(d.SelectAreaOnLButtonDown(wnd, 500, 20), 2);
+  d.SelectAreaEnd(wnd);
+  DestroyWindow(wnd);
+}
+
+}  // namespace
