@@ -324,8 +324,8 @@ bool Begin(DC& dc, const std::vector<BYTE>& bytes, const RECT* rect, PlayState* 
     double fh = std::round(((double)frame.bottom - frame.top) * ky) + 1;
     Affine fit;  // reference pixels -> target logical units
     if (rect && fw > 0 && fh > 0) {
-        fit.a = (rect->right - rect->left) / fw;
-        fit.d = (rect->bottom - rect->top) / fh;
+        fit.a = ((double)rect->right - rect->left) / fw;
+        fit.d = ((double)rect->bottom - rect->top) / fh;
         fit.e = rect->left - fx0 * fit.a;
         fit.f = rect->top - fy0 * fit.d;
     }

@@ -12,10 +12,12 @@ Mask MakeMask(const DC& dc, double left, double top, double right, double bottom
     assert(GdiLockHeld());
     Mask m;
     RECT box = RegionBox(SurfaceClip(dc));
-    int x0 = (int)std::max<double>(box.left, std::floor(left));
-    int y0 = (int)std::max<double>(box.top, std::floor(top));
-    int x1 = (int)std::min<double>(box.right, std::ceil(right));
-    int y1 = (int)std::min<double>(box.bottom, std::ceil(bottom));
+    // Each edge held inside the clip box before it becomes an int (far-off or NaN edges too).
+    auto within = [](double v, LONG low, LONG high) { return (int)std::max<double>(low, std::min<double>(high, v)); };
+    int x0 = within(std::floor(left), box.left, box.right);
+    int y0 = within(std::floor(top), box.top, box.bottom);
+    int x1 = within(std::ceil(right), box.left, box.right);
+    int y1 = within(std::ceil(bottom), box.top, box.bottom);
     if (x1 <= x0 || y1 <= y0) return m;
     m.x0 = x0;
     m.y0 = y0;

@@ -294,7 +294,7 @@ UINT GetWinMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer, INT, HDC) {
     ENHMETAHEADER head;
     if (!GetEnhMetaFileHeader(h, sizeof head, &head)) return 0;
     HDC dc = CreateMetaFileA(nullptr);
-    RECT r{head.rclBounds.left, head.rclBounds.top, head.rclBounds.right + 1, head.rclBounds.bottom + 1};
+    RECT r{head.rclBounds.left, head.rclBounds.top, ToLong(head.rclBounds.right + 1.0), ToLong(head.rclBounds.bottom + 1.0)};
     PlayEnhMetaFile(dc, h, &r);
     HMETAFILE m = CloseMetaFile(dc);
     UINT n = GetMetaFileBitsEx(m, buffer ? size : 0, buffer);
