@@ -446,6 +446,10 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         plibtest::WriteAll(file, oldBytes);
         const pid_t saver = startSaver(0);
         ASSERT_GT(saver, 0);
+        // Every fourth saver first completes a save, so that new files are seen also on a
+        // machine slow enough for every other kill to fall before the first rename.
+        for (int waited = 0; round % 4 == 0 && waited < 10000 && plibtest::ReadAll(file) != newBytes; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(saver, SIGKILL);
         waitpid(saver, nullptr, 0);
