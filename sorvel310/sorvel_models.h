@@ -143,6 +143,13 @@ SORVEL_API int32_t gm_ball(gm_model* m, const gm_point* centre, double radius, i
 SORVEL_API int32_t gm_rcreduction(gm_model* m, const gm_point* round, const gm_vector* axis, double diameter,
                                   const gm_point* rect, const gm_vector* normal, const gm_vector* side, double b,
                                   double c, int16_t pen, int16_t flags);
+// Skin head 2611: the caller appends profiles count profiles after it, each an elliptic arc
+// (gm_ellipse) or a polyline (gm_poly_*), every one resampled to points points (capped at 68; 0
+// for automatic). A polyline of more than 68 points is refused by the generators. Flags: 1, 2, 4
+// first, inner and last seams auxiliary; 8 each hiding face its own object when self-hidden; 0x10
+// and 0x20 silhouettes of auxiliary profiles and seams; 0x40 three arcs swept along circles; 0x80
+// hiding faces per triangle. Always 0.
+SORVEL_API int32_t gm_skin(gm_model* m, int16_t profiles, int16_t points, int16_t pen, int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,

@@ -30,6 +30,7 @@ const ShapeKind kShapes[] = {
      DxfRoute::MeshOpenRings},
     {GM_TORUS_CENTRE, gm_torus_edgepic, gm_torus_facemodel, gm_torus_meshmodel, gm_torus_surfacemodel, nullptr,
      DxfRoute::MeshOpenRings},
+    {GM_SKIN, gm_skin_edgepic, gm_skin_facemodel, gm_skin_meshmodel, gm_skin_surfacemodel, nullptr, DxfRoute::Mesh},
     {GM_NUT_MIDDLE, gm_nut_edgepic, gm_nut_facemodel, gm_nut_meshmodel, gm_nut_surfacemodel, nullptr,
      DxfRoute::Face},
 };
