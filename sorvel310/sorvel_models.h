@@ -150,6 +150,12 @@ SORVEL_API int32_t gm_rcreduction(gm_model* m, const gm_point* round, const gm_v
 // and 0x20 silhouettes of auxiliary profiles and seams; 0x40 three arcs swept along circles; 0x80
 // hiding faces per triangle. Always 0.
 SORVEL_API int32_t gm_skin(gm_model* m, int16_t profiles, int16_t points, int16_t pen, int16_t flags);
+// Elbow run 2541-2544: a bent duct of diameter between two legs from the corner, each of length
+// leg. Flags: 1 and 2 no edges at the first and second end, 0x80 the centre line, 0x200 and 0x400
+// hidden edges with pen 98 at the ends. -1 and nothing appended for a diameter or leg below the
+// distance tolerance; else 0 (the angle between the legs is checked by the generators).
+SORVEL_API int32_t gm_elbow(gm_model* m, const gm_point* corner, const gm_vector* leg1, const gm_vector* leg2,
+                            double diameter, double leg, int16_t pen, int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,

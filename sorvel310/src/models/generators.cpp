@@ -24,6 +24,8 @@ const ShapeKind kShapes[] = {
      DxfRoute::Face},
     {GM_CDUCT_CENTRE, gm_cduct_edgepic, gm_cduct_facemodel, gm_cduct_meshmodel, gm_cduct_surfacemodel, gm_cduct_scale,
      DxfRoute::MeshOpenRings},
+    {GM_ELBOW_CORNER, gm_elbow_edgepic, gm_elbow_facemodel, gm_elbow_meshmodel, gm_elbow_surfacemodel, nullptr,
+     DxfRoute::MeshOpenRings},
     {GM_RCREDUCTION_ROUND, gm_rcreduction_edgepic, gm_rcreduction_facemodel, gm_rcreduction_meshmodel,
      gm_rcreduction_surfacemodel, nullptr, DxfRoute::Mesh},
     {GM_BALL_CENTRE, gm_ball_edgepic, gm_ball_facemodel, gm_ball_meshmodel, gm_ball_surfacemodel, nullptr,

@@ -101,6 +101,16 @@ int32_t gm_cface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_cface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_elbow_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_elbow_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_elbow_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_elbow_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+// The elbow's q sections: E1 (direction -L1), the bend at equal steps, E2 (direction L2); the bend
+// centre, radius and the angle between the legs. 0; -1 for q <= 2, a leg below 0.1 or a bend
+// radius below 0.01; -2 for an angle between the legs outside 2 pi / 100 .. 179.5 degrees.
+int32_t gm_elbow_sections(const gm_point* corner, const gm_vector* leg1, const gm_vector* leg2, double leg,
+                          int32_t q, gm_point* centre, std::vector<gm_point>* centres,
+                          std::vector<gm_vector>* directions, double* bendRadius, double* alpha);
 int32_t gm_sectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
