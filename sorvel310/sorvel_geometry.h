@@ -126,3 +126,32 @@ SORVEL_API int32_t gm_line_box_intersection(const gm_point* q, const gm_vector* 
 SORVEL_API void gm_eyeinfo_init(gm_eyeinfo* eye, const gm_vector* view, const gm_vector* up);
 // The unit direction towards the eye in the local axes of cs.
 SORVEL_API void gm_eyeinfo_pos_in_cs(const gm_vector* view, const gm_cs* cs, gm_vector* out);
+
+// ---- ellipses by centre and semi-axes -------------------------------------------------------------
+// An ellipse in the plane of its two unit axes u and w, semi-axis a along u and b along w. Polar
+// angles are counted from u toward w.
+typedef struct gm_ellipsedef {
+    gm_point centre;
+    gm_vector u, w;
+    double a, b;
+} gm_ellipsedef;
+// The axes and semi-axes from the centre and the ends of the two semi-axes.
+SORVEL_API void gm_ellipsedef_set(gm_ellipsedef* out, const gm_point* centre, const gm_point* end1,
+                                  const gm_point* end2);
+// The point where the ray from the centre at the polar angle meets the ellipse.
+SORVEL_API void gm_ellipsedef_point_at_angle(const gm_ellipsedef* e, double angle, gm_point* out);
+// 0 outside (more than 0.01 beyond), 1 on it (within 0.01 outside), 2 inside.
+SORVEL_API int32_t gm_ellipsedef_point_test(const gm_ellipsedef* e, const gm_point* p);
+// The point whose outward normal has the polar angle (or the direction's): 0, or -1 when none.
+SORVEL_API int32_t gm_ellipsedef_point_by_normal(const gm_ellipsedef* e, double angle, gm_point* out);
+SORVEL_API int32_t gm_ellipsedef_point_by_normal_dir(const gm_ellipsedef* e, const gm_vector* direction,
+                                                     gm_point* out);
+// The tangent point seen from outside nearest the given point, written over it (left as it is
+// from inside). Always 0.
+SORVEL_API int32_t gm_ellipsedef_tangent_point(const gm_ellipsedef* e, const gm_point* outside, gm_point* point);
+// The touching points on A and B of the two outer common tangents of two ellipses in one plane:
+// 0, or -1 when there are no two (one within the other) or a point cannot be found.
+SORVEL_API int32_t gm_ellipsedef_common_tangents(const gm_ellipsedef* a, const gm_ellipsedef* b, gm_point* a1,
+                                                 gm_point* b1, gm_point* a2, gm_point* b2);
+// The radius of curvature at parameter t of the ellipse of semi-axes a and b; 0 when degenerate.
+SORVEL_API double gm_ellipse_curvature_radius(double a, double b, double t);

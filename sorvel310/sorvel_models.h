@@ -156,6 +156,13 @@ SORVEL_API int32_t gm_skin(gm_model* m, int16_t profiles, int16_t points, int16_
 // distance tolerance; else 0 (the angle between the legs is checked by the generators).
 SORVEL_API int32_t gm_elbow(gm_model* m, const gm_point* corner, const gm_vector* leg1, const gm_vector* leg2,
                             double diameter, double leg, int16_t pen, int16_t flags);
+// Circular reduction run 2511-2515: a cone piece from end 1 (centre, normal, diameter) to end 2.
+// Flags: 1 and 2 no edges at end 1 and 2, 4 and 8 the front end as a half, 0x80 the centre line,
+// 0x100 a faceted shadow. Ends whose centres coincide make a circular face (gm_cface) between the
+// two circles instead. 0 (or -2).
+SORVEL_API int32_t gm_creduction(gm_model* m, const gm_point* centre1, const gm_vector* normal1, double diameter1,
+                                 const gm_point* centre2, const gm_vector* normal2, double diameter2, int16_t pen,
+                                 int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,

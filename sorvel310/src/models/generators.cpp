@@ -22,6 +22,8 @@ const ShapeKind kShapes[] = {
      gm_ringsectorface_surfacemodel, nullptr, DxfRoute::Face},
     {GM_BOX_CENTRE, gm_box_edgepic, gm_box_facemodel, gm_box_meshmodel, gm_box_surfacemodel, gm_box_scale,
      DxfRoute::Face},
+    {GM_CREDUCTION_CENTRE1, gm_creduction_edgepic, gm_creduction_facemodel, gm_creduction_meshmodel,
+     gm_creduction_surfacemodel, nullptr, DxfRoute::MeshOpenRings},
     {GM_CDUCT_CENTRE, gm_cduct_edgepic, gm_cduct_facemodel, gm_cduct_meshmodel, gm_cduct_surfacemodel, gm_cduct_scale,
      DxfRoute::MeshOpenRings},
     {GM_ELBOW_CORNER, gm_elbow_edgepic, gm_elbow_facemodel, gm_elbow_meshmodel, gm_elbow_surfacemodel, nullptr,

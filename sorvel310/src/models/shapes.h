@@ -111,6 +111,10 @@ int32_t gm_elbow_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& 
 int32_t gm_elbow_sections(const gm_point* corner, const gm_vector* leg1, const gm_vector* leg2, double leg,
                           int32_t q, gm_point* centre, std::vector<gm_point>* centres,
                           std::vector<gm_vector>* directions, double* bendRadius, double* alpha);
+int32_t gm_creduction_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_creduction_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_creduction_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_creduction_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
