@@ -181,6 +181,13 @@ SORVEL_API int32_t gm_segmentface(gm_model* m, const gm_point* centre, const gm_
 SORVEL_API int32_t gm_ringsectorface(gm_model* m, const gm_point* centre, const gm_point* start,
                                      const gm_point* middle, const gm_point* end, double width, int16_t startPen,
                                      int16_t endPen, int16_t innerPen, int16_t outerPen, int16_t endMode);
+// Arc face 2041-2045: the wall of the cylinder about the arc's normal through the arc (by a middle
+// point or about the centre, as above), height high, half below and half above the arc's plane;
+// pens of the upper arc, the lower arc, A (node of the start), B (node of the end) and of the
+// silhouettes. -1 and nothing appended when the arc cannot be set up; else 0.
+SORVEL_API int32_t gm_arcface(gm_model* m, const gm_point* centre, const gm_point* start, const gm_point* middle,
+                              const gm_point* end, double height, int16_t upperPen, int16_t lowerPen, int16_t penA,
+                              int16_t penB, int16_t sidePen);
 
 // ---- hatching, float models, collision test ------------------------------------------------------
 // Polygon faces whose first vertex has facePen and circular faces whose normal node has it become

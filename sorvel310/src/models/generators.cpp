@@ -16,6 +16,8 @@ const ShapeKind kShapes[] = {
      gm_sectorface_surfacemodel, nullptr, DxfRoute::Face},
     {GM_SEGMENT_CENTRE, gm_segmentface_edgepic, gm_segmentface_facemodel, gm_segmentface_meshmodel,
      gm_segmentface_surfacemodel, nullptr, DxfRoute::Face},
+    {GM_ARCFACE_CENTRE, gm_arcface_edgepic, gm_arcface_facemodel, gm_arcface_meshmodel, gm_arcface_surfacemodel,
+     nullptr, DxfRoute::Mesh},
     {GM_PAFACE_FIRST, gm_paface_edgepic, gm_paface_facemodel, gm_paface_meshmodel, gm_paface_surfacemodel,
      nullptr, DxfRoute::Face},
     {GM_RINGSECTOR_CENTRE, gm_ringsectorface_edgepic, gm_ringsectorface_facemodel, gm_ringsectorface_meshmodel,

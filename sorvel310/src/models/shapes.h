@@ -115,6 +115,10 @@ int32_t gm_creduction_edgepic(const gm_model* m, int32_t* index, const GenArgs& 
 int32_t gm_creduction_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_creduction_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_creduction_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_arcface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_arcface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_arcface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_arcface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
