@@ -163,6 +163,16 @@ SORVEL_API int32_t gm_elbow(gm_model* m, const gm_point* corner, const gm_vector
 SORVEL_API int32_t gm_creduction(gm_model* m, const gm_point* centre1, const gm_vector* normal1, double diameter1,
                                  const gm_point* centre2, const gm_vector* normal2, double diameter2, int16_t pen,
                                  int16_t flags);
+// Ball segment run 2571-2574: the cap of height b over the base circle of radius a at base about
+// axis (a height above a is taken as a), from the reference direction (null: the axis' default
+// normal); cut flat where the sphere's section has radius f (pen 99 and f 0: no cut). Flags: 1
+// doubles the meridian steps of the models. -1 and nothing appended for a or b below the distance
+// tolerance or f above a less it; else 0.
+SORVEL_API int32_t gm_ballsegment_cutted(gm_model* m, const gm_point* base, const gm_vector* axis,
+                                         const gm_vector* reference, double a, double b, double f, int16_t basePen,
+                                         int16_t outlinePen, int16_t cutPen, int16_t flags);
+SORVEL_API int32_t gm_ballsegment(gm_model* m, const gm_point* base, const gm_vector* axis, const gm_vector* reference,
+                                  double a, double b, int16_t basePen, int16_t outlinePen, int16_t flags);
 
 // ---- plane faces bounded by arcs ------------------------------------------------------------------
 // Each derives centre and axis from its points: with a middle point the circle through start,

@@ -21,6 +21,29 @@ void MarkerNumbers(const gm_node& marker, int16_t* n1, int16_t* n2) {
 
 }  // namespace
 
+// A shape's own edges hidden against its own hiding faces, as its eye sees them: hidden pieces get
+// pen 98 when hiddenWanted, else they are dropped; the result is appended to edges and lines is
+// emptied.
+void HideByOwnFaces(gm_model* lines, const gm_model* faces, const gm_eyeinfo* eye, bool hiddenWanted, gm_model* edges) {
+    gm_model shadow{nullptr, 0, 0};
+    gm_shadow_copy(&shadow, faces, 1, nullptr);
+    gm_edgepic_hide_init_shadow(&shadow, eye);
+    gm_hideoptions options;
+    gm_edgepic_hide_get_default_options(&options);
+    options.pen = hiddenWanted ? GM_PEN_HIDDEN : GM_PEN_AUX;
+    options.gap = 0;
+    options.minlength = 100 * g_tol.distance;
+    gm_hidecontext* ctx = gm_edgepic_hide_init(lines, eye, &options);
+    if (ctx) {
+        gm_edgepic_hide_cmp(ctx, &shadow);
+        gm_edgepic_hide_get_result(ctx, lines);
+    }
+    if (!hiddenWanted) gm_edgepic_remove_lines(lines, GM_PEN_AUX);
+    gm_model_append_model(edges, lines);
+    gm_model_reset(&shadow);
+    gm_model_reset(lines);
+}
+
 void HideObjects(gm_model* edgeWork, gm_model* faceWork, gm_model* out, const gm_eyeinfo* eye, int16_t objectCode,
                  int16_t penWord, int32_t segments) {
     const bool transformed = !StraightDown(eye);

@@ -32,6 +32,8 @@ const ShapeKind kShapes[] = {
      DxfRoute::MeshOpenRings},
     {GM_RCREDUCTION_ROUND, gm_rcreduction_edgepic, gm_rcreduction_facemodel, gm_rcreduction_meshmodel,
      gm_rcreduction_surfacemodel, nullptr, DxfRoute::Mesh},
+    {GM_BALLSEGMENT_BASE, gm_ballsegment_edgepic, gm_ballsegment_facemodel, gm_ballsegment_meshmodel,
+     gm_ballsegment_surfacemodel, nullptr, DxfRoute::MeshOpenRings},
     {GM_BALL_CENTRE, gm_ball_edgepic, gm_ball_facemodel, gm_ball_meshmodel, gm_ball_surfacemodel, nullptr,
      DxfRoute::MeshOpenRings},
     {GM_TORUS_CENTRE, gm_torus_edgepic, gm_torus_facemodel, gm_torus_meshmodel, gm_torus_surfacemodel, nullptr,

@@ -119,6 +119,10 @@ int32_t gm_arcface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_arcface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_arcface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_arcface_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ballsegment_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ballsegment_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ballsegment_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_ballsegment_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_sectorface_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
@@ -224,6 +228,9 @@ int32_t gm_mesh_to_faces(const gm_model* m, int32_t* index, gm_model* faces, int
 // The context of gm_edgepic_hide_init with the two object numbers whose faces are not compared.
 gm_hidecontext* HideInit(const gm_model* edges, const gm_eyeinfo* eye, const gm_hideoptions* options,
                          int16_t excluded1, int16_t excluded2);
+// A shape's own edges (lines, emptied) hidden by its own faces as the eye sees them and appended to
+// edges; hidden pieces with pen 98 when hiddenWanted, else dropped.
+void HideByOwnFaces(gm_model* lines, const gm_model* faces, const gm_eyeinfo* eye, bool hiddenWanted, gm_model* edges);
 // The per-object pass of the self-hiding driver: the edges of each object of the edge working
 // model hidden by the faces of the others, appended to out in world coordinates.
 void HideObjects(gm_model* edgeWork, gm_model* faceWork, gm_model* out, const gm_eyeinfo* eye, int16_t objectCode,

@@ -118,24 +118,7 @@ int32_t gm_arcface_edgepic(const gm_model* m, int32_t* index, const GenArgs& a) 
                 gm_line(&lines, w.sidePen, &bottom, &top);
             }
         }
-        gm_model shadow{nullptr, 0, 0};
-        gm_shadow_copy(&shadow, &faces, 1, nullptr);
-        gm_edgepic_hide_init_shadow(&shadow, a.eye);
-        gm_hideoptions options;
-        gm_edgepic_hide_get_default_options(&options);
-        const bool hiddenWanted = (a.options & GM_OPT_HIDDEN_EDGES) != 0;
-        options.pen = hiddenWanted ? GM_PEN_HIDDEN : GM_PEN_AUX;
-        options.gap = 0;
-        options.minlength = 100 * g_tol.distance;
-        gm_hidecontext* ctx = gm_edgepic_hide_init(&lines, a.eye, &options);
-        if (ctx) {
-            gm_edgepic_hide_cmp(ctx, &shadow);
-            gm_edgepic_hide_get_result(ctx, &lines);
-        }
-        if (!hiddenWanted) gm_edgepic_remove_lines(&lines, GM_PEN_AUX);
-        gm_model_append_model(a.edges, &lines);
-        gm_model_reset(&shadow);
-        gm_model_reset(&lines);
+        HideByOwnFaces(&lines, &faces, a.eye, (a.options & GM_OPT_HIDDEN_EDGES) != 0, a.edges);
     }
     if (a.shadow) gm_model_append_model(a.shadow, &faces);
     gm_model_reset(&faces);

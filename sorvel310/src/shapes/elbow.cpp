@@ -194,24 +194,8 @@ void SampledView(const Elbow& e, int16_t flags, const GenArgs& a) {
         gm_poly(&lines, e.pen, right.data(), samples);
         if (!(flags & kNoEdgesFirst)) gm_circle(&lines, e.pen, &e.e1, &e.leg1, r);
         if (!(flags & kNoEdgesSecond)) gm_circle(&lines, e.pen, &e.e2, &e.leg2, r);
-        gm_model shadow{nullptr, 0, 0};
-        gm_shadow_copy(&shadow, &faces, 1, nullptr);
-        gm_edgepic_hide_init_shadow(&shadow, a.eye);
-        gm_hideoptions options;
-        gm_edgepic_hide_get_default_options(&options);
-        const bool hiddenWanted = (flags & (kHiddenFirst | kHiddenSecond)) != 0;
-        options.pen = hiddenWanted ? GM_PEN_HIDDEN : GM_PEN_AUX;
-        options.gap = 0;
-        options.minlength = 100 * g_tol.distance;
-        gm_hidecontext* ctx = gm_edgepic_hide_init(&lines, a.eye, &options);
-        if (ctx) {
-            gm_edgepic_hide_cmp(ctx, &shadow);
-            gm_edgepic_hide_get_result(ctx, &lines);
-        }
-        if (!hiddenWanted) gm_edgepic_remove_lines(&lines, GM_PEN_AUX);
-        gm_model_append_model(a.edges, &lines);
+        HideByOwnFaces(&lines, &faces, a.eye, (flags & (kHiddenFirst | kHiddenSecond)) != 0, a.edges);
         if (flags & kCentreLine) gm_arc(a.edges, GM_PEN_CENTRE, &e.centre, &e.normal, &e.e1, &e.e2);
-        gm_model_reset(&shadow);
     }
     if (a.shadow) gm_shadow_copy(a.shadow, &faces, 1, nullptr);
     gm_model_reset(&faces);
