@@ -12,18 +12,14 @@ function(zef_module_tests module)
     return()
   endif()
   add_executable(${module}_tests ${test_sources})
-  target_link_libraries(${module}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The shared main gives each run its own sandbox, the test data and the leak suppressions.
+  target_link_libraries(${module}_tests PRIVATE ${ARG_LIBS} zef_testsupport GTest::gtest GTest::gmock)
   target_include_directories(${module}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   set_target_properties(${module}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZEF_BIN_DIR}/tests)
+  # A hung test fails after ten minutes instead of holding up the whole run.
   add_test(NAME ${module} COMMAND ${module}_tests --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  # Tests never read or write the user's own configuration, temporary or home folders.
-  set(sandbox ${CMAKE_CURRENT_BINARY_DIR}/test-home)
-  # A hung test fails after ten minutes instead of holding up the whole run.
-  set_tests_properties(${module} PROPERTIES TIMEOUT 600 ENVIRONMENT
-    "HOME=${sandbox};XDG_CONFIG_HOME=${sandbox}/config;XDG_CACHE_HOME=${sandbox}/cache;TMPDIR=${sandbox}/tmp;ZEF_TEST_DATA=${ZEF_BIN_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
-  add_custom_command(TARGET ${module}_tests POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${sandbox}/config ${sandbox}/cache ${sandbox}/tmp)
+  set_tests_properties(${module} PROPERTIES TIMEOUT 600)
 endfunction()
 
 # zef_module_bench(<module> LIBS <targets...>)

@@ -19,7 +19,7 @@ namespace {
 class FileHelpers : public ::testing::Test {
  protected:
     void SetUp() override {
-        root = plibtest::MakeTempFolder("zeffiles");
+        root = zeftest::MakeTempFolder("zeffiles");
         ASSERT_FALSE(root.empty());
     }
     void TearDown() override { DelTree(root); }
@@ -63,7 +63,7 @@ TEST_F(FileHelpers, MkDirMakesEveryLevel) {
 }
 
 TEST_F(FileHelpers, DelTreeRemovesTheTreeButNotWhatLinksPointAt) {
-    std::string outside = plibtest::MakeTempFolder("zeffiles");
+    std::string outside = zeftest::MakeTempFolder("zeffiles");
     ASSERT_FALSE(outside.empty());
     std::ofstream(outside + "/keep.txt") << "keep";
 

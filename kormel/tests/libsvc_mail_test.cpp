@@ -33,7 +33,7 @@ int Capture(const std::vector<std::string>& argv, void* context) {
 class Mail : public ::testing::Test {
  protected:
     void SetUp() override {
-        std::string base = plibtest::TempBase() + "/libsvc_mail_" + std::to_string(getpid());
+        std::string base = zeftest::TempFolder() + "/libsvc_mail_" + std::to_string(getpid());
         for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
             files.push_back(base + "_" + name);
             std::ofstream(files.back()) << "%PDF";

@@ -27,7 +27,7 @@ class RegistryClass : public ::testing::Test {
         base = std::string("Software\\ZefTest\\Cls") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                "_" + std::to_string(getpid());
         path = base + "\\Key";
-        machineFile = plibtest::TempBase() + "/libsvc_cls_" + std::to_string(getpid()) + ".reg";
+        machineFile = zeftest::TempFolder() + "/libsvc_cls_" + std::to_string(getpid()) + ".reg";
         std::ofstream(machineFile) << "WINPORT REGISTRY 1\n[" << path << "]\n\"Lng\"=dword:00000004\n"
                                    << "\"Name\"=sz:\"machine\"\n\"Block\"=hex:0102030405\nEND\n";
         setenv("WINPORT_MACHINE_REGISTRY", machineFile.c_str(), 1);

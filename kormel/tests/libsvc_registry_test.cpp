@@ -24,7 +24,7 @@ class RegSettings : public ::testing::Test {
         product = std::string("Reg") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                   std::to_string(getpid());
         keyPath = "Software\\ZefTest\\" + product + "\\1\\";
-        machineFile = plibtest::TempBase() + "/libsvc_machine_" + product + ".reg";
+        machineFile = zeftest::TempFolder() + "/libsvc_machine_" + product + ".reg";
         std::ofstream(machineFile) << "WINPORT REGISTRY 1\n"
                                       "[Software\\ZefTest\\" << product << "\\1\\General]\n"
                                       "\"Machine\"=sz:\"from machine\"\n"

@@ -18,7 +18,7 @@
 
 namespace {
 
-using plibtest::ReadAll;
+using zeftest::ReadWholeFile;
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
@@ -32,7 +32,7 @@ std::vector<std::string> Entries(const std::string& folder) {
 class Streams : public ::testing::Test {
  protected:
     void SetUp() override {
-        folder = plibtest::MakeTempFolder("zefio");
+        folder = zeftest::MakeTempFolder("zefio");
         ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
@@ -111,7 +111,7 @@ TEST_F(Streams, MemoryImageIsWrittenOnlyByFlush) {
     ASSERT_EQ(s->Open(target.c_str(), STORAGE_IO_WRITE), 0);
     EXPECT_EQ(s->Write("0123456789", 10), 10);
     EXPECT_EQ(s->Flush(), 0);
-    EXPECT_EQ(ReadAll(target), "0123456789");
+    EXPECT_EQ(ReadWholeFile(target), "0123456789");
     EXPECT_EQ(s->Close(), 0);
     EXPECT_EQ(s->Close(), -1);
 
@@ -121,14 +121,14 @@ TEST_F(Streams, MemoryImageIsWrittenOnlyByFlush) {
     EXPECT_EQ(s->Seek(2, 0), 2);
     EXPECT_EQ(s->Write("ab", 2), 2);
     EXPECT_EQ(s->Flush(), 0);
-    EXPECT_EQ(ReadAll(target), "01ab456789");
+    EXPECT_EQ(ReadWholeFile(target), "01ab456789");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.bin"});
 
     // Read mode never writes.
     ASSERT_EQ(s->Open(target.c_str(), STORAGE_IO_READ), 0);
     s->Write("zz", 2);
     EXPECT_EQ(s->Flush(), 0);
-    EXPECT_EQ(ReadAll(target), "01ab456789");
+    EXPECT_EQ(ReadWholeFile(target), "01ab456789");
 }
 
 TEST_F(Streams, MemoryFlushThatFailsKeepsTheOldFile) {
@@ -198,7 +198,7 @@ TEST_F(Streams, LineEndsOfPuts) {
         EXPECT_EQ(s->Printf("%d;%s", 42, "x"), 4) << c.kind;
         s->Flush();
         s->Close();
-        EXPECT_EQ(ReadAll(path), std::string(c.written) + "42;x") << c.kind;
+        EXPECT_EQ(ReadWholeFile(path), std::string(c.written) + "42;x") << c.kind;
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(Streams, BufferedStreamWritesEachByteOnce) {
     EXPECT_EQ(s.Flush(), 3);
     EXPECT_EQ(s.Flush(), 0);
     EXPECT_EQ(s.Close(), 0);
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadWholeFile(path), expected);
 
     // Reading back through the small window, with seeks inside and outside it.
     ASSERT_EQ(s.Open(path.c_str(), STORAGE_IO_READ), 0);
@@ -312,7 +312,7 @@ TEST_F(Streams, BufferedUpdateWritesAtItsPosition) {
     EXPECT_EQ(s.Seek(6, 0), 6);
     EXPECT_EQ(s.Write("ab", 2), 2);
     EXPECT_EQ(s.Close(), 0);
-    EXPECT_EQ(ReadAll(path), "012345ab89");
+    EXPECT_EQ(ReadWholeFile(path), "012345ab89");
 }
 
 TEST_F(Streams, PlainStreamReopensItsName) {
@@ -324,5 +324,5 @@ TEST_F(Streams, PlainStreamReopensItsName) {
     EXPECT_EQ(s->Write("A", 1), 1);
     EXPECT_EQ(s->Close(), 0);
     EXPECT_EQ(s->GetName(), nullptr);
-    EXPECT_EQ(ReadAll(File("again.txt")), "Ayz");
+    EXPECT_EQ(ReadWholeFile(File("again.txt")), "Ayz");
 }

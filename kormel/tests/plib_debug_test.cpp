@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <winport.h>
+#include <zeftest/boxes.h>
 
 #include <set>
 #include <thread>
@@ -55,19 +56,12 @@ TEST(PLibDebug, WithoutFileLineTheLineEndsAfterTheText) {
 TEST(PLibDebug, SilentWritesNothingAndReturnsTheWholeWord) {
     const unsigned word = LOGMODE_SILENT | LOGMODE_CONSOLE | LOGMODE_FILE | LOGMODE_MSGBOX | LOGMODE_FILELINE;
     ReportModes modes(word);
-    int boxes = 0;
-    auto previous = winport::SetMessageBoxHook(
-        [](HWND, const char*, const char*, UINT, void* count) {
-            ++*static_cast<int*>(count);
-            return IDOK;
-        },
-        &boxes);
+    zeftest::BoxCatcher boxes(IDOK);
     Console console;
     EXPECT_EQ(PDebug::Error("hidden"), (int)word);
     EXPECT_EQ(PDebug::Message("hidden"), (int)word);
     EXPECT_EQ(console.Take(), "");
-    EXPECT_EQ(boxes, 0);
-    winport::SetMessageBoxHook(previous, nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(PLibDebug, SetLogModeMasksAndIgnoresWordsWithoutValidBits) {
@@ -89,25 +83,18 @@ TEST(PLibDebug, SetLogModeMasksAndIgnoresWordsWithoutValidBits) {
 
 TEST(PLibDebug, MessageBoxShowsDetailsFileAndLine) {
     ReportModes modes(LOGMODE_MSGBOX | LOGMODE_FILELINE);
-    struct Box {
-        std::string text, caption;
-        UINT type = 0;
-    } box;
-    auto previous = winport::SetMessageBoxHook(
-        [](HWND owner, const char* text, const char* caption, UINT type, void* seen) {
-            EXPECT_EQ(owner, nullptr);
-            *static_cast<Box*>(seen) = Box{text, caption, type};
-            return IDOK;
-        },
-        &box);
+    zeftest::BoxCatcher boxes(IDOK);
     PDebug::SetFileLine("box.cpp", 99);
     PDebug::Error("bad value");
-    EXPECT_EQ(box.text, "Details\t:  bad value\nFile\t:  box.cpp\nLine\t:  99");
-    EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(box.type & MB_TYPEMASK, (UINT)MB_OK);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes.boxes[0].text, "Details\t:  bad value\nFile\t:  box.cpp\nLine\t:  99");
+    EXPECT_EQ(boxes.boxes[0].caption, "Error");
+    EXPECT_EQ(boxes.boxes[0].type & MB_TYPEMASK, (UINT)MB_OK);
     PDebug::Message("note");
-    EXPECT_EQ(box.caption, "");
-    winport::SetMessageBoxHook(previous, nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].owner, nullptr);
+    EXPECT_EQ(boxes.boxes[1].caption, "");
 }
 
 TEST(PLibDebug, OverlongTextsAreCutInsideTheBuffers) {

@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 #include <winport.h>
+#include <zeftest/boxes.h>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-using plibtest::ReadAll;
-using plibtest::TempDir;
-using plibtest::WriteAll;
+using zeftest::ReadWholeFile;
+using zeftest::TempDir;
+using zeftest::WriteWholeFile;
 
 namespace {
 
@@ -33,20 +36,20 @@ TEST(PLibFile, CopyFileCopiesEveryChunk) {
     TempDir dir;
     std::string content;
     for (int i = 0; i < 130000; ++i) content += char('a' + i % 26);
-    WriteAll(dir.file("src.bin"), content);
-    WriteAll(dir.file("dst.bin"), "old and longer than nothing");
+    WriteWholeFile(dir.file("src.bin"), content);
+    WriteWholeFile(dir.file("dst.bin"), "old and longer than nothing");
     EXPECT_EQ(CopyFile(Sys(dir.file("src.bin")), Sys(dir.file("dst.bin"))), 0);
-    EXPECT_EQ(ReadAll(dir.file("dst.bin")), content);
+    EXPECT_EQ(ReadWholeFile(dir.file("dst.bin")), content);
     EXPECT_EQ(CopyFile(Sys(dir.file("src.bin")), Sys(dir.file("new.bin"))), 0);
-    EXPECT_EQ(ReadAll(dir.file("new.bin")), content);
-    WriteAll(dir.file("empty.bin"), "");
+    EXPECT_EQ(ReadWholeFile(dir.file("new.bin")), content);
+    WriteWholeFile(dir.file("empty.bin"), "");
     EXPECT_EQ(CopyFile(Sys(dir.file("empty.bin")), Sys(dir.file("dst.bin"))), 0);
-    EXPECT_EQ(ReadAll(dir.file("dst.bin")), "");
+    EXPECT_EQ(ReadWholeFile(dir.file("dst.bin")), "");
 }
 
 TEST(PLibFile, CopyFileOntoItselfTouchesNothing) {
     TempDir dir;
-    WriteAll(dir.file("a.txt"), "precious");
+    WriteWholeFile(dir.file("a.txt"), "precious");
     ASSERT_EQ(link(dir.file("a.txt").c_str(), dir.file("hard.txt").c_str()), 0);
     ASSERT_EQ(symlink(dir.file("a.txt").c_str(), dir.file("soft.txt").c_str()), 0);
     std::string a = Sys(dir.file("a.txt"));
@@ -54,22 +57,22 @@ TEST(PLibFile, CopyFileOntoItselfTouchesNothing) {
                                   Sys(dir.file("soft.txt"))};
     for (const std::string& other : others) {
         EXPECT_EQ(CopyFile(a, other), -1) << other;
-        EXPECT_EQ(ReadAll(dir.file("a.txt")), "precious") << other;
+        EXPECT_EQ(ReadWholeFile(dir.file("a.txt")), "precious") << other;
     }
 }
 
 TEST(PLibFile, CopyFileErrorsLeaveTheTargetAsItWas) {
     TempDir dir;
-    WriteAll(dir.file("src.txt"), "new");
-    WriteAll(dir.file("dst.txt"), "old");
+    WriteWholeFile(dir.file("src.txt"), "new");
+    WriteWholeFile(dir.file("dst.txt"), "old");
     EXPECT_EQ(CopyFile(Sys(dir.file("missing.txt")), Sys(dir.file("dst.txt"))), -2);
     std::filesystem::create_directory(dir.file("folder"));
     EXPECT_EQ(CopyFile(Sys(dir.file("folder")), Sys(dir.file("dst.txt"))), -2);  // not readable as a file
     EXPECT_EQ(CopyFile(Sys(dir.file("src.txt")), Sys(dir.file("no/such/folder/dst.txt"))), -3);
-    EXPECT_EQ(ReadAll(dir.file("dst.txt")), "old");
+    EXPECT_EQ(ReadWholeFile(dir.file("dst.txt")), "old");
     chmod(dir.file("dst.txt").c_str(), 0444);  // refused by the layer, even for root
     EXPECT_EQ(CopyFile(Sys(dir.file("src.txt")), Sys(dir.file("dst.txt"))), -3);
-    EXPECT_EQ(ReadAll(dir.file("dst.txt")), "old");
+    EXPECT_EQ(ReadWholeFile(dir.file("dst.txt")), "old");
     // Nothing is left behind beside the target.
     int entries = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
@@ -83,18 +86,18 @@ TEST(PLibFile, TemporaryNameIsTheFirstFreeNumber) {
     char ext[] = "pdf";
     ASSERT_EQ(gwtmpfilename(out, &prefix[0], ext), 0);
     EXPECT_EQ(std::string(out), prefix + "10.pdf");
-    WriteAll(dir.file("prt10.pdf"), "");
-    WriteAll(dir.file("prt11.pdf"), "");
+    WriteWholeFile(dir.file("prt10.pdf"), "");
+    WriteWholeFile(dir.file("prt11.pdf"), "");
     ASSERT_EQ(gwtmpfilename(out, &prefix[0], ext), 0);
     EXPECT_EQ(std::string(out), prefix + "12.pdf");
-    for (int n = 12; n <= 99; ++n) WriteAll(dir.file("prt" + std::to_string(n) + ".pdf"), "");
+    for (int n = 12; n <= 99; ++n) WriteWholeFile(dir.file("prt" + std::to_string(n) + ".pdf"), "");
     EXPECT_EQ(gwtmpfilename(out, &prefix[0], ext), -1);
     EXPECT_EQ(std::string(out), prefix + "99.pdf");
 }
 
 TEST(PLibFile, TextLinesSkipBlanksAndComments) {
     TempDir dir;
-    WriteAll(dir.file("in.txt"),
+    WriteWholeFile(dir.file("in.txt"),
              "; comment\n"
              "\n"
              "   \t first value\n"
@@ -123,9 +126,9 @@ TEST(PLibFile, TextLinesSkipBlanksAndComments) {
 
 TEST(PLibFile, TraceFileIsEmptiedByTheFirstCallOfAProcessThenAppended) {
     TempDir dir;
-    WriteAll(dir.file("GWDEBUG.TXT"), "from before\n");
+    WriteWholeFile(dir.file("GWDEBUG.TXT"), "from before\n");
     ASSERT_EQ(plibtest::RunChild("trace", dir.path()), 0);  // traces in its current folder, TMPDIR
-    EXPECT_EQ(ReadAll(dir.file("GWDEBUG.TXT")), "value 1\n" + std::string(127, 'x') + "\n");
+    EXPECT_EQ(ReadWholeFile(dir.file("GWDEBUG.TXT")), "value 1\n" + std::string(127, 'x') + "\n");
 }
 
 TEST(PLibLock, SecondLockerLearnsTheHolderAcrossProcesses) {
@@ -156,16 +159,10 @@ TEST(PLibLock, SecondLockerLearnsTheHolderAcrossProcesses) {
     gwflock_init(&mine);
     char me[] = "Bob";
     char holderOut[128] = "junk";
-    std::string shown;
-    auto previous = winport::SetMessageBoxHook(
-        [](HWND, const char* text, const char*, UINT, void* seen) {
-            *static_cast<std::string*>(seen) = text;
-            return IDOK;
-        },
-        &shown);
+    zeftest::BoxCatcher shown(IDOK);
     EXPECT_EQ(gwflock_lock(nullptr, &mine, &name[0], me, holderOut, 1), -2);
     EXPECT_STREQ(holderOut, "Alice at desk 4");
-    EXPECT_EQ(shown, "File is in use by\r\nAlice at desk 4");
+    EXPECT_EQ(shown.Last(), "File is in use by\r\nAlice at desk 4");
     EXPECT_EQ(mine.handle, INVALID_HANDLE_VALUE);
 
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
@@ -174,32 +171,31 @@ TEST(PLibLock, SecondLockerLearnsTheHolderAcrossProcesses) {
     waitpid(child, &status, 0);
     EXPECT_EQ(access(dir.file("project.lck").c_str(), F_OK), -1);  // the holder's unlock removed it
 
-    shown.clear();
+    shown.boxes.clear();
     EXPECT_EQ(gwflock_lock(nullptr, &mine, &name[0], me, holderOut, 1), 0);
     EXPECT_STREQ(holderOut, "");
-    EXPECT_EQ(shown, "");
-    EXPECT_EQ(ReadAll(dir.file("project.lck")), "Bob" + std::string(97, '*'));
+    EXPECT_TRUE(shown.boxes.empty());
+    EXPECT_EQ(ReadWholeFile(dir.file("project.lck")), "Bob" + std::string(97, '*'));
     gwflock_unlock(&mine);
     EXPECT_EQ(access(dir.file("project.lck").c_str(), F_OK), -1);
     EXPECT_EQ(mine.handle, INVALID_HANDLE_VALUE);
     EXPECT_STREQ(mine.name, "");
-    winport::SetMessageBoxHook(previous, nullptr);
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 TEST(PLibLock, LockFileLeftBehindIsTakenOverAndHolderTextIsCut) {
     TempDir dir;
-    WriteAll(dir.file("left.lck"), "Crashed" + std::string(93, '*'));
+    WriteWholeFile(dir.file("left.lck"), "Crashed" + std::string(93, '*'));
     std::string name = Sys(dir.file("left.lck"));
     GWFLOCK lock;
     gwflock_init(&lock);
     std::string holder(150, 'h');
     EXPECT_EQ(gwflock_lock(nullptr, &lock, &name[0], &holder[0], nullptr, 0), 0);
-    EXPECT_EQ(ReadAll(dir.file("left.lck")), std::string(100, 'h'));
+    EXPECT_EQ(ReadWholeFile(dir.file("left.lck")), std::string(100, 'h'));
     EXPECT_EQ(std::string(lock.name), name);
     // Locking again with the same record releases the old lock first.
     EXPECT_EQ(gwflock_lock(nullptr, &lock, &name[0], nullptr, nullptr, 0), 0);
-    EXPECT_EQ(ReadAll(dir.file("left.lck")), std::string(100, '*'));
+    EXPECT_EQ(ReadWholeFile(dir.file("left.lck")), std::string(100, '*'));
     gwflock_unlock(&lock);
     gwflock_unlock(&lock);  // a second unlock does nothing
 }

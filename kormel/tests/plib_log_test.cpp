@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 using plibtest::Lines;
-using plibtest::ReadAll;
+using zeftest::ReadWholeFile;
 using plibtest::RunChild;
-using plibtest::TempDir;
-using plibtest::WriteAll;
+using zeftest::TempDir;
+using zeftest::WriteWholeFile;
 
 namespace {
 
@@ -77,7 +77,7 @@ const std::regex kStopLine(R"(Stop log \d\d/\d\d/\d\d \d\d:\d\d:\d\d)");
 TEST(PLibLog, RunWritesStartLineReportsAndStopLine) {
     TempDir dir;
     ASSERT_EQ(RunChild("report", dir.path()), 0);
-    std::vector<std::string> lines = Lines(ReadAll(dir.file("pdbg_log.txt")));
+    std::vector<std::string> lines = Lines(ReadWholeFile(dir.file("pdbg_log.txt")));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_TRUE(std::regex_match(lines.front(), kStartLine)) << lines.front();
     EXPECT_EQ(lines[1], "Error  -  \"first %d\"  -  child.cpp#7");
@@ -94,9 +94,9 @@ TEST(PLibLog, LongerThan16384BytesStartsAnewExactly16384IsAppendedTo) {
         TempDir dir;
         std::string before(c.length - 1, 'x');
         before += '\n';
-        WriteAll(dir.file("pdbg_log.txt"), before);
+        WriteWholeFile(dir.file("pdbg_log.txt"), before);
         ASSERT_EQ(RunChild("report", dir.path()), 0);
-        std::string after = ReadAll(dir.file("pdbg_log.txt"));
+        std::string after = ReadWholeFile(dir.file("pdbg_log.txt"));
         if (c.kept) {
             ASSERT_EQ(after.compare(0, before.size(), before), 0) << c.length;
             after.erase(0, before.size());
@@ -110,16 +110,16 @@ TEST(PLibLog, LongerThan16384BytesStartsAnewExactly16384IsAppendedTo) {
 
 TEST(PLibLog, TemporaryFolderLogIsNotOpenedThroughALink) {
     TempDir dir;
-    WriteAll(dir.file("victim.txt"), "keep");
+    WriteWholeFile(dir.file("victim.txt"), "keep");
     ASSERT_EQ(symlink(dir.file("victim.txt").c_str(), dir.file("pdbg_log.txt").c_str()), 0);
     ASSERT_EQ(RunChild("report", dir.path()), 0);
-    EXPECT_EQ(ReadAll(dir.file("victim.txt")), "keep");
+    EXPECT_EQ(ReadWholeFile(dir.file("victim.txt")), "keep");
 }
 
 TEST(PLibLog, FatalErrorUnderDefaultModesEndsTheProcessAfterLogging) {
     TempDir dir;
     EXPECT_EQ(RunChild("fatal", dir.path()), 255);  // exit(-1)
-    std::vector<std::string> lines = Lines(ReadAll(dir.file("pdbg_log.txt")));
+    std::vector<std::string> lines = Lines(ReadWholeFile(dir.file("pdbg_log.txt")));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_TRUE(std::regex_match(lines.front(), kStartLine));
     EXPECT_NE(lines[1].find("Fatal Error  -  \"PTest: cannot go on\"  -  "), std::string::npos) << lines[1];
@@ -130,7 +130,7 @@ TEST(PLibLog, FatalErrorUnderDefaultModesEndsTheProcessAfterLogging) {
 TEST(PLibLog, UnloadReportsUnfreedBlocksBeforeTheStopLine) {
     TempDir dir;
     ASSERT_EQ(RunChild("unfreed", dir.path()), 0);
-    std::vector<std::string> lines = Lines(ReadAll(dir.file("pdbg_log.txt")));
+    std::vector<std::string> lines = Lines(ReadWholeFile(dir.file("pdbg_log.txt")));
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[1], "\"running\"");
     size_t n = lines.size();

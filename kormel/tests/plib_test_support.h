@@ -1,6 +1,6 @@
-// Shared helpers of the library's tests: the built test data, temporary folders and registry keys,
-// report modes set for one test, the report output captured, and the test program run again as a
-// child process in a scenario.
+// Shared helpers of the library's tests beside those of zeftest: registry keys, report modes set
+// for one test, the report output captured, and the test program run again as a child process in
+// a scenario.
 #pragma once
 
 #include "PLib/PDebug.h"
@@ -9,41 +9,14 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/child.h>
+#include <zeftest/files.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace plibtest {
-
-// A file the build puts beside the programs (ZEF_TEST_DATA under ctest): dictionaries, test databases.
-inline std::string TestData(const std::string& name) {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
-
-// $TMPDIR (the sandbox under ctest), else /tmp.
-inline std::string TempBase() {
-    const char* base = std::getenv("TMPDIR");
-    return base && *base ? base : "/tmp";
-}
-
-// A new folder under $TMPDIR whose name starts with prefix, or "" when none could be made.
-inline std::string MakeTempFolder(const std::string& prefix) {
-    std::string pattern = TempBase() + "/" + prefix + "XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
 
 // Deletes a registry key with everything below it.
 inline void DeleteKeyTree(HKEY root, const std::string& path) {
@@ -57,33 +30,6 @@ inline void DeleteKeyTree(HKEY root, const std::string& path) {
     }
     RegCloseKey(key);
     RegDeleteKeyA(root, path.c_str());
-}
-
-// A fresh folder under $TMPDIR, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() : path_(MakeTempFolder("plibtest")) {}
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
@@ -141,24 +87,7 @@ constexpr const char* kChildScenario = "PLIB_TEST_CHILD";
 
 // Runs this test program again with the scenario and TMPDIR set; returns its exit status, or -1.
 inline int RunChild(const std::string& scenario, const std::string& tmpdir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("TMPDIR=", 0) == 0 || entry.rfind(std::string(kChildScenario) + "=", 0) == 0) continue;
-        env.push_back(entry);
-    }
-    env.push_back("TMPDIR=" + tmpdir);
-    env.push_back(std::string(kChildScenario) + "=" + scenario);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(&entry[0]);
-    envp.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return zeftest::RunSelf({}, {"TMPDIR=" + tmpdir, std::string(kChildScenario) + "=" + scenario});
 }
 
 }  // namespace plibtest

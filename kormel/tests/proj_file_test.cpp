@@ -347,7 +347,7 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
     Project p;
     Fill(p);
     ASSERT_EQ(0, Proj_SaveAsFile(p, file.c_str()));
-    const std::string before = plibtest::ReadAll(file);
+    const std::string before = zeftest::ReadWholeFile(file);
     ASSERT_GT(before.size(), 0u);
     ASSERT_GT(Proj_CreatePage(p, true, 0), 0);  // a change that the failed saves must not write
 
@@ -357,7 +357,7 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
     for (int step : steps) {
         failAtStep = step;
         EXPECT_EQ(PROJ_ERR_CREATEFILE, Proj_SaveFile(p)) << step;
-        EXPECT_EQ(before, plibtest::ReadAll(file)) << step;
+        EXPECT_EQ(before, zeftest::ReadWholeFile(file)) << step;
         EXPECT_EQ(std::vector<std::string>{"old.ktp"}, FolderEntries(dir_.path())) << step;
         // Under another name: nothing is created and the old file stays the open, marked one.
         EXPECT_EQ(PROJ_ERR_CREATEFILE, Proj_SaveAsFile(p, dir_.file("new.ktp").c_str())) << step;
@@ -371,14 +371,14 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
     EXPECT_EQ(winport::NativePath(Proj_GetFileName(p)), file);
     ProjTest_SetSaveStepHook(previous);
     ASSERT_EQ(0, Proj_SaveFile(p));
-    EXPECT_NE(before, plibtest::ReadAll(file));
+    EXPECT_NE(before, zeftest::ReadWholeFile(file));
 }
 
 TEST_F(ProjTest, SaveHittingAWriteErrorOnDiskLeavesTheOldFileAsItWas) {
     const std::string file = dir_.file("old.ktp");
     Project p;
     ASSERT_EQ(0, Proj_SaveAsFile(p, file.c_str()));
-    const std::string before = plibtest::ReadAll(file);
+    const std::string before = zeftest::ReadWholeFile(file);
     // Enough content that the new file outgrows the limit set below.
     std::string big(20000, 'n');
     for (int k = 1; k <= 5; ++k) {
@@ -393,7 +393,7 @@ TEST_F(ProjTest, SaveHittingAWriteErrorOnDiskLeavesTheOldFileAsItWas) {
         return Proj_SaveFile(p) == PROJ_ERR_CREATEFILE ? 0 : 1;
     });
     EXPECT_EQ(0, result);
-    EXPECT_EQ(before, plibtest::ReadAll(file));
+    EXPECT_EQ(before, zeftest::ReadWholeFile(file));
     EXPECT_EQ(std::vector<std::string>{"old.ktp"}, FolderEntries(dir_.path()));
 }
 
@@ -481,13 +481,13 @@ TEST_F(ProjTest, DamagedFilesAreRefusedAndTheOpenProjectStays) {
         ASSERT_EQ(0, Proj_SaveAsFile(p, good.c_str()));
         ASSERT_EQ(0, Proj_CloseFile(p, false));
     }
-    const std::string bytes = plibtest::ReadAll(good);
+    const std::string bytes = zeftest::ReadWholeFile(good);
     Project p;
     ASSERT_EQ(0, Proj_OpenFile(p, good.c_str(), PROJ_MODE_READ));
 
     // Truncated anywhere: refused.
     for (size_t length : {size_t{0}, size_t{10}, size_t{100}, bytes.size() / 2, bytes.size() - 1}) {
-        plibtest::WriteAll(bad, bytes.substr(0, length));
+        zeftest::WriteWholeFile(bad, bytes.substr(0, length));
         EXPECT_EQ(PROJ_ERR_FILENOTFOUND, Proj_OpenFile(p, bad.c_str(), PROJ_MODE_RDWR)) << length;
         EXPECT_EQ(winport::NativePath(Proj_GetFileName(p)), good);
         EXPECT_EQ(3, Proj_NPage(p));
@@ -497,7 +497,7 @@ TEST_F(ProjTest, DamagedFilesAreRefusedAndTheOpenProjectStays) {
     for (size_t at = 0; at < bytes.size(); at += 61) {
         std::string damaged = bytes;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
-        plibtest::WriteAll(bad, damaged);
+        zeftest::WriteWholeFile(bad, damaged);
         Project q;
         ASSERT_EQ(0, Proj_OpenFile(q, good.c_str(), PROJ_MODE_READ));
         const int result = Proj_OpenFile(q, bad.c_str(), PROJ_MODE_READ);

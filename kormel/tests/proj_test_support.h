@@ -10,17 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace projtest {
 
 // The project dictionary built beside the programs.
-inline std::string Dictionary() {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    std::string base = dir && *dir ? dir : "..";
-    return base + "/KTProject.vdd";
-}
+inline std::string Dictionary() { return zeftest::TestData("KTProject.vdd"); }
 
 // One project over the project dictionary, released with the object.
 class Project {
@@ -40,7 +35,7 @@ class ProjTest : public ::testing::Test {
 protected:
     ProjTest() : quiet_(LOGMODE_SILENT) { vdsetwarningmode(0); }
     plibtest::ReportModes quiet_;
-    plibtest::TempDir dir_;
+    zeftest::TempDir dir_;
 };
 
 // A dictionary file with the given ID scheme, written into folder.

@@ -20,7 +20,7 @@
 
 namespace {
 
-using plibtest::TestData;
+using zeftest::TestData;
 
 const std::string kDictionary = TestData("KTTechnicalData.vdd");
 
@@ -41,7 +41,7 @@ protected:
     }
     std::string IndexFile() const { return dir_.file("PTechTest.ndx"); }
     plibtest::ReportModes quiet_{LOGMODE_SILENT};
-    plibtest::TempDir dir_;
+    zeftest::TempDir dir_;
     std::string data_;
 };
 
@@ -51,7 +51,7 @@ TEST_F(TechTest, OpeningFailuresLeaveNoDatabase) {
     EXPECT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir_.file("missing.db").c_str(), 0, 0, 0, 0), -1002);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(Tech_OpenDb(&h, dir_.file("missing.vdd").c_str(), data_.c_str(), 0, 0, 0, 0), -1002);
-    plibtest::WriteAll(dir_.file("bad.db"), std::string(4096, 'x'));
+    zeftest::WriteWholeFile(dir_.file("bad.db"), std::string(4096, 'x'));
     EXPECT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir_.file("bad.db").c_str(), 0, 0, 0, 0), -1063);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(Tech_ExistsDb(0), 0);
@@ -253,21 +253,21 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     TechDb h = Open(true);
     ASSERT_NE(h, 0);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
-    std::string good = plibtest::ReadAll(IndexFile());
+    std::string good = zeftest::ReadWholeFile(IndexFile());
 
     // Same time as the data file: reused as it is (a marker byte changed in the pool survives).
     std::string marked = good;
     size_t at = marked.find("ABC-100");
     ASSERT_NE(at, std::string::npos);
     marked[at + 6] = '9';
-    plibtest::WriteAll(IndexFile(), marked);
+    zeftest::WriteWholeFile(IndexFile(), marked);
     struct stat st;
     ASSERT_EQ(stat(data_.c_str(), &st), 0);
     struct timespec same[2] = {st.st_mtim, st.st_mtim};
     ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), same, 0), 0);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-    EXPECT_EQ(plibtest::ReadAll(IndexFile()), marked);
+    EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), marked);
     // The marked entry no longer names ABC-100, so the family pattern answers.
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 1.0);
 
@@ -276,7 +276,7 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), earlier, 0), 0);
     EXPECT_TRUE(Tech_IndexUpdateNeeded(h));
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-    EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+    EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
 
     // Damaged files of every kind: detected, rebuilt, never read past their end.
@@ -288,9 +288,9 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
         good.substr(0, good.size() - 8),          // entry count below the attributes' counts
     };
     for (const std::string& bad : damaged) {
-        plibtest::WriteAll(IndexFile(), bad);
+        zeftest::WriteWholeFile(IndexFile(), bad);
         EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-        EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+        EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
         EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
     }
     // An entry naming a place outside the pool.
@@ -299,9 +299,9 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     std::memcpy(&pool, foreign.data(), 4);
     uint32_t outside = pool + 100;
     std::memcpy(&foreign[foreign.size() - 8], &outside, 4);
-    plibtest::WriteAll(IndexFile(), foreign);
+    zeftest::WriteWholeFile(IndexFile(), foreign);
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-    EXPECT_EQ(plibtest::ReadAll(IndexFile()), good);
+    EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
 
     // Refused during a loan.
     Tech_GetDbHandle(h);
@@ -332,7 +332,7 @@ TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOn
     vdclosedatabase(fh);
     TechDb h = 0;
     ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), empty.c_str(), 0, 1, 0, 0), 0);
-    EXPECT_EQ(plibtest::ReadAll(dir_.file("Empty.ndx")), std::string(8, '\0'));
+    EXPECT_EQ(zeftest::ReadWholeFile(dir_.file("Empty.ndx")), std::string(8, '\0'));
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("X"), 1401, -1.0), -1.0);
     EXPECT_EQ(Tech_FirstRec(h), nullptr);
     EXPECT_EQ(Tech_CloseDb(h), 0);
@@ -370,7 +370,7 @@ TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
 TEST_F(TechTest, InMemoryDatabaseIgnoresTheFileOnDisk) {
     TechDb h = Open(false, true);
     ASSERT_NE(h, 0);
-    plibtest::WriteAll(data_, "replaced");
+    zeftest::WriteWholeFile(data_, "replaced");
     EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
     VDRECLIST list;
     EXPECT_EQ(Tech_GetAllRecs(h, nullptr, &list), 10);
@@ -380,7 +380,7 @@ TEST_F(TechTest, InMemoryDatabaseIgnoresTheFileOnDisk) {
 
 TEST(TechSystemDatabases, OpenWithTheirIndexes) {
     plibtest::ReportModes quiet(LOGMODE_SILENT);
-    plibtest::TempDir dir;
+    zeftest::TempDir dir;
     struct {
         const char* dictionary;
         const char* data;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using plibtest::TestData;
+using zeftest::TestData;
 
 TechDb Open(unsigned mode, const std::string& data = TestData("testdata/PTechTest.db")) {
     TechDb h = 0;
@@ -111,7 +111,7 @@ TEST_F(TechMatchTest, IndexOrdersPatternsMostSpecificFirst) {
         {"A-1*-x", "A-*1-x"},  // a field starting with a wildcard sorts later
         {"A-*", "B-*"},        // literal prefix
     };
-    plibtest::TempDir dir;
+    zeftest::TempDir dir;
     std::string data = dir.file("order.db");
     vdfilehandle fh = vdopendatabase(TestData("KTTechnicalData.vdd").c_str(), data.c_str(), 1);
     ASSERT_GE(fh, 0);
@@ -134,7 +134,7 @@ TEST_F(TechMatchTest, IndexOrdersPatternsMostSpecificFirst) {
 
     TechDb h = 0;
     ASSERT_EQ(Tech_OpenDb(&h, TestData("KTTechnicalData.vdd").c_str(), data.c_str(), 0, 1, 0, 0), 0);
-    std::string index = plibtest::ReadAll(dir.file("order.ndx"));
+    std::string index = zeftest::ReadWholeFile(dir.file("order.ndx"));
     ASSERT_GE(index.size(), 8u);
     uint32_t pool;
     std::memcpy(&pool, index.data(), 4);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using plibtest::TestData;
+using zeftest::TestData;
 
 class TextApiTest : public testing::Test {
 protected:
@@ -155,7 +155,7 @@ TEST_F(TextApiTest, LanguageListsAndNames) {
 
 TEST(TextApiWrite, SetStringValueReplacesExistingTextsOnly) {
     plibtest::ReportModes quiet(LOGMODE_SILENT);
-    plibtest::TempDir dir;
+    zeftest::TempDir dir;
     std::filesystem::copy_file(TestData("testdata/PTextTest.db"), dir.file("t.db"));
     HTEXTAPI h = TextAPI_Init(dir.file("t.db").c_str(), TestData("KTText.vdd").c_str());
     ASSERT_NE(h, 0);

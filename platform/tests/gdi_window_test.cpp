@@ -2,6 +2,7 @@
 // pixels, clipped to it, and any window can be written to a PNG.
 #include <windows.h>
 #include <winport_gdi.h>
+#include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace {
 LRESULT CALLBACK Plain(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 TEST(GdiWindow, ChildDrawsIntoItsAreaOfTheTopLevelSurface) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Plain;
-    wc.lpszClassName = "GdiWindowTest";
-    RegisterClassA(&wc);
+    zeftest::RegisterWindowClass("GdiWindowTest", Plain);
     HWND top = CreateWindowExA(0, "GdiWindowTest", "top", WS_POPUP | WS_VISIBLE, 10, 10, 100, 80, nullptr, nullptr,
                                nullptr, nullptr);
     ASSERT_TRUE(top);

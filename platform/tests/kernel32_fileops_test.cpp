@@ -223,9 +223,9 @@ TEST_F(FileOps, MoveAcrossFileSystems) {
     struct stat here, shm;
     if (stat(native_.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at hand";
-    char other[] = "/dev/shm/k32XXXXXX";
-    ASSERT_NE(mkdtemp(other), nullptr);
-    std::string target = std::string(other) + "/moved.txt";
+    zeftest::TempDir other("k32", "/dev/shm");
+    ASSERT_FALSE(other.path().empty());
+    std::string target = other.file("moved.txt");
     WriteText("far.txt", "far away");
     EXPECT_FALSE(MoveFileExA(Path("far.txt").c_str(), target.c_str(), 0));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_SAME_DEVICE);
@@ -233,6 +233,4 @@ TEST_F(FileOps, MoveAcrossFileSystems) {
     EXPECT_TRUE(MoveFileExA(Path("far.txt").c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED));
     EXPECT_EQ(GetFileAttributesA(Path("far.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
-    unlink(target.c_str());
-    rmdir(other);
 }

@@ -4,30 +4,18 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <filesystem>
+#include <zeftest/files.h>
+
 #include <string>
 
 class KernelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH];
-        ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        std::string pattern = std::string(temp) + "k32XXXXXX";
-        for (char& c : pattern)
-            if (c == '\\') c = '/';
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        native_ = pattern;
-        folder_ = pattern;
+        ASSERT_FALSE(owned_.path().empty());
+        native_ = owned_.path();
+        folder_ = native_;
         for (char& c : folder_)
             if (c == '/') c = '\\';
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (auto& entry : std::filesystem::recursive_directory_iterator(native_, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(native_, ignored);
     }
     // A path inside the folder in the system's backslash form.
     std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
@@ -50,6 +38,7 @@ protected:
         return std::string(buffer, read);
     }
 
-    std::string folder_;  // backslash form
+    zeftest::TempDir owned_{"k32"};  // removed with everything in it, read-only parts included
+    std::string folder_;             // backslash form
     std::string native_;
 };

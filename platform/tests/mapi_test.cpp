@@ -34,7 +34,7 @@ using platform_test::WriteWholeFile;
 class Mapi : public ::testing::Test {
  protected:
     void SetUp() override {
-        folder = platform_test::MakeTempFolder("zefmapi").string();
+        folder = platform_test::MakeTempFolder("zefmapi");
         ASSERT_FALSE(folder.empty());
         WriteWholeFile(folder + "/a.pdf", "%PDF");
         WriteWholeFile(folder + "/b.png", "png");

@@ -3,6 +3,7 @@
 // first), buttons, owner-drawn items, statics and scroll bars.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
 
@@ -36,23 +37,11 @@ LRESULT CALLBACK Parent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public zeftest::TopWindowTest {
 protected:
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = Parent;
-            wc.lpszClassName = "ControlParent";
-            RegisterClassA(&wc);
-            registered = true;
-        }
-        parent = CreateWindowExA(0, "ControlParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        parent = MakeTopWindow("ControlParent", Parent, "p", WS_POPUP | WS_VISIBLE, 400, 300);
         events.clear();
-    }
-    void TearDown() override {
-        DestroyWindow(parent);
-        winport::user32::ProcessMessages();
     }
     HWND Make(const char* cls, DWORD style, int id, int w = 120, int h = 100, const char* text = "") {
         HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent,

@@ -2,6 +2,7 @@
 // chosen from a window's menu bar, popup menus answered by the test hook, owner-drawn items.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/windows.h>
 
 #include "res/tests_resource.h"
 
@@ -35,24 +36,15 @@ LRESULT CALLBACK Frame(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public zeftest::TopWindowTest {
 protected:
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = Frame;
-            wc.lpszClassName = "MenuFrame";
-            RegisterClassA(&wc);
-            registered = true;
-        }
-        frame = CreateWindowExA(0, "MenuFrame", "f", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        frame = MakeTopWindow("MenuFrame", Frame, "f", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
         heard.clear();
     }
     void TearDown() override {
-        DestroyWindow(frame);
         winport::user32::SetPopupMenuHook(nullptr, nullptr);
-        winport::user32::ProcessMessages();
+        TopWindowTest::TearDown();
     }
     HWND frame = nullptr;
 };

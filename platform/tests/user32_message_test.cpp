@@ -2,6 +2,7 @@
 // validation, timers on the test clock, key state and the translation of keys into characters.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
 
@@ -42,27 +43,17 @@ LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-class MessageTest : public ::testing::Test {
+class MessageTest : public zeftest::TopWindowTest {
 protected:
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = "MessageTestWindow";
-            RegisterClassA(&wc);
-            registered = true;
-        }
         winport::user32::UseTestClock(true);
-        window = CreateWindowExA(0, "MessageTestWindow", "m", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+        window = MakeTopWindow("MessageTestWindow", Proc, "m", WS_POPUP | WS_VISIBLE, 200, 100);
         winport::user32::ProcessMessages();
         seen.clear();
         paints = 0;
     }
     void TearDown() override {
-        DestroyWindow(window);
-        winport::user32::ProcessMessages();
+        TopWindowTest::TearDown();
         winport::user32::UseTestClock(false);
     }
     HWND window = nullptr;

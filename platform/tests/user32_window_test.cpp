@@ -2,6 +2,7 @@
 // relations, geometry from styles, placement, focus, and stale handles.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,7 @@ LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = RecordingProc;
-        wc.cbWndExtra = 8;
-        wc.lpszClassName = "RecordingWindow";
-        RegisterClassA(&wc);
-    }
+    static void SetUpTestSuite() { zeftest::RegisterWindowClass("RecordingWindow", RecordingProc, 8); }
     void SetUp() override { journal.clear(); }
     HWND Top(const char* name, DWORD style = WS_OVERLAPPEDWINDOW) {
         return CreateWindowExA(0, "RecordingWindow", name, style, 100, 50, 400, 300, nullptr, nullptr, nullptr, nullptr);

@@ -10,10 +10,12 @@ namespace {
 
 using namespace sorvel;
 
-std::vector<std::string> g_boxes;
-int CatchBox(HWND, const char* text, const char* caption, UINT type, void*) {
-    g_boxes.push_back(std::string(text) + "|" + (caption ? caption : "") + "|" + std::to_string(type));
-    return 0;
+// The boxes caught, each as "text|caption|type".
+std::vector<std::string> Shown(const BoxCatcher& catcher) {
+    std::vector<std::string> shown;
+    for (const BoxCatcher::Box& box : catcher.boxes)
+        shown.push_back(box.text + "|" + box.caption + "|" + std::to_string(box.type));
+    return shown;
 }
 
 TEST(Internal, ViewAngle) {
@@ -200,30 +202,34 @@ TEST(Internal, GlobalMemoryBlocks) {
     EXPECT_EQ(gwGfree(nullptr), 0);
 
     // A pointer that is not a global block is refused with the engine's warning box.
-    g_boxes.clear();
-    winport::SetMessageBoxHook(&CatchBox, nullptr);
-    char foreign[8];
-    EXPECT_EQ(gwGrealloc(foreign, 64, 0), nullptr);
-    winport::SetMessageBoxHook(nullptr, nullptr);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], "Not enough memory !!||" + std::to_string(MB_ICONEXCLAMATION | MB_TASKMODAL));
+    std::vector<std::string> shown;
+    {
+        BoxCatcher boxes;
+        char foreign[8];
+        EXPECT_EQ(gwGrealloc(foreign, 64, 0), nullptr);
+        shown = Shown(boxes);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Not enough memory !!||" + std::to_string(MB_ICONEXCLAMATION | MB_TASKMODAL));
 }
 
 TEST(Internal, MessageBoxes) {
-    g_boxes.clear();
-    winport::SetMessageBoxHook(&CatchBox, nullptr);
-    EXPECT_EQ(gwmsg(nullptr, "plain"), IDOK);
-    EXPECT_EQ(gwnearmsg(nullptr, "n=%d %s", 5, "x"), IDOK);
-    ReportError("reported");
-    gm_warningmode_set(0);
-    ReportError("silent");
-    gm_warningmode_set(1);
-    winport::SetMessageBoxHook(nullptr, nullptr);
+    std::vector<std::string> shown;
+    {
+        BoxCatcher boxes;
+        EXPECT_EQ(gwmsg(nullptr, "plain"), IDOK);
+        EXPECT_EQ(gwnearmsg(nullptr, "n=%d %s", 5, "x"), IDOK);
+        ReportError("reported");
+        gm_warningmode_set(0);
+        ReportError("silent");
+        gm_warningmode_set(1);
+        shown = Shown(boxes);
+    }
     const std::string info = "||" + std::to_string(MB_ICONINFORMATION | MB_TASKMODAL);
-    ASSERT_EQ(g_boxes.size(), 3u);
-    EXPECT_EQ(g_boxes[0], "plain" + info);
-    EXPECT_EQ(g_boxes[1], "n=5 x" + info);
-    EXPECT_EQ(g_boxes[2], "reported" + info);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "plain" + info);
+    EXPECT_EQ(shown[1], "n=5 x" + info);
+    EXPECT_EQ(shown[2], "reported" + info);
 }
 
 TEST(Internal, DebugSwitch) {

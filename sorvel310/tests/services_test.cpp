@@ -91,7 +91,7 @@ TEST(Services, OutOfMemoryIsShownOnlyInWarningMode) {
         EXPECT_EQ(m.nodes[0].attr, 7);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "Out of memory");
-        EXPECT_FALSE(boxes.boxes[0].hasCaption);
+        EXPECT_TRUE(boxes.boxes[0].caption.empty());
         EXPECT_EQ(boxes.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     }
     EXPECT_EQ(gm_warningmode_set(0), 0);

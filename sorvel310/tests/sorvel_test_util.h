@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winport.h>
+#include <zeftest/boxes.h>
 
 #include <cmath>
 #include <cstdio>
@@ -35,25 +36,8 @@ inline gm_point P(double x, double y, double z = 0.0) {
         EXPECT_EQ(actual_.z, (ez));          \
     } while (0)
 
-// Collects the texts of the message boxes shown while it lives (answered with the default).
-class BoxCatcher {
- public:
-    BoxCatcher() { previous_ = winport::SetMessageBoxHook(&BoxCatcher::Hook, this); }
-    ~BoxCatcher() { winport::SetMessageBoxHook(previous_, nullptr); }
-    struct Box {
-        std::string text;
-        bool hasCaption;
-        UINT type;
-    };
-    std::vector<Box> boxes;
-
- private:
-    static int Hook(HWND, const char* text, const char* caption, UINT type, void* context) {
-        static_cast<BoxCatcher*>(context)->boxes.push_back({text, caption && *caption, type});
-        return 0;
-    }
-    winport::MessageBoxHook previous_;
-};
+// Collects the message boxes shown while it lives (answered with the default button).
+using zeftest::BoxCatcher;
 
 // A model that releases itself.
 struct ScopedModel {

@@ -2,6 +2,8 @@
 // getters and setters, virtual files, dictionary-less opening and the refusals.
 #include "support.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace vtest;
@@ -135,7 +137,7 @@ TEST_F(DataFileTest, CreateOpenCloseReopen) {
     EXPECT_EQ(vdgetuserversID(fh), 0u);
     EXPECT_EQ(ReadBytes(file).size(), 4u * P);
     EXPECT_EQ(vdreleasefile(fh), 0);
-    EXPECT_TRUE(boxes_.texts.empty());
+    EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 TEST_F(DataFileTest, HandlesAreReusedSmallestFirst) {
@@ -157,7 +159,7 @@ TEST_F(DataFileTest, HandlesAreReusedSmallestFirst) {
     EXPECT_EQ(vdgetnvd(), 0);
 
     // Released and never-made handles are refused, never used.
-    boxes_.texts.clear();
+    boxes_.boxes.clear();
     for (vdfilehandle bad : {0, 1, 7, -3, 31999}) {
         EXPECT_EQ(vdendquick(bad), VDERR_FILEHANDLE);
         EXPECT_EQ(vdgetlasterror(bad), VDERR_FILEHANDLE);
@@ -302,10 +304,10 @@ TEST_F(DataFileTest, SwitchingAndRecreating) {
     const std::string file = NewFile("one.db");
     vdfilehandle fh = vdopendatabase(TestDictionary().c_str(), file.c_str(), 0);
     ASSERT_GE(fh, 0);
-    boxes_.texts.clear();
+    boxes_.boxes.clear();
     EXPECT_EQ(vdswitchfile(fh, std::string(301, 'x').c_str()), VDERR_FILENAME);
     EXPECT_EQ(vdgetlasterror(fh), VDERR_FILENAME);
-    EXPECT_TRUE(boxes_.texts.empty());
+    EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(vdswitchfile(fh, Path("two.db").c_str()), 0);
     EXPECT_EQ(vdcreatefile(fh), 0);
     EXPECT_EQ(ReadBytes(Path("two.db")), ReadBytes(file));
@@ -335,17 +337,17 @@ TEST_F(DataFileTest, EngineServices) {
 
     // With the warning mode off nothing is shown and the results stay the same.
     EXPECT_EQ(vdsetwarningmode(0), 0);
-    boxes_.texts.clear();
+    boxes_.boxes.clear();
     EXPECT_EQ(vdopendatabase(TestDictionary().c_str(), Path("gone.db").c_str(), 0), VDERR_NOTFOUND);
     EXPECT_EQ(vdendquick(99), VDERR_FILEHANDLE);
-    EXPECT_TRUE(boxes_.texts.empty());
+    EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 TEST_F(DataFileTest, EqualWarningsPauseWhileTheyRepeat) {
     ResetWarningPause(boxes_, VDWARN_DICTBINARY);
     vdd_databasehandle db = vdd_createdatabase("w", 512, 0, 1, 1, 1, 0);
     for (int i = 0; i < 3; ++i) vdd_savedatabase(db, Path("w.vdd").c_str());
-    EXPECT_EQ(boxes_.texts.size(), 1u);
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
     vdd_releasedatabase(db);
 }
 

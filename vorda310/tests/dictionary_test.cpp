@@ -2,6 +2,8 @@
 // symbols, saving (and its refusals), the edit password and registration of user types.
 #include "support.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace vtest;
@@ -131,8 +133,8 @@ TEST_F(DictionaryTest, OpenModesKeepWhatTheySay) {
     ResetWarningPause(boxes_, VDWARN_DICTBINARY);
     EXPECT_EQ(vdd_savedatabase(binary, Path("b.vdd").c_str()), -1);
     EXPECT_EQ(boxes_.Last(), "Cannot save VDD in binary mode!!");
-    EXPECT_EQ(boxes_.captions.back(), "Vorda");
-    EXPECT_EQ(boxes_.types.back(), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL));
+    EXPECT_EQ(boxes_.boxes.back().caption, "Vorda");
+    EXPECT_EQ(boxes_.boxes.back().type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL));
     EXPECT_FALSE(std::filesystem::exists(Path("b.vdd")));
     vdd_releasedatabase(binary);
     vdd_releasedatabase(attsOnly);
@@ -219,13 +221,13 @@ TEST_F(DictionaryTest, EditPasswordIsCheckedOnlyInEditMode) {
     vdd_releasedatabase(db);
 
     const std::string file = Path("locked.vdd");
-    boxes_.texts.clear();
+    boxes_.boxes.clear();
     vdd_databasehandle ok = vdd_opendatabase(file.c_str(), VDD_MODE_EDIT, "secret");
     EXPECT_GE(ok, 0);
     vdd_releasedatabase(ok);
     EXPECT_EQ(vdd_opendatabase(file.c_str(), VDD_MODE_EDIT, "Secret"), VDERR_PASSWORD);
     EXPECT_EQ(vdd_opendatabase(file.c_str(), VDD_MODE_EDIT, nullptr), VDERR_PASSWORD);
-    EXPECT_TRUE(boxes_.texts.empty());  // a wrong password is not shown
+    EXPECT_TRUE(boxes_.boxes.empty());  // a wrong password is not shown
     for (int16_t mode : {0, 2}) {
         vdd_databasehandle other = vdd_opendatabase(file.c_str(), mode, "wrong");
         EXPECT_GE(other, 0);

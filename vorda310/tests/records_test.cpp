@@ -154,8 +154,8 @@ TEST_F(RecordTest, UnknownTypesYieldNoData) {
     const uint8_t data[4] = {};
     ResetWarningPause(boxes_, VDWARN_ATTTYPE);
     EXPECT_EQ(vdinsertatt(fh_, &rec, 1050, data, 1), VDERR_IO);
-    ASSERT_GE(boxes_.texts.size(), 1u);
-    EXPECT_EQ(boxes_.texts[0], "Unknown attributetype (id=1050)");
+    ASSERT_GE(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "Unknown attributetype (id=1050)");
     EXPECT_EQ(vdd_getdatatype(1950), 1950);
     EXPECT_EQ(vdd_getdatatype(1650), 1650);
     EXPECT_EQ(vdd_attitemsize(db_, 1650), 40);
@@ -175,7 +175,7 @@ TEST_F(RecordTest, RefusalsOfMissingRecordsAndData) {
     EXPECT_EQ(vdsetID(fh_, nullptr, "a", "b"), VDERR_FILEHANDLE);
     vdrecord rec = vdcreaterec(fh_, "clA", "x");
     EXPECT_EQ(vdinsertatt(fh_, &rec, 1201, nullptr, 1), VDERR_NULLATT);
-    EXPECT_TRUE(boxes_.texts.empty());  // neither is shown
+    EXPECT_TRUE(boxes_.boxes.empty());  // neither is shown
 
     // A length field shorter than the ID area is a malformed record.
     rec[0] = 10;

@@ -1,41 +1,21 @@
-// Shared helpers of the engine tests: a fresh folder per test, captured message boxes, the
-// built test dictionary, and raw file bytes.
+// Shared helpers of the engine tests: the engine fixture (a fresh folder per test, the warning mode
+// on, message boxes caught), the built test dictionary, and raw file bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <vdformat.h>
 #include <vorda.h>
 #include <winport.h>
+#include <zeftest/boxes.h>
+#include <zeftest/files.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace vtest {
-
-// Every box the engine shows, answered with OK.
-struct Boxes {
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-    std::vector<UINT> types;
-
-    static int Hook(HWND, const char* text, const char* caption, UINT type, void* context) {
-        Boxes* self = static_cast<Boxes*>(context);
-        self->texts.push_back(text);
-        self->captions.push_back(caption);
-        self->types.push_back(type);
-        return IDOK;
-    }
-    Boxes() { winport::SetMessageBoxHook(&Hook, this); }
-    ~Boxes() { winport::SetMessageBoxHook(nullptr, nullptr); }
-    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-};
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,25 +42,13 @@ inline void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 // A dictionary built from data/test/<name>.vdt at build time.
 inline std::string TestDictionary(const char* name = "VordaTest") {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    std::string base;
-    if (dir) {
-        base = dir;
-    } else {
-        char self[4096];
-        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        self[n > 0 ? n : 0] = 0;
-        base = self;
-        base = base.substr(0, base.rfind('/'));  // bin/tests
-        base = base.substr(0, base.rfind('/'));  // bin
-    }
-    return base + "/testdata/" + name + ".vdd";
+    return zeftest::TestData(std::string("testdata/") + name + ".vdd");
 }
 
 // The engine stays silent about a warning repeated within 5 s; a different warning in between
 // starts the pause anew. Raises warning 106 (or 104 when the test waits for 106) and forgets
 // the boxes, so the next warning of another code is shown.
-inline void ResetWarningPause(Boxes& boxes, int16_t expected) {
+inline void ResetWarningPause(zeftest::BoxCatcher& boxes, int16_t expected) {
     if (expected != VDWARN_DICTBINARY) {
         vdd_databasehandle db = vdd_createdatabase("reset", 512, 0, 1, 1, 1, 0);
         vdd_savedatabase(db, "/nonexistent-folder/x.vdd");
@@ -90,9 +58,7 @@ inline void ResetWarningPause(Boxes& boxes, int16_t expected) {
         vdd_savedatabase(db, "/nonexistent-folder/x.vdd");
         vdd_releasedatabase(db);
     }
-    boxes.texts.clear();
-    boxes.captions.clear();
-    boxes.types.clear();
+    boxes.boxes.clear();
 }
 
 // A fresh folder for one test, removed with its files at the end; the warning mode is on and
@@ -100,23 +66,15 @@ inline void ResetWarningPause(Boxes& boxes, int16_t expected) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/vordatest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back(0);
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        dir_ = buffer.data();
+        ASSERT_FALSE(dir_.empty());
         vdsetwarningmode(1);
     }
-    void TearDown() override {
-        vdsetwarningmode(1);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { vdsetwarningmode(1); }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string dir_;
-    Boxes boxes_;
+    zeftest::TempDir folder_{"vordatest-"};
+    const std::string& dir_ = folder_.path();
+    zeftest::BoxCatcher boxes_{IDOK};
 };
 
 }  // namespace vtest

@@ -23,7 +23,7 @@ TEST_F(ThreadTest, BlocksOfEndedThreadsAreReleased) {
     vdcheckthreads();
     EXPECT_EQ(vdgetnvd(), 1);
     EXPECT_EQ(vdgetnrecs(mine), 0);
-    boxes_.texts.clear();
+    boxes_.boxes.clear();
     EXPECT_EQ(vdgetnrecs(theirs), -1);
     EXPECT_EQ(boxes_.Last(), "Erroneous filehandle");
     vdreleasefile(mine);
