@@ -12,9 +12,16 @@
 #include <zeftest/child.h>
 #include <zeftest/files.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace plibtest {
 

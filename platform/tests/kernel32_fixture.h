@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zeftest/files.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 class KernelFolder : public ::testing::Test {

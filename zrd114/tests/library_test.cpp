@@ -24,7 +24,7 @@ TEST(Library, MessagesOnlyInWarningMode) {
     zrca_setwarningmode(nullptr, 1);
     EXPECT_EQ(zrca_msg("shown"), IDOK);
     zrca_setwarningmode(nullptr, 0);
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"shown"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"shown"});
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ TEST(FloatingDp, BadPointsAreReportedOnlyWhenReachedAndOnlyInWarningMode) {
     const zrflowdatatype fd = Floating({{10, 20}, {0, 40}, {20, 60}, {40, 200}});
     EXPECT_NEAR(zrca_floating_dp(&fd, 5), 5, 1e-5) << "below the table the bad point is not reached";
     EXPECT_EQ(zrca_floating_dp(&fd, 15), 0);
-    EXPECT_TRUE(boxes.texts.empty()) << "silent by default";
+    EXPECT_TRUE(boxes.boxes.empty()) << "silent by default";
     zrca_setwarningmode(nullptr, 1);
     EXPECT_EQ(zrca_floating_dp(&fd, 15), 0);
     const zrflowdatatype badFirst = Floating({{0, 20}});
     EXPECT_EQ(zrca_floating_dp(&badFirst, 15), 0);
     zrca_setwarningmode(nullptr, 0);
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Invalid value in qvdppoint attribute",
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Invalid value in qvdppoint attribute",
                                                      "Invalid value in qvdppoints attribute"}));
 }
 

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <winport.h>
+#include <zeftest/boxes.h>
+#include <zeftest/files.h>
 #include <zrd114.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,11 +18,8 @@
 
 namespace zrtest {
 
-// A file the build puts beside the programs (ZEF_TEST_DATA, set by ctest).
-inline std::string BuiltFile(const char* name) {
-    const char* dir = std::getenv("ZEF_TEST_DATA");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
+// A file the build puts beside the programs.
+inline std::string BuiltFile(const char* name) { return zeftest::TestData(name); }
 
 // The built product database, open read-only for the whole test.
 class ProductFile {
@@ -150,15 +148,14 @@ inline zrsoundtype Sound(float q, float dp, std::initializer_list<int> lw) {
     return row;
 }
 
-// Every box the library shows, answered with OK.
-struct Boxes {
-    std::vector<std::string> texts;
-    static int Hook(HWND, const char* text, const char*, UINT, void* context) {
-        static_cast<Boxes*>(context)->texts.push_back(text);
-        return IDOK;
+// Every box the library shows, answered with OK; Texts() lists what they said.
+struct Boxes : zeftest::BoxCatcher {
+    Boxes() : BoxCatcher(IDOK) {}
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const Box& box : boxes) texts.push_back(box.text);
+        return texts;
     }
-    Boxes() { winport::SetMessageBoxHook(&Hook, this); }
-    ~Boxes() { winport::SetMessageBoxHook(nullptr, nullptr); }
 };
 
 }  // namespace zrtest
