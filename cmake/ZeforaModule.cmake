@@ -1,12 +1,14 @@
 # Helpers shared by every module's CMakeLists: the module's one test program and its benchmarks.
 
-# zef_module_tests(<module> LIBS <targets...>)
-# Builds every tests/*.cpp of the calling folder into <module>_tests and registers it with CTest.
+# zef_module_tests(<module> LIBS <targets...> [DEPENDS <targets...>])
+# Builds every tests/*.cpp of the calling folder into <module>_tests and registers it with CTest;
+# DEPENDS names what must be built before the tests run (zef_test_databases for the built
+# dictionaries and databases).
 function(zef_module_tests module)
   if(NOT ZEF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources)
     return()
@@ -15,7 +17,12 @@ function(zef_module_tests module)
   # The shared main gives each run its own sandbox, the test data and the leak suppressions.
   target_link_libraries(${module}_tests PRIVATE ${ARG_LIBS} zef_testsupport GTest::gtest GTest::gmock)
   target_include_directories(${module}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  # The headers nearly every test file includes are compiled once per test program.
+  target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <windows.h> <string> <vector>)
   set_target_properties(${module}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZEF_BIN_DIR}/tests)
+  if(ARG_DEPENDS)
+    add_dependencies(${module}_tests ${ARG_DEPENDS})
+  endif()
   # A hung test fails after ten minutes instead of holding up the whole run.
   add_test(NAME ${module} COMMAND ${module}_tests --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -18,6 +18,11 @@ extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_defa
     return "print_stacktrace=1";
 }
 
+// ThreadSanitizer (the thread build) stops at its first report, so the test fails there.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_options() {
+    return "halt_on_error=1 second_deadlock_stack=1";
+}
+
 int main(int argc, char** argv) {
     zeftest::Sandbox sandbox;
     if (!sandbox.ok()) return 1;

@@ -120,7 +120,7 @@ public:
             if (text.empty() || text[0] == '#') continue;
             size_t tab1 = text.find('\t');
             size_t tab2 = tab1 == std::string::npos ? tab1 : text.find('\t', tab1 + 1);
-            long number, language;
+            long number = 0, language = 0;
             if (tab2 == std::string::npos || !ToLong(text.substr(0, tab1), &number) ||
                 !ToLong(text.substr(tab1 + 1, tab2 - tab1 - 1), &language) || language < 1000 || language > 32767 ||
                 vdd_getdatatype(static_cast<vdattID>(language)) != VDTYPE_TEXT)

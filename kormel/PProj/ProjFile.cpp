@@ -112,7 +112,7 @@ bool SamePath(const char* a, const char* b) { return winport::NativePath(a) == w
 // The file's name cut to the instance's field, trailing blanks dropped.
 void TakeFileName(PProjInstance* p, const char* full) {
     char copy[kProjPathLen] = {};
-    std::strncpy(copy, full, kProjPathLen - 1);
+    std::memcpy(copy, full, strnlen(full, kProjPathLen - 1));
     gwmakesz(p->fileName, copy, kProjPathLen - 1);
 }
 

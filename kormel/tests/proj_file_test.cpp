@@ -407,9 +407,9 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GT(Proj_CreatePage(after, true, 0), 0);
     ASSERT_EQ(0, Proj_SetStringAtt(after, -1, 1513, std::string(3000, 'x').c_str()));
     ASSERT_EQ(0, Proj_SaveAsFile(after, file.c_str()));
-    const std::string newBytes = plibtest::ReadAll(file);
+    const std::string newBytes = zeftest::ReadWholeFile(file);
     ASSERT_EQ(0, Proj_SaveAsFile(before, file.c_str()));
-    const std::string oldBytes = plibtest::ReadAll(file);
+    const std::string oldBytes = zeftest::ReadWholeFile(file);
     ASSERT_NE(oldBytes, newBytes);
     // A child that saves `after` over the file, `saves` times or until it is killed (0); it runs
     // once it has told that it starts.
@@ -436,14 +436,14 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     waitpid(timed, nullptr, 0);
     const long long save =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 4;
-    ASSERT_EQ(newBytes, plibtest::ReadAll(file));
+    ASSERT_EQ(newBytes, zeftest::ReadWholeFile(file));
 
     std::mt19937 random(1234);
     std::uniform_int_distribution<long long> delay(0, 2 * save);
     int sawOld = 0, sawNew = 0;
     size_t most = 0;
     for (int round = 0; round < 50; ++round) {
-        plibtest::WriteAll(file, oldBytes);
+        zeftest::WriteWholeFile(file, oldBytes);
         const pid_t saver = startSaver(0);
         ASSERT_GT(saver, 0);
         // Every fourth saver first completes a save, so that new files are seen also on a
@@ -453,7 +453,7 @@ TEST_F(ProjTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(saver, SIGKILL);
         waitpid(saver, nullptr, 0);
-        const std::string bytes = plibtest::ReadAll(file);
+        const std::string bytes = zeftest::ReadWholeFile(file);
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
         (bytes == oldBytes ? sawOld : sawNew)++;
         // The processes whose temporary files (and what the engine made beside them) lie there.

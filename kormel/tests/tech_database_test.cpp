@@ -340,11 +340,32 @@ TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOn
 
 // Run in a child process without root rights (root may write everywhere), with a read-only
 // data folder and a private cache folder.
+// Whether a process running as nobody (uid 65534, which the test below becomes when it runs as
+// root) can read both files: it cannot when a folder above them is closed to other users.
+namespace {
+bool NobodyCanRead(const std::string& a, const std::string& b) {
+    if (geteuid() != 0) return true;
+    pid_t probe = fork();
+    if (probe < 0) return false;
+    if (probe == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        _exit(access(a.c_str(), R_OK) == 0 && access(b.c_str(), R_OK) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    return waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
 TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
     std::string cache = dir_.file("cache");
     ASSERT_TRUE(std::filesystem::create_directory(cache));
     ASSERT_EQ(chmod(cache.c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
+    if (!NobodyCanRead(kDictionary, data_)) {
+        chmod(dir_.path().c_str(), 0755);
+        GTEST_SKIP() << "a folder above " << kDictionary << " or " << data_
+                     << " is closed to other users, so the test cannot run as nobody to see a folder it may not write";
+    }
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

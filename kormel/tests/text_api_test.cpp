@@ -19,7 +19,7 @@ class TextApiTest : public testing::Test {
 protected:
     void SetUp() override {
         h_ = TextAPI_Init(TestData("testdata/PTextTest.db").c_str(), TestData("KTText.vdd").c_str());
-        ASSERT_NE(h_, 0) << "the test database is built into ZEF_TEST_DATA";
+        ASSERT_NE(h_, 0) << "the test database is built beside the programs";
     }
     void TearDown() override {
         if (h_) {

@@ -22,6 +22,7 @@
 #include "common/folderlock.h"
 #include "common/userconfig.h"
 #include "common/filetime.h"
+#include <winport.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -661,4 +662,11 @@ FILETIME HiveTime(Hive hive) {
 }
 
 }  // namespace advapi32
+
+void ForgetRegistryCache() {
+    std::lock_guard<std::mutex> guard(advapi32::RegistryLock());
+    advapi32::userStore.loaded = false;
+    advapi32::machineStore.loaded = false;
+}
+
 }  // namespace winport

@@ -86,4 +86,8 @@ ZEF_EXPORT MessageBoxHook SetMessageBoxHook(MessageBoxHook hook, void* context);
 // The default answer of a box of this type: the button named by its MB_DEFBUTTONn bits.
 ZEF_EXPORT int DefaultMessageBoxAnswer(UINT type);
 
+// Forgets what the registry store has read from its files (advapi32/regstore.cpp): the next
+// registry call reads them again. For tests that check what reached the files.
+ZEF_EXPORT void ForgetRegistryCache();
+
 }  // namespace winport

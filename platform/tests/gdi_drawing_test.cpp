@@ -5,6 +5,7 @@
 #include <winport_gdi.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/files.h>
 
 #include <vector>
 
@@ -436,7 +437,8 @@ TEST(GdiPng, DcWritesAPng) {
     FillRect(c.dc, &blue, brushes[2]);
     for (HBRUSH b : brushes) DeleteObject(b);
     SetPixel(c.dc, 11, 8, RGB(1, 2, 3));
-    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gdi_test_out.png";
+    zeftest::TempDir dir;
+    std::string path = dir.file("gdi_test_out.png");
     ASSERT_TRUE(winport::WriteDCToPNG(c.dc, path.c_str()));
     // Read back through the picture library: the file's pixels are the DC's.
     ASSERT_EQ(gflLibraryInit(), GFL_NO_ERROR);

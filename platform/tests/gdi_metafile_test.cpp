@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/files.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +84,8 @@ TEST(GdiMetafile, EnhancedReplayEqualsDirectDrawing) {
     EXPECT_EQ(played.Pixels(), direct.Pixels());
     DeleteEnhMetaFile(copy);
     // Through a file.
-    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gdi_test.emf";
+    zeftest::TempDir dir;
+    std::string path = dir.file("gdi_test.emf");
     HENHMETAFILE saved = CopyEnhMetaFileA(emf, path.c_str());
     ASSERT_TRUE(saved);
     HENHMETAFILE loaded = GetEnhMetaFileA(path.c_str());

@@ -5,6 +5,7 @@
 #include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/files.h>
 
 #include <cstdio>
 #include <string>
@@ -37,7 +38,8 @@ TEST(GdiWindow, ChildDrawsIntoItsAreaOfTheTopLevelSurface) {
     EXPECT_EQ(GetPixel(topDc, 30, 40), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(topDc, 19, 30), RGB(255, 255, 255));
     ReleaseDC(top, topDc);
-    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gdi_window.png";
+    zeftest::TempDir dir;
+    std::string path = dir.file("gdi_window.png");
     EXPECT_TRUE(winport::WriteWindowToPNG(top, path.c_str()));
     FILE* f = fopen(path.c_str(), "rb");
     EXPECT_TRUE(f);

@@ -4,6 +4,7 @@
 #include <libgfl.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/files.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +126,8 @@ TEST_F(Gfl, DamagedPicturesAreRefused) {
 
 TEST_F(Gfl, FilesAndConversions) {
     GFL_BITMAP* pic = Picture();
-    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/gfl_test_picture.png";
+    zeftest::TempDir dir;
+    std::string path = dir.file("gfl_test_picture.png");
     GFL_SAVE_PARAMS sp;
     gflGetDefaultSaveParams(&sp);
     sp.FormatIndex = gflGetFormatIndexByName("png");

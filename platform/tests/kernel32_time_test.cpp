@@ -1,8 +1,12 @@
-// Time: FILETIME and SYSTEMTIME conversions on known dates, the local time round trip and the
+// Time: FILETIME and SYSTEMTIME conversions on known dates, local time in a fixed time zone and the
 // tick count's direction.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -64,14 +68,62 @@ TEST(Time, BadFieldsAreRefused) {
     EXPECT_FALSE(FileTimeToSystemTime(&tooLarge, &st));
 }
 
-TEST(Time, LocalRoundTripAndSystemClock) {
-    FILETIME now, local, back;
+// Sets TZ for the life of the object and puts the previous zone back.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_;
+    std::string saved_;
+};
+
+TEST(Time, LocalTimeUsesTheOffsetInForceAtTheInstant) {
+    // Central European time: UTC+1, and UTC+2 from the last Sunday of March to that of October.
+    TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    constexpr ULONGLONG kSecond = 10000000ULL, kHour = 3600 * kSecond;
+    constexpr ULONGLONG kUnixEpoch = 116444736000000000ULL;
+    const struct {
+        ULONGLONG unixSeconds;  // UTC
+        int hours;              // local offset
+    } cases[] = {
+        {1610712000, 1},  // 2021-01-15 12:00
+        {1626350400, 2},  // 2021-07-15 12:00
+        {1616893200, 2},  // 2021-03-28 01:00, the first hour of summer time
+        {1616889600, 1},  // 2021-03-28 00:00, the last hour of winter time
+        {1635634800, 2},  // 2021-10-30 23:00, summer time an hour before the repeated hour
+        {1635645600, 1},  // 2021-10-31 02:00, winter time after it
+    };
+    // Local times inside the repeated hour (02:00 to 03:00 on 2021-10-31) name two instants, so
+    // they have no round trip.
+    for (const auto& c : cases) {
+        FILETIME utc = Make(kUnixEpoch + c.unixSeconds * kSecond), local, back;
+        ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local)) << c.unixSeconds;
+        EXPECT_EQ(Value(local), Value(utc) + c.hours * kHour) << c.unixSeconds;
+        ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back)) << c.unixSeconds;
+        EXPECT_EQ(Value(back), Value(utc)) << c.unixSeconds;
+    }
+}
+
+TEST(Time, SystemClockAndComparison) {
+    FILETIME now;
     GetSystemTimeAsFileTime(&now);
     EXPECT_GT(Value(now), 116444736000000000ULL + 1600000000ULL * 10000000ULL);
-    ASSERT_TRUE(FileTimeToLocalFileTime(&now, &local));
-    ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
-    EXPECT_EQ(Value(back), Value(now));
-    EXPECT_EQ(CompareFileTime(&now, &back), 0);
+    FILETIME same = now;
+    EXPECT_EQ(CompareFileTime(&now, &same), 0);
     FILETIME later = Make(Value(now) + 1);
     EXPECT_EQ(CompareFileTime(&now, &later), -1);
     EXPECT_EQ(CompareFileTime(&later, &now), 1);

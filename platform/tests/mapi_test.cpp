@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -156,6 +157,9 @@ TEST_F(Mapi, DefaultComposerIsSpawnedThroughPath) {
     std::string script = bin + "/xdg-email";
     WriteWholeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZEF_MAPI_ARGS\"\n");
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    struct statvfs mount;
+    if (statvfs(bin.c_str(), &mount) == 0 && (mount.f_flag & ST_NOEXEC))
+        GTEST_SKIP() << bin << " lies on a file system mounted noexec: the stand-in composer cannot run there";
     const char* oldPath = std::getenv("PATH");
     std::string savedPath = oldPath ? oldPath : "";
     setenv("PATH", bin.c_str(), 1);

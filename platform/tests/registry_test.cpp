@@ -4,6 +4,7 @@
 #include "files_fixture.h"
 
 #include <windows.h>
+#include <winport.h>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ protected:
     fs::path StoreFolder() const { return root_ / "config" / "winport" / "registry"; }
     fs::path StoreFile() const { return StoreFolder() / "user.reg"; }
     fs::path MachineFile() const { return root_ / "machine.reg"; }
-    // Makes the next call read the store from its file: the same folder by another spelling.
-    void ForgetCache() { setenv("XDG_CONFIG_HOME", (root_ / "config" / ".").c_str(), 1); }
+    // Makes the next call read the store from its file.
+    void ForgetCache() { winport::ForgetRegistryCache(); }
 };
 
 HKEY Create(HKEY root, const char* path) {

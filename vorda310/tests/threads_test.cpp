@@ -1,6 +1,9 @@
 // The thread check: file blocks made by a thread that has ended are released by
-// vdcheckthreads, those of running threads stay.
+// vdcheckthreads, those of running threads stay. Turning the check on is process-wide and one-way,
+// so the test runs in a child process and the other tests never see it on.
 #include "support.h"
+
+#include <zeftest/child.h>
 
 #include <thread>
 
@@ -11,6 +14,10 @@ using namespace vtest;
 class ThreadTest : public EngineTest {};
 
 TEST_F(ThreadTest, BlocksOfEndedThreadsAreReleased) {
+    if (!zeftest::InTestChild()) {
+        ASSERT_EQ(zeftest::RunThisTestInChild(), 0);
+        return;
+    }
     vdenablethreadcheck();
     const std::string dictionary = TestDictionary();
     vdfilehandle mine = vdopendatabase(dictionary.c_str(), nullptr, 1);

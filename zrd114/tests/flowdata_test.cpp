@@ -12,7 +12,7 @@ using zrtest::Sound;
 
 class LoadTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_GE(file_.handle(), 0) << "the product database is built into ZEF_TEST_DATA"; }
+    void SetUp() override { ASSERT_GE(file_.handle(), 0) << "the product database is built beside the programs"; }
     vdfilehandle fh() const { return file_.handle(); }
 
     ProductFile file_;

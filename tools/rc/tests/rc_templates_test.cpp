@@ -1,0 +1,245 @@
+// The resource compiler's output byte by byte: for each statement kind a small script, and the
+// resource it must give written out field by field from the documented layouts (DLGTEMPLATE,
+// DLGTEMPLATEEX, the menu templates, string table blocks, VS_VERSIONINFO, icon groups, bitmaps
+// without their file header). The layer's readers are tested against the compiler elsewhere;
+// these catch a layout both could agree on wrongly.
+#include "rc.h"
+
+#include <gtest/gtest.h>
+#include <zeftest/files.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A template assembled by hand: little-endian fields, UTF-16 texts with their terminating zero.
+struct Layout {
+    Bytes bytes;
+    Layout& B(uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
+    Layout& W(uint16_t v) { return B(static_cast<uint8_t>(v)).B(static_cast<uint8_t>(v >> 8)); }
+    Layout& D(uint32_t v) { return W(static_cast<uint16_t>(v)).W(static_cast<uint16_t>(v >> 16)); }
+    Layout& T(const char* text) {
+        for (const char* c = text; *c; ++c) W(static_cast<uint8_t>(*c));
+        return W(0);
+    }
+    Layout& Pad4() {
+        while (bytes.size() % 4) B(0);
+        return *this;
+    }
+    Layout& Raw(const Bytes& more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+// Compiles the script (with the other files beside it) and returns every resource it gave.
+std::vector<rc::Resource> CompileScript(const std::string& script, const std::vector<std::pair<std::string, Bytes>>& files = {}) {
+    zeftest::TempDir dir;
+    zeftest::WriteWholeFile(dir.file("test.rc"), script);
+    for (const auto& f : files) zeftest::WriteWholeFile(dir.file(f.first), std::string(f.second.begin(), f.second.end()));
+    rc::ModuleState state;
+    std::vector<rc::Resource> resources;
+    std::vector<rc::Token> tokens = rc::Preprocess(dir.file("test.rc"), {}, {}, &state.files);
+    rc::Compile(tokens, dir.path(), &state, &resources);
+    rc::FinishStrings(state, &resources);
+    return resources;
+}
+
+constexpr uint16_t kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kVersion = 16, kGroupIcon = 14;
+
+void ExpectResource(const rc::Resource& r, uint16_t type, uint16_t name, const Layout& expected) {
+    EXPECT_EQ(r.typeId, type);
+    EXPECT_EQ(r.nameId, name);
+    EXPECT_EQ(r.data, expected.bytes) << "type " << type << " name " << name;
+}
+
+TEST(RcTemplates, Dialog) {
+    auto res = CompileScript(
+        "1 DIALOG 10, 20, 200, 100\n"
+        "STYLE 0x80000000\n"
+        "CAPTION \"Go\"\n"
+        "FONT 8, \"Sans\"\n"
+        "BEGIN\n"
+        "    LTEXT \"Hi\", 100, 5, 6, 50, 8\n"
+        "    EDITTEXT 101, 5, 20, 60, 12\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    Layout t;
+    // DLGTEMPLATE: style (WS_POPUP, WS_CAPTION for the caption, DS_SETFONT for the font),
+    // extended style, item count, x, y, cx, cy; then menu, class, title, point size and face.
+    t.D(0x80C00040).D(0).W(2).W(10).W(20).W(200).W(100).W(0).W(0).T("Go").W(8).T("Sans");
+    // DLGITEMTEMPLATE of the static text: WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, no
+    // extended style, position, id, class as atom 0x0082, text, no creation data.
+    t.Pad4().D(0x50020000).D(0).W(5).W(6).W(50).W(8).W(100).W(0xFFFF).W(0x0082).T("Hi").W(0);
+    // The edit: WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, class atom 0x0081, empty text.
+    t.Pad4().D(0x50810000).D(0).W(5).W(20).W(60).W(12).W(101).W(0xFFFF).W(0x0081).W(0).W(0);
+    ExpectResource(res[0], kDialog, 1, t);
+}
+
+TEST(RcTemplates, DialogEx) {
+    auto res = CompileScript(
+        "2 DIALOGEX 0, 0, 120, 60, 77\n"
+        "STYLE 0x80000000\n"
+        "EXSTYLE 0x8\n"
+        "CAPTION \"X\"\n"
+        "FONT 9, \"Sans\", 700, 1, 0\n"
+        "BEGIN\n"
+        "    CONTROL \"ok\", 1, \"Button\", 0x1, 10, 10, 40, 14, 0x4, 55\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    Layout t;
+    // DLGTEMPLATEEX: version 1, signature 0xFFFF, help id, extended style, style, item count,
+    // x, y, cx, cy, menu, class, title, point size, weight, italic, character set, face.
+    t.W(1).W(0xFFFF).D(77).D(0x8).D(0x80C00040).W(1).W(0).W(0).W(120).W(60).W(0).W(0).T("X");
+    t.W(9).W(700).B(1).B(0).T("Sans");
+    // DLGITEMTEMPLATEEX: help id, extended style, style (WS_CHILD | WS_VISIBLE | the given
+    // BS_DEFPUSHBUTTON), x, y, cx, cy, a 32-bit id, class atom 0x0080, text, no creation data.
+    t.Pad4().D(55).D(0x4).D(0x50000001).W(10).W(10).W(40).W(14).D(1).W(0xFFFF).W(0x0080).T("ok").W(0);
+    ExpectResource(res[0], kDialog, 2, t);
+}
+
+TEST(RcTemplates, Menu) {
+    auto res = CompileScript(
+        "3 MENU\n"
+        "BEGIN\n"
+        "    POPUP \"&File\"\n"
+        "    BEGIN\n"
+        "        MENUITEM \"&Open\", 10\n"
+        "        MENUITEM SEPARATOR\n"
+        "        MENUITEM \"E&xit\", 11, GRAYED\n"
+        "    END\n"
+        "    MENUITEM \"&Help\", 12, HELP\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    Layout t;
+    t.W(0).W(0);                 // MENUITEMTEMPLATEHEADER: version 0, no header bytes
+    t.W(0x0010).T("&File");      // MF_POPUP: flags and text, its items follow
+    t.W(0).W(10).T("&Open");     // flags, id, text
+    t.W(0).W(0).T("");           // the separator: no flags, id 0, empty text
+    t.W(0x0081).W(11).T("E&xit"); // MF_GRAYED | MF_END: the popup's last item
+    t.W(0x4080).W(12).T("&Help"); // MF_HELP | MF_END: the menu's last item
+    ExpectResource(res[0], kMenu, 3, t);
+}
+
+TEST(RcTemplates, MenuEx) {
+    auto res = CompileScript(
+        "4 MENUEX\n"
+        "BEGIN\n"
+        "    POPUP \"&Edit\", 20, 0, 0, 99\n"
+        "    BEGIN\n"
+        "        MENUITEM \"&Copy\", 21\n"
+        "        MENUITEM SEPARATOR\n"
+        "    END\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    Layout t;
+    t.W(1).W(4).D(0);  // MENUEX_TEMPLATE_HEADER: version 1, offset 4 to the items, help id
+    // MENUEX_TEMPLATE_ITEM: type, state, id, resource info (0x01 popup, 0x80 last), text; a
+    // popup's help id follows on a 32-bit boundary, then its items.
+    t.Pad4().D(0).D(0).D(20).W(0x81).T("&Edit").Pad4().D(99);
+    t.Pad4().D(0).D(0).D(21).W(0).T("&Copy");
+    t.Pad4().D(0x800).D(0).D(0).W(0x80).T("");  // MFT_SEPARATOR, the last item
+    ExpectResource(res[0], kMenu, 4, t);
+}
+
+TEST(RcTemplates, StringTableBlocks) {
+    auto res = CompileScript(
+        "STRINGTABLE\n"
+        "BEGIN\n"
+        "    1, \"One\"\n"
+        "    3, \"Three\"\n"
+        "    17, \"Seventeen\"\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 2u);
+    // Block n holds the strings n*16-16 .. n*16-1, each as a length and characters without a
+    // terminating zero; a missing string is a length of 0.
+    Layout first;
+    first.W(0).W(3);
+    for (char c : std::string("One")) first.W(static_cast<uint8_t>(c));
+    first.W(0).W(5);
+    for (char c : std::string("Three")) first.W(static_cast<uint8_t>(c));
+    for (int k = 4; k < 16; ++k) first.W(0);
+    ExpectResource(res[0], kString, 1, first);
+    Layout second;
+    second.W(0).W(9);
+    for (char c : std::string("Seventeen")) second.W(static_cast<uint8_t>(c));
+    for (int k = 2; k < 16; ++k) second.W(0);
+    ExpectResource(res[1], kString, 2, second);
+}
+
+TEST(RcTemplates, VersionInfo) {
+    auto res = CompileScript(
+        "1 VERSIONINFO\n"
+        "FILEVERSION 1,2,3,4\n"
+        "PRODUCTVERSION 5,6,0,0\n"
+        "FILEFLAGSMASK 0x3F\n"
+        "FILEFLAGS 0\n"
+        "FILEOS 0x40004\n"
+        "FILETYPE 1\n"
+        "BEGIN\n"
+        "    BLOCK \"StringFileInfo\"\n"
+        "    BEGIN\n"
+        "        BLOCK \"040904b0\"\n"
+        "        BEGIN\n"
+        "            VALUE \"FileVersion\", \"1.2\"\n"
+        "        END\n"
+        "    END\n"
+        "    BLOCK \"VarFileInfo\"\n"
+        "    BEGIN\n"
+        "        VALUE \"Translation\", 0x409, 1200\n"
+        "    END\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    // Every node: length (with its children), value length (characters for a text, else bytes),
+    // type (1 text, 0 binary), key, padding to 32 bits, value, padding, children. Offsets below
+    // are from the start of the resource.
+    Layout t;
+    t.W(260).W(52).W(0).T("VS_VERSION_INFO").Pad4();  // 0 .. 40
+    // VS_FIXEDFILEINFO: signature, structure version, file and product versions (high, low
+    // words), flags mask, flags, OS (VOS_NT_WINDOWS32), type (VFT_APP), subtype, date.
+    t.D(0xFEEF04BD).D(0x00010000).D(0x00010002).D(0x00030004).D(0x00050006).D(0);
+    t.D(0x3F).D(0).D(0x40004).D(1).D(0).D(0).D(0);    // .. 92
+    t.W(100).W(0).W(0).T("StringFileInfo").Pad4();    // 92 .. 128, a block has no value
+    t.W(64).W(0).W(0).T("040904b0").Pad4();           // 128 .. 152
+    t.W(40).W(4).W(1).T("FileVersion").Pad4().T("1.2");  // 152 .. 192
+    t.Pad4().W(68).W(0).W(0).T("VarFileInfo").Pad4();    // 192 .. 224
+    t.W(36).W(4).W(0).T("Translation").Pad4().W(0x409).W(1200);  // 224 .. 260
+    ASSERT_EQ(t.bytes.size(), 260u);
+    ExpectResource(res[0], kVersion, 1, t);
+}
+
+TEST(RcTemplates, IconBecomesImagesAndAGroup) {
+    // An icon file: ICONDIR (reserved, type 1, count) and one ICONDIRENTRY (width, height,
+    // colours, reserved, planes, bit count, size, offset), then the image bytes.
+    const Bytes image = {'I', 'M', 'A', 'G', 'E', 'D', 'A', 'T'};
+    Layout file;
+    file.W(0).W(1).W(1).B(16).B(16).B(0).B(0).W(1).W(32).D(8).D(22).Raw(image);
+    auto res = CompileScript("5 ICON \"app.ico\"\n", {{"app.ico", file.bytes}});
+    ASSERT_EQ(res.size(), 2u);
+    ExpectResource(res[0], kIcon, 1, Layout().Raw(image));  // the image, numbered from 1
+    // GRPICONDIR and GRPICONDIRENTRY: the directory entry with the image's number in place of
+    // its file offset.
+    Layout group;
+    group.W(0).W(1).W(1).B(16).B(16).B(0).B(0).W(1).W(32).D(8).W(1);
+    ExpectResource(res[1], kGroupIcon, 5, group);
+}
+
+TEST(RcTemplates, BitmapLosesItsFileHeader) {
+    // BITMAPFILEHEADER (14 bytes), BITMAPINFOHEADER (40 bytes), one 24-bit pixel padded to 4.
+    Layout info;
+    info.D(40).D(1).D(1).W(1).W(24).D(0).D(4).D(0).D(0).D(0).D(0).B(0x10).B(0x20).B(0x30).B(0);
+    Layout file;
+    file.B('B').B('M').D(14 + static_cast<uint32_t>(info.bytes.size())).W(0).W(0).D(54).Raw(info.bytes);
+    auto res = CompileScript("6 BITMAP \"one.bmp\"\n", {{"one.bmp", file.bytes}});
+    ASSERT_EQ(res.size(), 1u);
+    ExpectResource(res[0], kBitmap, 6, info);
+}
+
+}  // namespace
