@@ -25,6 +25,14 @@
 
 namespace plibtest {
 
+// The shared helpers of every test program, under the names the library's tests have used.
+using zeftest::MakeTempFolder;
+using zeftest::TempDir;
+using zeftest::TestData;
+inline std::string TempBase() { return zeftest::TempFolder(); }
+inline std::string ReadAll(const std::string& path) { return zeftest::ReadWholeFile(path); }
+inline void WriteAll(const std::string& path, const std::string& bytes) { zeftest::WriteWholeFile(path, bytes); }
+
 // Deletes a registry key with everything below it.
 inline void DeleteKeyTree(HKEY root, const std::string& path) {
     HKEY key;

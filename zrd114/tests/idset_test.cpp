@@ -181,7 +181,7 @@ TEST_F(IdSetFile, RangesThatCannotBeUsed) {
     {
         zrtest::Boxes boxes;
         EXPECT_EQ(zrdidset_read(&set_, fh, "ASD", "DUP-*"), -1);
-        EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Duplicate mainrecord\r\nin product DUP-"}));
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Duplicate mainrecord\r\nin product DUP-"}));
         EXPECT_STREQ(set_.mainid, "");
         EXPECT_EQ(set_.items.count, 0);
     }
