@@ -68,7 +68,11 @@ void ReadID(vdfilehandle fh, const BYTE* rec, zrflowdatatype* fd) {
     std::memcpy(fd->classid, owner, VD_MAXOWNERLEN);
     char text[64] = {};
     vdobjIDtosz(fh, member, text);
-    std::strncpy(fd->productid, text, sizeof fd->productid - 1);
+    // At most the field's length less one, the rest zero-filled (as strncpy does, written out so
+    // the optimising compiler does not take the cut for a fault).
+    const size_t n = strnlen(text, sizeof fd->productid - 1);
+    std::memcpy(fd->productid, text, n);
+    std::memset(fd->productid + n, 0, sizeof fd->productid - 1 - n);
 }
 
 // The parameter rows (1661, 1662) and their names (1514, "name1,name2").
@@ -90,7 +94,9 @@ void ReadParameters(vdfilehandle fh, const BYTE* rec, zrflowdatatype* fd) {
         zrd114::gwgetsubstring(first, names, ',', 0, 10);
         zrd114::gwgetsubstring(second, names, ',', 1, 10);
     } else {
-        std::strncpy(first, names, 9);
+        const size_t n = strnlen(names, 9);
+        std::memcpy(first, names, n);
+        std::memset(first + n, 0, 9 - n);
     }
     if (second[0] == '\0') fd->nparam = 1;
     else zrd114::gwtruncsz(second);

@@ -32,7 +32,7 @@ struct Profile {
     gm_vector normal{0, 0, 1}, axis{1, 0, 0};
     double start = 0, end = 0, ratio = 1;
     std::vector<gm_point> source;  // a polyline's points as read
-    std::array<gm_point, kProfilePoints> p;
+    std::array<gm_point, kProfilePoints> p{};
     int32_t count = 0;
 };
 
