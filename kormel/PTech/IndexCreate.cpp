@@ -1,9 +1,11 @@
 // Building the name index of a technical database: every attribute of every record is listed
 // under its ID with the record's class and name, each ID's list ordered from the most specific
-// pattern to the most general, and written as the index file through the layer's safe
-// replacement, with the data file's permissions.
+// pattern to the most general, and written as the index file (a header naming the data file's
+// state, then the tables) through the layer's safe replacement, with the data file's permissions,
+// beside the data file or, when its folder cannot be written, in the user's cache folder.
 #include "PTech/TechInstance.h"
 
+#include "PLib/Files.h"
 #include "PLib/PDebug.h"
 
 #include <winport.h>
@@ -38,9 +40,25 @@ void InsertEntry(const PTechInstance* db, std::vector<Entry>& list, const Entry&
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
+// Writes the index through the layer's safe replacement, readable by whoever may read the data
+// file; the folder is made first when it is missing (the cache folder).
+bool WriteIndex(const PTechInstance* db, const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
+    std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!folder.empty() && !DirExists(folder) && MkDir(folder) > 1) return false;
+    int mode = winport::FileModeOf(db->dataPath);
+    return winport::ReplaceFileContents(path, bytes, mode == winport::kKeepFileMode ? mode : (mode & 0666)) == 0;
+}
+
 }  // namespace
 
-int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount) {
+int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, std::string* written) {
+    TechIndexHeader header;
+    if (!TechIndexStamp(db, &header)) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "Tech_UseIndex()",
+                                                        db->dataPath));
+        return PTECH_ERR_FILE;
+    }
     const vdfilehandle fh = db->engineFile;
     std::map<int, std::vector<Entry>> lists;  // by attribute ID, ascending
     std::set<std::string, std::greater<std::string>> names;
@@ -82,7 +100,7 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount) {
         pool.append(n);
         pool.push_back('\0');
     }
-    std::string bytes;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
     Put32(bytes, static_cast<uint32_t>(pool.size()));
     bytes += pool;
     Put32(bytes, static_cast<uint32_t>(lists.size()));
@@ -101,12 +119,16 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount) {
         }
     }
 
-    // The index is readable by whoever may read the data file.
-    std::string path = TechIndexPath(db);
-    int mode = winport::FileModeOf(db->dataPath);
-    if (winport::ReplaceFileContents(path, bytes, mode == winport::kKeepFileMode ? mode : (mode & 0666)) != 0) {
+    // Beside the data file, or in the cache folder when its folder cannot be written.
+    std::string beside = TechIndexBeside(db);
+    std::string cached = TechIndexInCache(db);
+    if (WriteIndex(db, beside, bytes)) {
+        *written = beside;
+    } else if (WriteIndex(db, cached, bytes)) {
+        *written = cached;
+    } else {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "fopenIndexFile()",
-                                                        path.c_str()));
+                                                        beside.c_str()));
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "Tech_UseIndex()", ""));
         return PTECH_ERR_FILE;
     }

@@ -1,9 +1,9 @@
-// The name index of a technical database in use: where its file lies, whether it must be built
-// again, reading it (checked against its own counts, so a damaged file is never read past its
-// end), the lookup the attribute readers make, and Tech_UseIndex.
+// The name index of a technical database in use: where its file lies, whether it is current for
+// the data file (its header names the data file's size and write time), reading it (checked
+// against its own counts, so a damaged file is never read past its end), the lookup the
+// attribute readers make, and Tech_UseIndex.
 #include "PTech/TechInstance.h"
 
-#include "PLib/Files.h"
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"
 
@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,46 +27,50 @@ std::string BesideName(const char* dataPath) {
     return path.substr(0, dot + 1) + "ndx";
 }
 
-bool ModTime(const std::string& path, struct timespec* t) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    *t = st.st_mtim;
-    return true;
-}
-
-bool Earlier(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// True when the index at path is missing or older than the data file (or either is unreadable).
-bool Stale(const std::string& index, const char* dataPath) {
-    struct timespec ti, td;
-    if (!ModTime(index, &ti) || !ModTime(winport::NativePath(dataPath), &td)) return true;
-    return Earlier(ti, td);
-}
-
-// The user's cache folder (XDG_CACHE_HOME, else ~/.cache), created when missing; empty when none.
+// The folder of cached indexes: "zefora/index" in the user's cache folder (XDG_CACHE_HOME, else
+// ~/.cache); empty when neither is known.
 std::string CacheFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     std::string folder;
-    if (xdg && *xdg) folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) folder = std::string(home) + "/.cache";
-    if (folder.empty()) return folder;
-    if (!DirExists(folder)) MkDir(folder);
-    return folder;
+    if (xdg && *xdg == '/') folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/') folder = std::string(home) + "/.cache";
+    return folder.empty() ? folder : folder + "/zefora/index";
 }
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadFile(const std::string& path, std::string* bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+// FNV-1a over the bytes, as 16 hexadecimal digits: a short name for a full path.
+std::string PathHash(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+// Reads a whole file through the layer (sharing delete, so that a replacement is never refused
+// because of this reader); with limit, at most that many bytes. False when it cannot be read.
+bool ReadFile(const std::string& path, std::string* bytes, size_t limit = 0) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
     bytes->clear();
     char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    DWORD got = 0;
+    bool ok = true;
+    while ((limit == 0 || bytes->size() < limit) && (ok = ::ReadFile(f, chunk, sizeof chunk, &got, nullptr)) && got > 0)
+        bytes->append(chunk, got);
+    CloseHandle(f);
+    if (limit != 0 && bytes->size() > limit) bytes->resize(limit);
     return ok;
+}
+
+// True when the file at path is an index built for the data file as it is now.
+bool Current(const PTechInstance* db, const std::string& path) {
+    TechIndexHeader now, stored;
+    std::string bytes;
+    if (!TechIndexStamp(db, &now) || !ReadFile(path, &bytes, sizeof stored) || bytes.size() < sizeof stored)
+        return false;
+    std::memcpy(&stored, bytes.data(), sizeof stored);
+    return std::memcmp(&stored, &now, sizeof stored) == 0;
 }
 
 uint32_t U32(const std::string& bytes, size_t at) {
@@ -91,15 +93,35 @@ void* Table(const std::string& bytes, size_t at, size_t n, bool* failed) {
 
 }  // namespace
 
-std::string TechIndexPath(const PTechInstance* db) {
+std::string TechIndexBeside(const PTechInstance* db) { return BesideName(db->dataPath); }
+
+std::string TechIndexInCache(const PTechInstance* db) {
+    std::string folder = CacheFolder();
+    if (folder.empty()) return folder;
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(db->dataPath, sizeof full, full, nullptr);
+    std::string key = n > 0 && n < sizeof full ? winport::NativePath(full) : winport::NativePath(db->dataPath);
     std::string beside = BesideName(db->dataPath);
-    std::string folder = beside.substr(0, beside.rfind('/') + 1);
-    // Kept beside the data file when it is current there or can be written there; otherwise under
-    // the same name in the user's cache folder.
-    if (!Stale(beside, db->dataPath) || access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return beside;
-    std::string cache = CacheFolder();
-    if (cache.empty()) return beside;
-    return cache + "/" + beside.substr(beside.rfind('/') + 1);
+    return folder + "/" + PathHash(key) + "-" + beside.substr(beside.rfind('/') + 1);
+}
+
+bool TechIndexStamp(const PTechInstance* db, TechIndexHeader* header) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(db->dataPath, GetFileExInfoStandard, &data)) return false;
+    std::memcpy(header->magic, kTechIndexMagic, sizeof header->magic);
+    header->version = kTechIndexVersion;
+    header->dataSize = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    header->dataWriteTime =
+        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+std::string TechCurrentIndex(const PTechInstance* db) {
+    std::string beside = TechIndexBeside(db);
+    if (Current(db, beside)) return beside;
+    std::string cached = TechIndexInCache(db);
+    if (!cached.empty() && Current(db, cached)) return cached;
+    return std::string();
 }
 
 void TechFreeIndex(PTechInstance* db) {
@@ -114,18 +136,26 @@ void TechFreeIndex(PTechInstance* db) {
     db->indexEntryCount = 0;
 }
 
-int TechLoadIndex(PTechInstance* db) {
+int TechLoadIndex(PTechInstance* db, const std::string& path) {
     TechFreeIndex(db);
-    std::string path = TechIndexPath(db);
-    std::string bytes;
-    if (!ReadFile(path, &bytes)) {
+    std::string file;
+    if (!ReadFile(path, &file)) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "fopenIndexFile()",
                                                         path.c_str()));
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "LoadIndex()", ""));
         return PTECH_ERR_FILE;
     }
-    // The layout: P, pool, A, A attribute records, entries to the end; every count is checked
-    // against the file's length before anything is taken from it.
+    // The header first: an index of another data file, or of this one as it was, is not used.
+    TechIndexHeader now;
+    if (file.size() < sizeof now || !TechIndexStamp(db, &now) || std::memcmp(file.data(), &now, sizeof now) != 0) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: Index file is damaged. %s : %s", "LoadIndex()",
+                                                        path.c_str()));
+        return kTechIndexDamaged;
+    }
+    const std::string bytes = file.substr(sizeof now);
+    // Then P, pool, A, A attribute records, entries to the end; every count is checked against
+    // the file's length before anything is taken from it.
+    const uint64_t kAtt = sizeof(TechIndexAtt), kEntry = sizeof(TechIndexEntry);
     const uint64_t length = bytes.size();
     bool damaged = length < 8;
     uint64_t pool = 0, atts = 0, entries = 0;
@@ -135,40 +165,40 @@ int TechLoadIndex(PTechInstance* db) {
     }
     if (!damaged) {
         atts = U32(bytes, 4 + pool);
-        damaged = atts > 0x7FFFFFFF || 8 + pool + 12 * atts > length;
+        damaged = atts > 0x7FFFFFFF || 8 + pool + kAtt * atts > length;
     }
     if (!damaged) {
-        uint64_t rest = length - (8 + pool + 12 * atts);
-        damaged = rest % 8 != 0;
-        entries = rest / 8;
+        uint64_t rest = length - (8 + pool + kAtt * atts);
+        damaged = rest % kEntry != 0;
+        entries = rest / kEntry;
     }
     if (!damaged && pool > 0) damaged = bytes[4 + pool - 1] != '\0';
     uint64_t sum = 0;
     for (uint64_t i = 0; !damaged && i < atts; ++i) {
         TechIndexAtt att;
-        std::memcpy(&att, bytes.data() + 8 + pool + 12 * i, sizeof att);
+        std::memcpy(&att, bytes.data() + 8 + pool + kAtt * i, sizeof att);
         damaged = att.first != sum;
         sum += att.count;
     }
     damaged = damaged || sum != entries;
     for (uint64_t i = 0; !damaged && i < entries; ++i) {
         TechIndexEntry e;
-        std::memcpy(&e, bytes.data() + 8 + pool + 12 * atts + 8 * i, sizeof e);
+        std::memcpy(&e, bytes.data() + 8 + pool + kAtt * atts + kEntry * i, sizeof e);
         damaged = e.nameOffset >= pool;
     }
     if (damaged) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: Index file is damaged. %s : %s", "LoadIndex()",
                                                         path.c_str()));
-        return -1;
+        return kTechIndexDamaged;
     }
     bool failed = false;
     db->indexPool = static_cast<char*>(Table(bytes, 4, pool, &failed));
-    db->indexAtts = static_cast<TechIndexAtt*>(Table(bytes, 8 + pool, 12 * atts, &failed));
-    db->indexEntries = static_cast<TechIndexEntry*>(Table(bytes, 8 + pool + 12 * atts, 8 * entries, &failed));
+    db->indexAtts = static_cast<TechIndexAtt*>(Table(bytes, 8 + pool, kAtt * atts, &failed));
+    db->indexEntries = static_cast<TechIndexEntry*>(Table(bytes, 8 + pool + kAtt * atts, kEntry * entries, &failed));
     if (failed) {
         TechFreeIndex(db);
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: Cannot allocate memory. %s", "LoadIndex()"));
-        return 0;
+        return PTECH_ERR_ALLOC;
     }
     for (uint64_t i = 0; i < entries; ++i) db->indexEntries[i].cls[3] = '\0';
     db->indexPoolSize = static_cast<uint32_t>(pool);
@@ -199,19 +229,21 @@ int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* 
 bool Tech_IndexUpdateNeeded(TechDb h) {
     PTechInstance* db = TechCheck(h, "Tech_fIndexNeedsUpdate()");
     if (!db) return false;
-    return Stale(TechIndexPath(db), db->dataPath);
+    return TechCurrentIndex(db).empty();
 }
 
 int Tech_UseIndex(TechDb h, bool force, int* leaveOut, int leaveOutCount) {
     PTechInstance* db = TechEnter(h, "Tech_UseIndex()");
-    if (!db) return 0;
-    if (!force && !Stale(TechIndexPath(db), db->dataPath)) {
-        int loaded = TechLoadIndex(db);
-        if (loaded != -1) return loaded;
-        // A damaged index file is built again.
+    if (!db) return PTECH_ERR_HANDLE;
+    if (!force) {
+        std::string current = TechCurrentIndex(db);
+        int loaded = current.empty() ? kTechIndexDamaged : TechLoadIndex(db, current);
+        if (loaded != kTechIndexDamaged) return loaded;
+        // A missing, stale or damaged index file is built again.
     }
-    int built = TechBuildIndex(db, leaveOut, leaveOutCount);
+    std::string written;
+    int built = TechBuildIndex(db, leaveOut, leaveOutCount, &written);
     if (built != 0) return built;
-    int loaded = TechLoadIndex(db);
-    return loaded == -1 ? PTECH_ERR_FILE : loaded;
+    int loaded = TechLoadIndex(db, written);
+    return loaded == kTechIndexDamaged ? PTECH_ERR_FILE : loaded;
 }

@@ -2,7 +2,8 @@
 // object database engine with its dictionary; records are found by class (the owner part of the
 // key, e.g. "clB") and object name (a product code or a product-code pattern such as "ZMX-*").
 // Every function takes the handle first and checks it; while the engine handle is lent out with
-// Tech_GetDbHandle every other call is refused. Texts come back in library-wide ring buffers.
+// Tech_GetDbHandle every other call is refused. Texts come back in ring buffers of the calling
+// thread.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +17,7 @@ typedef Pvector<char*, 32> VDRECLIST;
 
 // Error codes of PTech.
 enum {
-    PTECH_ERR_ALLOC = -1,           // the instance could not be allocated
+    PTECH_ERR_ALLOC = -1,           // the instance, or the loaded index, could not be allocated
     PTECH_ERR_HANDLE = -1000,       // invalid handle
     PTECH_ERR_ENGINE = -1001,       // the engine refused to open the database
     PTECH_ERR_FILE = -1002,         // a file was not found, or the index file could not be opened or made
@@ -30,8 +31,10 @@ enum {
 // ---- databases (TechDatabase.cpp) ------------------------------------------------------------
 // Opens dictionary and data file (found by the file search: program folder, current folder, PATH).
 // matchMode 0: a wildcard takes the rest of one field; other: one character. useIndex: load (and
-// build when stale) the name index beside the data file. loadIntoMemory: copy every record into
-// an in-memory database, so the data file is not read again. 0, or a negative code; *h stays 0.
+// build when stale) the name index as Tech_UseIndex does; an index that cannot be made or read is
+// reported but does not fail the open (the database then works without it; Tech_UseIndex gives
+// the code). loadIntoMemory: copy every record into an in-memory database, so the data file is not
+// read again. 0, or a negative code; *h stays 0.
 extern "C" ZEF_EXPORT int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigned matchMode,
                                       BYTE useIndex, BYTE loadIntoMemory, unsigned reserved);
 // Closes the database: 0, or -1000 for an invalid handle. Refused while the engine handle is lent.
@@ -92,12 +95,15 @@ ZEF_EXPORT int Tech_GetAllRecs(TechDb h, char* cls, char* code, VDRECLIST* list)
 ZEF_EXPORT char* Tech_ReleaseRec(char* record);
 
 // ---- name index (IndexCreate.cpp, IndexUse.cpp) ---------------------------------------------
-// Loads the index file beside the data file (extension "ndx"), building it first when it is older
-// than the data file, damaged, or force is set; attribute IDs in leaveOut are not indexed.
-// 0, or -1002 when the index file cannot be made or read. In a read-only folder the index is kept
-// under the same name in the user's cache folder.
+// Loads the index file beside the data file (extension "ndx"), building it first when it is
+// missing, damaged, built for another state of the data file (its header holds the data file's
+// size and last write time), or force is set; attribute IDs in leaveOut are not indexed. When the
+// data folder cannot be written the index is kept in the user's cache folder
+// ("zefora/index/<hash of the data file's full path>-<name>.ndx"). 0; -1002 when the index file
+// cannot be made or read; -1 when memory runs out (no index loaded); -1000 for an invalid handle
+// or while the engine handle is lent out (nothing changes).
 ZEF_EXPORT int Tech_UseIndex(TechDb h, bool force, int* leaveOut, int leaveOutCount);
-// True when the index file must be built again.
+// True when no index file is current for the data file (it must be built again).
 ZEF_EXPORT bool Tech_IndexUpdateNeeded(TechDb h);
 
 // ---- product-code matching (MatchPCode.cpp) -------------------------------------------------

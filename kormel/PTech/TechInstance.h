@@ -13,6 +13,20 @@
 constexpr uint32_t kTechTag = 0x48434554u;  // the bytes "TECH" read as a little-endian number: "HCET"
 constexpr int kTechSetMax = 127;             // separators and wildcards per set
 
+// The header of an index file: the state of the data file it was built from (its size and last
+// write time as a FILETIME value), so an index is used only for that file as it was.
+#pragma pack(push, 1)
+struct TechIndexHeader {
+    char magic[4];  // "ZNDX"
+    uint32_t version;
+    uint64_t dataSize;
+    uint64_t dataWriteTime;
+};
+#pragma pack(pop)
+static_assert(sizeof(TechIndexHeader) == 24, "index header is 24 bytes");
+constexpr char kTechIndexMagic[4] = {'Z', 'N', 'D', 'X'};
+constexpr uint32_t kTechIndexVersion = 1;
+
 // One entry of the loaded name index: pool offset of the object name and the record's class.
 #pragma pack(push, 1)
 struct TechIndexEntry {
@@ -75,9 +89,19 @@ int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name
 int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* cls, char* name, int nameSize);
 // Frees the loaded index.
 void TechFreeIndex(PTechInstance* db);
-// Path of the index file for the data file (beside it, or in the user's cache folder).
-std::string TechIndexPath(const PTechInstance* db);
-// Reads the index file into the instance: 0, -1002 when it cannot be opened, -1 when it is damaged.
-int TechLoadIndex(PTechInstance* db);
-// Builds and writes the index file (IndexCreate.cpp): 0 or -1002.
-int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount);
+// The places of the data file's index: beside it (extension "ndx") and, for a data folder that
+// cannot be written, in the user's cache folder under a name made from the data file's full path.
+std::string TechIndexBeside(const PTechInstance* db);
+std::string TechIndexInCache(const PTechInstance* db);  // empty when there is no cache folder
+// The header an index of the data file as it is now carries; false when the file cannot be read.
+bool TechIndexStamp(const PTechInstance* db, TechIndexHeader* header);
+// The index file that is current for the data file (beside it first, then in the cache), or empty.
+std::string TechCurrentIndex(const PTechInstance* db);
+// TechLoadIndex's answer for a file that is damaged or built for another state of the data file.
+constexpr int kTechIndexDamaged = 1;
+// Reads the index file into the instance: 0; -1002 when it cannot be opened; -1 when memory runs
+// out; kTechIndexDamaged.
+int TechLoadIndex(PTechInstance* db, const std::string& path);
+// Builds and writes the index file (IndexCreate.cpp) beside the data file, or in the cache when
+// that fails: 0 with *path the file written, or -1002.
+int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, std::string* path);

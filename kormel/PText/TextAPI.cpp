@@ -36,7 +36,7 @@ bool Open(TextAPIInstance* t, const char* dataFile, const char* dictionary) {
         PDEBUG_REPORT(Error, "PText: TextAPI_Init. File is not specified");
         return false;
     }
-    if (std::strlen(dataFile) > 259 || std::strlen(dictionary) > 259) {
+    if (std::strlen(dataFile) > sizeof t->dataPath - 1 || std::strlen(dictionary) > sizeof t->dictionaryPath - 1) {
         PDEBUG_REPORT(Error, "PText: TextAPI_Init. Filename is to long");
         return false;
     }
@@ -132,10 +132,10 @@ short TextAPI_GetPrinterLng(HTEXTAPI h) {
 namespace {
 int32_t* ModeWord(TextAPIInstance* t, int mode) {
     switch (mode) {
-        case TEXTAPI_MODE_MISSING: return &t->mode0;
-        case TEXTAPI_MODE_FALLBACK: return &t->mode1;
-        case TEXTAPI_MODE_AMPERSAND: return &t->mode2;
-        case TEXTAPI_MODE_NUMBER: return &t->mode4;
+        case TEXTAPI_MODE_MISSING: return &t->missingMode;
+        case TEXTAPI_MODE_FALLBACK: return &t->fallbackMode;
+        case TEXTAPI_MODE_AMPERSAND: return &t->ampersandMode;
+        case TEXTAPI_MODE_NUMBER: return &t->numberMode;
         default: return nullptr;
     }
 }
@@ -145,7 +145,10 @@ int TextAPI_SetMode(HTEXTAPI h, int mode, int value) {
     TextAPIInstance* t = TextCheck(h);
     if (!t) return -1;
     int32_t* word = ModeWord(t, mode);
-    if (!word) return -1;
+    if (!word) {
+        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: TextAPI_SetMode. Unknown mode (%d)", mode));
+        return -1;
+    }
     int previous = *word;
     *word = value;
     return previous;

@@ -20,10 +20,11 @@ struct TextAPIInstance {
     int16_t language = TEXTAPI_LNG_FALLBACK;
     int16_t printerLanguage = TEXTAPI_LNG_FALLBACK;
     int16_t fallbackLanguage = TEXTAPI_LNG_FALLBACK;
-    int32_t mode0 = 0;
-    int32_t mode1 = 0;
-    int32_t mode2 = 0;
-    int32_t mode4 = 0;
+    // The settings of TextAPI_SetMode, by their TEXTAPI_MODE_* names.
+    int32_t missingMode = 0;
+    int32_t fallbackMode = 0;
+    int32_t ampersandMode = 0;
+    int32_t numberMode = 0;
     int32_t ringPosition = 0;
     char results[kTextRing][kTextBufferSize] = {};
     char missing[kTextBufferSize] = {};

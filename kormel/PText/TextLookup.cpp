@@ -33,11 +33,11 @@ void Unescape(char* s) {
 
 // The result for a number without a text record, as mode 0 says.
 char* Missing(TextAPIInstance* t, int32_t number) {
-    if (t->mode0 == 1) {
+    if (t->missingMode == 1) {
         t->missing[0] = '\0';
         return t->missing;
     }
-    if (t->mode0 == 2) {
+    if (t->missingMode == 2) {
         std::snprintf(t->missing, sizeof t->missing, "str(%d) not found", number);
         return t->missing;
     }
@@ -48,7 +48,7 @@ char* Missing(TextAPIInstance* t, int32_t number) {
 // and mode 1 is set; null when neither is there. buffer null: a new engine copy.
 char* CopyText(TextAPIInstance* t, vdrecord rec, int16_t language, char* buffer, int size) {
     void* text = vdcopyatt(t->file, rec, language, nullptr, buffer, static_cast<uint16_t>(size));
-    if (!text && t->mode1) text = vdcopyatt(t->file, rec, t->fallbackLanguage, nullptr, buffer, static_cast<uint16_t>(size));
+    if (!text && t->fallbackMode) text = vdcopyatt(t->file, rec, t->fallbackLanguage, nullptr, buffer, static_cast<uint16_t>(size));
     return static_cast<char*>(text);
 }
 
@@ -66,7 +66,7 @@ char* TextAPI_StrLng(HTEXTAPI h, short language, LONG number) {
     char* result = t->results[t->ringPosition];
     std::memset(result, 0, kTextBufferSize);
     int prefix = 0;
-    if (t->mode4) prefix = std::snprintf(result, kTextBufferSize, "%d:", static_cast<int>(number));
+    if (t->numberMode) prefix = std::snprintf(result, kTextBufferSize, "%d:", static_cast<int>(number));
     CopyText(t, rec, language, result + prefix, kTextBufferSize - prefix);
     vdreleaserec(rec);
     vdclosefile(t->file);

@@ -23,6 +23,8 @@ namespace {
 using zeftest::TestData;
 
 const std::string kDictionary = TestData("KTTechnicalData.vdd");
+// An index file opens with the state of the data file it was built from.
+const size_t kHeader = 24;
 
 char* C(const char* s) { return const_cast<char*>(s); }
 
@@ -254,8 +256,11 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     ASSERT_NE(h, 0);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
     std::string good = zeftest::ReadWholeFile(IndexFile());
+    ASSERT_GT(good.size(), kHeader);
+    const std::string builtBody = good.substr(kHeader), builtHeader = good.substr(0, kHeader);
 
-    // Same time as the data file: reused as it is (a marker byte changed in the pool survives).
+    // Built for the data file as it is: reused as it is, whatever the index file's own time (a
+    // marker byte changed in the pool survives).
     std::string marked = good;
     size_t at = marked.find("ABC-100");
     ASSERT_NE(at, std::string::npos);
@@ -263,29 +268,42 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     zeftest::WriteWholeFile(IndexFile(), marked);
     struct stat st;
     ASSERT_EQ(stat(data_.c_str(), &st), 0);
-    struct timespec same[2] = {st.st_mtim, st.st_mtim};
-    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), same, 0), 0);
+    struct timespec earlier[2] = {{st.st_mtim.tv_sec - 10, 0}, {st.st_mtim.tv_sec - 10, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), earlier, 0), 0);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
     EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), marked);
     // The marked entry no longer names ABC-100, so the family pattern answers.
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 1.0);
 
-    // The data file changed after the index was made: rebuilt.
-    struct timespec earlier[2] = {{st.st_mtim.tv_sec - 10, 0}, {st.st_mtim.tv_sec - 10, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), earlier, 0), 0);
+    // The data file touched after the index was made: rebuilt, with the new time in its header.
+    struct timespec later[2] = {{st.st_mtim.tv_sec + 10, 0}, {st.st_mtim.tv_sec + 10, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, data_.c_str(), later, 0), 0);
     EXPECT_TRUE(Tech_IndexUpdateNeeded(h));
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-    EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
+    good = zeftest::ReadWholeFile(IndexFile());
+    EXPECT_EQ(good.substr(kHeader), builtBody);
+    EXPECT_NE(good.substr(0, kHeader), builtHeader);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
 
-    // Damaged files of every kind: detected, rebuilt, never read past their end.
+    // Damaged files of every kind, and indexes of another data file or of an older format:
+    // detected, rebuilt, never read past their end.
+    const std::string header = good.substr(0, kHeader);
+    const std::string body = good.substr(kHeader);
+    std::string otherSize = header;
+    otherSize[8] ^= 1;  // the stored size of the data file
+    std::string otherTime = header;
+    otherTime[16] ^= 1;  // the stored write time
     const std::string damaged[] = {
-        "",                                       // empty
-        "\x01\x00",                               // shorter than its counts
-        good.substr(0, good.size() - 3),          // cut inside the entries
-        std::string("\xff\xff\xff\x7f", 4) + good.substr(4),  // pool larger than the file
-        good.substr(0, good.size() - 8),          // entry count below the attributes' counts
+        "",                                                 // empty
+        header.substr(0, 10),                               // cut inside the header
+        body,                                               // the tables without a header
+        otherSize + body,
+        otherTime + body,
+        header + "\x01\x00",                                // shorter than its counts
+        good.substr(0, good.size() - 3),                    // cut inside the entries
+        header + std::string("\xff\xff\xff\x7f", 4) + body.substr(4),  // pool larger than the file
+        good.substr(0, good.size() - 8),                    // entry count below the attributes' counts
     };
     for (const std::string& bad : damaged) {
         zeftest::WriteWholeFile(IndexFile(), bad);
@@ -296,18 +314,19 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     // An entry naming a place outside the pool.
     std::string foreign = good;
     uint32_t pool;
-    std::memcpy(&pool, foreign.data(), 4);
+    std::memcpy(&pool, foreign.data() + kHeader, 4);
     uint32_t outside = pool + 100;
     std::memcpy(&foreign[foreign.size() - 8], &outside, 4);
     zeftest::WriteWholeFile(IndexFile(), foreign);
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
     EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
 
-    // Refused during a loan.
+    // Refused during a loan, and for a closed handle, with the handle code.
     Tech_GetDbHandle(h);
-    EXPECT_EQ(Tech_UseIndex(h, true, nullptr, 0), 0);
+    EXPECT_EQ(Tech_UseIndex(h, true, nullptr, 0), PTECH_ERR_HANDLE);
     Tech_ReleaseDbHandle(h);
     EXPECT_EQ(Tech_CloseDb(h), 0);
+    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), PTECH_ERR_HANDLE);
 }
 
 // The index is readable by whoever may read the data file, whatever the builder's umask.
@@ -325,21 +344,21 @@ TEST_F(TechTest, IndexGetsTheDataFilesPermissions) {
     umask(saved);
 }
 
-TEST_F(TechTest, EmptyDataFileGivesAnEightByteIndexAndNamesWithoutExtensionGetOne) {
+TEST_F(TechTest, EmptyDataFileGivesEmptyTablesAndNamesWithoutExtensionGetOne) {
     std::string empty = dir_.file("Empty");
     vdfilehandle fh = vdopendatabase(kDictionary.c_str(), empty.c_str(), 1);
     ASSERT_GE(fh, 0);
     vdclosedatabase(fh);
     TechDb h = 0;
     ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), empty.c_str(), 0, 1, 0, 0), 0);
-    EXPECT_EQ(zeftest::ReadWholeFile(dir_.file("Empty.ndx")), std::string(8, '\0'));
+    std::string index = zeftest::ReadWholeFile(dir_.file("Empty.ndx"));
+    ASSERT_EQ(index.size(), kHeader + 8);
+    EXPECT_EQ(index.substr(kHeader), std::string(8, '\0'));  // no names, no attributes
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("X"), 1401, -1.0), -1.0);
     EXPECT_EQ(Tech_FirstRec(h), nullptr);
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
-// Run in a child process without root rights (root may write everywhere), with a read-only
-// data folder and a private cache folder.
 // Whether a process running as nobody (uid 65534, which the test below becomes when it runs as
 // root) can read both files: it cannot when a folder above them is closed to other users.
 namespace {
@@ -356,16 +375,37 @@ bool NobodyCanRead(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+// Run in a child process without root rights (root may write everywhere), with read-only data
+// folders and a private cache folder. Two data files of the same name in two folders get two
+// cached indexes, each named after its data file's full path.
 TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
     std::string cache = dir_.file("cache");
+    std::string second = dir_.file("second");
     ASSERT_TRUE(std::filesystem::create_directory(cache));
+    ASSERT_TRUE(std::filesystem::create_directory(second));
+    std::string secondData = second + "/PTechTest.db";
+    vdfilehandle fh = vdopendatabase(kDictionary.c_str(), secondData.c_str(), 1);
+    ASSERT_GE(fh, 0);
+    vdclosedatabase(fh);
     ASSERT_EQ(chmod(cache.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(second.c_str(), 0555), 0);
     ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
     if (!NobodyCanRead(kDictionary, data_)) {
         chmod(dir_.path().c_str(), 0755);
+        chmod(second.c_str(), 0755);
         GTEST_SKIP() << "a folder above " << kDictionary << " or " << data_
                      << " is closed to other users, so the test cannot run as nobody to see a folder it may not write";
     }
+    const std::string indexes = cache + "/zefora/index";
+    auto cachedCount = [&indexes] {
+        int n = 0;
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::directory_iterator(indexes, ignored)) {
+            std::string name = entry.path().filename().string();
+            n += name.size() > 14 && name.compare(name.size() - 14, 14, "-PTechTest.ndx") == 0;
+        }
+        return n;
+    };
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -375,14 +415,20 @@ TEST_F(TechTest, ReadOnlyFolderKeepsTheIndexInTheCacheFolder) {
         TechDb h = 0;
         if (Tech_OpenDb(&h, kDictionary.c_str(), data_.c_str(), 0, 1, 0, 0) != 0) _exit(12);
         Tech_SetFieldSeparators(h, C(" -"));
-        if (!std::filesystem::exists(cache + "/PTechTest.ndx")) _exit(13);
+        if (cachedCount() != 1) _exit(13);
         if (Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0) != 1.0) _exit(14);
         if (Tech_IndexUpdateNeeded(h)) _exit(15);
-        _exit(Tech_CloseDb(h) == 0 ? 0 : 16);
+        TechDb other = 0;
+        if (Tech_OpenDb(&other, kDictionary.c_str(), secondData.c_str(), 0, 1, 0, 0) != 0) _exit(16);
+        if (cachedCount() != 2 || Tech_IndexUpdateNeeded(other) || Tech_IndexUpdateNeeded(h)) _exit(17);
+        if (Tech_UseIndex(h, false, nullptr, 0) != 0 || Tech_GetFloatAtt(h, C("ABC-200"), 1410, -1.0) != 1.0)
+            _exit(18);
+        _exit(Tech_CloseDb(h) == 0 && Tech_CloseDb(other) == 0 ? 0 : 19);
     }
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(dir_.path().c_str(), 0755);
+    chmod(second.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(std::filesystem::exists(IndexFile()));

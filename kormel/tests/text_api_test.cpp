@@ -70,8 +70,12 @@ TEST_F(TextApiTest, LanguagesAndModesKeepTheirPreviousValues) {
         EXPECT_EQ(TextAPI_SetMode(h_, mode, 1), 7);
         EXPECT_EQ(TextAPI_GetMode(h_, mode), 1);
     }
-    EXPECT_EQ(TextAPI_SetMode(h_, 3, 5), -1);
     EXPECT_EQ(TextAPI_GetMode(h_, 3), 0);
+    // An unknown mode is refused with a report.
+    plibtest::ReportModes console(LOGMODE_CONSOLE);
+    plibtest::Console out;
+    EXPECT_EQ(TextAPI_SetMode(h_, 3, 5), -1);
+    EXPECT_NE(out.Take().find("PText: TextAPI_SetMode. Unknown mode (3)"), std::string::npos);
 }
 
 TEST_F(TextApiTest, TextsInTheCurrentAndTheGivenLanguage) {

@@ -210,6 +210,18 @@ WINPORT_API BOOL MoveFileA(LPCSTR existing, LPCSTR newName);
 WINPORT_API BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName);
 WINPORT_API BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes);
+// Attributes, times and size of a file by name; the only level is GetFileExInfoStandard.
+typedef enum _GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel } GET_FILEEX_INFO_LEVELS;
+typedef struct _WIN32_FILE_ATTRIBUTE_DATA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+} WIN32_FILE_ATTRIBUTE_DATA, *LPWIN32_FILE_ATTRIBUTE_DATA;
+static_assert(sizeof(WIN32_FILE_ATTRIBUTE_DATA) == 36, "WIN32_FILE_ATTRIBUTE_DATA has its Windows layout");
+WINPORT_API BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS level, LPVOID information);
 WINPORT_API BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
 WINPORT_API BOOL RemoveDirectoryA(LPCSTR pathName);
 WINPORT_API DWORD GetTempPathA(DWORD size, LPSTR buffer);
@@ -225,6 +237,7 @@ WINPORT_API DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LP
 #define MoveFileEx MoveFileExA
 #define GetFileAttributes GetFileAttributesA
 #define SetFileAttributes SetFileAttributesA
+#define GetFileAttributesEx GetFileAttributesExA
 #define CreateDirectory CreateDirectoryA
 #define RemoveDirectory RemoveDirectoryA
 #define GetTempPath GetTempPathA

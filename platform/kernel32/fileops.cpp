@@ -167,6 +167,23 @@ WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
     return winport::kernel32::AttributesOf(st);
 }
 
+WINPORT_API BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
+    if (level != GetFileExInfoStandard || !information) return Fail(ERROR_INVALID_PARAMETER);
+    DWORD attributes = GetFileAttributesA(fileName);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
+    struct stat st;
+    if (stat(winport::kernel32::Native(fileName).c_str(), &st) != 0) return FailErrno();
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
+    data->dwFileAttributes = attributes;
+    data->ftCreationTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_mtim));
+    data->ftLastAccessTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_atim));
+    data->ftLastWriteTime = data->ftCreationTime;
+    const uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size);
+    return TRUE;
+}
+
 // Only FILE_ATTRIBUTE_READONLY has an effect on files: it takes away every write permission;
 // without it the owner may write again. Folders keep their permissions.
 WINPORT_API BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {

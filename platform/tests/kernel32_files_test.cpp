@@ -229,6 +229,18 @@ TEST_F(Files, ReadWriteSeekAndSize) {
     EXPECT_EQ(CompareFileTime(&write, &stamp), 0);
     EXPECT_TRUE(FlushFileBuffers(h));
     EXPECT_TRUE(CloseHandle(h));
+
+    // The same size and time by name.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(Path("f.bin").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &stamp), 0);
+    EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_FALSE(GetFileAttributesExA(Path("none.bin").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(GetFileAttributesExA(Path("f.bin").c_str(), GetFileExMaxInfoLevel, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(Files, StaleAndForeignHandlesAreRefused) {
