@@ -19,7 +19,8 @@ ZEF_EXPORT std::string SystemPath(const std::string& nativePath);
 // file beside the target, named ".zef-<process id>-<random>-<name>", then synced, given its mode
 // and renamed into place, and the folder synced: readers and a crash see the old file or the new
 // one whole. Paths in either form (backslashes or slashes). Each replacement first removes the
-// temporary files of ours for the same target whose process no longer lives (a killed writer's).
+// temporary files of ours for the same target whose process no longer lives (a killed writer's),
+// and the files named after them with a suffix (a journal an engine kept beside one).
 //
 // Mode: a value >= 0 is set exactly; kKeepFileMode keeps an existing target's mode and gives a new
 // file 0666 less the process's umask (which is never changed).

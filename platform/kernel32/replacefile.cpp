@@ -80,7 +80,13 @@ void RemoveDeadTemporaries(const std::string& folder, const std::string& name) {
 
 std::string RandomPart() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 generator{std::random_device{}()};
+    // Seeded anew in a forked child, which would otherwise repeat its parent's names.
+    thread_local pid_t seeded = 0;
+    thread_local std::mt19937 generator;
+    if (seeded != getpid()) {
+        seeded = getpid();
+        generator.seed(std::random_device{}());
+    }
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     std::string s;
     for (size_t i = 0; i < kRandomLength; ++i) s += kLetters[pick(generator)];
