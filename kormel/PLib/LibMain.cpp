@@ -7,15 +7,15 @@
 #include "PProj/PProjInstance.h"
 #include "PTech/TechInstance.h"
 
-#include <dlfcn.h>
-
 namespace {
 
-// This library's own module handle: its load address, as on Windows.
+// This library's own module handle: the module that holds one of its functions, as on Windows.
 HINSTANCE OwnModule() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&gwinit), &info) == 0) return nullptr;
-    return static_cast<HINSTANCE>(info.dli_fbase);
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(&gwinit), &module))
+        return nullptr;
+    return module;
 }
 
 // The library-wide objects in their order of construction; destroyed in reverse order, so the

@@ -49,7 +49,9 @@ class ZEF_EXPORT StorageIO {
     virtual const char* GetName() = 0;  // the name given to Open, null while closed
     // The whole content copied into buf; the count, or -1 (closed, no buf, or see each kind).
     virtual int GetData(void* buf, DWORD size) = 0;
-    virtual int GetError() = 0;  // the last error kept: 0, an errno value, or 32 (stdio error flag)
+    // The last error kept: 0; for StorageIO_File an errno value or 32 (stdio error flag); for the
+    // other kinds a system error number (the layer's GetLastError, or the errno of a failed Flush).
+    virtual int GetError() = 0;
     virtual ~StorageIO() = default;
 
  protected:
@@ -87,7 +89,7 @@ class ZEF_EXPORT StorageIO_File : public StorageIO {
     int lastError_;
 };
 
-// A file through the stream's own buffer over a descriptor: writes collect in the buffer and go
+// A file of the layer through the stream's own buffer: writes collect in the buffer and go
 // out when it is full, on Flush and on Close; larger requests go straight to the file. Seek from
 // the end counts back (length - offset); a target beyond the length is refused.
 class ZEF_EXPORT StorageIO_FileBuf : public StorageIO {
@@ -114,8 +116,8 @@ class ZEF_EXPORT StorageIO_FileBuf : public StorageIO {
     bool WritePending();  // writes the buffered bytes not yet written out; false on failure
     bool Fill(LONG at);   // the buffer window from at; false on failure
 
-    int fd_;             // -1 while closed
-    int flags_;
+    HANDLE file_;        // INVALID_HANDLE_VALUE while closed
+    bool writable_;
     LONG position_;
     LONG length_;
     LONG bufStart_;      // file offset of the buffer's first byte; position_ = bufStart_ + index_

@@ -4,7 +4,6 @@
 #include <winport.h>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 const int kStdioErrorFlag = 32;  // the last error after a short read or write with the error flag set
@@ -68,12 +67,13 @@ LONG StorageIO_File::Tell() {
 LONG StorageIO_File::Size() {
     if (!file_) return -1;
     fflush(file_);
-    struct stat st;
-    if (fstat(fileno(file_), &st) != 0) {
+    long at = ftell(file_);
+    long end = at >= 0 && fseek(file_, 0, SEEK_END) == 0 ? ftell(file_) : -1;
+    if (at < 0 || end < 0 || fseek(file_, at, SEEK_SET) != 0) {
         lastError_ = errno;
         return -1;
     }
-    return static_cast<LONG>(st.st_size);
+    return static_cast<LONG>(end);
 }
 
 int StorageIO_File::Flush() {

@@ -1,4 +1,4 @@
-// StorageIO_FileBuf: a byte stream over a file descriptor with the stream's own buffer. The
+// StorageIO_FileBuf: a byte stream over a file of the layer with the stream's own buffer. The
 // buffer is a window of the file starting at bufStart_; bytes written into it are written out
 // (at their offsets) when the buffer is full, on Flush, on Close and before the window moves.
 #include "PLib/StorageIO.h"
@@ -8,42 +8,38 @@
 #include <winport.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// Writes all n bytes at offset; false with errno on failure.
-bool WriteAt(int fd, const char* data, size_t n, off_t offset) {
+// Writes all n bytes at offset through the layer; false with the layer's last error.
+bool WriteAt(HANDLE file, const char* data, size_t n, LONG offset) {
+    if (SetFilePointer(file, offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
     while (n > 0) {
-        ssize_t put = pwrite(fd, data, n, offset);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
+        DWORD part = static_cast<DWORD>(std::min<size_t>(n, 1u << 30)), put = 0;
+        if (!WriteFile(file, data, part, &put, nullptr)) return false;
+        if (put == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
             return false;
         }
         data += put;
-        n -= static_cast<size_t>(put);
-        offset += put;
+        n -= put;
     }
     return true;
 }
 
-// Reads up to n bytes at offset; the count, or -1 with errno.
-ssize_t ReadAt(int fd, char* data, size_t n, off_t offset) {
+// Reads up to n bytes at offset; the count, or -1 with the layer's last error.
+long long ReadAt(HANDLE file, char* data, size_t n, LONG offset) {
+    if (SetFilePointer(file, offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return -1;
     size_t got = 0;
     while (got < n) {
-        ssize_t r = pread(fd, data + got, n - got, offset + static_cast<off_t>(got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return -1;
-        if (r == 0) break;
-        got += static_cast<size_t>(r);
+        DWORD part = static_cast<DWORD>(std::min<size_t>(n - got, 1u << 30)), read = 0;
+        if (!ReadFile(file, data + got, part, &read, nullptr)) return -1;
+        if (read == 0) break;
+        got += read;
     }
-    return static_cast<ssize_t>(got);
+    return static_cast<long long>(got);
 }
 
 }  // namespace
@@ -51,7 +47,7 @@ ssize_t ReadAt(int fd, char* data, size_t n, off_t offset) {
 StorageIO_FileBuf::StorageIO_FileBuf() : StorageIO_FileBuf(STORAGE_IO_DEFAULT_SIZE) {}
 
 StorageIO_FileBuf::StorageIO_FileBuf(unsigned bufferSize)
-    : fd_(-1), flags_(0), position_(0), length_(0), bufStart_(0), index_(0), valid_(0), pending_(0),
+    : file_(INVALID_HANDLE_VALUE), writable_(false), position_(0), length_(0), bufStart_(0), index_(0), valid_(0), pending_(0),
       capacity_(bufferSize), buffer_(bufferSize ? static_cast<char*>(MT_Alloc(bufferSize, __FILE__, __LINE__)) : nullptr),
       lastError_(0) {
     if (!buffer_) capacity_ = 0;
@@ -64,43 +60,43 @@ StorageIO_FileBuf::~StorageIO_FileBuf() {
 
 int StorageIO_FileBuf::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     if (!buffer_ || !name || !*name) return -1;
-    int flags;
+    DWORD access = GENERIC_READ, creation = OPEN_EXISTING;
     switch (mode) {
-    case STORAGE_IO_READ: flags = O_RDONLY; break;
-    case STORAGE_IO_UPDATE: flags = O_RDWR; break;
-    case STORAGE_IO_WRITE: flags = O_RDWR | O_CREAT | O_TRUNC; break;
+    case STORAGE_IO_READ: break;
+    case STORAGE_IO_UPDATE: access |= GENERIC_WRITE; break;
+    case STORAGE_IO_WRITE: access |= GENERIC_WRITE; creation = CREATE_ALWAYS; break;
     default: return -1;
     }
-    if (fd_ >= 0) Close();
+    if (file_ != INVALID_HANDLE_VALUE) Close();
     name_ = name;
-    flags_ = flags;
-    fd_ = open(winport::NativePath(name).c_str(), flags | O_CLOEXEC, 0666);
+    writable_ = (access & GENERIC_WRITE) != 0;
+    file_ = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creation,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
     position_ = length_ = bufStart_ = 0;
     index_ = valid_ = pending_ = 0;
-    if (fd_ < 0) {
-        lastError_ = errno;
+    if (file_ == INVALID_HANDLE_VALUE) {
+        lastError_ = static_cast<int>(GetLastError());
         name_.clear();
         return lastError_;
     }
     lastError_ = 0;
-    struct stat st;
-    if (fstat(fd_, &st) == 0) {
-        if (st.st_size > LONG_MAX) {  // positions are 32-bit
-            close(fd_);
-            fd_ = -1;
-            name_.clear();
-            lastError_ = EFBIG;
-            return lastError_;
-        }
-        length_ = static_cast<LONG>(st.st_size);
+    DWORD high = 0;
+    DWORD low = GetFileSize(file_, &high);
+    if (high != 0 || low > static_cast<DWORD>(LONG_MAX)) {  // positions are 32-bit
+        CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+        name_.clear();
+        lastError_ = ERROR_FILE_TOO_LARGE;
+        return lastError_;
     }
+    if (low != INVALID_FILE_SIZE) length_ = static_cast<LONG>(low);
     return 0;
 }
 
 bool StorageIO_FileBuf::WritePending() {
     if (pending_ == 0) return true;
-    if (!WriteAt(fd_, buffer_, pending_, bufStart_)) {
-        lastError_ = errno;
+    if (!WriteAt(file_, buffer_, pending_, bufStart_)) {
+        lastError_ = static_cast<int>(GetLastError());
         return false;
     }
     pending_ = 0;
@@ -109,9 +105,9 @@ bool StorageIO_FileBuf::WritePending() {
 
 bool StorageIO_FileBuf::Fill(LONG at) {
     if (!WritePending()) return false;
-    ssize_t got = ReadAt(fd_, buffer_, capacity_, at);
+    long long got = ReadAt(file_, buffer_, capacity_, at);
     if (got < 0) {
-        lastError_ = errno;
+        lastError_ = static_cast<int>(GetLastError());
         return false;
     }
     bufStart_ = at;
@@ -122,20 +118,20 @@ bool StorageIO_FileBuf::Fill(LONG at) {
 }
 
 int StorageIO_FileBuf::Close() {
-    if (fd_ < 0) return -1;
+    if (file_ == INVALID_HANDLE_VALUE) return -1;
     bool written = WritePending();
     int writeError = lastError_;
-    int closed = close(fd_);
-    lastError_ = closed != 0 ? errno : written ? 0 : writeError;
-    fd_ = -1;
+    bool closed = CloseHandle(file_);
+    lastError_ = !closed ? static_cast<int>(GetLastError()) : written ? 0 : writeError;
+    file_ = INVALID_HANDLE_VALUE;
     name_.clear();
     position_ = length_ = bufStart_ = 0;
     index_ = valid_ = pending_ = 0;
-    return closed != 0 || !written ? -1 : 0;
+    return !closed || !written ? -1 : 0;
 }
 
 LONG StorageIO_FileBuf::Seek(LONG offset, int origin) {
-    if (fd_ < 0) return -1;
+    if (file_ == INVALID_HANDLE_VALUE) return -1;
     long long target = origin == SEEK_CUR ? static_cast<long long>(position_) + offset
                        : origin == SEEK_END ? static_cast<long long>(length_) - offset
                                             : offset;
@@ -149,12 +145,12 @@ LONG StorageIO_FileBuf::Seek(LONG offset, int origin) {
     return Fill(at) ? position_ : -1;
 }
 
-LONG StorageIO_FileBuf::Tell() { return fd_ < 0 ? -1 : position_; }
+LONG StorageIO_FileBuf::Tell() { return file_ == INVALID_HANDLE_VALUE ? -1 : position_; }
 
-LONG StorageIO_FileBuf::Size() { return fd_ < 0 ? -1 : length_; }
+LONG StorageIO_FileBuf::Size() { return file_ == INVALID_HANDLE_VALUE ? -1 : length_; }
 
 int StorageIO_FileBuf::Flush() {
-    if (fd_ < 0) return -1;
+    if (file_ == INVALID_HANDLE_VALUE) return -1;
     unsigned written = pending_;
     if (!WritePending()) return -1;
     bufStart_ = position_;
@@ -163,7 +159,7 @@ int StorageIO_FileBuf::Flush() {
 }
 
 int StorageIO_FileBuf::Read(char* dst, unsigned n) {
-    if (fd_ < 0 || !dst) return -1;
+    if (file_ == INVALID_HANDLE_VALUE || !dst) return -1;
     if (position_ >= length_) return 0;
     unsigned wanted = static_cast<unsigned>(std::min<long long>(n, static_cast<long long>(length_) - position_));
     unsigned copied = 0;
@@ -180,9 +176,9 @@ int StorageIO_FileBuf::Read(char* dst, unsigned n) {
         if (!WritePending()) return -1;
         if (wanted - copied >= capacity_) {
             // A request larger than the buffer is read straight from the file.
-            ssize_t got = ReadAt(fd_, dst + copied, wanted - copied, position_);
+            long long got = ReadAt(file_, dst + copied, wanted - copied, position_);
             if (got < 0) {
-                lastError_ = errno;
+                lastError_ = static_cast<int>(GetLastError());
                 return -1;
             }
             copied += static_cast<unsigned>(got);
@@ -200,9 +196,9 @@ int StorageIO_FileBuf::Read(char* dst, unsigned n) {
 int StorageIO_FileBuf::Gets(char* buf, unsigned n) { return ReadLine(buf, n); }
 
 int StorageIO_FileBuf::Write(const char* data, unsigned n) {
-    if (fd_ < 0 || !data) return -1;
-    if ((flags_ & O_ACCMODE) == O_RDONLY) {
-        lastError_ = EBADF;
+    if (file_ == INVALID_HANDLE_VALUE || !data) return -1;
+    if (!writable_) {
+        lastError_ = ERROR_ACCESS_DENIED;
         return -1;
     }
     if (static_cast<long long>(position_) + n > LONG_MAX) return -1;
@@ -212,8 +208,8 @@ int StorageIO_FileBuf::Write(const char* data, unsigned n) {
         index_ = valid_ = 0;
     }
     if (n > capacity_) {
-        if (!WriteAt(fd_, data, n, position_)) {
-            lastError_ = errno;
+        if (!WriteAt(file_, data, n, position_)) {
+            lastError_ = static_cast<int>(GetLastError());
             return -1;
         }
         position_ += static_cast<LONG>(n);
@@ -236,7 +232,7 @@ int StorageIO_FileBuf::Puts(const char* s) {
 }
 
 int StorageIO_FileBuf::Printf(const char* format, ...) {
-    if (fd_ < 0) return -1;
+    if (file_ == INVALID_HANDLE_VALUE) return -1;
     va_list args;
     va_start(args, format);
     int n = WriteFormatted(format, args);
@@ -244,10 +240,10 @@ int StorageIO_FileBuf::Printf(const char* format, ...) {
     return n;
 }
 
-const char* StorageIO_FileBuf::GetName() { return fd_ < 0 ? nullptr : name_.c_str(); }
+const char* StorageIO_FileBuf::GetName() { return file_ == INVALID_HANDLE_VALUE ? nullptr : name_.c_str(); }
 
 int StorageIO_FileBuf::GetData(void* buf, DWORD size) {
-    if (fd_ < 0 || !buf) return -1;
+    if (file_ == INVALID_HANDLE_VALUE || !buf) return -1;
     LONG length = Size();
     if (length < 0 || size < static_cast<DWORD>(length)) return -1;
     LONG at = Tell();

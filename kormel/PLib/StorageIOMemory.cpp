@@ -8,10 +8,8 @@
 #include <winport.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <sys/stat.h>
 
 StorageIO_Memory::StorageIO_Memory() : StorageIO_Memory(STORAGE_IO_DEFAULT_SIZE) {}
 
@@ -24,7 +22,7 @@ StorageIO_Memory::~StorageIO_Memory() { Close(); }
 bool StorageIO_Memory::Grow(LONG capacity) {
     char* grown = static_cast<char*>(MT_Alloc(static_cast<DWORD>(capacity), __FILE__, __LINE__));
     if (!grown) {
-        lastError_ = ENOMEM;
+        lastError_ = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
     if (buffer_ && length_) std::memcpy(grown, buffer_, static_cast<size_t>(length_));
@@ -44,27 +42,29 @@ int StorageIO_Memory::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     lastError_ = 0;
     position_ = length_ = capacity_ = 0;
     if (mode == STORAGE_IO_READ || mode == STORAGE_IO_UPDATE) {
-        FILE* f = fopen(winport::NativePath(name).c_str(), "rb");
-        if (!f) {
-            if (mode == STORAGE_IO_READ) lastError_ = errno;
+        HANDLE f = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f == INVALID_HANDLE_VALUE) {
+            if (mode == STORAGE_IO_READ) lastError_ = static_cast<int>(GetLastError());
         } else {
-            struct stat st;
-            if (fstat(fileno(f), &st) != 0) {
-                lastError_ = errno;
-            } else if (st.st_size > LONG_MAX - static_cast<long long>(step_)) {
-                lastError_ = EFBIG;  // positions are 32-bit
-            } else if (st.st_size > 0 && Grow(static_cast<LONG>(st.st_size))) {
-                size_t got = fread(buffer_, 1, static_cast<size_t>(st.st_size), f);
-                if (got == static_cast<size_t>(st.st_size)) {
+            DWORD high = 0;
+            DWORD size = GetFileSize(f, &high);
+            if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+                lastError_ = static_cast<int>(GetLastError());
+            } else if (high != 0 || size > static_cast<DWORD>(LONG_MAX) - step_) {
+                lastError_ = ERROR_FILE_TOO_LARGE;  // positions are 32-bit
+            } else if (size > 0 && Grow(static_cast<LONG>(size))) {
+                DWORD got = 0;
+                if (ReadFile(f, buffer_, size, &got, nullptr) && got == size) {
                     length_ = static_cast<LONG>(got);
                 } else {
-                    lastError_ = ferror(f) ? EIO : 0;
+                    lastError_ = ERROR_READ_FAULT;
                     MT_Free(buffer_, __FILE__, __LINE__);
                     buffer_ = nullptr;
                     capacity_ = 0;
                 }
             }
-            fclose(f);
+            CloseHandle(f);
         }
     }
     if (!buffer_ && !Grow(static_cast<LONG>(step_))) {
