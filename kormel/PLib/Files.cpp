@@ -1,5 +1,6 @@
 // File and folder helpers over the layer's file functions. DelTree looks at each entry without
-// following links (lstat), so a link to a folder outside the tree loses only the link.
+// following links (a link is a reparse point), so a link to a folder outside the tree loses only
+// the link.
 #include "PLib/Files.h"
 
 #include "PLib/gwstate.h"
@@ -7,15 +8,14 @@
 #include <winport.h>
 
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLink(const std::string& path) {
-    struct stat st;
-    return lstat(winport::NativePath(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 }  // namespace

@@ -11,19 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const char kLogName[] = "pdbg_log.txt";
-const long kLogRestartLength = 16384;  // a longer log is started anew when it is opened
+const DWORD kLogRestartLength = 16384;  // a longer log is started anew when it is opened
 
-// The log stream and its path; guarded by logLock together with every write to the stream.
+// The log file and its path; guarded by logLock together with every write to the file.
 std::mutex logLock;
-FILE* fOut = nullptr;
+HANDLE logFile = INVALID_HANDLE_VALUE;
 char LogFileName[MAX_PATH];
 
 // Per thread, so that reports made at the same time on several threads do not mix.
@@ -50,20 +47,22 @@ void AppendF(char* buf, size_t size, const char* format, ...) {
     va_end(args);
 }
 
-// Opens a log file for appending and reading without following a link at its place and only
-// when it is a regular file of our own user; null when that is not possible.
-FILE* OpenLog(const char* systemPath) {
-    std::string native = winport::NativePath(systemPath);
-    int fd = open(native.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-        close(fd);
-        return nullptr;
+// Opens a log file for appending without following a link at its place, and only when it is a
+// regular file of our own user; INVALID_HANDLE_VALUE when that is not possible.
+HANDLE OpenLog(const char* systemPath) {
+    HANDLE f = CreateFileA(systemPath, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (f != INVALID_HANDLE_VALUE && !winport::OwnRegularFile(f)) {
+        CloseHandle(f);
+        return INVALID_HANDLE_VALUE;
     }
-    FILE* f = fdopen(fd, "a+");
-    if (!f) close(fd);
     return f;
+}
+
+// Appends text to the open log (the caller holds logLock).
+void WriteLog(const char* text) {
+    DWORD written = 0;
+    WriteFile(logFile, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
 }
 
 // "MM/DD/YY" and "HH:MM:SS" of the local time.
@@ -128,7 +127,7 @@ PDebug::PDebug(unsigned fatal, unsigned error, unsigned warning, unsigned messag
     GlobalSettings.MessageMode = message;
     Settings = &GlobalSettings;
     std::lock_guard<std::mutex> guard(logLock);
-    fOut = nullptr;
+    logFile = INVALID_HANDLE_VALUE;
     LogFileName[0] = '\0';
     OutputStr[0] = '\0';
 }
@@ -191,10 +190,8 @@ void PDebug::SetLogMode(unsigned fatal, unsigned error, unsigned warning, unsign
 
 void PDebug::FlushLog() {
     std::lock_guard<std::mutex> guard(logLock);
-    if (fOut) {
-        fflush(fOut);
-        fsync(fileno(fOut));  // what a commit-mode stream does on Windows: the data reaches the disk
-    }
+    // What a commit-mode stream does on Windows: the data reaches the disk.
+    if (logFile != INVALID_HANDLE_VALUE) FlushFileBuffers(logFile);
 }
 
 const char* PDebug::GetLastErrorFile() { return lastFile; }
@@ -224,7 +221,7 @@ void PDebug::Out(const char* text, const char* caption, int mode) {
     if (mode & (LOGMODE_FILE | LOGMODE_CONSOLE)) {
         std::lock_guard<std::mutex> guard(logLock);
         if (mode & LOGMODE_FILE) {
-            if (StartLog() == 0) fputs(line, fOut);
+            if (StartLog() == 0) WriteLog(line);
         }
         if (mode & LOGMODE_CONSOLE) {
             fputs(line, stdout);
@@ -243,7 +240,7 @@ void PDebug::Out(const char* text, const char* caption, int mode) {
 // Opens the log (the caller holds logLock): in the folder of the module last given to gwinit,
 // else in the user's temporary folder; a log longer than 16384 bytes is started anew.
 int PDebug::StartLog() {
-    if (fOut) return 0;
+    if (logFile != INVALID_HANDLE_VALUE) return 0;
     LogFileName[0] = '\0';
     char folder[MAX_PATH] = "";
     DWORD n = GetModuleFileNameA(gwinstance(), folder, sizeof folder);
@@ -254,41 +251,40 @@ int PDebug::StartLog() {
         folder[0] = '\0';
         GetTempPathA(sizeof folder, folder);
     }
-    if (SetLogFileName(folder)) fOut = OpenLog(LogFileName);
-    if (!fOut && slash) {
+    if (SetLogFileName(folder)) logFile = OpenLog(LogFileName);
+    if (logFile == INVALID_HANDLE_VALUE && slash) {
         folder[0] = '\0';
         GetTempPathA(sizeof folder, folder);
-        if (SetLogFileName(folder)) fOut = OpenLog(LogFileName);
+        if (SetLogFileName(folder)) logFile = OpenLog(LogFileName);
     }
-    if (!fOut) return -1;
-    if (fseek(fOut, 0, SEEK_END) == 0 && ftell(fOut) > kLogRestartLength) {
+    if (logFile == INVALID_HANDLE_VALUE) return -1;
+    DWORD high = 0;
+    if (GetFileSize(logFile, &high) > kLogRestartLength || high != 0) {
         // Started anew in place: the same file, emptied.
-        if (ftruncate(fileno(fOut), 0) != 0) {
-            fclose(fOut);
-            fOut = nullptr;
+        if (SetFilePointer(logFile, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER || !SetEndOfFile(logFile)) {
+            CloseHandle(logFile);
+            logFile = INVALID_HANDLE_VALUE;
             return -1;
         }
-        rewind(fOut);
     }
-    char date[32], time[32];
+    char date[32], time[32], line[80];
     DateAndTime(date, time);
-    fprintf(fOut, "Start log %s ", date);
-    fprintf(fOut, "%s\n", time);
+    snprintf(line, sizeof line, "Start log %s %s\n", date, time);
+    WriteLog(line);
     return 0;
 }
 
 int PDebug::StopLog() {
     std::lock_guard<std::mutex> guard(logLock);
-    if (fOut) {
-        char date[32], time[32];
+    if (logFile != INVALID_HANDLE_VALUE) {
+        char date[32], time[32], line[80];
         DateAndTime(date, time);
-        fprintf(fOut, "Stop log %s ", date);
-        fprintf(fOut, "%s\n", time);
-        fflush(fOut);
-        fsync(fileno(fOut));
-        fclose(fOut);
+        snprintf(line, sizeof line, "Stop log %s %s\n", date, time);
+        WriteLog(line);
+        FlushFileBuffers(logFile);
+        CloseHandle(logFile);
     }
-    fOut = nullptr;
+    logFile = INVALID_HANDLE_VALUE;
     return 0;
 }
 

@@ -9,18 +9,25 @@
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const DWORD kCopyChunk = 48000;
 
 // The same file under two names (links, "." and ".." steps, either separator).
+bool Identify(const char* path, BY_HANDLE_FILE_INFORMATION* info) {
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileInformationByHandle(h, info);
+    CloseHandle(h);
+    return ok;
+}
+
 bool SameFile(const char* a, const char* b) {
-    struct stat sa, sb;
-    return stat(winport::NativePath(a).c_str(), &sa) == 0 && stat(winport::NativePath(b).c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return Identify(a, &ia) && Identify(b, &ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 // Copies the open source into the new file: 0, -2 read failed, -5 write failed.

@@ -6,10 +6,8 @@
 
 #include <winport.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -82,12 +80,6 @@ int gwflock_lock(HWND owner, GWFLOCK* lock, char* fileName, char* holderText, ch
         }
     }
 
-    if (access(winport::NativePath(fileName).c_str(), W_OK) != 0) {
-        bool denied = errno == EACCES;
-        Say(owner, show, denied ? kNoPermission : kIoError);
-        return denied ? -1 : -3;
-    }
-
     // Nobody holds it (a lock file left behind is taken over).
     HANDLE file = CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -96,6 +88,10 @@ int gwflock_lock(HWND owner, GWFLOCK* lock, char* fileName, char* holderText, ch
         CloseHandle(file);
         Say(owner, show, kIoError);
         return -3;
+    }
+    if (GetLastError() == ERROR_ACCESS_DENIED) {  // a lock file that may not be written
+        Say(owner, show, kNoPermission);
+        return -1;
     }
 
     // Held by someone else: tell who.

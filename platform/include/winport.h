@@ -65,6 +65,10 @@ ZEF_EXPORT int ReplaceFileContents(const std::string& path, const void* data, si
 ZEF_EXPORT int ReplaceFileContents(const std::string& path, const std::string& content,
                                    int mode = kKeepFileMode);
 
+// True when the open file is a regular file of the process's own user: for a file at a place that
+// others may write too (a log in a shared temporary folder), which is then not written into.
+ZEF_EXPORT bool OwnRegularFile(HANDLE file);
+
 // The permission bits of an existing file (for a file that is to be readable by whoever may read
 // another, as an index beside its data file), or kKeepFileMode when it cannot be read.
 ZEF_EXPORT int FileModeOf(const std::string& path);

@@ -54,6 +54,11 @@ DWORD AttributesOf(const struct stat& st) {
     return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_ARCHIVE : (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
 }
 
+DWORD LinkAttribute(const std::string& native) {
+    struct stat st;
+    return lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : 0;
+}
+
 }  // namespace kernel32
 }  // namespace winport
 
@@ -157,14 +162,15 @@ WINPORT_API DWORD GetFileAttributesA(LPCSTR fileName) {
     }
     std::string native = winport::kernel32::Native(fileName);
     struct stat st;
-    if (stat(native.c_str(), &st) != 0) {
+    // A link whose target is gone is still there, as a link.
+    if (stat(native.c_str(), &st) != 0 && (errno != ENOENT || lstat(native.c_str(), &st) != 0)) {
         if (errno == ENOENT)
             SetLastError(winport::kernel32::MissingError(native));
         else
             FailErrno();
         return INVALID_FILE_ATTRIBUTES;
     }
-    return winport::kernel32::AttributesOf(st);
+    return winport::kernel32::AttributesOf(st) | winport::kernel32::LinkAttribute(native);
 }
 
 WINPORT_API BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS level, LPVOID information) {

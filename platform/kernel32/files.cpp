@@ -22,6 +22,7 @@ std::shared_ptr<FileObject> FileOf(HANDLE handle) {
 // The access rights that matter here: GENERIC_ALL is both, GENERIC_EXECUTE reads.
 DWORD DataAccess(DWORD access) {
     DWORD out = access & (GENERIC_READ | GENERIC_WRITE);
+    if (access & FILE_APPEND_DATA) out |= GENERIC_WRITE;
     if (access & GENERIC_ALL) out |= GENERIC_READ | GENERIC_WRITE;
     if (access & GENERIC_EXECUTE) out |= GENERIC_READ;
     return out;
@@ -73,6 +74,7 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
                                                                            : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    const bool appendOnly = (access & FILE_APPEND_DATA) && !(DataAccess(access & ~FILE_APPEND_DATA) & GENERIC_WRITE);
     access = DataAccess(access);
     if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -81,6 +83,8 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
     std::string native = winport::kernel32::Native(fileName);
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int extra = (flags & FILE_FLAG_WRITE_THROUGH) ? O_DSYNC : 0;
+    if (flags & FILE_FLAG_OPEN_REPARSE_POINT) extra |= O_NOFOLLOW;
+    if (appendOnly) extra |= O_APPEND;
 
     if ((access & GENERIC_WRITE) && ReadOnlyOnDisk(native) && creation != CREATE_NEW) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -269,6 +273,35 @@ WINPORT_API BOOL FlushFileBuffers(HANDLE file) {
 
 // The file's times; the creation time is the birth time where the file system keeps one,
 // else the last write time.
+WINPORT_API BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+    if (!information) return Fail(ERROR_INVALID_PARAMETER);
+    std::shared_ptr<FileObject> object = FileOf(file);
+    if (!object) return FALSE;
+    struct stat st;
+    if (fstat(object->fd, &st) != 0) return FailErrno();
+    *information = {};
+    information->dwFileAttributes = winport::kernel32::AttributesOf(st);
+    GetFileTime(file, &information->ftCreationTime, &information->ftLastAccessTime, &information->ftLastWriteTime);
+    information->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+    const uint64_t size = static_cast<uint64_t>(st.st_size), index = static_cast<uint64_t>(st.st_ino);
+    information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    information->nFileSizeLow = static_cast<DWORD>(size);
+    information->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    information->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+    information->nFileIndexLow = static_cast<DWORD>(index);
+    return TRUE;
+}
+
+namespace winport {
+
+bool OwnRegularFile(HANDLE file) {
+    std::shared_ptr<kernel32::FileObject> object = FileOf(file);
+    struct stat st;
+    return object && fstat(object->fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+}  // namespace winport
+
 WINPORT_API BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
     std::shared_ptr<FileObject> object = FileOf(file);
     if (!object) return FALSE;

@@ -59,7 +59,7 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
     struct stat st;
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
     std::memset(data, 0, sizeof *data);
-    data->dwFileAttributes = winport::kernel32::AttributesOf(st);
+    data->dwFileAttributes = winport::kernel32::AttributesOf(st) | winport::kernel32::LinkAttribute(path);
     data->ftCreationTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_mtim));
     data->ftLastAccessTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_atim));
     data->ftLastWriteTime = winport::kernel32::MakeFileTime(winport::kernel32::FileTimeFromTimespec(st.st_mtim));

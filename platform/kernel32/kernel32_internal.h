@@ -104,6 +104,8 @@ DWORD MissingError(const std::string& native);
 // for files the owner may not write; files are FILE_ATTRIBUTE_ARCHIVE, as files written on
 // Windows are.
 DWORD AttributesOf(const struct stat& st);
+// FILE_ATTRIBUTE_REPARSE_POINT for a symbolic link (added to the attributes of what it names), else 0.
+DWORD LinkAttribute(const std::string& native);
 
 // ---- time ------------------------------------------------------------------------------------
 // FILETIME arithmetic lives in common/filetime.h.
