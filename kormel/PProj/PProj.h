@@ -106,7 +106,7 @@ ZEF_EXPORT void* Proj_ReleaseAtt(void* data);
 extern "C" ZEF_EXPORT int Proj_DeleteAtt(int hPrj, int hpart, int attid);
 extern "C" ZEF_EXPORT int Proj_GetIntAtt(int hPrj, int hpart, int attid, int defaultValue);
 extern "C" ZEF_EXPORT double Proj_GetFloatAtt(int hPrj, int hpart, int attid, double defaultValue);
-// A pointer into the library-wide string ring (valid for at least 1023 characters); copy it.
+// A pointer into the string ring of the calling thread (valid for at least 1023 characters); copy it.
 extern "C" ZEF_EXPORT const char* Proj_GetStringAtt(int hPrj, int hpart, int attid, const char* defaultValue);
 extern "C" ZEF_EXPORT int Proj_SetIntAtt(int hPrj, int hpart, int attid, int value);
 extern "C" ZEF_EXPORT int Proj_SetFloatAtt(int hPrj, int hpart, int attid, double value);

@@ -5,6 +5,8 @@
 #include "PProj/PProjInstance.h"
 
 #include "PLib/gwmemory.h"
+#include "PLib/internal/AttributeType.h"
+#include "PLib/internal/TextRing.h"
 #include "PText/TextAPI.h"
 
 #include <algorithm>
@@ -16,17 +18,21 @@ namespace {
 
 enum class AttKind { None, Int8, Int16, Int32, Float, Double, Text, User };
 
+// The accessor's kind, from the engine's type of the ID. Unlike the engine, this interface has no
+// typed accessor for four-byte and three-float attributes.
 AttKind KindOf(int attid) {
-    if (attid < 0) return AttKind::None;
-    const int t = attid % 1000;
-    if (t <= 49) return AttKind::Int8;
-    if (t >= 100 && t <= 199) return AttKind::Int16;
-    if (t >= 200 && t <= 249) return AttKind::Int32;
-    if (t >= 300 && t <= 399) return AttKind::Float;
-    if (t >= 400 && t <= 449) return AttKind::Double;
-    if (t >= 500 && t <= 599) return AttKind::Text;
-    if (t >= 600 && t <= 899) return AttKind::User;
-    return AttKind::None;
+    switch (kormel::plib::AttributeType(attid)) {
+        case 0:
+        case VDTYPE_FOURBYTES:
+        case VDTYPE_FLOAT3: return AttKind::None;
+        case VDTYPE_BYTE: return AttKind::Int8;
+        case VDTYPE_SHORT: return AttKind::Int16;
+        case VDTYPE_LONG: return AttKind::Int32;
+        case VDTYPE_FLOAT: return AttKind::Float;
+        case VDTYPE_DOUBLE: return AttKind::Double;
+        case VDTYPE_TEXT: return AttKind::Text;
+        default: return AttKind::User;  // 600-899
+    }
 }
 
 int IntWidth(AttKind k) { return k == AttKind::Int8 ? 1 : k == AttKind::Int16 ? 2 : k == AttKind::Int32 ? 4 : 0; }
@@ -63,10 +69,7 @@ void ReportWrongType(bool setter, const char* label, int attid) {
 
 // The string ring of Proj_GetStringAtt: one per thread, since several threads each drive their
 // own projects.
-constexpr int kRingSize = 10240;
-constexpr int kRingReserve = 1024;
-thread_local char stringRing[kRingSize];
-thread_local int ringPosition = 0;
+thread_local kormel::plib::TextRing stringRing;
 
 }  // namespace
 
@@ -164,18 +167,15 @@ extern "C" ZEF_EXPORT const char* Proj_GetStringAtt(int hPrj, int hpart, int att
         ReportWrongType(false, "Proj_GetStringAtt()", attid);
         return defaultValue;
     }
-    if (kRingSize - ringPosition < kRingReserve) ringPosition = 0;
-    char* out = stringRing + ringPosition;
-    const int room = kRingSize - ringPosition;
+    int room = 0;
+    char* out = stringRing.Next(&room);
     short count = 0;
     if (!Proj_GetAtt(hPrj, hpart, attid, &count, out, room)) return defaultValue;
     // Counted text is terminated by the copy; a user item may fill its whole width, so the
     // result ends where its bytes end and the next result starts behind it.
     int bytes = count;
     if (KindOf(attid) == AttKind::User) bytes = count * std::max<int>(1, vdd_attitemsize(vdgetvdd(p->db), attid));
-    bytes = std::min(bytes, room - 1);
-    out[bytes] = 0;
-    ringPosition += bytes + 1;
+    stringRing.Commit(bytes);
     return out;
 }
 

@@ -1,40 +1,40 @@
 // Attribute reads of the technical-database interface: raw and typed reads of one object by class
 // and object name, by object name alone through the name index, or from a record in hand. Texts
-// come back in two ring buffers (one for the named reads, one for reads from a record).
+// come back in two rings of the calling thread (one for the named reads, one for reads from a
+// record).
 #include "PTech/TechInstance.h"
 
 #include "PLib/PDebug.h"
+#include "PLib/internal/AttributeType.h"
+#include "PLib/internal/TextRing.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int kRingSize = 10240;
-constexpr int kRingReserve = 1024;  // below this much room the ring starts over
+using kormel::plib::TextRing;
 
-// A ring of texts: each read goes behind the previous one until the room runs short. Per thread,
-// since the web link reads from several threads.
-struct TextRing {
-    char bytes[kRingSize];
-    int offset = 0;
-};
+// Per thread, since the web link reads from several threads.
 thread_local TextRing namedRing;
 thread_local TextRing recordRing;
 
-// Kinds of the typed readers, by the attribute ID modulo 1000.
+// Kinds of the typed readers, from the engine's type of the ID. Unlike the engine, this interface
+// reads neither four-byte nor three-float attributes, and reads user types (600-899) as text.
 enum class Kind { Illegal, Byte, Short, Long, Float, Double, Text };
 
 Kind KindOf(int attid) {
-    if (attid < 0) return Kind::Illegal;
-    int r = attid % 1000;
-    if (r < 50) return Kind::Byte;
-    if (r >= 100 && r < 200) return Kind::Short;
-    if (r >= 200 && r < 250) return Kind::Long;
-    if (r >= 300 && r < 400) return Kind::Float;
-    if (r >= 400 && r < 450) return Kind::Double;
-    if (r >= 500 && r < 900) return Kind::Text;
-    return Kind::Illegal;
+    switch (kormel::plib::AttributeType(attid)) {
+        case 0:
+        case VDTYPE_FOURBYTES:
+        case VDTYPE_FLOAT3: return Kind::Illegal;
+        case VDTYPE_BYTE: return Kind::Byte;
+        case VDTYPE_SHORT: return Kind::Short;
+        case VDTYPE_LONG: return Kind::Long;
+        case VDTYPE_FLOAT: return Kind::Float;
+        case VDTYPE_DOUBLE: return Kind::Double;
+        default: return Kind::Text;  // counted text and the user types
+    }
 }
 
 // Prepares count and buffer as every read does; false when the buffer cannot take any data.
@@ -133,14 +133,11 @@ char* StringValue(TextRing& ring, Read read, int attid, char* def) {
                       PDebug::FormatOutputString("PTech: Illegal attribute ID. %s : attid=%i", "Tech_GetStringAtt()", attid));
         return def;
     }
-    if (kRingSize - ring.offset < kRingReserve) ring.offset = 0;
-    char* at = ring.bytes + ring.offset;
-    int room = kRingSize - ring.offset;
+    int room = 0;
+    char* at = ring.Next(&room);
     int count = 0;
-    // One byte is kept back, so the text always ends with a terminator.
     if (!read(at, room, &count)) return def;
-    at[room - 1] = '\0';
-    ring.offset += std::min(count + 1, room);
+    ring.Commit(count);
     return at;
 }
 
