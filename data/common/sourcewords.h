@@ -31,13 +31,16 @@ inline std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-// A whole word as a number (decimal, or "0x" hexadecimal); false, with *value untouched, when
-// the word is empty, has anything after the number or lies outside the range of long.
+// A whole word as a number (decimal, also with leading zeros, or "0x" hexadecimal); false, with
+// *value untouched, when the word is empty, has anything after the number or lies outside the
+// range of long.
 inline bool ToLong(const std::string& word, long* value) {
     if (word.empty()) return false;
+    const char* digits = word.c_str() + (word[0] == '-' || word[0] == '+' ? 1 : 0);
+    const int base = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') ? 16 : 10;
     char* end = nullptr;
     errno = 0;
-    const long parsed = std::strtol(word.c_str(), &end, 0);
+    const long parsed = std::strtol(word.c_str(), &end, base);
     if (*end != '\0' || errno != 0) return false;
     *value = parsed;
     return true;

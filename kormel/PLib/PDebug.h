@@ -15,11 +15,15 @@
 #define LOGMODE_FILELINE 0x1000u  // the last source file and line are added
 #define LOGMODE_MASK     0x17C7u  // every bit a mode word may hold (0x0001 and 0x0100 do nothing)
 
-// The library's default mode words (fatal error, error, warning, message).
-#define LOGMODE_DEFAULT_FATAL   4998u
-#define LOGMODE_DEFAULT_ERROR   4482u
-#define LOGMODE_DEFAULT_WARNING 4482u
-#define LOGMODE_DEFAULT_MESSAGE 4481u
+// The library's default mode words (fatal error, error, warning, message). They also carry the
+// bits 0x0001 and 0x0100, which do nothing; the values are the documented ones (4998, 4482,
+// 4482, 4481).
+#define LOGMODE_DEFAULT_FATAL   (LOGMODE_FILELINE | LOGMODE_MSGBOX | 0x0100u | LOGMODE_FILE | LOGMODE_EXIT | LOGMODE_BREAK)
+#define LOGMODE_DEFAULT_ERROR   (LOGMODE_FILELINE | 0x0100u | LOGMODE_FILE | LOGMODE_BREAK)
+#define LOGMODE_DEFAULT_WARNING (LOGMODE_FILELINE | 0x0100u | LOGMODE_FILE | LOGMODE_BREAK)
+#define LOGMODE_DEFAULT_MESSAGE (LOGMODE_FILELINE | 0x0100u | LOGMODE_FILE | 0x0001u)
+static_assert(LOGMODE_DEFAULT_FATAL == 4998u && LOGMODE_DEFAULT_ERROR == 4482u && LOGMODE_DEFAULT_MESSAGE == 4481u,
+              "the default mode words keep their values");
 
 #define PDEBUG_FILE_LEN 2049  // last source file: at most 2048 characters kept
 #define PDEBUG_TEXT_LEN 2048  // formatting buffer and report line
