@@ -5,11 +5,11 @@
 
 #include "PProj/PProj.h"
 #include "PLib/PDebug.h"
+#include "PLib/internal/InstanceTable.h"
 
 #include <vorda.h>
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 // Report of the interface: position, formatted text, severity, debugger break.
@@ -39,30 +39,14 @@ struct PProjInstance {
     Pvector<int, 32> hpartAtts;        // attribute IDs whose items are part handles
 };
 
-// The library-wide table of live projects. A handle is a table index plus one and is never given
-// out again, so a released handle stays refused. Owned by the library object (LibMain.cpp);
-// instances still live at unload are released (open files closed without saving).
-class PProjInstanceTable {
-public:
-    PProjInstanceTable() = default;
-    ~PProjInstanceTable();
-    // Enters the instance and gives its handle; -1 when the table cannot grow.
-    int Add(PProjInstance* instance);
-    // The live instance of a handle, or null.
-    PProjInstance* Find(int hPrj);
-    // Releases every live instance.
-    void ReleaseAll();
-    // Takes the instance out of the table and gives it back (null when the handle names none).
-    PProjInstance* Remove(int hPrj);
-
-private:
-    std::mutex lock_;
-    Pvector<PProjInstance*, 32> entries_;
-};
-PProjInstanceTable& TheProjectInstances();
+// The library-wide table of live projects (owned by the library object, LibMain.cpp; projects
+// still open at unload are released, their files closed without saving), and a reference to a
+// project that keeps it alive for the call holding it.
+kormel::plib::InstanceTable<PProjInstance>& TheProjectInstances();
+using ProjRef = kormel::plib::InstanceRef<PProjInstance>;
 
 // The instance of hPrj; null after the report "Project with this handler is not found".
-PProjInstance* ProjFind(int hPrj, const char* label);
+ProjRef ProjFind(int hPrj, const char* label);
 
 // Record numbers.
 inline bool IsPageHandle(int id) { return id > 0 && id % kPageStep == 0; }

@@ -32,7 +32,7 @@ const AccessMark* FindMode(const AccessMark* list, int count, const char mode[4]
 }  // namespace
 
 ZEF_EXPORT int Proj_MarkAccess(int hPrj, int hpart, const char* mode) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_MarkAccess()");
+    ProjRef p = ProjFind(hPrj, "Proj_MarkAccess()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (hpart == -1) {
         if (p->currentPage < 1) {
@@ -82,7 +82,7 @@ ZEF_EXPORT int Proj_MarkAccess(int hPrj, int hpart, const char* mode) {
 }
 
 ZEF_EXPORT int Proj_CmpAccess(int hPrj, int hpart1, const char* mode1, int hpart2, const char* mode2) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_CmpAccess()");
+    ProjRef p = ProjFind(hPrj, "Proj_CmpAccess()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (hpart1 == -1 || hpart2 == -1) {
         if (p->currentPage < 1) {
@@ -118,7 +118,7 @@ ZEF_EXPORT int Proj_CmpAccess(int hPrj, int hpart1, const char* mode1, int hpart
 }
 
 ZEF_EXPORT int Proj_IsAccessory(int hPrj, int hpart) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_IsAccessory()");
+    ProjRef p = ProjFind(hPrj, "Proj_IsAccessory()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (p->db < 0) return 0;
     int32_t member = hpart;

@@ -74,7 +74,7 @@ thread_local kormel::plib::TextRing stringRing;
 }  // namespace
 
 ZEF_EXPORT void* Proj_GetAtt(int hPrj, int hpart, int attid, short* count, void* buffer, int size) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetAtt()");
     if (!p) return nullptr;
     const int number = ProjResolvePart(p, hpart, "Proj_GetAtt()");
     if (count) *count = 0;
@@ -89,7 +89,7 @@ ZEF_EXPORT void* Proj_GetAtt(int hPrj, int hpart, int attid, short* count, void*
 }
 
 ZEF_EXPORT int Proj_SetAtt(int hPrj, int hpart, int attid, short count, void* data) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SetAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_SetAtt()");
     if (!p) return PROJ_ERR_NOPROJECT;
     const int number = ProjResolvePart(p, hpart, "Proj_SetAtt()");
     if (number < 0) return number;
@@ -122,7 +122,7 @@ ZEF_EXPORT void* Proj_ReleaseAtt(void* data) {
 }
 
 extern "C" ZEF_EXPORT int Proj_DeleteAtt(int hPrj, int hpart, int attid) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_DeleteAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_DeleteAtt()");
     if (!p) return PROJ_ERR_NOPROJECT;
     const int number = ProjResolvePart(p, hpart, "Proj_DeleteAtt()");
     if (number < 0) return number;
@@ -161,7 +161,7 @@ extern "C" ZEF_EXPORT double Proj_GetFloatAtt(int hPrj, int hpart, int attid, do
 }
 
 extern "C" ZEF_EXPORT const char* Proj_GetStringAtt(int hPrj, int hpart, int attid, const char* defaultValue) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetStringAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetStringAtt()");
     if (!p) return nullptr;
     if (!IsString(KindOf(attid))) {
         ReportWrongType(false, "Proj_GetStringAtt()", attid);
@@ -206,7 +206,7 @@ extern "C" ZEF_EXPORT int Proj_SetFloatAtt(int hPrj, int hpart, int attid, doubl
 }
 
 extern "C" ZEF_EXPORT int Proj_SetStringAtt(int hPrj, int hpart, int attid, const char* text) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SetStringAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_SetStringAtt()");
     if (!p) return PROJ_ERR_NOPROJECT;
     const AttKind kind = KindOf(attid);
     if (!IsString(kind)) {
@@ -350,7 +350,7 @@ ZEF_EXPORT double* Proj_GetCSAtt(int hPrj, int hpart, int attid, double m[4][4])
 }
 
 ZEF_EXPORT int Proj_GetClass(int hPrj, int hpart, char cls[4]) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetClass()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetClass()");
     if (!p) return PROJ_ERR_NOPROJECT;
     std::memset(cls, 0, 3);
     vdrecord rec = ProjFindRec(p, hpart);
@@ -364,7 +364,7 @@ ZEF_EXPORT int Proj_GetClass(int hPrj, int hpart, char cls[4]) {
 }
 
 ZEF_EXPORT int Proj_SetClass(int hPrj, int hpart, const char* cls) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SetClass()");
+    ProjRef p = ProjFind(hPrj, "Proj_SetClass()");
     if (!p) return PROJ_ERR_NOPROJECT;
     vdrecord rec = ProjFindRec(p, hpart);
     if (!rec) {
@@ -382,7 +382,7 @@ ZEF_EXPORT int Proj_SetClass(int hPrj, int hpart, const char* cls) {
 }
 
 ZEF_EXPORT int Proj_RegisterHPartAtt(int hPrj, int attid) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_RegisterHPartAtt()");
+    ProjRef p = ProjFind(hPrj, "Proj_RegisterHPartAtt()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (p->hpartAtts.Find(attid) >= 0) {
         PROJ_REPORT(Error, "PProj: Attribute with this id already registered as a part. attribute id = %i", attid);

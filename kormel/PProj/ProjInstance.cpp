@@ -8,6 +8,7 @@
 #include "PLib/gwpath.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 // ---- instances and the handle table ---------------------------------------------------------
@@ -27,58 +28,23 @@ PProjInstance::~PProjInstance() {
 
 namespace {
 
-PProjInstance* NewInstance() {
-    void* memory = MT_Alloc(sizeof(PProjInstance), __FILE__, __LINE__);
-    return memory ? new (memory) PProjInstance() : nullptr;
-}
-
+// Frees a project once the last call holding it has returned.
 void DeleteInstance(PProjInstance* p) {
-    if (!p) return;
     p->~PProjInstance();
     MT_Free(p, __FILE__, __LINE__);
 }
 
+// A new project on the tracked heap, released by DeleteInstance; null when memory runs out.
+std::shared_ptr<PProjInstance> NewInstance() {
+    void* memory = MT_Alloc(sizeof(PProjInstance), __FILE__, __LINE__);
+    if (!memory) return nullptr;
+    return std::shared_ptr<PProjInstance>(new (memory) PProjInstance(), DeleteInstance);
+}
+
 }  // namespace
 
-PProjInstanceTable::~PProjInstanceTable() { ReleaseAll(); }
-
-void PProjInstanceTable::ReleaseAll() {
-    for (int i = 0;; ++i) {
-        PProjInstance* p;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            if (i >= entries_.Count()) return;
-            p = entries_[i];
-            entries_[i] = nullptr;
-        }
-        DeleteInstance(p);
-    }
-}
-
-int PProjInstanceTable::Add(PProjInstance* instance) {
-    std::lock_guard<std::mutex> hold(lock_);
-    const int before = entries_.Count();
-    entries_.Append(instance);
-    return entries_.Count() == before + 1 ? before + 1 : -1;
-}
-
-PProjInstance* PProjInstanceTable::Find(int hPrj) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (hPrj < 1 || hPrj > entries_.Count()) return nullptr;
-    PProjInstance* p = entries_[hPrj - 1];
-    return p && p->tag == kProjTag && p->handle == hPrj ? p : nullptr;
-}
-
-PProjInstance* PProjInstanceTable::Remove(int hPrj) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (hPrj < 1 || hPrj > entries_.Count()) return nullptr;
-    PProjInstance* p = entries_[hPrj - 1];
-    entries_[hPrj - 1] = nullptr;
-    return p;
-}
-
-PProjInstance* ProjFind(int hPrj, const char* label) {
-    PProjInstance* p = TheProjectInstances().Find(hPrj);
+ProjRef ProjFind(int hPrj, const char* label) {
+    ProjRef p = TheProjectInstances().Find(hPrj);
     if (!p) PROJ_REPORT(Error, "PProj: Project with this handler is not found. %s : hPrj = %i", label, hPrj);
     return p;
 }
@@ -272,7 +238,8 @@ extern "C" ZEF_EXPORT int Proj_CreateDb(int* hPrj, const char* dictionary, int /
         return PROJ_ERR_NULLHANDLEPTR;
     }
     *hPrj = 0;
-    PProjInstance* p = NewInstance();
+    const std::shared_ptr<PProjInstance> owned = NewInstance();
+    PProjInstance* p = owned.get();
     if (!p) {
         PROJ_REPORT(Error, "PProj: Cannot allocate memory for instance of PProj");
         return PROJ_ERR_NOMEMORY;
@@ -280,27 +247,19 @@ extern "C" ZEF_EXPORT int Proj_CreateDb(int* hPrj, const char* dictionary, int /
     if (!ProjResolveFile(dictionary, p->dictionary, "PProj: Proj_CreateDb()", true)) {
         PROJ_REPORT(Error, "PProj: File not found. %s : filename = \"%s\"", "PProj: Proj_CreateDb()",
                     dictionary ? dictionary : "");
-        DeleteInstance(p);
         return PROJ_ERR_FILENOTFOUND;
     }
     if (ProjectVDbCheckVDD(p->dictionary) != 0) {
         PROJ_REPORT(Error, "PProj: Wrong VDD file. Check requirements.");
-        DeleteInstance(p);
         return PROJ_ERR_WRONGVDD;
     }
     p->classIdLength = 3;
     ProjectVDbInit(p, true);
     if (p->db < 0) {
         PROJ_REPORT(Error, "PProj: Can't initialize database in the project.");
-        DeleteInstance(p);
         return PROJ_ERR_INITDB;
     }
-    const int handle = TheProjectInstances().Add(p);
-    if (handle < 0) {
-        PROJ_REPORT(Error, "PProj: Cannot allocate memory for instance of PProj");
-        DeleteInstance(p);
-        return PROJ_ERR_NOMEMORY;
-    }
+    const int handle = TheProjectInstances().Add(owned);
     p->handle = handle;
     *hPrj = handle;
     return 0;
@@ -308,12 +267,12 @@ extern "C" ZEF_EXPORT int Proj_CreateDb(int* hPrj, const char* dictionary, int /
 
 extern "C" ZEF_EXPORT int Proj_ReleaseDb(int hPrj) {
     if (!ProjFind(hPrj, "Proj_ReleaseDb()")) return PROJ_ERR_NOPROJECT;
-    DeleteInstance(TheProjectInstances().Remove(hPrj));
-    return 0;
+    // Of two threads releasing one handle, one takes it; the project goes with its last holder.
+    return TheProjectInstances().Take(hPrj) ? 0 : PROJ_ERR_NOPROJECT;
 }
 
 ZEF_EXPORT int Proj_ClearDb(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_ClearDb()");
+    ProjRef p = ProjFind(hPrj, "Proj_ClearDb()");
     if (!p) return PROJ_ERR_NOPROJECT;
     ProjectVDbClose(p);
     const int result = ProjectVDbInit(p, true);
@@ -324,14 +283,14 @@ ZEF_EXPORT int Proj_ClearDb(int hPrj) {
 ZEF_EXPORT bool Proj_ExistsDb(int hPrj) { return TheProjectInstances().Find(hPrj) != nullptr; }
 
 ZEF_EXPORT int16_t Proj_GetDbHandle(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetDbHandle()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetDbHandle()");
     if (!p) return static_cast<int16_t>(PROJ_ERR_NOPROJECT);
     if (p->db >= 0) vdbeginquickupdate(p->db);
     return p->db;
 }
 
 ZEF_EXPORT int Proj_ReleaseDbHandle(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_ReleaseDbHandle()");
+    ProjRef p = ProjFind(hPrj, "Proj_ReleaseDbHandle()");
     if (!p) return PROJ_ERR_NOPROJECT;
     // The working database stays inside its own update batch while it is open.
     if (p->db >= 0) {
@@ -344,4 +303,4 @@ ZEF_EXPORT int Proj_ReleaseDbHandle(int hPrj) {
 int Proj_LibInit() { return 1; }
 
 // Projects still open at unload are released: their files are closed without saving.
-void Proj_LibRelease() { TheProjectInstances().ReleaseAll(); }
+void Proj_LibRelease() { TheProjectInstances().TakeAll(); }

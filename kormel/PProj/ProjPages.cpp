@@ -58,7 +58,7 @@ int CreatePage(PProjInstance* p, int hpage) {
 }  // namespace
 
 extern "C" ZEF_EXPORT int Proj_CreatePage(int hPrj, bool makeCurrent, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_CreatePage()");
+    ProjRef p = ProjFind(hPrj, "Proj_CreatePage()");
     if (!p) return PROJ_ERR_NOPROJECT;
     const int created = CreatePage(p, hpage);
     if (created < 0) {
@@ -70,7 +70,7 @@ extern "C" ZEF_EXPORT int Proj_CreatePage(int hPrj, bool makeCurrent, int hpage)
 }
 
 extern "C" ZEF_EXPORT int Proj_DeletePage(int hPrj, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_DeletePage()");
+    ProjRef p = ProjFind(hPrj, "Proj_DeletePage()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (p->db < 0) {
         PROJ_REPORT(Error, "PProj: No opened database in project. %s : hPrj = %i", "Proj_DeletePage()", hPrj);
@@ -95,9 +95,9 @@ extern "C" ZEF_EXPORT int Proj_DeletePage(int hPrj, int hpage) {
 }
 
 ZEF_EXPORT int Proj_CopyPage(int hPrjDest, int hpageDest, int hPrjSrc, int hpageSrc) {
-    PProjInstance* dst = ProjFind(hPrjDest, "Proj_CopyPage()");
+    ProjRef dst = ProjFind(hPrjDest, "Proj_CopyPage()");
     if (!dst) return PROJ_ERR_NOPROJECT;
-    PProjInstance* src = ProjFind(hPrjSrc, "Proj_CopyPage()");
+    ProjRef src = ProjFind(hPrjSrc, "Proj_CopyPage()");
     if (!src) return PROJ_ERR_NOPROJECT;
     // The source is checked before anything changes in the destination.
     if (!IsPageHandle(hpageSrc)) {
@@ -145,7 +145,7 @@ ZEF_EXPORT int Proj_CopyPage(int hPrj, int hpageDest, int hpageSrc) {
 }
 
 extern "C" ZEF_EXPORT int Proj_SetCurrentPage(int hPrj, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SetCurrentPage()");
+    ProjRef p = ProjFind(hPrj, "Proj_SetCurrentPage()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (hpage == -1) {
         p->currentPage = -1;
@@ -164,12 +164,12 @@ extern "C" ZEF_EXPORT int Proj_SetCurrentPage(int hPrj, int hpage) {
 }
 
 extern "C" ZEF_EXPORT int Proj_GetCurrentPage(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetCurrentPage()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetCurrentPage()");
     return p ? p->currentPage : PROJ_ERR_NOPROJECT;
 }
 
 ZEF_EXPORT int Proj_GetPages(int hPrj, PROJ_HLIST* list) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetPages()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetPages()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!list) {
         PROJ_REPORT(Error, "PProj: Pointer to list could not be NULL. %s", "Proj_GetPages()");
@@ -209,7 +209,7 @@ extern "C" ZEF_EXPORT int Proj_IthPage(int hPrj, int index) {
 }
 
 extern "C" ZEF_EXPORT int Proj_GetPageIndex(int hPrj, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_PageIndex()");
+    ProjRef p = ProjFind(hPrj, "Proj_PageIndex()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (hpage == -1) hpage = p->currentPage;
     if (hpage < 1) {

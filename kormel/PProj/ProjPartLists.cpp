@@ -73,7 +73,7 @@ bool ListGiven(PROJ_HLIST* list, const char* label) {
 }
 
 int GetSupExhParts(int hPrj, PROJ_AIRSIDEDIR dir, short unit, PROJ_HLIST* list, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "GetSupExhParts()");
+    ProjRef p = ProjFind(hPrj, "GetSupExhParts()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "GetSupExhParts()")) return PROJ_ERR_NULLLIST;
     hpage = ResolvePage(p, hpage, "GetSupExhParts");
@@ -114,7 +114,7 @@ int GetSupExhParts(int hPrj, PROJ_AIRSIDEDIR dir, short unit, PROJ_HLIST* list, 
 }
 
 int IthPart(int hPrj, PROJ_AIRSIDEDIR dir, short unit, int index, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_IthPartS()");
+    ProjRef p = ProjFind(hPrj, "Proj_IthPartS()");
     if (!p) return PROJ_ERR_NOPROJECT;
     PROJ_HLIST list;
     GetSupExhParts(hPrj, dir, unit, &list, hpage);
@@ -130,7 +130,7 @@ int IthPart(int hPrj, PROJ_AIRSIDEDIR dir, short unit, int index, int hpage) {
 
 // Searches the unit's list (all parts of the current page for another direction).
 int FindPart(int hPrj, int key1100, int key1101, PROJ_AIRSIDEDIR dir, short unit, int start, bool wantIndex) {
-    PProjInstance* p = ProjFind(hPrj, wantIndex ? "Proj_FindPartIndex()" : "Proj_FindPart()");
+    ProjRef p = ProjFind(hPrj, wantIndex ? "Proj_FindPartIndex()" : "Proj_FindPart()");
     if (!p) return PROJ_ERR_NOPROJECT;
     PROJ_HLIST list;
     if (dir == PROJ_AIRSIDE_SUPPLY || dir == PROJ_AIRSIDE_EXHAUST) {
@@ -215,7 +215,7 @@ void SortPartsByAirSide(PProjInstance* p, PROJ_HLIST* list) {
 }  // namespace
 
 ZEF_EXPORT int Proj_GetParts(int hPrj, PROJ_HLIST* list, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetParts()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetParts()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "Proj_GetParts()")) return PROJ_ERR_NULLLIST;
     list->RemoveAll();
@@ -236,7 +236,7 @@ extern "C" ZEF_EXPORT int Proj_GetPartsInt(int hPrj, int* parts, int max, int hp
 }
 
 ZEF_EXPORT int Proj_NPart(int hPrj, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_NPart()");
+    ProjRef p = ProjFind(hPrj, "Proj_NPart()");
     if (!p) return PROJ_ERR_NOPROJECT;
     hpage = ResolvePage(p, hpage, "Proj_NPart");
     if (hpage < 0) return hpage;
@@ -281,28 +281,28 @@ ZEF_EXPORT int Proj_IthExhPart(int hPrj, short unit, int index, int hpage) {
 }
 
 ZEF_EXPORT int Proj_GetSupCases(int hPrj, short unit, PROJ_HLIST* list, bool withCaseless, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetSupCases()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetSupCases()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "Proj_GetSupCases()")) return PROJ_ERR_NULLLIST;
     return GetSupExhCases(p, unit, 0, list, withCaseless, hpage);
 }
 
 ZEF_EXPORT int Proj_GetExhCases(int hPrj, short unit, PROJ_HLIST* list, bool withCaseless, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetExhCases()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetExhCases()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "Proj_GetExhCases()")) return PROJ_ERR_NULLLIST;
     return GetSupExhCases(p, 0, unit, list, withCaseless, hpage);
 }
 
 ZEF_EXPORT int Proj_GetCases(int hPrj, PROJ_HLIST* list, bool withCaseless, int hpage) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetCases()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetCases()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "Proj_GetCases()")) return PROJ_ERR_NULLLIST;
     return GetSupExhCases(p, -1, -1, list, withCaseless, hpage);
 }
 
 ZEF_EXPORT int Proj_GetPartsInsideCase(int hPrj, int hcase, PROJ_HLIST* list, PROJ_AIRSIDEDIR /*dir*/) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetPartsInsideCase()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetPartsInsideCase()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!ListGiven(list, "Proj_GetPartsInsideCase()")) return PROJ_ERR_NULLLIST;
     list->RemoveAll();

@@ -139,7 +139,7 @@ int CopyPart(PProjInstance* dst, int hpartDest, PProjInstance* src, int hpartSrc
 }  // namespace
 
 extern "C" ZEF_EXPORT int Proj_CreatePart(int hPrj, const char* cls, int hpage, int hpart) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_CreatePart()");
+    ProjRef p = ProjFind(hPrj, "Proj_CreatePart()");
     if (!p) return PROJ_ERR_NOPROJECT;
     const int created = CreatePart(p, cls, hpage, hpart);
     if (created > 0) return created;
@@ -148,7 +148,7 @@ extern "C" ZEF_EXPORT int Proj_CreatePart(int hPrj, const char* cls, int hpage, 
 }
 
 extern "C" ZEF_EXPORT int Proj_DeletePart(int hPrj, int hpart, bool withAccessories) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_DeletePart()");
+    ProjRef p = ProjFind(hPrj, "Proj_DeletePart()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!IsPartHandle(hpart)) {
         PROJ_REPORT(Error, "PProj: Wrong part handler. %s : hpart = %i", "Proj_DeletePart()", hpart);
@@ -167,22 +167,22 @@ extern "C" ZEF_EXPORT int Proj_DeletePart(int hPrj, int hpart, bool withAccessor
 }
 
 ZEF_EXPORT int Proj_CopyPart(int hPrjDest, int hpartDest, int hPrjSrc, int hpartSrc) {
-    PProjInstance* dst = ProjFind(hPrjDest, "Proj_CopyPart()");
+    ProjRef dst = ProjFind(hPrjDest, "Proj_CopyPart()");
     if (!dst) return PROJ_ERR_NOPROJECT;
-    PProjInstance* src = ProjFind(hPrjSrc, "Proj_CopyPart()");
+    ProjRef src = ProjFind(hPrjSrc, "Proj_CopyPart()");
     if (!src) return PROJ_ERR_NOPROJECT;
     const int copied = CopyPart(dst, hpartDest, src, hpartSrc);
     return copied < 0 ? copied : 0;
 }
 
 ZEF_EXPORT int Proj_CopyPart(int hPrj, int hpartDest, int hpartSrc) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_CopyPart()");
+    ProjRef p = ProjFind(hPrj, "Proj_CopyPart()");
     if (!p) return PROJ_ERR_NOPROJECT;
     return CopyPart(p, hpartDest, p, hpartSrc);
 }
 
 ZEF_EXPORT int Proj_GetAccessories(int hPrj, int hpart, PROJ_HLIST* list, bool recursive) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetAccessories()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetAccessories()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!list) {
         PROJ_REPORT(Error, "PProj: Pointer to list could not be NULL. %s", "Proj_GetAccessories()");

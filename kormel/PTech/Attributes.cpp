@@ -146,17 +146,17 @@ char* StringValue(TextRing& ring, Read read, int attid, char* def) {
 // ---- raw reads ------------------------------------------------------------------------------
 
 void* Tech_GetAtt(TechDb h, char* cls, char* name, int attid, int* count, void* buffer, int size) {
-    PTechInstance* db = TechEnter(h, "Tech_GetAtt()");
+    TechRef db = TechEnter(h, "Tech_GetAtt()");
     return db ? GetAtt(db, cls, name, attid, count, buffer, size) : nullptr;
 }
 
 void* Tech_GetAtt(TechDb h, char* name, int attid, int* count, void* buffer, int size) {
-    PTechInstance* db = TechEnter(h, "Tech_GetAtt()");
+    TechRef db = TechEnter(h, "Tech_GetAtt()");
     return db ? GetAtt(db, nullptr, name, attid, count, buffer, size) : nullptr;
 }
 
 void* Tech_GetAtt(TechDb h, int attid, char* record, int* count, void* buffer, int size) {
-    PTechInstance* db = TechEnter(h, "Tech_GetAtt()");
+    TechRef db = TechEnter(h, "Tech_GetAtt()");
     return db ? GetRecAtt(db, attid, record, count, buffer, size) : nullptr;
 }
 
@@ -168,47 +168,47 @@ void* Tech_ReleaseAtt(void* data) {
 // ---- typed reads ----------------------------------------------------------------------------
 
 int Tech_GetIntAtt(TechDb h, char* cls, char* name, int attid, int def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetIntAtt()");
+    TechRef db = TechEnter(h, "Tech_GetIntAtt()");
     if (!db) return 0;
     return IntValue([&](void* v, int w) { return GetAtt(db, cls, name, attid, nullptr, v, w) != nullptr; }, attid, def);
 }
 
 int Tech_GetIntAtt(TechDb h, char* name, int attid, int def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetIntAtt()");
+    TechRef db = TechEnter(h, "Tech_GetIntAtt()");
     if (!db) return 0;
     return IntValue([&](void* v, int w) { return GetAtt(db, nullptr, name, attid, nullptr, v, w) != nullptr; }, attid,
                     def);
 }
 
 int Tech_GetIntAtt(TechDb h, int attid, char* record, int def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetIntAtt()");
+    TechRef db = TechEnter(h, "Tech_GetIntAtt()");
     if (!db) return 0;
     return IntValue([&](void* v, int w) { return GetRecAtt(db, attid, record, nullptr, v, w) != nullptr; }, attid, def);
 }
 
 double Tech_GetFloatAtt(TechDb h, char* cls, char* name, int attid, double def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetFloatAtt()");
+    TechRef db = TechEnter(h, "Tech_GetFloatAtt()");
     if (!db) return 0.0;
     return FloatValue([&](void* v, int w) { return GetAtt(db, cls, name, attid, nullptr, v, w) != nullptr; }, attid,
                       def);
 }
 
 double Tech_GetFloatAtt(TechDb h, char* name, int attid, double def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetFloatAtt()");
+    TechRef db = TechEnter(h, "Tech_GetFloatAtt()");
     if (!db) return 0.0;
     return FloatValue([&](void* v, int w) { return GetAtt(db, nullptr, name, attid, nullptr, v, w) != nullptr; },
                       attid, def);
 }
 
 double Tech_GetFloatAtt(TechDb h, int attid, char* record, double def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetFloatAtt()");
+    TechRef db = TechEnter(h, "Tech_GetFloatAtt()");
     if (!db) return 0.0;
     return FloatValue([&](void* v, int w) { return GetRecAtt(db, attid, record, nullptr, v, w) != nullptr; }, attid,
                       def);
 }
 
 char* Tech_GetStringAtt(TechDb h, char* cls, char* name, int attid, char* def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetStringAtt()");
+    TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
         namedRing,
@@ -216,7 +216,7 @@ char* Tech_GetStringAtt(TechDb h, char* cls, char* name, int attid, char* def) {
 }
 
 char* Tech_GetStringAtt(TechDb h, char* name, int attid, char* def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetStringAtt()");
+    TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
         namedRing,
@@ -224,7 +224,7 @@ char* Tech_GetStringAtt(TechDb h, char* name, int attid, char* def) {
 }
 
 char* Tech_GetStringAtt(TechDb h, int attid, char* record, char* def) {
-    PTechInstance* db = TechEnter(h, "Tech_GetStringAtt()");
+    TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
         recordRing,
@@ -234,7 +234,7 @@ char* Tech_GetStringAtt(TechDb h, int attid, char* record, char* def) {
 // ---- presence -------------------------------------------------------------------------------
 
 int Tech_ExistAtt(TechDb h, char* cls, char* name, int attid) {
-    PTechInstance* db = TechEnter(h, "Tech_ExistAtt()");
+    TechRef db = TechEnter(h, "Tech_ExistAtt()");
     if (!db) return 0;
     void* copy = GetAtt(db, cls, name, attid, nullptr, nullptr, 0);
     if (!copy) return 0;
@@ -243,7 +243,7 @@ int Tech_ExistAtt(TechDb h, char* cls, char* name, int attid) {
 }
 
 int Tech_ExistAtt(TechDb h, char* record, int attid) {
-    PTechInstance* db = TechEnter(h, "Tech_ExistAtt()");
+    TechRef db = TechEnter(h, "Tech_ExistAtt()");
     if (!db) return 0;
     void* copy = GetRecAtt(db, attid, record, nullptr, nullptr, 0);
     if (!copy) return 0;

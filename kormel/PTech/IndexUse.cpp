@@ -227,13 +227,13 @@ int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* 
 }
 
 bool Tech_IndexUpdateNeeded(TechDb h) {
-    PTechInstance* db = TechCheck(h, "Tech_fIndexNeedsUpdate()");
+    TechRef db = TechCheck(h, "Tech_fIndexNeedsUpdate()");
     if (!db) return false;
     return TechCurrentIndex(db).empty();
 }
 
 int Tech_UseIndex(TechDb h, bool force, int* leaveOut, int leaveOutCount) {
-    PTechInstance* db = TechEnter(h, "Tech_UseIndex()");
+    TechRef db = TechEnter(h, "Tech_UseIndex()");
     if (!db) return PTECH_ERR_HANDLE;
     if (!force) {
         std::string current = TechCurrentIndex(db);

@@ -14,7 +14,7 @@ bool InSet(const char* set, char c) { return c != '\0' && std::strchr(set, c) !=
 // Replaces a set (separators or wildcards) of the database: 0, or refusal with its report.
 int SetSet(TechDb h, const char* text, char* (*select)(PTechInstance*), const char* function, const char* tooMany,
            int code) {
-    PTechInstance* db = TechCheck(h, function, true);
+    TechRef db = TechCheck(h, function, true);
     if (!db) return PTECH_ERR_HANDLE;
     if (TechBlocked(db, function)) return 0;
     if (!text) {
@@ -33,7 +33,7 @@ int SetSet(TechDb h, const char* text, char* (*select)(PTechInstance*), const ch
 // Copies a set into the caller's buffer: 0, or refusal when it does not fit with its terminator.
 int GetSet(TechDb h, char* buffer, int size, char* (*select)(PTechInstance*), const char* function,
            const char* tooMany, int code) {
-    PTechInstance* db = TechCheck(h, function, true);
+    TechRef db = TechCheck(h, function, true);
     if (!db) return PTECH_ERR_HANDLE;
     if (TechBlocked(db, function)) return 0;
     const char* set = select(db);
@@ -159,7 +159,7 @@ int Tech_GetWildCards(TechDb h, char* buffer, int size) {
 }
 
 int Tech_MatchPcode(TechDb h, char* code, char* pattern, int /*length: not used*/) {
-    PTechInstance* db = TechCheck(h, "Tech_MatchPcode()", true);
+    TechRef db = TechCheck(h, "Tech_MatchPcode()", true);
     if (!db) return PTECH_ERR_HANDLE;
     if (TechBlocked(db, "Tech_MatchPcode()")) return 0;
     return TechMatch(db, code, pattern) ? 1 : 0;

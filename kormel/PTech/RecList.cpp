@@ -45,59 +45,59 @@ char* StepFrom(PTechInstance* db, const char* cls, const char* name, vdrecord (*
 }  // namespace
 
 char* Tech_FirstRec(TechDb h) {
-    PTechInstance* db = TechEnter(h, "Tech_FirstRec()");
+    TechRef db = TechEnter(h, "Tech_FirstRec()");
     return db ? Out(vdfirstrec(db->engineFile)) : nullptr;
 }
 
 char* Tech_NextRec(TechDb h, char* record) {
-    PTechInstance* db = TechEnter(h, "Tech_NextRec()");
+    TechRef db = TechEnter(h, "Tech_NextRec()");
     return db ? Out(vdnextrec(db->engineFile, In(record))) : nullptr;
 }
 
 char* Tech_PrevRec(TechDb h, char* record) {
-    PTechInstance* db = TechEnter(h, "Tech_PrevRec()");
+    TechRef db = TechEnter(h, "Tech_PrevRec()");
     return db ? Out(vdprevrec(db->engineFile, In(record))) : nullptr;
 }
 
 char* Tech_NextRec(TechDb h, char* cls, char* name) {
-    PTechInstance* db = TechEnter(h, "Tech_NextRec()");
+    TechRef db = TechEnter(h, "Tech_NextRec()");
     return db ? StepFrom(db, cls, name, vdnextrec) : nullptr;
 }
 
 char* Tech_PrevRec(TechDb h, char* cls, char* name) {
-    PTechInstance* db = TechEnter(h, "Tech_PrevRec()");
+    TechRef db = TechEnter(h, "Tech_PrevRec()");
     return db ? StepFrom(db, cls, name, vdprevrec) : nullptr;
 }
 
 char* Tech_FirstMember(TechDb h, char* cls) {
-    PTechInstance* db = TechEnter(h, "Tech_FirstMember()");
+    TechRef db = TechEnter(h, "Tech_FirstMember()");
     return db ? Out(vdfirstmember(db->engineFile, cls ? cls : "")) : nullptr;
 }
 
 char* Tech_NextMember(TechDb h, char* record) {
-    PTechInstance* db = TechEnter(h, "Tech_NextMember()");
+    TechRef db = TechEnter(h, "Tech_NextMember()");
     return db ? Out(vdnextmember(db->engineFile, In(record))) : nullptr;
 }
 
 char* Tech_PrevMember(TechDb h, char* record) {
-    PTechInstance* db = TechEnter(h, "Tech_PrevMember()");
+    TechRef db = TechEnter(h, "Tech_PrevMember()");
     return db ? Out(vdprevmember(db->engineFile, In(record))) : nullptr;
 }
 
 char* Tech_EqualRec(TechDb h, char* cls, char* name) {
-    PTechInstance* db = TechEnter(h, "Tech_EqualRec()");
+    TechRef db = TechEnter(h, "Tech_EqualRec()");
     return db ? Out(Find(db, cls, name, 0)) : nullptr;
 }
 
 char* Tech_EqualOrNextRec(TechDb h, char* cls, char* name) {
-    PTechInstance* db = TechEnter(h, "Tech_EqualOrNextRec()");
+    TechRef db = TechEnter(h, "Tech_EqualOrNextRec()");
     return db ? Out(Find(db, cls, name, 1)) : nullptr;
 }
 
 int Tech_GetAllRecs(TechDb h, char* cls, VDRECLIST* list) { return Tech_GetAllRecs(h, cls, nullptr, list); }
 
 int Tech_GetAllRecs(TechDb h, char* cls, char* code, VDRECLIST* list) {
-    PTechInstance* db = TechCheck(h, "Tech_GetAllRecs()");
+    TechRef db = TechCheck(h, "Tech_GetAllRecs()");
     if (!db) return 0;
     if (!list) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: Pointer to list could not be NULL. %s",

@@ -6,6 +6,7 @@
 #include "PLib/PDebug.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -13,15 +14,14 @@ namespace {
 const char kNotFound[] = "PTech: Technical database with this handler is not found.%s : TechDb=%i";
 const char kNotFoundBlank[] = "PTech: Technical database with this handler is not found. %s : TechDb=%i";
 
-// Ends the instance's engine use and frees it; the handle is dead afterwards.
-void Destroy(PTechInstance* db) {
+// Ends the instance's engine use and frees it, once the last call holding it has returned.
+void Release(PTechInstance* db) {
     TechFreeIndex(db);
     if (db->engineFile >= 0) {
         vdendquick(db->engineFile);
         vdclosedatabase(db->engineFile);
         db->engineFile = -1;
     }
-    if (db->self > 0) TechInstances().Remove(db->self);
     db->tag = 0;
     db->~PTechInstance();
     MT_Free(db, __FILE__, __LINE__);
@@ -94,8 +94,8 @@ bool TechVDInit(PTechInstance* db, bool loadIntoMemory, bool useIndex) {
 
 }  // namespace
 
-PTechInstance* TechCheck(TechDb h, const char* function, bool blank) {
-    PTechInstance* db = h != 0 ? TechInstances().Find(h) : nullptr;
+TechRef TechCheck(TechDb h, const char* function, bool blank) {
+    TechRef db = h != 0 ? TechInstances().Find(h) : nullptr;
     if (db && db->tag == kTechTag) return db;
     PDEBUG_REPORT(Error, PDebug::FormatOutputString(blank ? kNotFoundBlank : kNotFound, function, h));
     return nullptr;
@@ -108,8 +108,8 @@ bool TechBlocked(PTechInstance* db, const char* function) {
     return true;
 }
 
-PTechInstance* TechEnter(TechDb h, const char* function, bool blank) {
-    PTechInstance* db = TechCheck(h, function, blank);
+TechRef TechEnter(TechDb h, const char* function, bool blank) {
+    TechRef db = TechCheck(h, function, blank);
     return db && !TechBlocked(db, function) ? db : nullptr;
 }
 
@@ -126,7 +126,8 @@ int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigne
         return PTECH_ERR_ALLOC;
     }
     PTechInstance* db = new (memory) PTechInstance();
-    db->self = TechInstances().Add(db);
+    const std::shared_ptr<PTechInstance> owned(db, Release);
+    db->self = TechInstances().Add(owned);
 
     const char* missing = nullptr;
     if (!Resolve(dictionary, db->dictPath)) missing = dictionary;
@@ -134,7 +135,7 @@ int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigne
     if (missing || (!dictionary || !dataFile)) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "Tech_OpenDB()",
                                                         missing ? missing : ""));
-        Destroy(db);
+        TechInstances().Take(db->self);
         return PTECH_ERR_FILE;
     }
     std::strcpy(db->separators, "-");
@@ -142,7 +143,7 @@ int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigne
     db->matchMode = static_cast<int32_t>(matchMode);
     if (!TechVDInit(db, loadIntoMemory != 0, useIndex != 0)) {
         PDEBUG_REPORT(Error, "PTech: Can't initialize Vorda database.");
-        Destroy(db);
+        TechInstances().Take(db->self);
         return PTECH_ERR_INIT;
     }
     *h = db->self;
@@ -150,28 +151,28 @@ int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigne
 }
 
 int Tech_CloseDb(TechDb h) {
-    PTechInstance* db = TechCheck(h, "Tech_CloseDb()", true);
+    TechRef db = TechCheck(h, "Tech_CloseDb()", true);
     if (!db) return PTECH_ERR_HANDLE;
     // Closing under a loan would leave the borrower with a dead engine handle: refused.
     if (TechBlocked(db, "Tech_CloseDb()")) return PTECH_ERR_HANDLE;
-    Destroy(db);
-    return 0;
+    // Of two threads closing one handle, one takes it; the instance goes with its last holder.
+    return TechInstances().Take(h) ? 0 : PTECH_ERR_HANDLE;
 }
 
 int Tech_ExistsDb(TechDb h) {
-    PTechInstance* db = h != 0 ? TechInstances().Find(h) : nullptr;
+    TechRef db = h != 0 ? TechInstances().Find(h) : nullptr;
     return db && db->tag == kTechTag ? 1 : 0;
 }
 
 short Tech_GetDbHandle(TechDb h) {
-    PTechInstance* db = TechCheck(h, "Tech_GetDbHandle()");
+    TechRef db = TechCheck(h, "Tech_GetDbHandle()");
     if (!db) return 0;
     ++db->loans;
     return db->engineFile;
 }
 
 int Tech_ReleaseDbHandle(TechDb h) {
-    PTechInstance* db = TechCheck(h, "Tech_ReleaseDbHandle()");
+    TechRef db = TechCheck(h, "Tech_ReleaseDbHandle()");
     if (db && db->loans > 0) --db->loans;
     return 0;
 }
@@ -199,7 +200,7 @@ int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name
 }
 
 int Tech_GetClassID(TechDb h, char* record, char* cls, char* name, int size) {
-    PTechInstance* db = TechCheck(h, "Tech_GetClassID()");
+    TechRef db = TechCheck(h, "Tech_GetClassID()");
     if (!db) return PTECH_ERR_HANDLE;
     if (TechBlocked(db, "Tech_GetClassID()")) return 0;
     return TechReadClassID(db, reinterpret_cast<const BYTE*>(record), cls, name, size);

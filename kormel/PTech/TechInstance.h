@@ -3,7 +3,7 @@
 #pragma once
 
 #include "PTech/PTech.h"
-#include "PTech/InstanceTable.h"
+#include "PLib/internal/InstanceTable.h"
 
 #include <vorda.h>
 
@@ -67,16 +67,18 @@ struct PTechInstance {
     uint32_t indexEntryCount = 0;
 };
 
-// The table of open databases, one of the library-wide objects (LibMain.cpp).
-InstanceTable<PTechInstance>& TechInstances();
+// The table of open databases, one of the library-wide objects (LibMain.cpp), and a reference to
+// an open one that keeps it alive for the call holding it.
+kormel::plib::InstanceTable<PTechInstance>& TechInstances();
+using TechRef = kormel::plib::InstanceRef<PTechInstance>;
 
 // The instance of a valid handle, or null after the report with the not-found text
 // ("...found.%s" without a blank when blank is false) naming function (e.g. "Tech_GetIntAtt()").
-PTechInstance* TechCheck(TechDb h, const char* function, bool blank = false);
+TechRef TechCheck(TechDb h, const char* function, bool blank = false);
 // True, after the blocked report, while the engine handle is lent out.
 bool TechBlocked(PTechInstance* db, const char* function);
 // TechCheck and TechBlocked in one: the instance when the call may go on.
-PTechInstance* TechEnter(TechDb h, const char* function, bool blank = false);
+TechRef TechEnter(TechDb h, const char* function, bool blank = false);
 
 // Matching of a code against a pattern with the database's sets and mode (MatchPCode.cpp).
 bool TechMatch(const PTechInstance* db, const char* code, const char* pattern);

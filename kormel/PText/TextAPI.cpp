@@ -4,20 +4,22 @@
 
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"
-#include "PTech/InstanceTable.h"
+#include "PLib/internal/InstanceTable.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
 
-InstanceTable<TextAPIInstance>& Instances() {
-    static InstanceTable<TextAPIInstance> table;
+kormel::plib::InstanceTable<TextAPIInstance>& Instances() {
+    static kormel::plib::InstanceTable<TextAPIInstance> table;
     return table;
 }
 
-// Releases the engine handles the instance holds, each once, and frees it.
-void Destroy(TextAPIInstance* t) {
+// Releases the engine handles the instance holds, each once, and frees it (once the last call
+// holding it has returned).
+void Release(TextAPIInstance* t) {
     if (t->file >= 0) {
         vdclosefile(t->file);
         vdreleasefile(t->file);
@@ -70,8 +72,8 @@ bool Open(TextAPIInstance* t, const char* dataFile, const char* dictionary) {
 
 }  // namespace
 
-TextAPIInstance* TextCheck(HTEXTAPI h) {
-    TextAPIInstance* t = h != 0 ? Instances().Find(h) : nullptr;
+TextRef TextCheck(HTEXTAPI h) {
+    TextRef t = h != 0 ? Instances().Find(h) : nullptr;
     if (t && t->tag == kTextTag) return t;
     PDEBUG_REPORT(Error, PDebug::FormatOutputString("PText: Illegal file handle (%d)", h));
     return nullptr;
@@ -86,25 +88,22 @@ HTEXTAPI TextAPI_Init(const char* dataFile, const char* dictionary) {
         return 0;
     }
     TextAPIInstance* t = new (memory) TextAPIInstance();
-    if (!Open(t, dataFile, dictionary)) {
-        Destroy(t);
-        return 0;
-    }
-    return Instances().Add(t);
+    std::shared_ptr<TextAPIInstance> owned(t, Release);
+    if (!Open(t, dataFile, dictionary)) return 0;
+    return Instances().Add(std::move(owned));
 }
 
 int TextAPI_Close(HTEXTAPI h) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1;
-    Instances().Remove(h);
-    Destroy(t);
-    return 0;
+    // Of two threads closing one handle, one takes it; the instance goes with its last holder.
+    return Instances().Take(h) ? 0 : -1;
 }
 
 int TextAPI_CloseAll() { return 0; }
 
 short TextAPI_SetLng(HTEXTAPI h, short language) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1;
     short previous = t->language;
     t->language = language;
@@ -112,12 +111,12 @@ short TextAPI_SetLng(HTEXTAPI h, short language) {
 }
 
 short TextAPI_GetLng(HTEXTAPI h) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     return t ? t->language : -1;
 }
 
 short TextAPI_SetPrinterLng(HTEXTAPI h, short language) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1;
     short previous = t->printerLanguage;
     t->printerLanguage = language;
@@ -125,7 +124,7 @@ short TextAPI_SetPrinterLng(HTEXTAPI h, short language) {
 }
 
 short TextAPI_GetPrinterLng(HTEXTAPI h) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     return t ? t->printerLanguage : -1;
 }
 
@@ -142,7 +141,7 @@ int32_t* ModeWord(TextAPIInstance* t, int mode) {
 }  // namespace
 
 int TextAPI_SetMode(HTEXTAPI h, int mode, int value) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1;
     int32_t* word = ModeWord(t, mode);
     if (!word) {
@@ -155,7 +154,7 @@ int TextAPI_SetMode(HTEXTAPI h, int mode, int value) {
 }
 
 int TextAPI_GetMode(HTEXTAPI h, int mode) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1;
     int32_t* word = ModeWord(t, mode);
     return word ? *word : 0;

@@ -1,6 +1,8 @@
 // Inside PText: the instance behind a text handle and the handle check shared by its files.
 #pragma once
 
+#include "PLib/internal/InstanceTable.h"
+
 #include "PText/TextAPI.h"
 
 #include <vorda.h>
@@ -31,6 +33,7 @@ struct TextAPIInstance {
 };
 
 // The instance of a valid handle, or null after the report "PText: Illegal file handle (%d)".
-TextAPIInstance* TextCheck(HTEXTAPI h);
+using TextRef = kormel::plib::InstanceRef<TextAPIInstance>;
+TextRef TextCheck(HTEXTAPI h);
 // Reads text record number (class "A0") from the open data file; null when there is none.
 vdrecord TextRecord(TextAPIInstance* t, int32_t number);

@@ -24,7 +24,7 @@ int16_t* LanguageList(TextAPIInstance* t, int16_t attid, int* count) {
 }
 
 short IDList(HTEXTAPI h, int16_t attid, short* list, short max) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return 0;
     if (list && max > 0) std::memset(list, 0, sizeof(short) * static_cast<size_t>(max));
     int count = 0;
@@ -46,7 +46,7 @@ short TextAPI_GetPrinterLanguageIDList(HTEXTAPI h, short* list, short max) {
 }
 
 int TextAPI_GetLanguages(HTEXTAPI h, short attid, char* out, int size) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return 0;
     if (out && size > 0) std::memset(out, 0, static_cast<size_t>(size));
     int count = 0;
@@ -72,7 +72,7 @@ int TextAPI_GetLanguages(HTEXTAPI h, short attid, char* out, int size) {
 }
 
 int TextAPI_SetStringValue(HTEXTAPI h, short language, LONG number, const char* text) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return -1101;
     if (vdopenfile(t->file, 1) != 0) return -1102;
     vdrecord rec = TextRecord(t, number);

@@ -55,7 +55,7 @@ char* CopyText(TextAPIInstance* t, vdrecord rec, int16_t language, char* buffer,
 }  // namespace
 
 char* TextAPI_StrLng(HTEXTAPI h, short language, LONG number) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return nullptr;
     vdopenfile(t->file, 0);
     vdrecord rec = TextRecord(t, number);
@@ -76,17 +76,17 @@ char* TextAPI_StrLng(HTEXTAPI h, short language, LONG number) {
 }
 
 char* TextAPI_Str(HTEXTAPI h, LONG number) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     return t ? TextAPI_StrLng(h, t->language, number) : nullptr;
 }
 
 char* TextAPI_PrinterStr(HTEXTAPI h, LONG number) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     return t ? TextAPI_StrLng(h, t->printerLanguage, number) : nullptr;
 }
 
 char* TextAPI_StrLngAlloc(HTEXTAPI h, short language, LONG number) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return nullptr;
     vdopenfile(t->file, 0);
     vdrecord rec = TextRecord(t, number);
@@ -104,7 +104,7 @@ int TextAPI_StrLngRelease(char* text) {
 }
 
 void* TextAPI_GetAtt(HTEXTAPI h, LONG number, short attid, short* count, void* buffer, short size) {
-    TextAPIInstance* t = TextCheck(h);
+    TextRef t = TextCheck(h);
     if (!t) return nullptr;
     if (count) *count = 0;
     if (buffer && size <= 0) return nullptr;
