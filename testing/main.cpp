@@ -23,6 +23,13 @@ extern "C" __attribute__((visibility("default"), used)) const char* __tsan_defau
     return "halt_on_error=1 second_deadlock_stack=1";
 }
 
+// The C library's dynamic loader frees a code-page converter's module when a thread's last
+// converter closes at thread exit; its own lock is invisible to ThreadSanitizer, which then takes
+// two threads' loader bookkeeping for a race.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
+    return "race:_dl_close_worker\n";
+}
+
 int main(int argc, char** argv) {
     zeftest::Sandbox sandbox;
     if (!sandbox.ok()) return 1;
