@@ -7,6 +7,7 @@
 
 #include <libgfl.h>
 #include <winport_gdi.h>
+#include <zeftest/canvas.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,40 +79,22 @@ inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, i
 }
 
 // A white memory DC of w x h pixels; Read() copies its pixels out as 24-bit rows (blue, green, red).
-struct Strip {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
+struct Strip : zeftest::Canvas {
     std::vector<uint8_t> bits;
-    int width, height, stride;
-    Strip(int w, int h) : width(w), height(h), stride((w * 3 + 3) & ~3) {
-        HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, w, h);
-        DeleteDC(screen);
-        old = SelectObject(dc, bitmap);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Strip() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    Strip(const Strip&) = delete;
-    Strip& operator=(const Strip&) = delete;
+    int stride;
+    Strip(int width, int height) : Canvas(width, height), stride((width * 3 + 3) & ~3) {}
     void Read() {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 24;
         bi.bmiHeader.biCompression = BI_RGB;
-        bits.assign(static_cast<size_t>(stride) * height, 0);
+        bits.assign(static_cast<size_t>(stride) * h, 0);
         SelectObject(dc, old);
-        GetDIBits(dc, bitmap, 0, height, bits.data(), &bi, DIB_RGB_COLORS);
-        SelectObject(dc, bitmap);
+        GetDIBits(dc, bm, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
+        SelectObject(dc, bm);
     }
     int Grey(int x, int y) const {  // the mean of the three components
         const uint8_t* p = bits.data() + static_cast<size_t>(y) * stride + 3 * x;
@@ -143,18 +126,18 @@ inline void Check(const gm_model& m, const std::string& name, const std::vector<
         if (!update) ADD_FAILURE() << "no expected picture: wrote " << expected << "; look at it";
         return;
     }
-    ASSERT_EQ(want->Width, strip.width);
-    ASSERT_EQ(want->Height, strip.height);
+    ASSERT_EQ(want->Width, strip.w);
+    ASSERT_EQ(want->Height, strip.h);
     int differing = 0;
-    for (int y = 0; y < strip.height; ++y) {
-        for (int x = 0; x < strip.width; ++x) {
+    for (int y = 0; y < strip.h; ++y) {
+        for (int x = 0; x < strip.w; ++x) {
             const uint8_t* p = want->Data + static_cast<size_t>(y) * want->BytesPerLine + x * want->BytesPerPixel;
             int g = want->ComponentsPerPixel >= 3 ? (p[0] + p[1] + p[2]) / 3 : p[0];
             differing += std::abs(g - strip.Grey(x, y)) > 85;
         }
     }
     gflFreeBitmap(want);
-    EXPECT_LE(differing, tolerance * strip.width * strip.height) << name << ": see " << actual;
+    EXPECT_LE(differing, tolerance * strip.w * strip.h) << name << ": see " << actual;
 }
 
 }  // namespace pictures

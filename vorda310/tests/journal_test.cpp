@@ -111,28 +111,12 @@ std::map<std::string, std::vector<uint8_t>> Expected(vdfilehandle fh, const Mode
 
 class JournalTest : public EngineTest {};
 
-// The writer's folder lies in memory when the system has a memory file system: a killed
-// process loses nothing that it handed to the system, so the disk's syncs only slow the test.
-class MemoryFolder {
-public:
-    explicit MemoryFolder(const std::string& fallback) : path_(fallback) {
-        char pattern[] = "/dev/shm/vordacrash-XXXXXX";
-        if (mkdtemp(pattern)) path_ = made_ = pattern;
-    }
-    ~MemoryFolder() {
-        std::error_code ignored;
-        if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_, made_;
-};
-
 TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
     vdsetwarningmode(0);
-    MemoryFolder folder(dir_);
-    const std::string file = folder.path() + "/crash.db";
+    // The writer's folder lies in memory when the system has a memory file system: a killed
+    // process loses nothing that it handed to the system, so the disk's syncs only slow the test.
+    zeftest::TempDir inMemory("vordacrash-", "/dev/shm");
+    const std::string file = (inMemory.path().empty() ? dir_ : inMemory.path()) + "/crash.db";
     StoreFile store(file, 512);
     ASSERT_EQ(store.created(), 0);
     auto* shared = static_cast<volatile int*>(
