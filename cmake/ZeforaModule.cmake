@@ -1,15 +1,20 @@
 # Helpers shared by every module's CMakeLists: the module's one test program and its benchmarks.
 
-# zef_module_tests(<module> LIBS <targets...> [DEPENDS <targets...>])
-# Builds every tests/*.cpp of the calling folder into <module>_tests and registers it with CTest;
-# DEPENDS names what must be built before the tests run (zef_test_databases for the built
-# dictionaries and databases).
+# zef_module_tests(<module> [SOURCES <files...>] LIBS <targets...> [DEPENDS <targets...>])
+# Builds every tests/*.cpp of the calling folder (or the SOURCES given, for a module whose test
+# groups keep their own lists) into <module>_tests and registers it with CTest; DEPENDS names
+# what must be built before the tests run (zef_test_databases for the built dictionaries and
+# databases).
 function(zef_module_tests module)
   if(NOT ZEF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
-  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(ARG_SOURCES)
+    set(test_sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  endif()
   if(NOT test_sources)
     return()
   endif()

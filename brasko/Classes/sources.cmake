@@ -1,0 +1,3 @@
+# Sources of the room model's objects.
+list(APPEND brasko_sources
+)

@@ -1,0 +1,4 @@
+# Tests of the interface object and its services.
+list(APPEND brasko_test_sources
+  ${CMAKE_CURRENT_LIST_DIR}/bl_settings_test.cpp
+)
