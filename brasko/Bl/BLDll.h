@@ -10,6 +10,7 @@
 #include "Bl/BLUnits.h"
 #include "Bl/BLPrintoutOptions.h"
 #include "Bl/BLErrorItem.h"
+#include "Bl/Point3D.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -22,7 +23,6 @@ class C_BLLimits;
 class C_BLPrintout;
 class PDraw;
 class StorageIO;
-struct POINT3D;
 struct DR_MINMAXPOINT;
 struct DLG_PROJECT_INFORMATION;
 struct DLG_ROOM_DESCRIPTION;
