@@ -1,3 +1,6 @@
 # Tests of the room model's calculations.
 list(APPEND brasko_test_sources
+  ${CMAKE_CURRENT_LIST_DIR}/calc_polyline_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_sound_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_device_test.cpp
 )
