@@ -268,6 +268,7 @@ class ZEF_EXPORT PPrintBase : public PPrint {
     // Loads the picture of a stream for embedding: 0, or -5011 when it cannot be had. The default
     // converts through the picture converter; a back end or a test may supply its own.
     virtual int ConvertImage(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out);
+    int ConvertMetafile(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out);
     void SetPageCounter(int page) { pageCounter_ = page; }
     void ResetPosition() { x_ = y_ = pendingHeight_ = 0; }
     // Back to the settings of a new job, no font selected: the replay starts from there, so what

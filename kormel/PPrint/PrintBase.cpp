@@ -1,8 +1,11 @@
 // Recording operations of the print job: each checks its input, builds its command and records
 // it, which applies it to the layout state at once.
 #include "PPrint/PrintBase-private.h"
+#include "PPrint/PrintPDF-private.h"
+#include "PPrint/PrintRTF-private.h"
 
 #include "ImgConv.h"
+#include "PLib/Metafile.h"
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 
@@ -13,6 +16,12 @@
 
 #define PPRINT_REPORT(...) PDEBUG_REPORT(Error, PDebug::FormatOutputString(__VA_ARGS__))
 
+
+PPrint* PPrint::Get(PPrinterType type, StorageIO* output) {
+    if (type == PPRINTER_PDF) return new (std::nothrow) PPrintPDF(output);
+    if (type == PPRINTER_RTF) return new (std::nothrow) PPrintRTF(output);
+    return nullptr;
+}
 
 PPrintBase::PPrintBase() : current_(&body_), tabs_(1, 0) {}
 
@@ -251,12 +260,67 @@ static bool SaveAs(IImgConvert* converter, const std::string& name, std::vector<
     return ok;
 }
 
+// The size of a metafile picture: a size asked for as it is, a side left 0 from the metafile's
+// frame in its proportions, both left 0 the frame at 72 dpi; false without a size.
+static bool MetafileSize(HENHMETAFILE metafile, int* width, int* height) {
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(metafile, sizeof header, &header);
+    int w = (header.rclFrame.right - header.rclFrame.left) / 10, h = (header.rclFrame.bottom - header.rclFrame.top) / 10;
+    if (*width == 0 && *height == 0) {
+        *width = MulDiv(w, 72, 254);
+        *height = MulDiv(h, 72, 254);
+    } else if (*width == 0 && h > 0) {
+        *width = MulDiv(*height, w, h);
+    } else if (*height == 0 && w > 0) {
+        *height = MulDiv(*width, h, w);
+    }
+    return *width > 0 && *height > 0;
+}
+
+// A metafile picture: embedded as its own bytes where the back end takes metafiles, else played
+// onto a white surface of its size in pixels and saved as JPEG.
+int PPrintBase::ConvertMetafile(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out) {
+    HENHMETAFILE metafile = LoadMetafileEnh(image);
+    if (!metafile) return PPRINT_ERR_IMAGE;
+    if (!MetafileSize(metafile, &width, &height)) {
+        DeleteEnhMetaFile(metafile);
+        return PPRINT_ERR_IMAGE;
+    }
+    out->Width = width;
+    out->Height = height;
+    out->BitsPerComponent = 8;
+    out->Components = 3;
+    out->Kind = ChooseImageKind(PPRINT_WMF, 3);
+    if (out->Kind == PPRINT_WMF) {
+        DeleteEnhMetaFile(metafile);
+        out->Data.resize((size_t)image->Size());
+        return image->GetData(out->Data.data(), (DWORD)out->Data.size()) == (int)out->Data.size() ? 0 : PPRINT_ERR_IMAGE;
+    }
+    std::unique_ptr<IImgConvert> converter(IImgConvert::get());
+    HDC surface = converter ? converter->CreateDC(width, height) : nullptr;
+    if (surface) {
+        RECT all{0, 0, width, height};
+        HGDIOBJ oldBrush = SelectObject(surface, GetStockObject(WHITE_BRUSH));
+        HGDIOBJ oldPen = SelectObject(surface, GetStockObject(WHITE_PEN));
+        Rectangle(surface, 0, 0, width, height);
+        SelectObject(surface, oldBrush);
+        SelectObject(surface, oldPen);
+        PlayEnhMetaFile(surface, metafile, &all);
+    }
+    DeleteEnhMetaFile(metafile);
+    if (!surface) return PPRINT_ERR_IMAGE;
+    converter->SetGrayscale(gray);
+    out->Gray = converter->IsGray() || gray;
+    std::string base = image->GetName();
+    base = base.substr(0, base.rfind('.'));
+    return SaveAs(converter.get(), base + "_Pprn.jpeg", &out->Data) ? 0 : PPRINT_ERR_IMAGE;
+}
+
 // Converts the picture into the kind the back end embeds (through an in-memory stream, nothing
-// reaches the disk). Windows metafiles that the back end does not embed as metafiles are not
-// played into pictures yet and are refused.
-int PPrintBase::ConvertImage(StorageIO* image, int, int, bool gray, PPrintLoadedImage* out) {
+// reaches the disk).
+int PPrintBase::ConvertImage(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out) {
     int kind = GetImageKindByName(image->GetName());
-    if (kind == PPRINT_WMF && ChooseImageKind(PPRINT_WMF, 3) != PPRINT_WMF) return PPRINT_ERR_IMAGE;
+    if (kind == PPRINT_WMF) return ConvertMetafile(image, width, height, gray, out);
     std::unique_ptr<IImgConvert> converter(IImgConvert::get());
     if (!converter || !converter->Load(image)) return PPRINT_ERR_IMAGE;
     if (gray) converter->SetGrayscale(true);

@@ -13,11 +13,6 @@
 #include <cstring>
 #include <locale.h>
 
-PPrint* PPrint::Get(PPrinterType type, StorageIO* output) {
-    if (type == PPRINTER_PDF) return new (std::nothrow) PPrintPDF(output);
-    return nullptr;  // the RTF back end is not part of the library yet
-}
-
 PPrintPDF::PPrintPDF(StorageIO* output) : output_(output) {
     buffer_.reserve(32768);
     for (int i = 0; i < 4; ++i) NewObject(nullptr);  // page tree, catalogue, resources, information

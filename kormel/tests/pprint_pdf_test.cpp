@@ -218,7 +218,9 @@ TEST(PPrintPdf, EmptyJobAndBrokenOutput) {
     std::unique_ptr<StorageIO> closed(StorageIO::Get(STORAGE_IO_FILE));
     std::unique_ptr<PPrint> other(PPrint::Get(PPRINTER_PDF, nullptr));
     EXPECT_EQ(other->Print(), PPRINT_ERR_OUTPUT);
-    EXPECT_EQ(PPrint::Get(PPRINTER_RTF, closed.get()), nullptr);
+    EXPECT_NE(closed->Open("/nonexistent-folder/x.pdf", STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> closedJob(PPrint::Get(PPRINTER_PDF, closed.get()));
+    EXPECT_EQ(closedJob->Print(), PPRINT_ERR_OUTPUT);
 }
 
 }  // namespace
