@@ -1,6 +1,15 @@
 # Sources of the interface object and its services.
 list(APPEND brasko_sources
+  ${CMAKE_CURRENT_LIST_DIR}/BLLibMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLDll.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLLifeCycle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLUnits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLErrorList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLDeviceModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLMail.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLKandori.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPending.cpp
 )

@@ -1,4 +1,7 @@
 # Tests of the interface object and its services.
 list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/bl_settings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_lifecycle_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_units_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_texts_test.cpp
 )
