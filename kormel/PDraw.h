@@ -39,6 +39,8 @@ enum DR_ATTRIBUTE_ID {
   DR_ATT_PARENT = 1406,        // int: parent object
   DR_ATT_PEN = 1407,           // int: pen id
   DR_ATT_DIMSTYLE_SIZE = 1422, // double on a style object: margin unit of a dimension line
+  DR_ATT_ARROWPEN = 32201,     // int: pen of an arrow
+  DR_ATT_ARROWREVERSE = 32202, // int: 1 = the arrow's tip lies at its point
 };
 
 // Object types (attribute 32000).
@@ -143,6 +145,86 @@ struct DR_SELECTAREA {
   POINT first{};
   POINT second{};
   HPEN pen = nullptr;   // the rubber band's dotted pen
+};
+
+// The text attribute node that follows every text line of the hidden-line model: pen, font,
+// alignment and the stroke measures of the text (type code 1952, 28 packed bytes).
+#define DR_NODE_TEXTATTR 1952
+#pragma pack(push, 1)
+struct DR_TEXTATTR_NODE {
+  int16_t type;      // DR_NODE_TEXTATTR
+  int16_t pen;
+  int32_t fontId;
+  int32_t textAlign;
+  double charHeight;  // strokeCharHeight x 24
+  double charWidth;   // strokeCharWidth x 24
+};
+#pragma pack(pop)
+static_assert(sizeof(DR_TEXTATTR_NODE) == 28, "text attribute node layout");
+
+// Settings of the automatic dimensioning (exported layout, 1-byte packed, 32-bit ints).
+#pragma pack(push, 1)
+struct CDimensionsSettings {
+  int32_t horizontalLocation;      // side of horizontal dimension lines: 1 above, 2 below
+  int32_t horizontalLocationMode;  // 1 by position, 2 far ones not left for the far side, 3 all near
+  int32_t verticalLocation;        // side of vertical dimension lines: 3 right, 4 left
+  int32_t verticalLocationMode;
+  int32_t group20PartType;         // the part type whose parts form group 20
+  int32_t totalDimensions;         // add the total dimensions around all parts
+  int32_t group20Enabled;
+  int32_t group10Enabled;
+  int32_t spareFlags[3];
+  int32_t group20Length, group20Width, group20Height;
+  int32_t group10Length, group10Width, group10Height;
+  int32_t includeArrows;           // arrows count in the extents used for positioning
+  double levelSpacing;             // 0 or less: 100
+  double firstLevelGap;            // 0 or less: levelSpacing
+  int32_t extensionLines;
+  int32_t dimStyle;                // style handle of inserted dimensions
+  int32_t referencePointMode;
+  double referencePoint[3];
+  double referenceCircleSize;
+  int32_t referenceCirclePen;
+  double minimumLength;
+  double spareLength;
+  double shortLength;
+};
+#pragma pack(pop)
+static_assert(sizeof(CDimensionsSettings) == 160, "dimension settings layout");
+
+// One dimension while dimension lines are placed (exported layout, 1-byte packed).
+#pragma pack(push, 1)
+struct DR_DIMENSION {
+  int32_t dimHandle;  // the dimension object; 0 for one made by the reference-point mode
+  double start;       // lower and upper end along the dimension line
+  double end;
+  double crossMin;    // extent of the dimensioned thing across the line
+  double crossMax;
+  int32_t group;
+  int32_t part;
+  int32_t style;
+  bool placed;
+  double tolerance;
+  int32_t diameter;
+};
+#pragma pack(pop)
+static_assert(sizeof(DR_DIMENSION) == 61, "dimension record layout");
+
+// One dimension line on a level: its dimension first, then those with the same ends.
+struct DR_DIMLEVELLINE {
+  DR_DIMENSION* dims[20];
+  int32_t dimCount;
+  int32_t startTerminator;  // 0: the style's
+  int32_t endTerminator;
+  int32_t textPosition;
+  int32_t reserved[2];
+  int32_t valueOverride;    // 0: the line's length
+};
+
+// One level of dimension lines on one side of the drawing.
+struct DR_DIMLEVEL {
+  DR_DIMLEVELLINE lines[50];
+  int32_t count;
 };
 
 class PDraw;
@@ -364,6 +446,57 @@ class ZEF_EXPORT PDraw {
   // (the scale is kept for a rectangle or window without size); -1 before SetDevice/SetScale.
   int ZoomWindow(HWND wnd, RECT r);
 
+  // ---- visibility of world points and lines behind the objects' boxes ----
+  // Builds the visibility model: a box per live object of type 1001, 1002, 1009 or 1012 with a
+  // coordinate system (relative to its parent's when it has one) and a size, leaving out the
+  // parents of the objects that show the model parts partA and partB (0: none). 0.
+  int InitVisibilityCheck(int partA, int partB);
+  int ReleaseVisibilityCheck();  // frees the visibility model; 0
+  // The hidden-line state of the point or line against the visibility model as seen from the
+  // eye: 0 visible, 1 partly hidden, 2 hidden; -1 when no hidden-line context can be made.
+  int GetWCSPointVisibility(const double p[3]);
+  int GetWCSLineVisibility(const double a[3], const double b[3]);
+  // The index of the first handle in list whose owner attribute (32005) is part, or -1.
+  int DimFindObjIndexWithHPart(Pvector<long, 32>* list, int part);
+
+  // ---- hidden-line 2D mode: primitives are collected in active2DModel and drawn at once ----
+  int A2InitActive2D();   // empties the model; 0
+  // Draws the model with hidden and auxiliary edges removed on hdc (or a DC of hwnd): 0, 0
+  // without touching any DC for an empty model, -1 when there is no device context.
+  int A2DrawHDC();
+  int A2CloseActive2D();  // empties the model; 0
+
+  // ---- OpenGL mode ----
+  // Makes a rendering context on hdc for the device rectangle: 0; -1 a device rectangle without
+  // size, no usable pixel format or no context to be made current; -2 without hdc.
+  int GlInitOpenGL(bool doubleBuffered);
+  int GlCloseOpenGL();     // no context current, the context deleted; 0
+  void GlSetLightsAtEye(); // light 0 behind the eye, lighting on
+  // Realises glPalette for the window and repaints it when entries changed; 0.
+  long GlOnWmQueryNewPalette(HWND wnd);
+
+  // ---- connection frame, arrows ----
+  // A rectangular frame of duct section from origin along xAxis (zAxis up), length x width x
+  // height with walls of thickness; nothing for a length below 0 or a width or height below 1. 0.
+  int DrawConnframe(const double origin[3], const double xAxis[3], const double zAxis[3], double length,
+                    double width, double height, double thickness);
+  // A new arrow object of the length from point along direction (tip at point when
+  // pointsToOrigin), drawn with the pen: its handle.
+  long CreateArrowObj(const double point[3], const double direction[3], bool pointsToOrigin, int penId,
+                      double length);
+  // Draws the arrow with its flat side to the viewer: 0; 1 (nothing drawn) when it points along
+  // the line of sight or the object has no arrow geometry.
+  int DrawArrow(long handle);
+
+  // ---- hit testing (device coordinates) ----
+  // Mode 1: the object lies in or touches the rectangle; 2: wholly inside; 3: covers the point
+  // (left, top); 4: as 3 and records where the ray meets it. False for a handle below 1, an
+  // object without extents or geometry, or another mode.
+  bool IsObjAtPos(long handle, RECT rect, int mode);
+  // Record index (0..9) of the last test: its type and five points (outputs may be null);
+  // false for an index outside 0..9 or an empty record.
+  bool GetIntersection(int index, int* type, double* fcs, double* ecs, double* wcs, double* vpcs, double* dcs);
+
   // ---- face planes ----
   DR_FACE OppositeFace(DR_FACE face) const;  // 1<->2, 3<->4, 5<->6, else 0
   // The plane parallel to a face of the extents (face 0: the face the viewer sees), offset
@@ -377,10 +510,30 @@ class ZEF_EXPORT PDraw {
   std::vector<DR_OBJECT> objects;
   DR_DATAAREA* dataArea = nullptr;
   int32_t projectHandle = 0;
+  // Hit-test state: the last test and its intersection records.
+  struct INTERSECTIONPOINT {
+    int32_t type = 0;  // 0 empty, 1..6 the face hit, 1000 a point in the object's own system
+    Cgm_point fcsPoint;
+    Cgm_point ecsPoint;
+    Cgm_point wcsPoint;
+    Cgm_point vpcsPoint;
+    Cgm_point dcsPoint;
+  };
+  struct HITTEST {
+    bool collectIntersections = false;  // a mode-4 test records its intersections
+    int32_t objHandle = 0;
+    int32_t mode = 0;
+    RECT rect{};                        // normalised: left <= right, top <= bottom
+    INTERSECTIONPOINT intersections[10];
+  } hitTest;
   DR_SELECTAREA selectArea;
   std::vector<DR_INSPOINT> insertionPoints;
   HGLRC glCurrentContext = nullptr;
   Cgm_model visibilityModel;
+  CDimensionsSettings dimSettings;
+  DR_DIMLEVEL dimLevels[4][20];  // below, above, left and right of the drawing
+  DR_DIMENSION dimensions[500];
+  int32_t dimensionCount = 0;
   int32_t id;
   DR_MODE drawMode;
   DR_MODE colorMode;

@@ -1,4 +1,5 @@
-// Dispatch of back-end operations by drawing mode, and the error reports of the drawing object.
+// Dispatch of back-end operations by drawing mode (an installed back end, else the built-in one of
+// the mode), and the error reports of the drawing object.
 #include <map>
 
 #include "PDraw/Draw-private.h"
@@ -16,7 +17,12 @@ std::map<int, PDrawBackend*>& Backends() {
 PDrawBackend& DrawBackend(const PDraw& draw) {
   static PDrawBackend none;
   auto it = Backends().find(draw.drawMode);
-  return it == Backends().end() || !it->second ? none : *it->second;
+  if (it != Backends().end() && it->second) return *it->second;
+  switch (draw.drawMode) {
+    case DR_ACTIVE2D: return Active2DDrawBackend();
+    case DR_HDC: return GdiDrawBackend();
+    default: return none;
+  }
 }
 
 void SetDrawBackend(DR_MODE mode, PDrawBackend* backend) { Backends()[mode] = backend; }

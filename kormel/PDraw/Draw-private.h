@@ -1,6 +1,6 @@
 // The seam between the drawing object and its back ends (OpenGL, hidden-line 2D, GDI). The
 // drawing object hands each back-end operation to the back end of its drawing mode; a mode
-// without a back end installed takes the operation as done and draws nothing.
+// without a back end takes the operation as done and draws nothing.
 #pragma once
 
 #include "PDraw.h"
@@ -38,16 +38,33 @@ class PDrawBackend {
   }
 };
 
-// The back end of the object's drawing mode (the one that does nothing when none is installed).
+// The back end of the object's drawing mode: the one installed for it, else the built-in one.
 PDrawBackend& DrawBackend(const PDraw& draw);
-// Installs the back end of one drawing mode (null removes it); used by the back ends themselves.
+// Installs a back end in place of a mode's built-in one (null brings the built-in one back).
 ZEF_EXPORT void SetDrawBackend(DR_MODE mode, PDrawBackend* backend);
+
+// The built-in back ends of the hidden-line 2D, GDI and OpenGL modes.
+ZEF_EXPORT PDrawBackend& Active2DDrawBackend();
+ZEF_EXPORT PDrawBackend& GdiDrawBackend();
+// The GDI text at a world point (the GDI and OpenGL modes): 0, or -1 (reported) when the font
+// cannot be made or the text cannot be written.
+ZEF_EXPORT int GdiText(PDraw& draw, const double world[3], const char* text);
+
+// Cuts the device segment a-b to the rectangle lo..hi, boundary by boundary (x minimum, x maximum,
+// y minimum, y maximum): 1 inside, 0 an end was moved, 2 nothing left.
+ZEF_EXPORT int A2ClipSegment(double a[2], double b[2], const double lo[2], const double hi[2]);
+// One boundary (0 x minimum, 1 x maximum, 2 y minimum, 3 y maximum) at value: 1, 0 or 2.
+ZEF_EXPORT int A2ClipToBoundary(int boundary, double value, double a[2], double b[2]);
 
 // Source names of reports.
 #define PDRAW_SRC_MINMAX "PDrawMinMax"
 #define PDRAW_SRC_OBJECT "PDrawObject"
 #define PDRAW_SRC_PROJOBJECT "PDrawProjObject"
 #define PDRAW_SRC_DRAW "PDraw"
+#define PDRAW_SRC_ACTIVE2D "PDrawActive2D"
+#define PDRAW_SRC_HDC "PDrawHDC"
+#define PDRAW_SRC_OPENGL ".\\PDraw\\PDrawOpenGL"
+#define PDRAW_SRC_OBJATPOS ".\\PDraw\\PDrawObjAtPos"
 
 // Reports an error through the diagnostics channel from the named source; breaks into an
 // attached debugger when the error mode word asks for it.

@@ -5,8 +5,6 @@
 // SORVEL_UPDATE_PICTURES set, or when no expected picture exists yet, it becomes the expected one.
 #pragma once
 
-#include <libgfl.h>
-#include <winport_gdi.h>
 #include <zeftest/canvas.h>
 
 #include <algorithm>
@@ -78,30 +76,6 @@ inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, i
     DeleteObject(grey);
 }
 
-// A white memory DC of w x h pixels; Read() copies its pixels out as 24-bit rows (blue, green, red).
-struct Strip : zeftest::Canvas {
-    std::vector<uint8_t> bits;
-    int stride;
-    Strip(int width, int height) : Canvas(width, height), stride((width * 3 + 3) & ~3) {}
-    void Read() {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        bi.bmiHeader.biCompression = BI_RGB;
-        bits.assign(static_cast<size_t>(stride) * h, 0);
-        SelectObject(dc, old);
-        GetDIBits(dc, bm, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
-        SelectObject(dc, bm);
-    }
-    int Grey(int x, int y) const {  // the mean of the three components
-        const uint8_t* p = bits.data() + static_cast<size_t>(y) * stride + 3 * x;
-        return (p[0] + p[1] + p[2]) / 3;
-    }
-};
-
 inline std::string ExpectedPath(const std::string& name) {
     return std::string(SORVEL_TEST_PICTURES) + "/" + name + ".png";
 }
@@ -110,34 +84,9 @@ inline std::string ExpectedPath(const std::string& name) {
 // tolerance of the pixels may differ by more than a third of the grey range.
 inline void Check(const gm_model& m, const std::string& name, const std::vector<gm_vector>& views, int options = 0,
                   double tolerance = 0.002) {
-    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
-    ASSERT_TRUE(started);
-    Strip strip(kCell * static_cast<int>(views.size()), kCell);
+    zeftest::Canvas strip(kCell * static_cast<int>(views.size()), kCell);
     for (size_t k = 0; k < views.size(); ++k) DrawView(strip.dc, kCell * static_cast<int>(k), m, views[k], options);
-    strip.Read();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string actual = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".png";
-    ASSERT_TRUE(winport::WriteDCToPNG(strip.dc, actual.c_str()));
-    std::string expected = ExpectedPath(name);
-    GFL_BITMAP* want = nullptr;
-    bool update = std::getenv("SORVEL_UPDATE_PICTURES") != nullptr;
-    if (update || gflLoadBitmap(expected.c_str(), &want, nullptr, nullptr) != GFL_NO_ERROR) {
-        ASSERT_TRUE(winport::WriteDCToPNG(strip.dc, expected.c_str()));
-        if (!update) ADD_FAILURE() << "no expected picture: wrote " << expected << "; look at it";
-        return;
-    }
-    ASSERT_EQ(want->Width, strip.w);
-    ASSERT_EQ(want->Height, strip.h);
-    int differing = 0;
-    for (int y = 0; y < strip.h; ++y) {
-        for (int x = 0; x < strip.w; ++x) {
-            const uint8_t* p = want->Data + static_cast<size_t>(y) * want->BytesPerLine + x * want->BytesPerPixel;
-            int g = want->ComponentsPerPixel >= 3 ? (p[0] + p[1] + p[2]) / 3 : p[0];
-            differing += std::abs(g - strip.Grey(x, y)) > 85;
-        }
-    }
-    gflFreeBitmap(want);
-    EXPECT_LE(differing, tolerance * strip.w * strip.h) << name << ": see " << actual;
+    zeftest::ExpectPicture(strip, ExpectedPath(name), name, tolerance, std::getenv("SORVEL_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace pictures
