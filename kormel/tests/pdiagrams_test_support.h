@@ -1,0 +1,86 @@
+// Shared pieces of the diagram classes' tests: the drawer with its line and text calls recorded,
+// the pens, fonts and grids most tests use, and the expected pictures' folder.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <zeftest/canvas.h>
+
+#include <cstdlib>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PDiagrams.h"
+#include "PDiagrams/internal/DiagramDraw.h"
+
+namespace pdtest {
+
+// Compares the canvas with the expected picture of that name (PDIAGRAMS_UPDATE_PICTURES set:
+// the canvas becomes the expected picture).
+inline void ExpectPicture(zeftest::Canvas& c, const std::string& name, double tolerance = 0.002) {
+  zeftest::ExpectPicture(c, std::string(PDIAGRAMS_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
+                         std::getenv("PDIAGRAMS_UPDATE_PICTURES") != nullptr);
+}
+
+inline PLogPen Pen(COLORREF colour, int width = 0, UINT style = PS_SOLID) {
+  PLogPen p;
+  p.lopnStyle = style;
+  p.lopnWidth.x = width;
+  p.lopnColor = colour;
+  return p;
+}
+
+inline PLogBrush Brush(COLORREF colour, UINT style = BS_SOLID) {
+  PLogBrush b;
+  b.lbStyle = style;
+  b.lbColor = colour;
+  return b;
+}
+
+inline PLogFont Font(int points, COLORREF colour = 0, int escapement = 0) {
+  PLogFont f;
+  f.lfHeight = points;
+  f.lfWeight = 400;
+  f.lfEscapement = escapement;
+  std::strcpy(f.lfFaceName, "Arial");
+  f.text_color = colour;
+  return f;
+}
+
+// Pixels of a colour in a device rectangle, also while a drawer has changed the mapping.
+inline int Count(const zeftest::Canvas& c, COLORREF colour, RECT r) {
+  int saved = SaveDC(c.dc);
+  SetMapMode(c.dc, MM_TEXT);
+  SetViewportOrgEx(c.dc, 0, 0, nullptr);
+  int n = c.Count(colour, r);
+  RestoreDC(c.dc, saved);
+  return n;
+}
+
+// The drawer with every line and text it draws recorded (in logical units).
+class Recording : public PDiagramDraw {
+ public:
+  using PDiagramDraw::PDiagramDraw;
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  struct Text {
+    int x, y;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  std::vector<Text> texts;
+  int DrawLine(int pen, int x1, int y1, int x2, int y2) override {
+    lines.push_back({x1, y1, x2, y2});
+    return PDiagramDraw::DrawLine(pen, x1, y1, x2, y2);
+  }
+  int DrawText(int font, int x, int y, unsigned align, const char* text) override {
+    texts.push_back({x, y, text ? text : ""});
+    return PDiagramDraw::DrawText(font, x, y, align, text);
+  }
+};
+
+}  // namespace pdtest
