@@ -1,3 +1,9 @@
 # Tests of the room model's objects.
 list(APPEND brasko_test_sources
+  ${CMAKE_CURRENT_LIST_DIR}/classes_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_core_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_project_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_device_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_storage_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_selection_test.cpp
 )
