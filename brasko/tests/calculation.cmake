@@ -3,4 +3,8 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/calc_polyline_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc_sound_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc_device_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_throw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_climate_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_sound_room_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_bubbles_test.cpp
 )
