@@ -1,16 +1,13 @@
 // Plan pictures of rooms for the calculation tests: the room, its split cells, its supply devices
 // and their plan throw bubbles drawn through the platform's GDI into a memory DC, and compared
-// with the expected picture kept beside the tests. The picture is also written to the temporary
-// folder, so a failing run can be looked at; with BRASKO_UPDATE_PICTURES set, or when no expected
-// picture exists yet, it becomes the expected one.
+// with the expected picture kept beside the tests (BRASKO_UPDATE_PICTURES set: it becomes the
+// expected one).
 #pragma once
 
 #include "Classes/DBRoom.h"
 #include "Classes/DBSupDevice.h"
 
 #include <gtest/gtest.h>
-#include <libgfl.h>
-#include <winport_gdi.h>
 #include <zeftest/canvas.h>
 
 #include <algorithm>
@@ -73,37 +70,13 @@ inline void DrawPlan(HDC dc, DB_Room& room) {
     DeleteObject(body);
 }
 
-// Draws the room's plan and compares it with the expected picture "name": at most tolerance of
-// the pixels may differ by more than a third of the grey range.
+// Draws the room's plan and compares it with the expected picture "name" kept beside the tests:
+// at most tolerance of the pixels may differ by more than a third of the grey range.
 inline void CheckPlanPicture(DB_Room& room, const std::string& name, double tolerance = 0.002) {
-    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
-    ASSERT_TRUE(started);
     zeftest::Canvas canvas(kPictureWidth, kPictureHeight);
     DrawPlan(canvas.dc, room);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string actual = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".png";
-    ASSERT_TRUE(winport::WriteDCToPNG(canvas.dc, actual.c_str()));
-    const std::string expected = std::string(BRASKO_TEST_PICTURES) + "/" + name + ".png";
-    GFL_BITMAP* want = nullptr;
-    const bool update = std::getenv("BRASKO_UPDATE_PICTURES") != nullptr;
-    if (update || gflLoadBitmap(expected.c_str(), &want, nullptr, nullptr) != GFL_NO_ERROR) {
-        ASSERT_TRUE(winport::WriteDCToPNG(canvas.dc, expected.c_str()));
-        if (!update) ADD_FAILURE() << "no expected picture: wrote " << expected << "; look at it";
-        return;
-    }
-    ASSERT_EQ(want->Width, canvas.w);
-    ASSERT_EQ(want->Height, canvas.h);
-    int differing = 0;
-    for (int y = 0; y < canvas.h; ++y) {
-        for (int x = 0; x < canvas.w; ++x) {
-            const uint8_t* q = want->Data + static_cast<size_t>(y) * want->BytesPerLine + x * want->BytesPerPixel;
-            const int g = want->ComponentsPerPixel >= 3 ? (q[0] + q[1] + q[2]) / 3 : q[0];
-            const COLORREF c = canvas.At(x, y);
-            differing += std::abs(g - (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3) > 85;
-        }
-    }
-    gflFreeBitmap(want);
-    EXPECT_LE(differing, tolerance * canvas.w * canvas.h) << name << ": see " << actual;
+    zeftest::ExpectPicture(canvas, std::string(BRASKO_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
+                           std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace calctest
