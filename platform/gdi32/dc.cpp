@@ -88,6 +88,7 @@ COLORREF Resolve(const DC& dc, COLORREF c) {
 
 Access::Access(DC& d, bool w) : dc(d), write(w) {
     assert(GdiLockHeld());
+    if (dc.bitmap) FlushOpenGL(*dc.bitmap);
     if (dc.bitmap && dc.bitmap->dibSection) dc.bitmap->SyncFromDib();
     if (dc.bitmap) cairo_surface_flush(dc.bitmap->surface);
 }

@@ -217,6 +217,7 @@ struct DC : Object {
     POINT origin{0, 0};              // device (0, 0) in the surface
     RECT visible{0, 0, 0, 0};        // what may be drawn, in surface pixels
     HWND window = nullptr;
+    int pixelFormat = 0;             // OpenGL pixel format of a memory DC (a window keeps its own)
     Affine play;                     // metafile playback: reference device -> this device
     bool playing = false;
     std::unique_ptr<EmfRecorder> emf;
@@ -355,6 +356,12 @@ bool Recording(const DC& dc);
 // clip of its ancestors' client areas there. Asks the windowing module: call it without our
 // lock held.
 bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT* area, RECT* clip);
+
+// ---- OpenGL output (opengl/wgl.cpp) -------------------------------------------------------
+// Puts what the OpenGL context current on this thread drew so far into the surface, when the
+// context draws there with a single-buffered format: called with the lock held before GDI reads
+// or draws the surface, so that both kinds of drawing show in the order they were made.
+void FlushOpenGL(Bitmap& surface);
 
 }  // namespace gdi32
 }  // namespace winport

@@ -48,6 +48,7 @@ bool WriteWindowToPNG(HWND window, const char* path) {
     RECT area;
     if (!winport::gdi32::WindowArea(window, true, &surface, &area, nullptr)) return false;
     GDI_LOCK;
+    winport::gdi32::FlushOpenGL(*surface);
     return WriteArea(surface->surface, area, path);
 }
 

@@ -996,3 +996,70 @@ WINPORT_API BOOL DestroyIcon(HICON icon);
 WINPORT_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                             HBRUSH flickerFree, UINT flags);
 WINPORT_API BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// ---- OpenGL pixel formats and rendering contexts (opengl/pixelformat.cpp, opengl/wgl.cpp) ----
+// Rendering goes through Mesa's off-screen renderer into the device context's bitmap or window;
+// GL and GLU themselves are Mesa's (<GL/gl.h>, <GL/glu.h>).
+#define PFD_TYPE_RGBA 0
+#define PFD_TYPE_COLORINDEX 1
+#define PFD_MAIN_PLANE 0
+#define PFD_DOUBLEBUFFER 0x00000001
+#define PFD_STEREO 0x00000002
+#define PFD_DRAW_TO_WINDOW 0x00000004
+#define PFD_DRAW_TO_BITMAP 0x00000008
+#define PFD_SUPPORT_GDI 0x00000010
+#define PFD_SUPPORT_OPENGL 0x00000020
+#define PFD_GENERIC_FORMAT 0x00000040
+#define PFD_NEED_PALETTE 0x00000080
+#define PFD_NEED_SYSTEM_PALETTE 0x00000100
+#define PFD_SWAP_EXCHANGE 0x00000200
+#define PFD_SWAP_COPY 0x00000400
+#define PFD_GENERIC_ACCELERATED 0x00001000
+#define PFD_DEPTH_DONTCARE 0x20000000
+#define PFD_DOUBLEBUFFER_DONTCARE 0x40000000
+#define PFD_STEREO_DONTCARE 0x80000000
+
+typedef struct tagPIXELFORMATDESCRIPTOR {
+    WORD nSize;
+    WORD nVersion;
+    DWORD dwFlags;
+    BYTE iPixelType;
+    BYTE cColorBits;
+    BYTE cRedBits;
+    BYTE cRedShift;
+    BYTE cGreenBits;
+    BYTE cGreenShift;
+    BYTE cBlueBits;
+    BYTE cBlueShift;
+    BYTE cAlphaBits;
+    BYTE cAlphaShift;
+    BYTE cAccumBits;
+    BYTE cAccumRedBits;
+    BYTE cAccumGreenBits;
+    BYTE cAccumBlueBits;
+    BYTE cAccumAlphaBits;
+    BYTE cDepthBits;
+    BYTE cStencilBits;
+    BYTE cAuxBuffers;
+    BYTE iLayerType;
+    BYTE bReserved;
+    DWORD dwLayerMask;
+    DWORD dwVisibleMask;
+    DWORD dwDamageMask;
+} PIXELFORMATDESCRIPTOR, *PPIXELFORMATDESCRIPTOR, *LPPIXELFORMATDESCRIPTOR;
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
+
+// The formats are numbered from 1; DescribePixelFormat answers how many there are.
+WINPORT_API int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
+WINPORT_API int DescribePixelFormat(HDC dc, int format, UINT bytes, LPPIXELFORMATDESCRIPTOR description);
+// A window's format (and a memory DC's) is set once: setting it again to another format fails.
+WINPORT_API BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
+WINPORT_API int GetPixelFormat(HDC dc);
+WINPORT_API HGLRC wglCreateContext(HDC dc);
+WINPORT_API BOOL wglDeleteContext(HGLRC context);
+// Makes the context current on this thread, drawing into the DC (null, null: none current).
+WINPORT_API BOOL wglMakeCurrent(HDC dc, HGLRC context);
+WINPORT_API HGLRC wglGetCurrentContext(void);
+WINPORT_API HDC wglGetCurrentDC(void);
+// Shows what was drawn: the back buffer of a double-buffered format, or the drawing so far.
+WINPORT_API BOOL SwapBuffers(HDC dc);
