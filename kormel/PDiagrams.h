@@ -8,3 +8,4 @@
 #include "PDiagrams/PDiagramSerialize.h"
 #include "PDiagrams/PGWCurve.h"
 #include "PDiagrams/PDiagram.h"
+#include "PDiagrams/PFlowData.h"
