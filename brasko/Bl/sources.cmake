@@ -10,6 +10,8 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/BLDeviceModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLMail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLXml.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLKandoriDoc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLKandori.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLPending.cpp
 )

@@ -1,0 +1,40 @@
+// Small functions over TinyXML for the exchange documents: reading texts, numbers and
+// attributes through handles (numbers strictly, in the C locale), adding elements, printing a
+// document compactly, and the size and depth an outside document may have before it is parsed.
+#pragma once
+
+#include <tinyxml.h>
+
+#include <string>
+
+// Limits of an outside document: TinyXML parses recursively, so a deeply nested text is refused
+// before it reaches the parser.
+constexpr size_t kBLXmlMaxSize = 1 << 20;  // bytes
+constexpr int kBLXmlMaxDepth = 32;         // nested elements
+
+// True when the text is at most kBLXmlMaxSize bytes and its elements nest at most kBLXmlMaxDepth
+// deep (comments, declarations, CDATA sections and quoted attribute values are skipped).
+bool BL_XmlWithinLimits(const char* text, size_t size);
+
+// A number as the exchange documents write it: optional blanks and sign, digits with an optional
+// point and exponent, nothing else; read in the C locale whatever the process's locale. False
+// for anything else, infinities and NaN included.
+bool BL_XmlParseDouble(const std::string& text, double* value);
+
+// The text of the handle's element (its first child, when that is a text node; TinyXML has
+// decoded the character entities), or def when there is none.
+std::string BL_XmlGetText(TiXmlHandle handle, const char* def);
+// The element's attribute, or def when the element or the attribute is missing.
+std::string BL_XmlGetAttribute(TiXmlHandle handle, const char* name, const char* def);
+// The text as a number: def when there is no text; false when there is one that is no number.
+bool BL_XmlGetTextDouble(TiXmlHandle handle, double def, double* value);
+// The attribute as a number: def when it is missing; false when it is there and no number.
+bool BL_XmlGetAttributeDouble(TiXmlHandle handle, const char* name, double def, double* value);
+
+// A new empty child element at the end of node, or null.
+TiXmlElement* BL_XmlAddElement(TiXmlNode* node, const char* name);
+// A new child element holding one text node (stored as it is, escaped when printed), or null.
+TiXmlElement* BL_XmlAddText(TiXmlNode* node, const char* name, const char* text);
+
+// The document without indentation, each top-level node followed by a line feed.
+std::string BL_XmlPrint(const TiXmlDocument& document);
