@@ -2,6 +2,8 @@
 // TrueType font with its widths, descriptor and encoding, its program embedded outside 1252.
 #include "PPrint/PrintPDF-private.h"
 
+#include "PLib/PDebug.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -15,13 +17,18 @@ void PPrintPDF::WriteFonts() {
         if (command->Type != PPRINT_FONT) continue;
         auto* font = static_cast<PPrint_Font*>(command);
         PPrintPDF_Object* object = NewObject(font);
-        if (IsBase14Font(font->Face) && CodePage() == 1252) {
+        bool standard = IsBase14Font(font->Face) && CodePage() == 1252;
+        bool replaced = !standard && !WriteTrueTypeFont(font, object);
+        if (replaced) {
+            // The texts stay readable in a standard font; the caller learns of it from Print.
+            PDEBUG_REPORT(Error, PDebug::FormatOutputString("PPrint: Can't create font \"%s\"", font->Face));
+            fontReplaced_ = true;
+        }
+        if (standard || replaced) {
             BeginObject(object);
-            WriteFormat("<</Type/Font\n/Subtype/Type1\n/BaseFont/%s\n", font->Face);
+            WriteFormat("<</Type/Font\n/Subtype/Type1\n/BaseFont/%s\n", standard ? font->Face : "Helvetica");
             WriteEncoding();
             WriteFormat(">>\nendobj\n");
-        } else {
-            WriteTrueTypeFont(font, object);
         }
     }
 }
@@ -45,15 +52,15 @@ static std::string PdfName(const char* name) {
     return out.empty() ? "Font" : out;
 }
 
-void PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
+bool PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library)) return;
+    if (FT_Init_FreeType(&library)) return false;
     FT_Module truetype = FT_Get_Module(library, "truetype");
     if (!truetype || FT_New_Memory_Face(library, font->Program, (FT_Long)font->ProgramSize, 0, &face)) {
         if (truetype) FT_Remove_Module(library, truetype);
         FT_Done_FreeType(library);
-        return;
+        return false;
     }
     const char* ps = FT_Get_Postscript_Name(face);
     std::string name = PdfName(ps ? ps : face->family_name);
@@ -105,4 +112,5 @@ void PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
     FT_Done_Face(face);
     FT_Remove_Module(library, truetype);
     FT_Done_FreeType(library);
+    return true;
 }

@@ -18,7 +18,8 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     explicit PPrintPDF(StorageIO* output);
     ~PPrintPDF() override;
 
-    // Writes the document: 0, or -5012 when the output reports an error before or after writing.
+    // Writes the document: 0, -5012 when the output reports an error before or after writing, or
+    // -5004 when a font's program could not be read again and a standard font took its place.
     int Print() override;
     double ToDeviceX(double x) override;
     double ToDeviceY(double y) override;
@@ -45,7 +46,8 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     void WriteLength(PPrintPDF_Object* length, int bytes);
 
     void WriteFonts();
-    void WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object);
+    // False (nothing written) when FreeType cannot read the font's program.
+    bool WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object);
     void WriteEncoding();
     void WriteImages();
     void WritePngData(const PPrint_Image* image);
@@ -65,4 +67,5 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     std::vector<PPrintPDF_Object*> objects_;
     bool buffering_ = false;
     std::vector<uint8_t> buffer_;
+    bool fontReplaced_ = false;
 };

@@ -149,7 +149,7 @@ int PPrintPDF::Print() {
                                                         output_->GetName() ? output_->GetName() : ""));
         return PPRINT_ERR_OUTPUT;
     }
-    return 0;
+    return fontReplaced_ ? PPRINT_ERR_FONT : 0;
 }
 
 void PPrintPDF::WriteImages() {

@@ -128,6 +128,14 @@ int PPrintRTF::Print() {
     return 0;
 }
 
+// The character set a reader decodes the font's \'hh bytes with: the job's, and for Arabic and
+// Japanese (where the job's is the default set, which readers take as Western) their own.
+static int FontCharset(int codePage, int charset) {
+    if (codePage == 1256) return ARABIC_CHARSET;
+    if (codePage == 932) return SHIFTJIS_CHARSET;
+    return charset;
+}
+
 void PPrintRTF::WriteFontTable() {
     bool any = false;
     for (PPrint_Command* command : BodyList()) any = any || command->Type == PPRINT_FONT;
@@ -139,7 +147,7 @@ void PPrintRTF::WriteFontTable() {
         if (command->Type != PPRINT_FONT) continue;
         const char* face = static_cast<PPrint_Font*>(command)->Face;
         RtfGroup entry(this);
-        WriteFormat("\\f%i\\fnil\\fcharset%i", position, GetCharset());
+        WriteFormat("\\f%i\\fnil\\fcharset%i", position, FontCharset(CodePage(), GetCharset()));
         {
             RtfGroup name(this);
             WriteFormat("\\*\\fname %s;", face);

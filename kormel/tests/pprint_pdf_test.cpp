@@ -1,5 +1,7 @@
 // Tests of the PDF writer: documents written by recorded jobs are read back by real PDF clients
 // (qpdf checks the structure, pdffonts lists the fonts, pdftotext gives back the texts).
+#include "ImgConv.h"
+#include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 #include "PPrint.h"
 #include "PPrint/PrintPDF-private.h"
@@ -221,6 +223,128 @@ TEST(PPrintPdf, EmptyJobAndBrokenOutput) {
     EXPECT_NE(closed->Open("/nonexistent-folder/x.pdf", STORAGE_IO_WRITE), 0);
     std::unique_ptr<PPrint> closedJob(PPrint::Get(PPRINTER_PDF, closed.get()));
     EXPECT_EQ(closedJob->Print(), PPRINT_ERR_OUTPUT);
+}
+
+// The picture converter's copy of a file in another format (by the target's extension).
+std::string Converted(const std::string& source, const char* name) {
+    std::string target = TempPath(name);
+    std::unique_ptr<IImgConvert> converter(IImgConvert::get());
+    EXPECT_TRUE(converter->Load(source.c_str()));
+    EXPECT_TRUE(converter->Save(target.c_str()));
+    return target;
+}
+
+// The images pdfimages lists: width, height, colour space and encoding of each.
+std::vector<std::string> ListedImages(const std::string& pdf) {
+    std::vector<std::string> images;
+    std::string list = RunTool("pdfimages -list " + pdf);
+    size_t at = list.find("----");
+    at = at == std::string::npos ? at : list.find('\n', at);
+    while (at != std::string::npos && at + 1 < list.size()) {
+        size_t end = list.find('\n', at + 1);
+        std::string line = list.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        char type[16], color[16], enc[16];
+        int page, num, width, height, comp, bpc;
+        if (sscanf(line.c_str(), "%d %d %15s %d %d %15s %d %d %15s", &page, &num, type, &width, &height, color, &comp,
+                   &bpc, enc) == 9)
+            images.push_back(std::to_string(width) + "x" + std::to_string(height) + " " + color + " " + enc);
+        at = end;
+    }
+    return images;
+}
+
+// JPEG pictures keep their data, grey pictures become grey, metafiles are played into pictures of
+// their placed size; each document is read by the PDF clients.
+TEST(PPrintPdf, JpegGreyAndMetafilePictures) {
+    std::string png = WritePng("source.png");
+    const struct Case {
+        const char* file;
+        std::string picture;
+        int width, height;
+        bool gray;
+        const char* listed;
+        bool red;  // the picture's red half shows on the page
+    } cases[] = {
+        {"jpeg.pdf", Converted(png, "photo.jpeg"), 0, 0, false, "144x72 rgb jpeg", true},
+        {"grey.pdf", png, 0, 0, true, "144x72 gray", false},
+        {"metafile.pdf", Converted(png, "drawing.wmf"), 400, 200, false, "400x200 rgb jpeg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = TempPath(c.file);
+        std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+        ASSERT_EQ(out->Open(path.c_str(), STORAGE_IO_WRITE), 0);
+        std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+        job->NewPage();
+        ASSERT_EQ(job->PrintImage(0, c.picture.c_str(), c.width, c.height, c.gray), 0);
+        ASSERT_EQ(job->Print(), 0);
+        out->Flush();
+        out->Close();
+        int status = 0;
+        std::string check = RunTool("qpdf --check " + path, &status);
+        EXPECT_EQ(status, 0) << check;
+        std::vector<std::string> images = ListedImages(path);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].compare(0, strlen(c.listed), c.listed), 0) << images[0];
+        std::string page = TempPath("picture-kind");
+        RunTool("pdftoppm -png -r 30 -singlefile " + path + " " + page);
+        EXPECT_EQ(RedInTopRows(page + ".png", 10), c.red);
+    }
+}
+
+TEST(PPrintPdf, ObjectNumbersWithAPicture) {
+    std::string png = WritePng("numbered.png");
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(out->Open(TempPath("numbers-picture.pdf").c_str(), STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    job->SetCodePage(1250);
+    job->SetFont(job->CreateFont("DejaVu Sans", 10, 0));
+    job->NewPage();
+    job->PrintText(0, 1, "%s", "one");
+    job->NewLine(1);
+    ASSERT_EQ(job->PrintImage(0, png.c_str(), 0, 0, false), 0);
+    job->NewPage();
+    ASSERT_EQ(job->Print(), 0);
+    std::string pdf(out->Size(), 0);
+    out->GetData(&pdf[0], (DWORD)pdf.size());
+    // Font 5, descriptor 6, font file 7, its length 8; picture 9, its length 10; pages 11 and 14
+    // with contents 12 and 15 and their lengths 13 and 16; 17 cross-reference entries.
+    EXPECT_NE(pdf.find("/FontFile2 7 0 R"), std::string::npos);
+    EXPECT_NE(pdf.find("9 0 obj\n<</Type/XObject"), std::string::npos);
+    EXPECT_NE(pdf.find("/Length 10 0 R"), std::string::npos);
+    EXPECT_NE(pdf.find("/XObject<</I9 9 0 R"), std::string::npos);
+    EXPECT_NE(pdf.find("/Kids[11 0 R\n14 0 R\n]"), std::string::npos);
+    EXPECT_NE(pdf.find("/Contents[12 0 R]"), std::string::npos);
+    EXPECT_NE(pdf.find("/Contents[15 0 R]"), std::string::npos);
+    EXPECT_NE(pdf.find("xref\n0 17\n0000000000 65535 f \n"), std::string::npos);
+    EXPECT_NE(pdf.find("trailer\n<</Size 17\n"), std::string::npos);
+    out->Close();
+}
+
+// A font whose program FreeType cannot read again when the document is written is reported and
+// replaced by a standard font; the document stays whole and Print says so.
+TEST(PPrintPdf, AnUnreadableFontProgramIsReported) {
+    std::string path = TempPath("replaced.pdf");
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(out->Open(path.c_str(), STORAGE_IO_WRITE), 0);
+    std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
+    job->SetCodePage(1250);
+    int font = job->CreateFont("DejaVu Sans", 10, 0);
+    ASSERT_GT(font, 0);
+    job->SetFont(font);
+    job->NewPage();
+    job->PrintText(0, 1, "%s", "still readable");
+    auto* recorded = static_cast<PPrint_Font*>(static_cast<PPrintBase*>(job.get())->BodyList()[font - 1]);
+    memset(recorded->Program, 0, 16);
+    EXPECT_EQ(job->Print(), PPRINT_ERR_FONT);
+    EXPECT_NE(strstr(PDebug::GetLastErrorFile(), "PdfFonts.cpp"), nullptr) << PDebug::GetLastErrorFile();
+    out->Flush();
+    out->Close();
+    int status = 0;
+    std::string check = RunTool("qpdf --check " + path, &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(RunTool("pdffonts " + path).find("Helvetica"), std::string::npos);
+    EXPECT_NE(RunTool("pdftotext " + path + " -").find("still readable"), std::string::npos);
 }
 
 }  // namespace

@@ -229,6 +229,26 @@ TEST(PPrintRtf, PagesTextsAndTables) {
     EXPECT_NE(rtf.find("{\\pict\\wmetafile2\\picw602\\pich402\\picwgoal3401\\pichgoal2267\r\n"), std::string::npos);
 }
 
+TEST(PPrintRtf, FontCharsetsFollowTheCodePage) {
+    // Arabic and Japanese name their own sets: under the default set readers decode the bytes
+    // as Western letters.
+    const int cases[][2] = {{1252, 0}, {1250, 238}, {1251, 204}, {1257, 186}, {1256, 178}, {932, 128}};
+    for (const auto& c : cases) {
+        std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+        ASSERT_EQ(out->Open("charset.rtf", STORAGE_IO_WRITE), 0);
+        std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_RTF, out.get()));
+        ASSERT_EQ(job->SetCodePage(c[0]), 0);
+        job->CreateFont("DejaVu Sans", 10, 0);
+        ASSERT_EQ(job->Print(), 0);
+        std::string rtf((size_t)out->Size(), 0);
+        out->GetData(&rtf[0], (DWORD)rtf.size());
+        char expected[64];
+        snprintf(expected, sizeof expected, "\\ansicpg%d{\\fonttbl{\\f1\\fnil\\fcharset%d{", c[0], c[1]);
+        EXPECT_NE(rtf.find(expected), std::string::npos) << rtf;
+        out->Close();
+    }
+}
+
 // A job whose pictures are stand-ins of a given pixel size, so the scales can be checked.
 class SizedPictureJob : public PPrintRTF {
  public:
