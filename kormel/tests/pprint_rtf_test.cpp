@@ -432,7 +432,11 @@ TEST(PPrintRtf, DocumentsReadBackByLibreOffice) {
     EXPECT_GT(PixelsNear(page + ".png", 255, 0, 0), 400) << "the red texts and the pictures' red halves";
     EXPECT_GT(PixelsNear(page + ".png", 0, 0, 255), 100) << "the drawing's blue outlines";
     EXPECT_GT(PixelsNear(page + ".png", 200, 255, 200), 200) << "the drawing's green fill";
-    if (const char* keep = getenv("ZEF_KEEP_RENDER")) RunTool("cp " + page + ".png " + dir.file("pages.pdf") + " " + keep);
+    std::string metafile = dir.file("metafile-1");
+    RunTool("pdftoppm -png -r 50 -f 1 -l 1 -singlefile " + dir.file("metafile.pdf") + " " + metafile);
+    EXPECT_GT(PixelsNear(metafile + ".png", 255, 0, 0), 1000) << "the metafile picture's red half";
+    // To look at them: ZEF_KEEP_RENDER names a folder that receives the PDFs and the page render.
+    if (const char* keep = getenv("ZEF_KEEP_RENDER")) RunTool("cp " + dir.path() + "/*.pdf " + page + ".png " + keep);
 }
 
 }  // namespace
