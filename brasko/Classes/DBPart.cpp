@@ -18,11 +18,6 @@ double SettingAtt(C_BLDll* owner, const char* key, int attid, double missing) {
 
 }  // namespace
 
-void PART_KEY::Clear() {
-    std::memset(PartClassID, 0, sizeof PartClassID);
-    std::memset(PartID, 0, sizeof PartID);
-}
-
 double SettingDefault(C_BLDll* owner, const char* key) { return SettingAtt(owner, key, 1403, 0.0); }
 double SettingMin(C_BLDll* owner, const char* key) { return SettingAtt(owner, key, 1401, kNoMinimum); }
 double SettingMax(C_BLDll* owner, const char* key) { return SettingAtt(owner, key, 1402, kNoMaximum); }

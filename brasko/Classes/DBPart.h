@@ -4,6 +4,7 @@
 // out in metres.
 #pragma once
 
+#include "Bl/KandoriKey.h"
 #include "Calculation/Geometry.h"
 #include "Classes/DBObj.h"
 #include "PLib/NullValues.h"
@@ -12,17 +13,9 @@
 
 class C_BLDll;
 
-#pragma pack(push, 1)
-// Link of a device to a part of the CAD product; a new key has both texts empty.
-struct PART_KEY {
-    char PartClassID[8];
-    char PartID[50];
-
-    PART_KEY() { Clear(); }
-    void Clear();
-};
-#pragma pack(pop)
-static_assert(sizeof(PART_KEY) == 58, "CAD key layout");
+// Link of a device to a part of the CAD product: the interface's key (its drawing handle and part
+// identifier), one type for the model and the exchange. A new key is value-initialised (both empty).
+using PART_KEY = KANDORI_KEY;
 
 // A setting of the technical database: the "clB" object named by key. Its default (1403, 0 when
 // absent), minimum (1401, -99999999999 when absent) and maximum (1402, 99999999999 when absent).

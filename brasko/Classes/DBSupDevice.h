@@ -136,7 +136,7 @@ public:
     // ---- bound ----------------------------------------------------------------------------------------------
     int32_t PlanAngle;  // 1239: whole degrees clockwise; device +x along room (cos a, -sin a)
     double JetAngle;    // 1415: degrees from straight down (90 horizontal)
-    PART_KEY Key;       // 1511 (8 bytes), 1512 (50 bytes)
+    PART_KEY Key{};     // 1511 (8 bytes), 1512 (50 bytes)
 
     Pvector<THROWBUBBLE, 32> Bubbles;  // made by MakeBubbles, never stored
 

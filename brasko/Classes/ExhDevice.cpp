@@ -69,7 +69,7 @@ int DB_ExhDevice::SetDefaults() {
     DamperMode = static_cast<int32_t>(ClampedDefault(Owner, "ExhaustDamper_Combo"));
     DamperFlag = Tech_GetIntAtt(Owner->TechDb, const_cast<char*>("clE"), Name, 1103, 0);
     KFactor = Tech_GetFloatAtt(Owner->TechDb, const_cast<char*>("AED"), Name, 1410, 0);
-    for (PART_KEY& key : Keys) key.Clear();
+    for (PART_KEY& key : Keys) key.Set(nullptr, nullptr);
     return 0;
 }
 
@@ -83,8 +83,8 @@ int DB_ExhDevice::Load() {
         const std::vector<std::string> classFields = Fields(classes);
         const std::vector<std::string> partFields = Fields(parts);
         for (size_t i = 0; i < classFields.size() && i < partFields.size(); ++i) {
-            PART_KEY key;
-            CopyField(key.PartClassID, sizeof key.PartClassID, classFields[i]);
+            PART_KEY key{};
+            CopyField(key.AcadHandle, sizeof key.AcadHandle, classFields[i]);
             CopyField(key.PartID, sizeof key.PartID, partFields[i]);
             Keys.push_back(key);
         }
@@ -102,7 +102,7 @@ int DB_ExhDevice::Save() {
             classes += '\t';
             parts += '\t';
         }
-        classes.append(Keys[i].PartClassID, strnlen(Keys[i].PartClassID, sizeof Keys[i].PartClassID));
+        classes.append(Keys[i].AcadHandle, strnlen(Keys[i].AcadHandle, sizeof Keys[i].AcadHandle));
         parts.append(Keys[i].PartID, strnlen(Keys[i].PartID, sizeof Keys[i].PartID));
     }
     for (const auto& [attid, text] : {std::pair<int, const std::string*>{kAttKeyClass, &classes},

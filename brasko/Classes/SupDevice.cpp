@@ -41,7 +41,7 @@ DB_SupDevice::DB_SupDevice(int32_t id, C_BLDll* owner, const char* code)
     std::memset(&FlowData, 0, sizeof FlowData);
     AddBinding(&PlanAngle, 1239, 1, sizeof PlanAngle);
     AddBinding(&JetAngle, 1415, 1, sizeof JetAngle);
-    AddBinding(Key.PartClassID, 1511, sizeof Key.PartClassID, 1);
+    AddBinding(Key.AcadHandle, 1511, sizeof Key.AcadHandle, 1);
     AddBinding(Key.PartID, 1512, sizeof Key.PartID, 1);
     UpdateFromProduct();
 }
@@ -121,7 +121,7 @@ int DB_SupDevice::LoadProduct() {
     PlanAngle = 0;
     Bubbles.RemoveAll();
     LoadFlowData(Owner->KandoriDb, Name, "ASD", &FlowData);
-    Key.Clear();
+    Key.Set(nullptr, nullptr);
     return 0;
 }
 

@@ -25,15 +25,19 @@ ModelHost::ModelHost(const char* technical) : C_BLDll(BL_MODE_DESKTOP, nullptr) 
               0);
     Tech_SetFieldSeparators(TechDb, const_cast<char*>(" -"));
     Tech_SetFieldSeparators(KandoriDb, const_cast<char*>(" -"));
-    Factory = new CDB_ObjFactory;
-    Limits = new C_BLLimits;
+    // The interface object may make its factory and limits checker itself.
+    if (!Factory) Factory = new CDB_ObjFactory;
+    if (!Limits) Limits = new C_BLLimits;
     Limits->SetOwner(this);
 }
 
 ModelHost::~ModelHost() {
-    delete Factory;  // every model object, the project with it
+    // Every model object goes (the project with it) while the databases are still open.
+    delete Factory;
+    Factory = nullptr;
     Project = nullptr;
     delete Limits;
+    Limits = nullptr;
     Tech_CloseDb(KandoriDb);
     Tech_CloseDb(TechDb);
     Proj_ReleaseDb(ProjectDb);

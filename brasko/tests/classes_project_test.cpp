@@ -285,32 +285,32 @@ TEST_F(RoomTest, TheExhaustDeviceTakesItsDefaultsAndItsKeysKeepTheirPositions) {
     EXPECT_EQ(exhaust->DamperMode, 2);
     EXPECT_EQ(exhaust->DamperFlag, 2);
     EXPECT_DOUBLE_EQ(exhaust->KFactor, 2);
-    PART_KEY key;
-    std::strcpy(key.PartClassID, "83");
+    PART_KEY key{};
+    std::strcpy(key.AcadHandle, "1F3");
     std::strcpy(key.PartID, "A1");
     exhaust->Keys.push_back(key);
     std::strcpy(key.PartID, "A2");
     exhaust->Keys.push_back(key);
-    key.Clear();
+    key.Set(nullptr, nullptr);
     std::strcpy(key.PartID, "A3");  // an empty class keeps its place
     exhaust->Keys.insert(exhaust->Keys.begin(), key);
     ASSERT_EQ(project_->Save(), 0);
     short count = 0;
     char* text = static_cast<char*>(Proj_GetAtt(host_.ProjectDb, exhaust->GetId(), 1511, &count, nullptr, 0));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text, static_cast<size_t>(count)), "\t83\t83");
+    EXPECT_EQ(std::string(text, static_cast<size_t>(count)), "\t1F3\t1F3");
     Proj_ReleaseAtt(text);
     ASSERT_EQ(project_->Load(), 0);
     DB_ExhDevice* loaded = project_->Rooms.GetAt(0)->ExhDevice;
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->Keys.size(), 3u);
-    EXPECT_STREQ(loaded->Keys[0].PartClassID, "");
+    EXPECT_STREQ(loaded->Keys[0].AcadHandle, "");
     EXPECT_STREQ(loaded->Keys[0].PartID, "A3");
-    EXPECT_STREQ(loaded->Keys[2].PartClassID, "83");
+    EXPECT_STREQ(loaded->Keys[2].AcadHandle, "1F3");
     EXPECT_STREQ(loaded->Keys[2].PartID, "A2");
 
     // Three class fields and two part fields give two keys.
-    const char classes[] = "83\t83\t83", parts[] = "B1\tB2";
+    const char classes[] = "1F3\t1F4\t1F5", parts[] = "B1\tB2";
     Proj_SetAtt(host_.ProjectDb, loaded->GetId(), 1511, sizeof classes - 1, const_cast<char*>(classes));
     Proj_SetAtt(host_.ProjectDb, loaded->GetId(), 1512, sizeof parts - 1, const_cast<char*>(parts));
     loaded->Load();

@@ -89,8 +89,8 @@ void Fill(DB_Project* project, int rooms, int parts) {
             if (p == 0) {
                 part = room->CreatePart(TYPEID_EXHDEVICE, 0, "TEV-125");
                 auto* exhaust = static_cast<DB_ExhDevice*>(part);
-                PART_KEY key;
-                std::snprintf(key.PartClassID, sizeof key.PartClassID, "72");
+                PART_KEY key{};
+                std::snprintf(key.AcadHandle, sizeof key.AcadHandle, "2A%d", r % 100);
                 std::snprintf(key.PartID, sizeof key.PartID, "E%d", r);
                 exhaust->Keys.push_back(key);
                 exhaust->Keys.push_back(key);
@@ -103,7 +103,7 @@ void Fill(DB_Project* project, int rooms, int parts) {
                 auto* device = static_cast<DB_SupDevice*>(part);
                 device->PlanAngle = 90 * (p % 4);
                 device->JetAngle = 45 + p;
-                std::snprintf(device->Key.PartClassID, sizeof device->Key.PartClassID, "83");
+                std::snprintf(device->Key.AcadHandle, sizeof device->Key.AcadHandle, "1B%d", p % 100);
                 std::snprintf(device->Key.PartID, sizeof device->Key.PartID, "D%d-%d", r, p);
             }
             ASSERT_NE(part, nullptr);
