@@ -69,16 +69,34 @@ class Recording : public PDiagramDraw {
   };
   struct Text {
     int x, y;
+    unsigned align;
     std::string text;
+  };
+  struct ValueLine {
+    float x1, y1, x2, y2;
+  };
+  struct Circle {
+    int x, y, radius;
   };
   std::vector<Line> lines;
   std::vector<Text> texts;
+  std::vector<ValueLine> valueLines;
+  std::vector<Circle> circles;
+  int DrawLineVal(int pen, float x1, float y1, float x2, float y2) override {
+    valueLines.push_back({x1, y1, x2, y2});
+    return PDiagramDraw::DrawLineVal(pen, x1, y1, x2, y2);
+  }
+  int DrawCircle(int pen, int brush, int x, int y, int radius) override {
+    int r = PDiagramDraw::DrawCircle(pen, brush, x, y, radius);
+    if (r == 0) circles.push_back({x, y, radius});
+    return r;
+  }
   int DrawLine(int pen, int x1, int y1, int x2, int y2) override {
     lines.push_back({x1, y1, x2, y2});
     return PDiagramDraw::DrawLine(pen, x1, y1, x2, y2);
   }
   int DrawText(int font, int x, int y, unsigned align, const char* text) override {
-    texts.push_back({x, y, text ? text : ""});
+    texts.push_back({x, y, align, text ? text : ""});
     return PDiagramDraw::DrawText(font, x, y, align, text);
   }
 };
