@@ -3,6 +3,7 @@
 #include "Classes/DBPart.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLText.h"
 #include "PTech/PTech.h"
 
 #include <cstring>
@@ -43,10 +44,7 @@ CDB_Part::CDB_Part(int32_t id, C_BLDll* owner, int16_t typeId, int16_t subTypeId
     AddBinding(Text2, 1509, sizeof Text2, 1);
     AddBinding(Size, 1404, 3, sizeof Size[0]);
     AddBinding(static_cast<double*>(Cs), 1405, 16, sizeof(double));
-    if (name) {
-        std::strncpy(Name, name, sizeof Name - 1);
-        Name[sizeof Name - 1] = 0;
-    }
+    BL_CopyText(Name, name);
     SetDefaultPosition();
 }
 

@@ -3,6 +3,7 @@
 #include "Classes/DBExhDevice.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLText.h"
 #include "Calculation/DeviceCalc.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -135,8 +136,7 @@ int DB_ExhDevice::GetPressureDropText(char* text, int size, int pressureUnit) {
     for (int mode = 1; mode <= 3; ++mode) drops[mode - 1] = GetPressureDrop(mode);
     if (drops[0] < 0 && drops[1] < 0 && drops[2] < 0) {
         if (size > 0) {
-            std::strncpy(text, "no data", static_cast<size_t>(size));
-            text[size - 1] = 0;
+            BL_CopyText(text, static_cast<size_t>(size), "no data");
         }
         return -2;
     }

@@ -4,6 +4,7 @@
 #include "Classes/DBProject.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLText.h"
 #include "Classes/DBPart.h"
 #include "Classes/DBRoom.h"
 #include "Classes/ObjFactory.h"
@@ -21,10 +22,7 @@ constexpr int kAttFavoritesDisplacement = 1601;
 constexpr int kFavoriteCodeLength = 128;  // one slot of 1600 and 1601
 constexpr int kSettingCodeLength = 100;   // one item of "clB" 1604
 
-void CopyCut(char* out, size_t room, const char* text) {
-    std::strncpy(out, text, room - 1);
-    out[room - 1] = 0;
-}
+void CopyCut(char* out, size_t room, const char* text) { BL_CopyText(out, room, text); }
 
 // The choices a project may store; another value (a damaged or missing attribute) is not taken.
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> choices) {

@@ -5,6 +5,7 @@
 #include "Classes/DBRoom.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLText.h"
 #include "Classes/DBExhDevice.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBSupDevice.h"
@@ -34,7 +35,7 @@ void Warn(const char* text) { PDEBUG_REPORT(Warning, text); }
 template <size_t N>
 void SetField(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    std::strncpy(field, text, N);
+    std::memcpy(field, text, strnlen(text, N));
 }
 
 // The supply devices of a room set aside for the length of a search and put back, with the room
@@ -147,7 +148,7 @@ int DB_Room::TryFamily(const char* family, CDB_List<DB_SupDevice>* pool) {
     DB_SupDevice* first = pool->GetAt(0);
     if (!first) return -1;
     std::memset(first->Name, 0, sizeof first->Name);
-    std::strncpy(first->Name, family, sizeof first->Name - 1);
+    BL_CopyText(first->Name, family);
     first->LoadClassification();
     for (int i = 1; i < pool->size(); ++i) pool->GetAt(i)->CopyClassificationFrom(*first);
 
@@ -215,7 +216,7 @@ int DB_Room::PlaceSupplyDevices(const char* code, int count, CDB_List<DB_SupDevi
             DB_SupDevice* device = pool->GetAt(i);
             if (i == 0) {
                 std::memset(device->Name, 0, sizeof device->Name);
-                std::strncpy(device->Name, code, sizeof device->Name - 1);
+                BL_CopyText(device->Name, code);
                 device->LoadProduct();
             } else {
                 device->CopyProductFrom(*pool->GetAt(0));

@@ -4,6 +4,7 @@
 #include "Classes/DBSupDevice.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLText.h"
 #include "Calculation/DeviceCalc.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -259,8 +260,7 @@ int DB_SupDevice::GetPressureDropText(char* text, int length, int pressureUnit) 
     for (int mode = 1; mode <= 3; ++mode) drops[mode - 1] = GetPressureDrop(mode);
     if (drops[0] < 0 && drops[1] < 0 && drops[2] < 0) {
         if (length > 0) {
-            std::strncpy(text, "no data", static_cast<size_t>(length));
-            text[length - 1] = 0;
+            BL_CopyText(text, static_cast<size_t>(length), "no data");
         }
         return -2;
     }
