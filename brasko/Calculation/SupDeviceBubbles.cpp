@@ -21,13 +21,21 @@ int DB_Room::MakeAllBubbles(int view, double endVelocity) {
     return 0;
 }
 
+// The room views' entry to the outline makers: a point division refused on the way (the integer
+// exception of POINT3D::operator/) ends here as a warning, with no bubbles, and -1.
 int DB_SupDevice::MakeBubbles(int view, double endVelocity) {
     if (!CurrentRoom()) return -1;
     Bubbles.RemoveAll();
-    if (view == kPlanView)
-        MakePlanBubbles(endVelocity);
-    else
-        MakeSideBubbles(view, endVelocity);
+    try {
+        if (view == kPlanView)
+            MakePlanBubbles(endVelocity);
+        else
+            MakeSideBubbles(view, endVelocity);
+    } catch (int) {
+        CALC_WARN("Cannot make throw bubbles for device %s.", Name);
+        Bubbles.RemoveAll();
+        return -1;
+    }
     for (int i = 0; i < Bubbles.Count(); ++i) {
         THROWBUBBLE& b = Bubbles[i];
         GetBubbleBox(view, &b.x1, &b.x2, &b.y1, &b.y2);
