@@ -1,5 +1,5 @@
-// The information box of the functions below the message-box layer (see InfoBox.h).
-#include "PLib/InfoBox.h"
+// The information box of the functions below the message-box layer (see internal/InfoBox.h).
+#include "PLib/internal/InfoBox.h"
 
 #include "PLib/gwstate.h"
 

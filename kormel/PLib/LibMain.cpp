@@ -2,10 +2,10 @@
 // objects and builds them in their fixed order before any other static object of the library;
 // the entry routine's attach steps run once they exist, its detach steps before they go.
 #include "PLib/PDebug.h"
-#include "PLib/PMemoryTrack.h"
+#include "PLib/internal/PMemoryTrack.h"
 #include "PLib/gwstate.h"
-#include "PProj/PProjInstance.h"
-#include "PTech/TechInstance.h"
+#include "PProj/internal/PProjInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The raw allocator of the tracked memory: Windows global memory, allocated moveable and locked
 // for the block's whole life, found again from its address to be resized or freed.
-#include "PLib/MemoryAlloc.h"
+#include "PLib/internal/MemoryAlloc.h"
 
 #include "PLib/PDebug.h"
 

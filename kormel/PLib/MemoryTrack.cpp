@@ -2,9 +2,9 @@
 // live blocks with the source position that allocated them, checks and reports them.
 #include "PLib/MemoryTrack.h"
 
-#include "PLib/MemoryAlloc.h"
+#include "PLib/internal/MemoryAlloc.h"
 #include "PLib/PDebug.h"
-#include "PLib/PMemoryTrack.h"
+#include "PLib/internal/PMemoryTrack.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // bytes: the holder's text followed by "*" up to the 100th byte.
 #include "PLib/gwflock.h"
 
-#include "PLib/InfoBox.h"
+#include "PLib/internal/InfoBox.h"
 
 #include <winport.h>
 

@@ -1,7 +1,7 @@
 // The gw library's memory blocks over locked movable global memory.
 #include "PLib/gwmemory.h"
 
-#include "PLib/InfoBox.h"
+#include "PLib/internal/InfoBox.h"
 
 void* gwGmalloc(unsigned size, LONG /*tag*/) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, size);

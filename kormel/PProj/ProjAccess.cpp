@@ -1,6 +1,6 @@
 // Access marks of project records (attribute 7701: per mode text, the local date and time it
 // was last marked), their comparison, and the accessory test of a part (attribute 1203).
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include "PLib/DateTypes.h"
 #include "PLib/gwmemory.h"

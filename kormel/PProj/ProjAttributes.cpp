@@ -2,7 +2,7 @@
 // typed accessors whose item width follows from the ID modulo 1000, the string ring, texts in
 // UTF-16 over the code page of a language, class
 // operations, part-handle attributes and their move onto another page when records are copied.
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include "PLib/gwmemory.h"
 #include "PLib/internal/AttributeType.h"

@@ -5,8 +5,8 @@
 // other programs that a file is held for writing. The holder also keeps a handle that holds the
 // file through the layer (a lock that ends with the process), so a mark left behind by a program
 // that crashed can be told from that of a live holder.
-#include "PProj/PProjInstance.h"
-#include "PProj/PProjTestSeam.h"
+#include "PProj/internal/PProjInstance.h"
+#include "PProj/internal/PProjTestSeam.h"
 
 #include "PLib/gwstring.h"
 

@@ -1,7 +1,7 @@
 // Project instances: creation over a checked data dictionary, the handle table, the in-memory
 // working database (opened, emptied, closed), record access by number and the rules of record
 // numbers that pages and parts share.
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include "PLib/Files.h"
 #include "PLib/MemoryTrack.h"

@@ -1,7 +1,7 @@
 // Pages of a project: records of class "PPG" numbered k * 1000000, each followed in key order
 // by the parts numbered within its million. Creating (with automatic numbering), deleting and
 // copying pages, the current page, and the page lists.
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Part lists of a page: all parts, the parts of one supply or exhaust unit in the order of their
 // air-side index (attribute 7702), searches by the keys 1100 and 1101, the cases that hold parts
 // (attribute 1202) and the parts inside one case sorted by air side.
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include "PLib/gwmemory.h"
 

@@ -2,7 +2,7 @@
 // Creating them (with automatic numbering above the page's highest record), deleting them with
 // or without their accessories, copying them between pages and projects, and collecting the
 // accessories that name a part as their owner (attribute 1203).
-#include "PProj/PProjInstance.h"
+#include "PProj/internal/PProjInstance.h"
 
 #include <utility>
 #include <vector>

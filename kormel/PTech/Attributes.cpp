@@ -2,7 +2,7 @@
 // and object name, by object name alone through the name index, or from a record in hand. Texts
 // come back in two rings of the calling thread (one for the named reads, one for reads from a
 // record).
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/PDebug.h"
 #include "PLib/internal/AttributeType.h"

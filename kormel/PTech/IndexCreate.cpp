@@ -3,7 +3,7 @@
 // pattern to the most general, and written as the index file (a header naming the data file's
 // state, then the tables) through the layer's safe replacement, with the data file's permissions,
 // beside the data file or, when its folder cannot be written, in the user's cache folder.
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/Files.h"
 #include "PLib/PDebug.h"

@@ -2,7 +2,7 @@
 // the data file (its header names the data file's size and write time), reading it (checked
 // against its own counts, so a damaged file is never read past its end), the lookup the
 // attribute readers make, and Tech_UseIndex.
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"

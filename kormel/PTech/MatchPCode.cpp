@@ -1,7 +1,7 @@
 // Product-code matching of the technical-database interface: the per-database separator and
 // wildcard sets, the match of a code against a pattern, and the ordering of patterns from the
 // most specific to the most general that orders the name index.
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/PDebug.h"
 

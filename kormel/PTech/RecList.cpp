@@ -1,7 +1,7 @@
 // Record walks of the technical-database interface: first, next and previous records of the file
 // or of one class, exact and key-or-next reads, and collecting the records of a class, or those
 // whose pattern names match a product code, into a caller's list.
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/PDebug.h"
 

@@ -1,6 +1,6 @@
 // Opening and closing technical databases, the handle check and loan refusal every PTech call
 // makes, lending the engine handle, the record-name reader and the module's start and end hooks.
-#include "PTech/TechInstance.h"
+#include "PTech/internal/TechInstance.h"
 
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"

@@ -1,6 +1,6 @@
 // The text interface's instances: opening a text database with its dictionary, the handle check,
 // closing, and the language and mode settings of an instance.
-#include "PText/TextInstance.h"
+#include "PText/internal/TextInstance.h"
 
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"

@@ -1,6 +1,6 @@
 // The language lists of a text database (record 0: the languages, the printout languages and
 // each language's own name), and replacing one text of an existing text record.
-#include "PText/TextInstance.h"
+#include "PText/internal/TextInstance.h"
 
 #include "PLib/PDebug.h"
 

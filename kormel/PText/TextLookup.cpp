@@ -1,7 +1,7 @@
 // Text lookups: a text by number in a language, with the fallback language, the number prefix,
 // the missing-text policy, the escapes and the ring of five result buffers; and the raw reads of
 // text records. Texts from the database are data only, never a format.
-#include "PText/TextInstance.h"
+#include "PText/internal/TextInstance.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // behaviour with tracking switched off.
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"
-#include "PLib/PMemoryTrack.h"
+#include "PLib/internal/PMemoryTrack.h"
 #include "PLib/gwmemory.h"
 #include "plib_test_support.h"
 

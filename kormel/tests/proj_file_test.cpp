@@ -5,7 +5,7 @@
 // files are refused.
 #include "proj_test_support.h"
 
-#include "PProj/PProjTestSeam.h"
+#include "PProj/internal/PProjTestSeam.h"
 
 #include <winport.h>
 
