@@ -6,7 +6,7 @@
 // file through the layer (a lock that ends with the process), so a mark left behind by a program
 // that crashed can be told from that of a live holder.
 #include "PProj/internal/PProjInstance.h"
-#include "PProj/internal/PProjTestSeam.h"
+#include "PProj/internal/SaveStepSeam.h"
 
 #include "PLib/gwstring.h"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-ProjSaveStepHook saveStepHook = nullptr;
+kormel::proj::SaveStepHook saveStepHook = nullptr;
 
 bool StepAllowed(int step) { return !saveStepHook || saveStepHook(step); }
 
@@ -188,8 +188,8 @@ vdfilehandle ReadProjectFile(PProjInstance* p, vdfilehandle fh, bool markInUse) 
 
 }  // namespace
 
-ZEF_EXPORT ProjSaveStepHook ProjTest_SetSaveStepHook(ProjSaveStepHook hook) {
-    ProjSaveStepHook previous = saveStepHook;
+ZEF_EXPORT kormel::proj::SaveStepHook kormel::proj::SetSaveStepHook(SaveStepHook hook) {
+    SaveStepHook previous = saveStepHook;
     saveStepHook = hook;
     return previous;
 }

@@ -5,7 +5,7 @@
 // files are refused.
 #include "proj_test_support.h"
 
-#include "PProj/internal/PProjTestSeam.h"
+#include "PProj/internal/SaveStepSeam.h"
 
 #include <winport.h>
 
@@ -353,7 +353,7 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
 
     const int steps[] = {PROJ_SAVESTEP_CREATE, PROJ_SAVESTEP_RECORD, PROJ_SAVESTEP_RECORD + 5,
                          PROJ_SAVESTEP_COMPLETE, PROJ_SAVESTEP_RENAME};
-    ProjSaveStepHook previous = ProjTest_SetSaveStepHook(FailAt);
+    kormel::proj::SaveStepHook previous = kormel::proj::SetSaveStepHook(FailAt);
     for (int step : steps) {
         failAtStep = step;
         EXPECT_EQ(PROJ_ERR_CREATEFILE, Proj_SaveFile(p)) << step;
@@ -369,7 +369,7 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
     EXPECT_EQ(PROJ_ERR_CREATEFILE, Proj_CloseFile(p, true));
     EXPECT_EQ(4, Proj_NPage(p));
     EXPECT_EQ(winport::NativePath(Proj_GetFileName(p)), file);
-    ProjTest_SetSaveStepHook(previous);
+    kormel::proj::SetSaveStepHook(previous);
     ASSERT_EQ(0, Proj_SaveFile(p));
     EXPECT_NE(before, zeftest::ReadWholeFile(file));
 }

@@ -1,5 +1,7 @@
-// A seam for tests of saving a project file: a hook asked before each step of a save, which can
-// make that step fail as a write error would. Nothing but tests installs it.
+// A seam of the project-file interface that has no counterpart in its API: a hook asked before
+// each step of a save, which can make that step fail as a write error would. Only the library's
+// own tests install it; it is exported for them and is no part of the interface offered to
+// programs.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +13,11 @@
 #define PROJ_SAVESTEP_RENAME   3
 #define PROJ_SAVESTEP_RECORD   100
 
+namespace kormel::proj {
+
 // Returns false to make the step fail.
-typedef bool (*ProjSaveStepHook)(int step);
+typedef bool (*SaveStepHook)(int step);
 // Installs the hook (null removes it); returns the previous one.
-ZEF_EXPORT ProjSaveStepHook ProjTest_SetSaveStepHook(ProjSaveStepHook hook);
+ZEF_EXPORT SaveStepHook SetSaveStepHook(SaveStepHook hook);
+
+}  // namespace kormel::proj
