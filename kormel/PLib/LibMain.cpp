@@ -41,8 +41,8 @@ public:
     }
 
     PMemoryTrack& tracker() { return tracker_; }
-    kormel::plib::InstanceTable<PProjInstance>& projects() { return projects_; }
-    kormel::plib::InstanceTable<PTechInstance>& techs() { return techs_; }
+    kormel::plib::InstanceTable<kormel::proj::PProjInstance>& projects() { return projects_; }
+    kormel::plib::InstanceTable<kormel::tech::PTechInstance>& techs() { return techs_; }
 
 private:
     // 2: the global diagnostics object (1, its settings record, is built just before).
@@ -50,10 +50,10 @@ private:
     // 3: the allocation tracker.
     PMemoryTrack tracker_;
     // 4: the table of project instances.
-    kormel::plib::InstanceTable<PProjInstance> projects_;
+    kormel::plib::InstanceTable<kormel::proj::PProjInstance> projects_;
     // Added here by the modules that build them, in this order: 5 the map of drawing states.
     // 6: the table of technical-database instances.
-    kormel::plib::InstanceTable<PTechInstance> techs_;
+    kormel::plib::InstanceTable<kormel::tech::PTechInstance> techs_;
 };
 
 }  // namespace
@@ -67,5 +67,9 @@ KormelLibrary library __attribute__((init_priority(102)));
 }
 
 PMemoryTrack& TheMemoryTrack() { return library.tracker(); }
-kormel::plib::InstanceTable<PProjInstance>& TheProjectInstances() { return library.projects(); }
-kormel::plib::InstanceTable<PTechInstance>& TechInstances() { return library.techs(); }
+namespace kormel::proj {
+plib::InstanceTable<PProjInstance>& TheProjectInstances() { return library.projects(); }
+}  // namespace kormel::proj
+namespace kormel::tech {
+plib::InstanceTable<PTechInstance>& TechInstances() { return library.techs(); }
+}  // namespace kormel::tech

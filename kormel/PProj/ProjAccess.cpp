@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace kormel::proj {
+
 namespace {
 
 #pragma pack(push, 1)
@@ -30,6 +32,10 @@ const AccessMark* FindMode(const AccessMark* list, int count, const char mode[4]
 }
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 ZEF_EXPORT int Proj_MarkAccess(int hPrj, int hpart, const char* mode) {
     ProjRef p = ProjFind(hPrj, "Proj_MarkAccess()");

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kormel::proj {
+
 namespace {
 
 enum class AttKind { None, Int8, Int16, Int32, Float, Double, Text, User };
@@ -72,6 +74,10 @@ void ReportWrongType(bool setter, const char* label, int attid) {
 thread_local kormel::plib::TextRing stringRing;
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 ZEF_EXPORT void* Proj_GetAtt(int hPrj, int hpart, int attid, short* count, void* buffer, int size) {
     ProjRef p = ProjFind(hPrj, "Proj_GetAtt()");
@@ -392,6 +398,8 @@ ZEF_EXPORT int Proj_RegisterHPartAtt(int hPrj, int attid) {
     return 0;
 }
 
+namespace kormel::proj {
+
 int RebaseHPartAtts(PProjInstance* p, vdrecord* rec) {
     const int page = GetPartsHPAGE(ProjRecNumber(p->db, *rec));
     if (page < 0) return 0;
@@ -412,3 +420,5 @@ int RebaseHPartAtts(PProjInstance* p, vdrecord* rec) {
     gwGfree(items);
     return 0;
 }
+
+}  // namespace kormel::proj

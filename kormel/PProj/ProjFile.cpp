@@ -15,9 +15,11 @@
 #include <cstring>
 #include <string>
 
+namespace kormel::proj {
+
 namespace {
 
-kormel::proj::SaveStepHook saveStepHook = nullptr;
+SaveStepHook saveStepHook = nullptr;
 
 bool StepAllowed(int step) { return !saveStepHook || saveStepHook(step); }
 
@@ -188,7 +190,7 @@ vdfilehandle ReadProjectFile(PProjInstance* p, vdfilehandle fh, bool markInUse) 
 
 }  // namespace
 
-ZEF_EXPORT kormel::proj::SaveStepHook kormel::proj::SetSaveStepHook(SaveStepHook hook) {
+ZEF_EXPORT SaveStepHook SetSaveStepHook(SaveStepHook hook) {
     SaveStepHook previous = saveStepHook;
     saveStepHook = hook;
     return previous;
@@ -199,6 +201,10 @@ void ProjForgetFile(PProjInstance* p, bool keepMark) {
     DropHold(&p->hold);
     p->fileName[0] = 0;
 }
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 ZEF_EXPORT const char* Proj_GetFileName(int hPrj) {
     thread_local char name[kProjPathLen];

@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+namespace kormel::proj {
+
 // ---- instances and the handle table ---------------------------------------------------------
 
 PProjInstance::PProjInstance() {
@@ -231,6 +233,10 @@ int ProjectVDbCheckVDD(const char* dictionary) {
 }
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 extern "C" ZEF_EXPORT int Proj_CreateDb(int* hPrj, const char* dictionary, int /*reserved*/) {
     if (!hPrj) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace kormel::proj {
+
 namespace {
 
 // The new page's number, or a negative code after its report.
@@ -56,6 +58,10 @@ int CreatePage(PProjInstance* p, int hpage) {
 }
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 extern "C" ZEF_EXPORT int Proj_CreatePage(int hPrj, bool makeCurrent, int hpage) {
     ProjRef p = ProjFind(hPrj, "Proj_CreatePage()");

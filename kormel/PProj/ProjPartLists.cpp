@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kormel::proj {
+
 namespace {
 
 constexpr int kAirSideSlots = 32767;
@@ -213,6 +215,10 @@ void SortPartsByAirSide(PProjInstance* p, PROJ_HLIST* list) {
 }
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 ZEF_EXPORT int Proj_GetParts(int hPrj, PROJ_HLIST* list, int hpage) {
     ProjRef p = ProjFind(hPrj, "Proj_GetParts()");

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace kormel::proj {
+
 namespace {
 
 constexpr int kMaxHandles = 8191;
@@ -137,6 +139,10 @@ int CopyPart(PProjInstance* dst, int hpartDest, PProjInstance* src, int hpartSrc
 }
 
 }  // namespace
+
+}  // namespace kormel::proj
+
+using namespace kormel::proj;
 
 extern "C" ZEF_EXPORT int Proj_CreatePart(int hPrj, const char* cls, int hpage, int hpart) {
     ProjRef p = ProjFind(hPrj, "Proj_CreatePart()");

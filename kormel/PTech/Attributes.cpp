@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kormel::tech {
+
 namespace {
 
 using kormel::plib::TextRing;
@@ -142,6 +144,10 @@ char* StringValue(TextRing& ring, Read read, int attid, char* def) {
 }
 
 }  // namespace
+
+}  // namespace kormel::tech
+
+using namespace kormel::tech;
 
 // ---- raw reads ------------------------------------------------------------------------------
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace kormel::tech {
+
 namespace {
 
 struct Entry {
@@ -134,3 +136,5 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, st
     }
     return 0;
 }
+
+}  // namespace kormel::tech

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+namespace kormel::tech {
+
 namespace {
 
 // The index file's name for a data path: the extension of the file name replaced by "ndx", or
@@ -225,6 +227,10 @@ int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* 
     name[0] = '\0';
     return -1;
 }
+
+}  // namespace kormel::tech
+
+using namespace kormel::tech;
 
 bool Tech_IndexUpdateNeeded(TechDb h) {
     TechRef db = TechCheck(h, "Tech_fIndexNeedsUpdate()");

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace kormel::tech {
+
 namespace {
 
 bool InSet(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
@@ -139,6 +141,10 @@ int cmppcode(const PTechInstance* db, const char* a, const char* b) {
         if (wildA != wildB) return wildA ? 1 : -1;
     }
 }
+
+}  // namespace kormel::tech
+
+using namespace kormel::tech;
 
 int Tech_SetFieldSeparators(TechDb h, char* separators) {
     return SetSet(h, separators, Separators, "Tech_SetFieldSeparators()", kTooManySeparators,

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace kormel::tech {
+
 namespace {
 
 char* Out(vdrecord rec) { return reinterpret_cast<char*>(rec); }
@@ -43,6 +45,10 @@ char* StepFrom(PTechInstance* db, const char* cls, const char* name, vdrecord (*
 }
 
 }  // namespace
+
+}  // namespace kormel::tech
+
+using namespace kormel::tech;
 
 char* Tech_FirstRec(TechDb h) {
     TechRef db = TechEnter(h, "Tech_FirstRec()");

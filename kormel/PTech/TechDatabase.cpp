@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+namespace kormel::tech {
+
 namespace {
 
 const char kNotFound[] = "PTech: Technical database with this handler is not found.%s : TechDb=%i";
@@ -113,6 +115,10 @@ TechRef TechEnter(TechDb h, const char* function, bool blank) {
     return db && !TechBlocked(db, function) ? db : nullptr;
 }
 
+}  // namespace kormel::tech
+
+using namespace kormel::tech;
+
 int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigned matchMode, BYTE useIndex,
                 BYTE loadIntoMemory, unsigned /*reserved*/) {
     if (!h) {
@@ -177,6 +183,8 @@ int Tech_ReleaseDbHandle(TechDb h) {
     return 0;
 }
 
+namespace kormel::tech {
+
 int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name, int size) {
     char owner[8] = {};
     char member[VD_MAXIDLEN + 8] = {};
@@ -198,6 +206,8 @@ int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name
     }
     return 0;
 }
+
+}  // namespace kormel::tech
 
 int Tech_GetClassID(TechDb h, char* record, char* cls, char* name, int size) {
     TechRef db = TechCheck(h, "Tech_GetClassID()");

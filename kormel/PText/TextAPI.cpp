@@ -10,6 +10,8 @@
 #include <memory>
 #include <new>
 
+namespace kormel::text {
+
 namespace {
 
 kormel::plib::InstanceTable<TextAPIInstance>& Instances() {
@@ -81,6 +83,10 @@ TextRef TextCheck(HTEXTAPI h) {
 
 vdrecord TextRecord(TextAPIInstance* t, int32_t number) { return vdfindrec(t->file, "A0", &number, 0); }
 
+}  // namespace kormel::text
+
+using namespace kormel::text;
+
 HTEXTAPI TextAPI_Init(const char* dataFile, const char* dictionary) {
     void* memory = MT_Alloc(sizeof(TextAPIInstance), __FILE__, __LINE__);
     if (!memory) {
@@ -128,6 +134,8 @@ short TextAPI_GetPrinterLng(HTEXTAPI h) {
     return t ? t->printerLanguage : -1;
 }
 
+namespace kormel::text {
+
 namespace {
 int32_t* ModeWord(TextAPIInstance* t, int mode) {
     switch (mode) {
@@ -139,6 +147,8 @@ int32_t* ModeWord(TextAPIInstance* t, int mode) {
     }
 }
 }  // namespace
+
+}  // namespace kormel::text
 
 int TextAPI_SetMode(HTEXTAPI h, int mode, int value) {
     TextRef t = TextCheck(h);

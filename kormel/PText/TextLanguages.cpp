@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace kormel::text {
+
 namespace {
 
 // The language numbers listed in attribute attid of record 0, as a new engine copy; null when none.
@@ -36,6 +38,10 @@ short IDList(HTEXTAPI h, int16_t attid, short* list, short max) {
 }
 
 }  // namespace
+
+}  // namespace kormel::text
+
+using namespace kormel::text;
 
 short TextAPI_GetLanguageIDList(HTEXTAPI h, short* list, short max) {
     return IDList(h, TEXTAPI_ATT_LANGUAGES, list, max);

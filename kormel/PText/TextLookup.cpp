@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace kormel::text {
+
 namespace {
 
 // Replaces the escapes in place: \a \b \n \r \t become their control characters, a backslash
@@ -53,6 +55,10 @@ char* CopyText(TextAPIInstance* t, vdrecord rec, int16_t language, char* buffer,
 }
 
 }  // namespace
+
+}  // namespace kormel::text
+
+using namespace kormel::text;
 
 char* TextAPI_StrLng(HTEXTAPI h, short language, LONG number) {
     TextRef t = TextCheck(h);

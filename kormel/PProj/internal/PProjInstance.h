@@ -15,6 +15,8 @@
 // Report of the interface: position, formatted text, severity, debugger break.
 #define PROJ_REPORT(severity, ...) PDEBUG_REPORT(severity, PDebug::FormatOutputString(__VA_ARGS__))
 
+namespace kormel::proj {
+
 constexpr uint32_t kProjTag = 0x50524F4A;  // "JORP" in memory
 constexpr int kProjPathLen = 260;
 constexpr int kPageStep = 1000000;
@@ -86,3 +88,5 @@ bool ProjResolveFile(const char* name, char out[kProjPathLen], const char* label
 // its mark cleared, unless keepMark (the same file is being opened for writing again) or another
 // holder still has it.
 void ProjForgetFile(PProjInstance* p, bool keepMark = false);
+
+}  // namespace kormel::proj

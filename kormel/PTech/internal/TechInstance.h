@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kormel::tech {
+
 constexpr uint32_t kTechTag = 0x48434554u;  // the bytes "TECH" read as a little-endian number: "HCET"
 constexpr int kTechSetMax = 127;             // separators and wildcards per set
 
@@ -107,3 +109,5 @@ int TechLoadIndex(PTechInstance* db, const std::string& path);
 // Builds and writes the index file (IndexCreate.cpp) beside the data file, or in the cache when
 // that fails: 0 with *path the file written, or -1002.
 int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, std::string* path);
+
+}  // namespace kormel::tech

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace kormel::text {
+
 constexpr uint32_t kTextTag = 0x54585450u;  // "PTXT"
 constexpr int kTextBufferSize = 1024;
 constexpr int kTextRing = 5;
@@ -37,3 +39,5 @@ using TextRef = kormel::plib::InstanceRef<TextAPIInstance>;
 TextRef TextCheck(HTEXTAPI h);
 // Reads text record number (class "A0") from the open data file; null when there is none.
 vdrecord TextRecord(TextAPIInstance* t, int32_t number);
+
+}  // namespace kormel::text
