@@ -67,6 +67,7 @@ std::vector<POINT> Points32(const Rec& r, DWORD off, DWORD count) {
 // aligned whatever the record's offsets; a compressed picture is read no further than its cbBits.
 bool DibIn(const Rec& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits, const BITMAPINFO** info,
            const void** bits, std::vector<uint32_t>* copy, DibFormat* f) {
+    if (cbBmi < sizeof(BITMAPINFOHEADER)) return false;  // no room for a header: no picture
     if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) return false;
     size_t headWords = (cbBmi + 3) / 4;
     copy->assign(headWords + (cbBits + 3) / 4, 0);

@@ -179,6 +179,13 @@ TEST(GdiDamagedInput, DibHeadersAreReadInsideTheirBytes) {
         ASSERT_TRUE(PlayWmf(w, StretchDibWmf(bad.dib))) << bad.what;
         EXPECT_EQ(w.Count(kWhite, kAll), 64 * 48) << bad.what;
     }
+    // A record whose picture has no bytes at all, neither header nor pixels.
+    {
+        Words empty{EMR_STRETCHDIBITS, 0, 0, 63, 47, 0, 0, 0, 0, 1, 1, 80, 0, 80, 0, DIB_RGB_COLORS, SRCCOPY, 64, 48};
+        Canvas e(64, 48);
+        ASSERT_TRUE(PlayEmf(e, Emf({empty})));
+        EXPECT_EQ(e.Count(kWhite, kAll), 64 * 48);
+    }
     gflLibraryExit();
 }
 
