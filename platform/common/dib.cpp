@@ -171,7 +171,13 @@ bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, siz
     } else if (bitsSize != std::numeric_limits<size_t>::max() && stride * lines > bitsSize) {
         return false;
     }
-    bool unpacked = !rle.empty();
+    // One byte a pixel (8 bits, or expanded runs): each byte looked up in a table of all 256
+    // values, black past the colour table, so the loop over a row checks nothing per pixel.
+    const bool bytePixels = !rle.empty() || f.bpp == 8;
+    uint32_t byteColor[256];
+    if (bytePixels)
+        for (size_t i = 0; i < 256; ++i) byteColor[i] = 0xFF000000u | (i < table.size() ? table[i] : 0);
+    const int width = std::min(f.width, tw);
     cairo_surface_flush(target);
     BYTE* data = cairo_image_surface_get_data(target);
     int dstride = cairo_image_surface_get_stride(target);
@@ -181,28 +187,27 @@ bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, siz
         if (y < 0 || y >= th) continue;
         const BYTE* s = src + (size_t)r * stride;
         uint32_t* row = reinterpret_cast<uint32_t*>(data + (size_t)y * dstride);
-        for (int x = 0; x < f.width && x < tw; ++x) {
+        if (bytePixels) {
+            for (int x = 0; x < width; ++x) row[x] = byteColor[s[x]];
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
             uint32_t v = 0;
             int idx = -1;
-            if (unpacked) {
-                idx = s[x];
-            } else {
-                switch (f.bpp) {
-                case 1: idx = (s[x >> 3] >> (7 - (x & 7))) & 1; break;
-                case 4: idx = (x & 1) ? (s[x >> 1] & 15) : (s[x >> 1] >> 4); break;
-                case 8: idx = s[x]; break;
-                case 16: {
-                    DWORD w = s[2 * x] | (s[2 * x + 1] << 8);
-                    v = FromMask(w, f.masks[0]) << 16 | FromMask(w, f.masks[1]) << 8 | FromMask(w, f.masks[2]);
-                    break;
-                }
-                case 24: v = s[3 * x] | (s[3 * x + 1] << 8) | (s[3 * x + 2] << 16); break;
-                case 32: {
-                    DWORD w = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) | ((DWORD)s[4 * x + 3] << 24);
-                    v = FromMask(w, f.masks[0]) << 16 | FromMask(w, f.masks[1]) << 8 | FromMask(w, f.masks[2]);
-                    break;
-                }
-                }
+            switch (f.bpp) {
+            case 1: idx = (s[x >> 3] >> (7 - (x & 7))) & 1; break;
+            case 4: idx = (x & 1) ? (s[x >> 1] & 15) : (s[x >> 1] >> 4); break;
+            case 16: {
+                DWORD w = s[2 * x] | (s[2 * x + 1] << 8);
+                v = FromMask(w, f.masks[0]) << 16 | FromMask(w, f.masks[1]) << 8 | FromMask(w, f.masks[2]);
+                break;
+            }
+            case 24: v = s[3 * x] | (s[3 * x + 1] << 8) | (s[3 * x + 2] << 16); break;
+            case 32: {
+                DWORD w = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) | ((DWORD)s[4 * x + 3] << 24);
+                v = FromMask(w, f.masks[0]) << 16 | FromMask(w, f.masks[1]) << 8 | FromMask(w, f.masks[2]);
+                break;
+            }
             }
             if (idx >= 0) v = idx < (int)table.size() ? table[idx] : 0;
             row[x] = 0xFF000000u | v;

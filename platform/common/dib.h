@@ -30,14 +30,24 @@ struct DibFormat {
 constexpr size_t kDibLengthUnknown = SIZE_MAX;
 
 // The most pixels a picture read from a file (a BMP file, a DIB in a metafile record) may have:
-// 8192 x 8192. A few bytes of compressed data can describe far larger pictures, whose decoding
-// alone would take seconds; the API's own bitmaps may be larger.
+// 8192 x 8192 when its pixels are stored whole, so that the file holds every one of them; 4096 x
+// 4096 when they are run-length compressed, since a few bytes of runs, skips and an early end can
+// describe a picture of any size, whose decoding alone would take seconds. The API's own bitmaps
+// may be larger.
 constexpr int64_t kMaxFileDibPixels = (int64_t)1 << 26;
+constexpr int64_t kMaxFileRlePixels = (int64_t)1 << 24;
 
 // Checks the header at info, of which infoSize bytes may be read (header, masks and colour
 // table must lie inside them), and fills f; false for anything that is not a valid DIB header.
 // Palette indices (DIB_PAL_COLORS) take two bytes a colour-table entry, RGB quads four.
 bool ParseDib(const BITMAPINFO* info, size_t infoSize, UINT usage, DibFormat* f);
+
+// True when a picture of format f read from a file has more pixels than such a picture may have
+// (the limits above).
+inline bool FileDibTooLarge(const DibFormat& f) {
+    const bool compressed = f.compression == BI_RLE8 || f.compression == BI_RLE4;
+    return (int64_t)f.width * f.height > (compressed ? kMaxFileRlePixels : kMaxFileDibPixels);
+}
 
 // For a compressed (RLE) DIB read from a file, whose header lies at header and of whose pixels
 // available bytes are there: lowers the header's biSizeImage to available (and sets it when it

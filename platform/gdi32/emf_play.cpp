@@ -75,7 +75,7 @@ bool DibIn(const Rec& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits,
     memcpy(copy->data() + headWords, r.p + offBits, cbBits);
     *info = reinterpret_cast<const BITMAPINFO*>(copy->data());
     *bits = copy->data() + headWords;
-    if (!ParseDib(*info, cbBmi, DIB_RGB_COLORS, f) || (int64_t)f->width * f->height > kMaxFileDibPixels) return false;
+    if (!ParseDib(*info, cbBmi, DIB_RGB_COLORS, f) || FileDibTooLarge(*f)) return false;
     if (f->compression == BI_RGB || f->compression == BI_BITFIELDS) return f->stride * f->height <= cbBits;
     return BoundCompressedSize(copy->data(), cbBits);
 }

@@ -329,7 +329,7 @@ using winport::BoundCompressedSize;
 using winport::DibColorTable;
 using winport::DibFormat;
 using winport::kDibLengthUnknown;
-using winport::kMaxFileDibPixels;
+using winport::FileDibTooLarge;
 using winport::DibImageSize;
 using winport::DibToSurface;
 using winport::ParseDib;

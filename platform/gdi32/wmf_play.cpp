@@ -50,7 +50,7 @@ bool DibAt(const WRec& r, size_t at, UINT usage, std::vector<uint32_t>* copy, Di
     copy->assign((bytes + 3) / 4, 0);
     memcpy(copy->data(), r.At(at), bytes);
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(copy->data());
-    if (!ParseDib(info, bytes, usage, f) || (int64_t)f->width * f->height > kMaxFileDibPixels) return false;
+    if (!ParseDib(info, bytes, usage, f) || FileDibTooLarge(*f)) return false;
     if (f->compression == BI_RGB || f->compression == BI_BITFIELDS) return f->stride * f->height <= bytes - f->headerSize;
     return BoundCompressedSize(copy->data(), bytes - f->headerSize);
 }

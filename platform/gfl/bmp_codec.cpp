@@ -18,8 +18,7 @@ GFL_ERROR DecodeBmp(const Bytes& in, GFL_BITMAP** out) {
     Bytes header(in.begin() + sizeof fh, in.end());
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(header.data());
     DibFormat f;
-    if (!ParseDib(info, header.size(), DIB_RGB_COLORS, &f) || (int64_t)f.width * f.height > kMaxFileDibPixels)
-        return GFL_ERROR_FILE_READ;
+    if (!ParseDib(info, header.size(), DIB_RGB_COLORS, &f) || FileDibTooLarge(f)) return GFL_ERROR_FILE_READ;
     size_t tableEnd = sizeof fh + f.headerSize;
     if (tableEnd > in.size()) return GFL_ERROR_FILE_READ;
     size_t bitsAt = fh.bfOffBits >= tableEnd && fh.bfOffBits < in.size() ? fh.bfOffBits : tableEnd;

@@ -214,6 +214,28 @@ TEST(GdiDamagedInput, CompressedPixelsAreReadNoFurtherThanTheRecord) {
     EXPECT_EQ(e.Count(kWhite, kAll), 64 * 48);
 }
 
+// A few bytes of runs can describe a run-length picture of any size (here a blank one, ended at
+// once, every pixel colour 0: red); from a file, one of more than 4096 x 4096 pixels is refused.
+TEST(GdiDamagedInput, RunLengthPicturesFromFilesAreBoundedInSize) {
+    ASSERT_EQ(gflLibraryInit(), GFL_NO_ERROR);
+    for (int height : {64, 4097}) {
+        BITMAPINFOHEADER h = Header(8, BI_RLE8, 1);
+        h.biWidth = 4096;
+        h.biHeight = height;
+        const std::vector<BYTE> dib = Dib(h, {0, 0, 0xFF, 0, 0, 1});  // the colour, end of picture
+        const bool fits = height <= 4096;
+        GFL_BITMAP* pic = nullptr;
+        EXPECT_EQ(LoadPicture(Bmp(dib, 44), &pic) == GFL_NO_ERROR, fits) << height;
+        if (pic) gflFreeBitmap(pic);
+        Canvas e(64, 48), w(64, 48);
+        ASSERT_TRUE(PlayEmf(e, Emf({StretchDibits(dib, 44)})));
+        EXPECT_EQ(e.Count(RGB(255, 0, 0), kAll), fits ? 64 * 48 : 0) << height;
+        ASSERT_TRUE(PlayWmf(w, StretchDibWmf(dib)));
+        EXPECT_EQ(w.Count(RGB(255, 0, 0), kAll), fits ? 64 * 48 : 0) << height;
+    }
+    gflLibraryExit();
+}
+
 TEST(GdiDamagedInput, PointCountsThatWrapAreRefused) {
     // A line across the canvas shows the records are played.
     Canvas good(64, 48);
