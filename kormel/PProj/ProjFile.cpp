@@ -208,14 +208,14 @@ using namespace kormel::proj;
 
 ZEF_EXPORT const char* Proj_GetFileName(int hPrj) {
     thread_local char name[kProjPathLen];
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetFileName()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetFileName()");
     if (!p) return nullptr;
     std::strcpy(name, p->fileName);
     return name;
 }
 
 ZEF_EXPORT int Proj_GetFileOpenMode(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_GetFileOpenMode()");
+    ProjRef p = ProjFind(hPrj, "Proj_GetFileOpenMode()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!p->fileName[0]) {
         PROJ_REPORT(Error, "PProj: No opened file in the project. %s", "Proj_GetFileOpenMode()");
@@ -225,7 +225,7 @@ ZEF_EXPORT int Proj_GetFileOpenMode(int hPrj) {
 }
 
 ZEF_EXPORT int Proj_FileInUse(int hPrj, const char* file) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_FileInUse()");
+    ProjRef p = ProjFind(hPrj, "Proj_FileInUse()");
     if (!p) return PROJ_ERR_NOPROJECT;
     char full[kProjPathLen];
     if (!ProjResolveFile(file, full, "Proj_FileInUse()")) {
@@ -254,7 +254,7 @@ ZEF_EXPORT int Proj_FileInUse(int hPrj, const char* file) {
 }
 
 extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_OpenFile()");
+    ProjRef p = ProjFind(hPrj, "Proj_OpenFile()");
     if (!p) return PROJ_ERR_NOPROJECT;
     char full[kProjPathLen];
     if (!ProjResolveFile(file, full, "Proj_OpenFile")) {
@@ -306,7 +306,7 @@ extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
 }
 
 extern "C" ZEF_EXPORT int Proj_CloseFile(int hPrj, bool save) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_CloseFile()");
+    ProjRef p = ProjFind(hPrj, "Proj_CloseFile()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (p->fileName[0] && save) {
         // A project that could not be saved stays open rather than being emptied.
@@ -318,7 +318,7 @@ extern "C" ZEF_EXPORT int Proj_CloseFile(int hPrj, bool save) {
 }
 
 extern "C" ZEF_EXPORT int Proj_SaveFile(int hPrj) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SaveFile()");
+    ProjRef p = ProjFind(hPrj, "Proj_SaveFile()");
     if (!p) return PROJ_ERR_NOPROJECT;
     if (!p->fileName[0]) {
         PROJ_REPORT(Error, "PProj: No opened file in the project. %s", "Proj_SaveFile()");
@@ -328,7 +328,7 @@ extern "C" ZEF_EXPORT int Proj_SaveFile(int hPrj) {
 }
 
 extern "C" ZEF_EXPORT int Proj_SaveAsFile(int hPrj, const char* file) {
-    PProjInstance* p = ProjFind(hPrj, "Proj_SaveAsFile()");
+    ProjRef p = ProjFind(hPrj, "Proj_SaveAsFile()");
     if (!p) return PROJ_ERR_NOPROJECT;
     char target[kProjPathLen];
     if (file && file[0]) {

@@ -374,6 +374,34 @@ TEST_F(ProjTest, SaveFailingAtAnyStepLeavesTheOldFileAsItWas) {
     EXPECT_NE(before, zeftest::ReadWholeFile(file));
 }
 
+// A project released while one of its calls is in flight (here from inside a save, by the save
+// hook) stays alive until that call returns: the save completes and the project goes after it.
+int releaseDuringSave = 0;
+bool ReleaseDuringSave(int step) {
+    if (step == PROJ_SAVESTEP_RECORD && releaseDuringSave) {
+        EXPECT_EQ(0, Proj_ReleaseDb(releaseDuringSave));
+        releaseDuringSave = 0;
+    }
+    return true;
+}
+
+TEST_F(ProjTest, ASaveCompletesWhenItsProjectIsReleasedMeanwhile) {
+    const std::string file = dir_.file("released.ktp");
+    Project p;
+    Fill(p);
+    releaseDuringSave = p;
+    kormel::proj::SaveStepHook previous = kormel::proj::SetSaveStepHook(ReleaseDuringSave);
+    EXPECT_EQ(0, Proj_SaveAsFile(p, file.c_str()));
+    kormel::proj::SetSaveStepHook(previous);
+    EXPECT_EQ(0, releaseDuringSave);
+    EXPECT_FALSE(Proj_ExistsDb(p));
+    // The file is whole, and free: its mark went with the project.
+    Project q;
+    ASSERT_EQ(0, Proj_FileInUse(q, file.c_str()));
+    ASSERT_EQ(0, Proj_OpenFile(q, file.c_str(), PROJ_MODE_READ));
+    Check(q);
+}
+
 TEST_F(ProjTest, SaveHittingAWriteErrorOnDiskLeavesTheOldFileAsItWas) {
     const std::string file = dir_.file("old.ktp");
     Project p;
