@@ -31,6 +31,34 @@ PLogPen SolidPen(int width, COLORREF colour) {
   return p;
 }
 
+void RegisterGrid(PDiagramSerialize& s, const std::string& name, PDiagramGrid& grid) {
+  s.AddObject((name + ".LogGrid").c_str(), &grid.LogGrid);
+  s.AddObject((name + ".LogPen").c_str(), &grid.LogPen);
+  s.AddObject((name + ".LogFont").c_str(), &grid.LogFont);
+}
+
+void RegisterAxis(PDiagramSerialize& s, const std::string& name, PDiagramAxis& axis) {
+  s.AddObject((name + ".HeaderLogText").c_str(), &axis.HeaderLogText);
+  s.AddObject((name + ".HeaderLogFont").c_str(), &axis.HeaderLogFont);
+  RegisterGrid(s, name + ".Grid", axis.Grid);
+}
+
+int LoadBetween(PDiagramSerialize& s, const char* text, const char* open, const char* close) {
+  if (!text) return -1;
+  const char* start = std::strstr(text, open);
+  if (!start) return -1;
+  start += std::strlen(open);
+  const char* end = std::strstr(start, close);
+  if (!end) return -1;
+  return s.Load(std::string(start, end).c_str());
+}
+
+int SaveBetween(const PDiagramSerialize& s, std::string* out, const char* open, const char* close) {
+  int r = s.Save(out);
+  if (out) *out = std::string(open) + "\n" + *out + close;
+  return r;
+}
+
 }  // namespace pdiagrams
 
 PDiagramCommon::PDiagramCommon() : productCode{}, xunit(0) {
@@ -74,14 +102,8 @@ PDiagramCommon::~PDiagramCommon() = default;
 void PDiagramCommon::Register() {
   serialiser.AddObject("HeaderLogText", &HeaderLogText);
   serialiser.AddObject("HeaderLogFont", &HeaderLogFont);
-  serialiser.AddObject("AirFlowMainAxis.HeaderLogText", &AirFlowMainAxis.HeaderLogText);
-  serialiser.AddObject("AirFlowMainAxis.HeaderLogFont", &AirFlowMainAxis.HeaderLogFont);
-  serialiser.AddObject("AirFlowMainAxis.Grid.LogGrid", &AirFlowMainAxis.Grid.LogGrid);
-  serialiser.AddObject("AirFlowMainAxis.Grid.LogPen", &AirFlowMainAxis.Grid.LogPen);
-  serialiser.AddObject("AirFlowMainAxis.Grid.LogFont", &AirFlowMainAxis.Grid.LogFont);
-  serialiser.AddObject("AirFlowSubAxis.Grid.LogGrid", &AirFlowSubAxis.Grid.LogGrid);
-  serialiser.AddObject("AirFlowSubAxis.Grid.LogPen", &AirFlowSubAxis.Grid.LogPen);
-  serialiser.AddObject("AirFlowSubAxis.Grid.LogFont", &AirFlowSubAxis.Grid.LogFont);
+  pdiagrams::RegisterAxis(serialiser, "AirFlowMainAxis", AirFlowMainAxis);
+  pdiagrams::RegisterGrid(serialiser, "AirFlowSubAxis.Grid", AirFlowSubAxis.Grid);
 }
 
 const char* PDiagramCommon::GetDefaultAirFlowMainAxisExtensionsSteps() {

@@ -15,23 +15,6 @@ void CopyLabel(char* out, const char* text) {
   if (text) std::strncpy(out, text, 49);
 }
 
-// The text between the diagram's two tags handed to its serialiser: its result, -1 without them.
-int LoadBetween(PDiagramSerialize& s, const char* text, const char* open, const char* close) {
-  if (!text) return -1;
-  const char* start = std::strstr(text, open);
-  if (!start) return -1;
-  start += std::strlen(open);
-  const char* end = std::strstr(start, close);
-  if (!end) return -1;
-  return s.Load(std::string(start, end).c_str());
-}
-
-int SaveBetween(const PDiagramSerialize& s, std::string* out, const char* open, const char* close) {
-  int r = s.Save(out);
-  if (out) *out = std::string(open) + "\n" + *out + close;
-  return r;
-}
-
 }  // namespace
 
 PDiagramDP::PDiagramDP()
@@ -110,14 +93,8 @@ PDiagramDP& PDiagramDP::operator=(const PDiagramDP& o) {
 PDiagramDP::~PDiagramDP() = default;
 
 void PDiagramDP::Register() {
-  serialiser.AddObject("DpMainAxis.HeaderLogText", &DpMainAxis.HeaderLogText);
-  serialiser.AddObject("DpMainAxis.HeaderLogFont", &DpMainAxis.HeaderLogFont);
-  serialiser.AddObject("DpMainAxis.Grid.LogGrid", &DpMainAxis.Grid.LogGrid);
-  serialiser.AddObject("DpMainAxis.Grid.LogPen", &DpMainAxis.Grid.LogPen);
-  serialiser.AddObject("DpMainAxis.Grid.LogFont", &DpMainAxis.Grid.LogFont);
-  serialiser.AddObject("DpSubAxis.Grid.LogGrid", &DpSubAxis.Grid.LogGrid);
-  serialiser.AddObject("DpSubAxis.Grid.LogPen", &DpSubAxis.Grid.LogPen);
-  serialiser.AddObject("DpSubAxis.Grid.LogFont", &DpSubAxis.Grid.LogFont);
+  pdiagrams::RegisterAxis(serialiser, "DpMainAxis", DpMainAxis);
+  pdiagrams::RegisterGrid(serialiser, "DpSubAxis.Grid", DpSubAxis.Grid);
   serialiser.AddObject("DpCurvesLogPen", &DpCurvesLogPen);
   serialiser.AddObject("DamperPositionLogFont", &DamperPositionLogFont);
   serialiser.AddObject("SoundCurvesLp10AHeader", &SoundCurvesLp10AHeader);
@@ -160,8 +137,8 @@ void PDiagramDP::SetLpATagPos(bool rotate, int x, int y, unsigned align) {
   lpaTagAlign = align;
 }
 
-int PDiagramDP::Load(const char* text) { return LoadBetween(serialiser, text, "<PDiagramDP>", "</PDiagramDP>"); }
-int PDiagramDP::Save(std::string* out) { return SaveBetween(serialiser, out, "<PDiagramDP>", "</PDiagramDP>"); }
+int PDiagramDP::Load(const char* text) { return pdiagrams::LoadBetween(serialiser, text, "<PDiagramDP>", "</PDiagramDP>"); }
+int PDiagramDP::Save(std::string* out) { return pdiagrams::SaveBetween(serialiser, out, "<PDiagramDP>", "</PDiagramDP>"); }
 
 PFlowData* PDiagramDP::AddFlowData(short file, char* record, int tag) {
   PFlowData* f = PDiagramCommon::AddFlowData(file, record, tag);

@@ -47,14 +47,8 @@ PDiagramL02& PDiagramL02::operator=(const PDiagramL02& o) {
 PDiagramL02::~PDiagramL02() = default;
 
 void PDiagramL02::Register() {
-  serialiser.AddObject("L02MainAxis.HeaderLogText", &L02MainAxis.HeaderLogText);
-  serialiser.AddObject("L02MainAxis.HeaderLogFont", &L02MainAxis.HeaderLogFont);
-  serialiser.AddObject("L02MainAxis.Grid.LogGrid", &L02MainAxis.Grid.LogGrid);
-  serialiser.AddObject("L02MainAxis.Grid.LogPen", &L02MainAxis.Grid.LogPen);
-  serialiser.AddObject("L02MainAxis.Grid.LogFont", &L02MainAxis.Grid.LogFont);
-  serialiser.AddObject("L02SubAxis.Grid.LogGrid", &L02SubAxis.Grid.LogGrid);
-  serialiser.AddObject("L02SubAxis.Grid.LogPen", &L02SubAxis.Grid.LogPen);
-  serialiser.AddObject("L02SubAxis.Grid.LogFont", &L02SubAxis.Grid.LogFont);
+  pdiagrams::RegisterAxis(serialiser, "L02MainAxis", L02MainAxis);
+  pdiagrams::RegisterGrid(serialiser, "L02SubAxis.Grid", L02SubAxis.Grid);
   serialiser.AddObject("L02CurveLogPen", &L02CurveLogPen);
   serialiser.AddObject("L02CurveHeaderFont", &L02CurveHeaderFont);
 }
@@ -77,19 +71,10 @@ void PDiagramL02::SetOperationPoint(float qv, float l02) {
 }
 
 int PDiagramL02::Load(const char* text) {
-  if (!text) return -1;
-  const char* start = std::strstr(text, "<PDiagramL02>");
-  if (!start) return -1;
-  start += std::strlen("<PDiagramL02>");
-  const char* end = std::strstr(start, "</PDiagramL02>");
-  if (!end) return -1;
-  return serialiser.Load(std::string(start, end).c_str());
+  return pdiagrams::LoadBetween(serialiser, text, "<PDiagramL02>", "</PDiagramL02>");
 }
-
 int PDiagramL02::Save(std::string* out) {
-  int r = serialiser.Save(out);
-  if (out) *out = "<PDiagramL02>\n" + *out + "</PDiagramL02>";
-  return r;
+  return pdiagrams::SaveBetween(serialiser, out, "<PDiagramL02>", "</PDiagramL02>");
 }
 
 int PDiagramL02::Draw(HDC dc, RECT rect, const RECT* plot, bool origin_top) {
