@@ -14,6 +14,8 @@ class PDrawBackend {
   virtual void LoadGLName(PDraw&, int /*id*/) {}
   // OpenGL: the colour and material of a pen id (the default OpenGL pen hook).
   virtual void ApplyGLPen(PDraw&, int /*id*/) {}
+  // OpenGL: switches lighting on or off; whether it was on.
+  virtual bool SetLighting(PDraw&, bool /*on*/) { return false; }
   // A text at a world point (GDI text in the OpenGL and GDI modes, the model's text in 2D).
   virtual void Text(PDraw&, const double /*world*/[3], const char* /*text*/) {}
   // A polyline of n points in the current coordinate system, closed back to its first point.
