@@ -169,4 +169,40 @@ TEST(Eye, InitAndPosition) {
     EXPECT_POINT_EQ(toEye, 0.0, 0.0, 1.0);
 }
 
+// A slanted up vector is made perpendicular to the view: the eye system is orthonormal and the
+// hidden-line picture of a box is the one of the upright up vector; an up vector along the view
+// falls back to the default normal.
+TEST(Eye, SlantedUpVectorGivesTheSamePicture) {
+    gm_vector view{1, 2, -1.5};
+    gm_vector upright;
+    gm_vector_default_normal(&view, &upright);
+    gm_vector_normalize(&upright);
+    const gm_vector slanted{upright.x + 0.4 * view.x, upright.y + 0.4 * view.y, upright.z + 0.4 * view.z};
+    gm_eyeinfo a, b;
+    gm_eyeinfo_init(&a, &view, &upright);
+    gm_eyeinfo_init(&b, &view, &slanted);
+    EXPECT_NEAR(gm_vector_dotproduct(&b.up, &b.view), 0.0, 1e-12);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.cs.m[r][c], b.cs.m[r][c], 1e-12) << r << c;
+
+    ScopedModel box, pictureA, pictureB;
+    const gm_point centre{0, 0, 0};
+    const gm_vector x{1, 0, 0}, z{0, 0, 1};
+    gm_box(&box.m, &centre, &x, &z, 4, 2, 1, 1, 0);
+    gm_model_create_selfhided_edgepic(&box.m, &a, &pictureA.m, 1, GM_PEN_HIDDEN);
+    gm_model_create_selfhided_edgepic(&box.m, &b, &pictureB.m, 1, GM_PEN_HIDDEN);
+    ASSERT_EQ(pictureA.m.count, pictureB.m.count);
+    ASSERT_GT(pictureA.m.count, 0);
+    for (int i = 0; i < pictureA.m.count; ++i) {
+        const gm_node &na = pictureA.m.nodes[i], &nb = pictureB.m.nodes[i];
+        EXPECT_EQ(na.type, nb.type);
+        EXPECT_EQ(na.attr, nb.attr);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(na.data.d[k], nb.data.d[k], 1e-9);
+    }
+
+    gm_eyeinfo along;
+    gm_eyeinfo_init(&along, &view, &view);
+    EXPECT_POINT_NEAR(along.up, upright.x, upright.y, upright.z, 1e-12);
+}
+
 }  // namespace

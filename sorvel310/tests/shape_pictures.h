@@ -21,13 +21,10 @@ constexpr int kMargin = 12;
 
 // Draws the model seen along view into the cell starting at x0 of the DC.
 inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, int options) {
-    // Up is world y when looking along z, else world z, made perpendicular to the view.
-    gm_vector v = view, up;
+    // Up is world y when looking along z, else world z (the engine makes it perpendicular).
+    gm_vector v = view;
     gm_vector_normalize(&v);
-    up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
-    double along = gm_vector_dotproduct(&up, &v);
-    up = gm_vector{up.x - along * v.x, up.y - along * v.y, up.z - along * v.z};
-    gm_vector_normalize(&up);
+    const gm_vector up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
     gm_eyeinfo eye;
     gm_eyeinfo_init(&eye, &v, &up);
     ScopedModel edges;

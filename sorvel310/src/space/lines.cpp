@@ -272,8 +272,15 @@ SORVEL_API int32_t gm_line_box_intersection(const gm_point* q, const gm_vector* 
 
 SORVEL_API void gm_eyeinfo_init(gm_eyeinfo* eye, const gm_vector* view, const gm_vector* up) {
     gm_vector_normalcopy(&eye->view, view);
-    if (up) gm_vector_normalcopy(&eye->up, up);
-    else gm_vector_default_normal(&eye->view, &eye->up);
+    // The up vector loses its part along the view, so that the eye system is orthonormal; one
+    // along the view (or none) gives the view's default normal.
+    bool perpendicular = false;
+    if (up) {
+        const double along = gm_vector_dotproduct(up, &eye->view);
+        eye->up = gm_vector{up->x - along * eye->view.x, up->y - along * eye->view.y, up->z - along * eye->view.z};
+        perpendicular = gm_vector_normalize(&eye->up) == 0;
+    }
+    if (!perpendicular) gm_vector_default_normal(&eye->view, &eye->up);
     gm_vector back;
     gm_vector_negacopy(&back, &eye->view);
     const gm_point origin{0, 0, 0};
