@@ -21,6 +21,7 @@ PDrawBackend& DrawBackend(const PDraw& draw) {
   switch (draw.drawMode) {
     case DR_ACTIVE2D: return Active2DDrawBackend();
     case DR_HDC: return GdiDrawBackend();
+    case DR_OPENGL: return GlDrawBackend();
     default: return none;
   }
 }

@@ -48,6 +48,7 @@ ZEF_EXPORT void SetDrawBackend(DR_MODE mode, PDrawBackend* backend);
 // The built-in back ends of the hidden-line 2D, GDI and OpenGL modes.
 ZEF_EXPORT PDrawBackend& Active2DDrawBackend();
 ZEF_EXPORT PDrawBackend& GdiDrawBackend();
+ZEF_EXPORT PDrawBackend& GlDrawBackend();
 // The GDI text at a world point (the GDI and OpenGL modes): 0, or -1 (reported) when the font
 // cannot be made or the text cannot be written.
 ZEF_EXPORT int GdiText(PDraw& draw, const double world[3], const char* text);

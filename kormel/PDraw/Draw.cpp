@@ -29,6 +29,9 @@ PDraw::~PDraw() {
   if (penHandle && createPenHook) createPenHook(*this, 0);
   DeleteObjSys();
   if (projectHandle >= 1) Proj_ReleaseDb(projectHandle);
+  // The OpenGL palette outlives GlCloseOpenGL; it goes with the drawing (the caller closes the
+  // context itself).
+  if (glPalette) DeleteObject(glPalette);
 }
 
 int PDraw::SetDrawMode(DR_MODE mode, DR_MODE colours) {

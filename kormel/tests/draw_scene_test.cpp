@@ -3,6 +3,7 @@
 // extents and hit tests are the same whichever back end draws it.
 #include "draw_scene.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,20 @@ TEST(DrawScene, GdiPictureShowsTheOutlines) {
   drawscene::Plan(d, canvas.dc);
   drawscene::Build(d);
   zeftest::ExpectPicture(canvas, Expected("scene_gdi"), "scene_gdi", 0.003, Update());
+}
+
+TEST(DrawScene, OpenGLPictureIsLit) {
+  zeftest::Canvas canvas(kWidth, kHeight);
+  PDraw d(0, DR_OPENGL, DR_COLORS_STANDARD);
+  drawscene::Oblique(d, canvas.dc);
+  ASSERT_EQ(d.GlInitOpenGL(false), 0);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  d.GlSetLightsAtEye();
+  drawscene::Build(d);
+  glFinish();
+  d.GlCloseOpenGL();
+  zeftest::ExpectPicture(canvas, Expected("scene_opengl"), "scene_opengl", 0.003, Update());
 }
 
 TEST(DrawScene, ExtentsAndHitsAgreeAcrossBackEnds) {
