@@ -163,6 +163,22 @@ SORVEL_API int32_t gm_elbow(gm_model* m, const gm_point* corner, const gm_vector
 SORVEL_API int32_t gm_creduction(gm_model* m, const gm_point* centre1, const gm_vector* normal1, double diameter1,
                                  const gm_point* centre2, const gm_vector* normal2, double diameter2, int16_t pen,
                                  int16_t flags);
+// Circular collar run 2531-2535: a round stub of collarDiameter from its free end along collarAxis
+// (stored pointing away from the duct) down to the surface of the duct of ductDiameter through
+// ductPoint along ductAxis; the third value is stored only. Flags: 1 no edges at the free end, 2
+// none where it meets the duct, 4 the free end hides nothing. -1 and nothing appended for a
+// diameter below the distance tolerance or a free end on the duct point; else 0 (or -2).
+SORVEL_API int32_t gm_cc_collar(gm_model* m, const gm_point* ductPoint, const gm_vector* ductAxis,
+                                double ductDiameter, const gm_point* end, const gm_vector* collarAxis,
+                                double collarDiameter, double third, int16_t pen, int16_t flags);
+// Collar on a plane, run 2561-2564: a round stub of diameter from its free end along collarAxis
+// down to the plane through planePoint with planeNormal (stored: the point where the axis meets
+// the plane, the normal pointing away from the collar). Flags as the circular collar's. -1 and
+// nothing appended for a diameter below the distance tolerance, an axis along the plane or a
+// free end on the plane point; else 0 (or -2).
+SORVEL_API int32_t gm_cp_collar(gm_model* m, const gm_point* planePoint, const gm_vector* planeNormal,
+                                const gm_point* end, const gm_vector* collarAxis, double diameter, double third,
+                                int16_t pen, int16_t flags);
 // Ball segment run 2571-2574: the cap of height b over the base circle of radius a at base about
 // axis (a height above a is taken as a), from the reference direction (null: the axis' default
 // normal); cut flat where the sphere's section has radius f (pen 99 and f 0: no cut). Flags: 1

@@ -41,6 +41,10 @@ const ShapeKind kShapes[] = {
     {GM_SKIN, gm_skin_edgepic, gm_skin_facemodel, gm_skin_meshmodel, gm_skin_surfacemodel, nullptr, DxfRoute::Mesh},
     {GM_NUT_MIDDLE, gm_nut_edgepic, gm_nut_facemodel, gm_nut_meshmodel, gm_nut_surfacemodel, nullptr,
      DxfRoute::Face},
+    {GM_CCCOLLAR_DUCTPOINT, gm_cc_collar_edgepic, gm_cc_collar_facemodel, gm_cc_collar_meshmodel,
+     gm_cc_collar_surfacemodel, nullptr, DxfRoute::MeshOpenRings},
+    {GM_CPCOLLAR_PLANEPOINT, gm_cp_collar_edgepic, gm_cp_collar_facemodel, gm_cp_collar_meshmodel,
+     gm_cp_collar_surfacemodel, nullptr, DxfRoute::MeshOpenRings},
 };
 
 }  // namespace

@@ -159,6 +159,14 @@ int32_t gm_skin_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_skin_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_skin_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
 int32_t gm_skin_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cc_collar_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cc_collar_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cc_collar_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cc_collar_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cp_collar_edgepic(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cp_collar_facemodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cp_collar_meshmodel(const gm_model* m, int32_t* index, const GenArgs& a);
+int32_t gm_cp_collar_surfacemodel(const gm_model* m, int32_t* index, const GenArgs& a);
 
 // The point d along v from c, and v reversed: the shape generators' small vector steps.
 inline gm_point Along(const gm_point& c, const gm_vector& v, double d) {
