@@ -3,6 +3,7 @@
 #include "Bl/BLDll.h"
 
 #include "Bl/BLText.h"
+#include "Classes/DBProject.h"
 
 #include <cstring>
 
@@ -29,7 +30,7 @@ C_BLDll::C_BLDll(int mode, const char* settingsFile)
 
 C_BLDll::~C_BLDll() = default;
 
-bool C_BLDll::HasCurrentRoom() const { return Project != nullptr; }
+bool C_BLDll::HasCurrentRoom() const { return Project != nullptr && Project->GetCurrentRoom() != nullptr; }
 
 int C_BLDll::Dispose(C_BLDll* bl) {
   delete bl;

@@ -8,6 +8,9 @@
 #include "Bl/BLError.h"
 #include "Bl/BLText.h"
 #include "Bl/internal/BLDataFolder.h"
+#include "Classes/DBProject.h"
+#include "Classes/BLLimits.h"
+#include "Classes/ObjFactory.h"
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"
 #include "PLib/Registry.h"
@@ -86,7 +89,11 @@ void C_BLDll2::operator delete(void* block) noexcept { MT_Free(block, __FILE__, 
 
 C_BLDll* C_BLDll::Create(int mode, const char* settingsFile) {
   // A failing step raises through here; the allocator's own delete releases the block.
-  return new (std::nothrow) C_BLDll2(mode, settingsFile);
+  try {
+    return new (std::nothrow) C_BLDll2(mode, settingsFile);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 C_BLDll2::C_BLDll2(int mode, const char* settingsFile)
@@ -94,6 +101,9 @@ C_BLDll2::C_BLDll2(int mode, const char* settingsFile)
   SetUpProcess();
   AcquireRegistry();
   try {
+    Factory = new CDB_ObjFactory;
+    Limits = new C_BLLimits;
+    Limits->SetOwner(this);
     settingsDefaulted_ = Settings.Load(SettingsFile) != 0;
 
     const std::string folder = BL_DataFolder(Settings.ProgramDir);
@@ -136,6 +146,7 @@ C_BLDll2::C_BLDll2(int mode, const char* settingsFile)
   } catch (...) {
     CloseDatabases();
     ReleaseRegistry();
+    ReleaseModel();
     throw;
   }
 }
@@ -144,9 +155,18 @@ C_BLDll2::~C_BLDll2() {
   ErrorList_Clear();
   CloseProject();
   Project = nullptr;
+  // Every model object goes while the databases it reads are still open.
+  ReleaseModel();
   CloseDatabases();
   Settings.Save(SettingsFile);
   ReleaseRegistry();
+}
+
+void C_BLDll2::ReleaseModel() {
+  delete Factory;
+  Factory = nullptr;
+  delete Limits;
+  Limits = nullptr;
 }
 
 void C_BLDll2::CloseDatabases() {
@@ -167,6 +187,7 @@ void C_BLDll2::CloseDatabases() {
 int C_BLDll2::Init() {
   if (NewProject() != 0 || Project == nullptr)
     throw C_BLError("Fatal error: Cannot create project.");
+  Project->Modified = 0;
   ErrorList_Clear();
   ErrorListEnabled = 1;
   return 0;

@@ -5,4 +5,6 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/bl_units_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bl_texts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bl_xml_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_commands_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_kandori_test.cpp
 )

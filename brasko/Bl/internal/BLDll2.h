@@ -159,6 +159,12 @@ public:
   uint8_t ErrorListEnabled;         // 1 once Init ran
 
 private:
+  // The current project's current room, or null.
+  DB_Room* CurrentRoom() const;
+  // Sets the current project's modified flag.
+  void MarkModified();
+  // Deletes the object factory with every model object it holds, and the limits checker.
+  void ReleaseModel();
   // Closes the databases that are open; used by the destructor and by a construction step
   // that fails.
   void CloseDatabases();

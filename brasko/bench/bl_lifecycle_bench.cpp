@@ -1,0 +1,51 @@
+// What the web link pays on every request: an interface object created over the shipped
+// databases, given its first project (Init) and disposed, on one core. Reported as instances per
+// second; the settings are kept in a file, as the web server passes one, and once in the
+// registry, as the desktop program keeps them.
+#include "Bl/BLDll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A settings file in a fresh temporary folder, removed at the end of the run.
+std::string SettingsFile() {
+  static const std::string path = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/blbenchXXXXXX";
+    if (!mkdtemp(&folder[0]))
+      std::abort();
+    return folder + "/settings.bin";
+  }();
+  return path;
+}
+
+void Lifecycle(benchmark::State& state, const char* settings) {
+  for (auto _ : state) {
+    C_BLDll* bl = C_BLDll::Create(BL_MODE_WEB, settings);
+    if (bl == nullptr) {
+      state.SkipWithError("Create gave no instance");
+      return;
+    }
+    bl->Init();
+    C_BLDll::Dispose(bl);
+  }
+  state.counters["instances/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_CreateInitDispose_SettingsFile(benchmark::State& state) { Lifecycle(state, SettingsFile().c_str()); }
+void BM_CreateInitDispose_Registry(benchmark::State& state) { Lifecycle(state, ""); }
+
+BENCHMARK(BM_CreateInitDispose_SettingsFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CreateInitDispose_Registry)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
