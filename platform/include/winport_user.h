@@ -35,6 +35,8 @@ ZEF_EXPORT IdleHook SetIdleHook(IdleHook hook, void* context);
 ZEF_EXPORT void Click(HWND window, int x, int y);
 ZEF_EXPORT void DoubleClick(HWND window, int x, int y);
 ZEF_EXPORT void RightClick(HWND window, int x, int y);
+// Moves the mouse there (WM_MOUSEMOVE to the deepest enabled child under it).
+ZEF_EXPORT void MoveMouse(HWND window, int x, int y);
 // Clicks the middle of a control (or of any window).
 ZEF_EXPORT void ClickCenter(HWND window);
 // Key strokes go to the window that has the focus (or the active window). PressKey sends the

@@ -84,6 +84,16 @@ void DoubleClick(HWND window, int x, int y) {
 }
 void RightClick(HWND window, int x, int y) { Mouse(window, x, y, WM_RBUTTONDOWN, WM_RBUTTONUP, 0, MK_RBUTTON); }
 
+void MoveMouse(HWND window, int x, int y) {
+    POINT point{x, y};
+    HWND target = TargetAt(window, &point);
+    if (!Find(target)) return;
+    POINT screen{x, y};
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostInput(target, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+}
+
 void ClickCenter(HWND window) {
     Window* w = Find(window);
     if (!w) return;
