@@ -1651,6 +1651,26 @@ WINPORT_API HWND GetClipboardOwner(void);
 WINPORT_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define MessageBox MessageBoxA
 
+// ---- help (winhelp/winhelp.cpp) -------------------------------------------------------------
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_SETCONTENTS 0x0005
+#define HELP_CONTEXTPOPUP 0x0008
+#define HELP_FORCEFILE 0x0009
+#define HELP_FINDER 0x000B
+#define HELP_KEY 0x0101
+#define HELP_COMMAND 0x0102
+#define HELP_PARTIALKEY 0x0105
+// The help file "X.hlp" is the folder "X" beside it, of HTML pages: HELP_CONTEXT n opens "n.html",
+// HELP_FINDER and HELP_CONTENTS "index.html", with the desktop's opener; FALSE when the page is
+// missing. HELP_QUIT closes nothing and answers TRUE.
+WINPORT_API BOOL WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
+#define WinHelp WinHelpA
+
 // ---- formatted strings and characters (wsprintf.cpp, chars.cpp) ----------------------------
 WINPORT_API int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 WINPORT_API int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
