@@ -256,4 +256,31 @@ TEST(Internal, DebugSwitch) {
     EXPECT_FALSE(DebugMonitorRequested());  // no "SORVEL.INI" beside the test program
 }
 
+TEST(EngineServices, DebugMonitorCountsLiveModelsWhileItIsOpen) {
+    HWND monitor = OpenMonitor();
+    ASSERT_TRUE(monitor);
+    char text[64];
+    GetClassNameA(monitor, text, sizeof text);
+    EXPECT_STREQ(text, "GMDEBWND");
+    GetWindowTextA(monitor, text, sizeof text);
+    EXPECT_STREQ(text, "Sorvel - Debug monitor");
+    EXPECT_TRUE(IsWindowVisible(monitor));
+    EXPECT_EQ(GetWindowLongA(monitor, 0), 0);
+    gm_model a, b;
+    gm_model_init(&a);
+    gm_model_init(&b);
+    EXPECT_EQ(GetWindowLongA(monitor, 0), 2);
+    gm_model_release(&b);
+    EXPECT_EQ(GetWindowLongA(monitor, 0), 1);
+    gm_model_release(&a);
+    DestroyWindow(monitor);
+    gm_model c;
+    gm_model_init(&c);  // no monitor: not counted
+    HWND again = OpenMonitor();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(GetWindowLongA(again, 0), 0);
+    DestroyWindow(again);
+    gm_model_release(&c);
+}
+
 }  // namespace

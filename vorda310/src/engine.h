@@ -50,6 +50,15 @@ ThreadToken CurrentThreadToken();
 enum Counter { kCountRecords, kCountAttributes, kCountAttachments };
 void CountUp(Counter c);
 void CountDown(Counter c);
+int32_t Counted(Counter c);
+// The monitor window (monitor.cpp): opened at load when the switch is on; it shows the counts
+// of the handle tables and the counters, and repaints on every change.
+void OpenMonitor();
+void CloseMonitor();
+void MonitorChanged();
+HWND MonitorWindow();
+// The window went away: the counters stop and start again from 0 with the next monitor.
+void StopCounting();
 
 // ---- settings read once at library load from "VORDA.INI" beside the library ----------------
 void ReadSettings(const char* iniFile);
@@ -165,6 +174,8 @@ vdd_block* DictBlock(vdd_databasehandle db);
 vdfileblock* FindFileBlock(vdfilehandle fh);
 vdd_block* FindDictBlock(vdd_databasehandle db);
 int16_t FileHandleCount();
+int16_t DictHandleCount();
+int16_t OpenDiskFileCount();  // file blocks whose disk file is open
 // vdcheckthreads: releases the blocks whose creating thread has ended.
 void ReleaseBlocksOfEndedThreads();
 

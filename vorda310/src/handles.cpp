@@ -67,10 +67,25 @@ int16_t CountEntries(std::vector<T*>& table) {
 
 }  // namespace
 
-int16_t AddFileBlock(vdfileblock* block) { return AddEntry(fileTable, block); }
-int16_t AddDictBlock(vdd_block* block) { return AddEntry(dictTable, block); }
-void RemoveFileBlock(int16_t handle) { RemoveEntry(fileTable, handle); }
-void RemoveDictBlock(int16_t handle) { RemoveEntry(dictTable, handle); }
+// Each change of a table shows in the debug monitor.
+int16_t AddFileBlock(vdfileblock* block) {
+    int16_t handle = AddEntry(fileTable, block);
+    MonitorChanged();
+    return handle;
+}
+int16_t AddDictBlock(vdd_block* block) {
+    int16_t handle = AddEntry(dictTable, block);
+    MonitorChanged();
+    return handle;
+}
+void RemoveFileBlock(int16_t handle) {
+    RemoveEntry(fileTable, handle);
+    MonitorChanged();
+}
+void RemoveDictBlock(int16_t handle) {
+    RemoveEntry(dictTable, handle);
+    MonitorChanged();
+}
 vdfileblock* FindFileBlock(vdfilehandle fh) { return Find(fileTable, fh); }
 vdd_block* FindDictBlock(vdd_databasehandle db) { return Find(dictTable, db); }
 
@@ -87,6 +102,15 @@ vdd_block* DictBlock(vdd_databasehandle db) {
 }
 
 int16_t FileHandleCount() { return CountEntries(fileTable); }
+int16_t DictHandleCount() { return CountEntries(dictTable); }
+
+int16_t OpenDiskFileCount() {
+    Guard guard;
+    int16_t n = 0;
+    for (vdfileblock* fb : fileTable)
+        if (fb && fb->disk != INVALID_HANDLE_VALUE) ++n;
+    return n;
+}
 
 // Releases every file block whose creating thread has ended (under the lock for the search).
 void ReleaseBlocksOfEndedThreads() {

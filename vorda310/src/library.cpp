@@ -42,8 +42,10 @@ struct Library {
         char ini[VD_MAXFILENAME + 16];
         IniBesideLibrary(ini, sizeof ini);
         ReadSettings(ini);
+        if (monitorOn) OpenMonitor();
     }
     ~Library() {
+        CloseMonitor();
         monitorOn = false;
         EndThreadCheck();
     }
@@ -78,18 +80,34 @@ const uint8_t* PasswordKey(size_t* length) {
     return reinterpret_cast<const uint8_t*>(passwordKey);
 }
 
-// The monitor window itself comes with the windowing layer; its counters run whenever the
-// "DebugWnd" switch is on.
+// The counters run while the "DebugWnd" switch is on and the monitor shows them.
 void CountUp(Counter c) {
     if (!monitorOn) return;
-    Guard guard;
-    ++counters[c];
+    {
+        Guard guard;
+        ++counters[c];
+    }
+    MonitorChanged();
 }
 
 void CountDown(Counter c) {
     if (!monitorOn) return;
+    {
+        Guard guard;
+        --counters[c];
+    }
+    MonitorChanged();
+}
+
+int32_t Counted(Counter c) {
     Guard guard;
-    --counters[c];
+    return counters[c];
+}
+
+void StopCounting() {
+    Guard guard;
+    monitorOn = false;
+    for (int32_t& n : counters) n = 0;
 }
 
 }  // namespace vorda

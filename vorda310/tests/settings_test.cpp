@@ -69,4 +69,26 @@ TEST_F(SettingsTest, PasswordKeyComesFromTheSettings) {
     EXPECT_EQ(vdd_fillattlist(99, nullptr, 0), -1);
 }
 
+TEST_F(SettingsTest, DebugMonitorShowsTheCountsWhileItIsOpen) {
+    vorda::ReadSettings(Ini("DebugWnd=1\r\n").c_str());
+    vorda::OpenMonitor();
+    HWND monitor = vorda::MonitorWindow();
+    ASSERT_TRUE(monitor);
+    char text[64];
+    GetClassNameA(monitor, text, sizeof text);
+    EXPECT_STREQ(text, "VDDEBWND");
+    GetWindowTextA(monitor, text, sizeof text);
+    EXPECT_STREQ(text, "Vorda - Debug monitor");
+    vorda::CountUp(vorda::kCountRecords);
+    vorda::CountUp(vorda::kCountRecords);
+    vorda::CountDown(vorda::kCountRecords);
+    EXPECT_EQ(vorda::Counted(vorda::kCountRecords), 1);
+    // Closing the window switches the monitor off: the counters stop.
+    DestroyWindow(monitor);
+    EXPECT_EQ(vorda::MonitorWindow(), nullptr);
+    EXPECT_FALSE(vorda::MonitorOn());
+    vorda::CountUp(vorda::kCountRecords);
+    EXPECT_EQ(vorda::Counted(vorda::kCountRecords), 0);
+}
+
 }  // namespace

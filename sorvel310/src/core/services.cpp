@@ -23,10 +23,42 @@ namespace {
 
 std::atomic<int16_t> warningMode{1};
 std::atomic<int32_t> liveModels{0};
-// The debug monitor window; the engine does not open it yet (it waits for the display work), so the
-// model count stays as it is.
+// The debug monitor window (none while it is off); the model count runs while it exists.
 HWND monitorWindow = nullptr;
 bool monitorRequested = false;
+const char kMonitorClass[] = "GMDEBWND";
+
+HINSTANCE LibraryInstance() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&sorvel310_version_nmb), &self);
+    return self;
+}
+
+// Shows the count kept in the window's extra value.
+LRESULT CALLBACK MonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: SetWindowLongA(window, 0, 0); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        int at = HIWORD(GetDialogBaseUnits()) / 4;
+        char text[64];
+        int n = wsprintfA(text, "Initialized models: %ld", static_cast<long>(GetWindowLongA(window, 0)));
+        TextOutA(dc, at, at, text, n);
+        SelectObject(dc, old);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_NCACTIVATE: return DefWindowProcA(window, message, TRUE, lParam);  // the frame always looks active
+    case WM_DESTROY:
+        if (window == monitorWindow) monitorWindow = nullptr;  // the count stops
+        return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
 
 // 100 slots of literal points per thread; the first call uses slot 1.
 struct PointRing {
@@ -60,9 +92,15 @@ void ReadConfiguration() {
     monitorRequested = ReadDebugSwitch(path);
 }
 
-// The library's load: the configuration switch (the tolerances and constants are set statically).
+// The library's load: the configuration switch and the monitor it asks for (the tolerances and
+// constants are set statically); its unload closes the monitor.
 __attribute__((constructor)) void LoadEngine() {
     ReadConfiguration();
+    if (monitorRequested) OpenMonitor();
+}
+
+__attribute__((destructor)) void UnloadEngine() {
+    if (monitorWindow) DestroyWindow(monitorWindow);
 }
 
 }  // namespace
@@ -82,8 +120,33 @@ void ReportError(const char* text) {
     if (warningMode.load() != 0) gwmsg(nullptr, text);
 }
 
+HWND OpenMonitor() {
+    if (monitorWindow) return monitorWindow;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = MonitorProc;
+        wc.cbWndExtra = sizeof(LONG);
+        wc.hInstance = LibraryInstance();
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        wc.lpszClassName = kMonitorClass;
+        registered = RegisterClassA(&wc) != 0;
+    }
+    LONG units = GetDialogBaseUnits();
+    int width = 25 * LOWORD(units) + 2 * GetSystemMetrics(SM_CXBORDER);
+    int height = GetSystemMetrics(SM_CYSMCAPTION) + 2 * (HIWORD(units) + GetSystemMetrics(SM_CYBORDER));
+    monitorWindow = CreateWindowExA(WS_EX_TOOLWINDOW, kMonitorClass, "Sorvel - Debug monitor", WS_CAPTION | WS_VISIBLE,
+                                    5, 200, width, height, nullptr, nullptr, LibraryInstance(), nullptr);
+    return monitorWindow;
+}
+
 void CountModel(int delta) {
-    if (monitorWindow) liveModels += delta;
+    if (!monitorWindow) return;
+    liveModels += delta;
+    SetWindowLongA(monitorWindow, 0, liveModels.load());
+    InvalidateRect(monitorWindow, nullptr, TRUE);
 }
 
 }  // namespace sorvel

@@ -44,6 +44,9 @@ void CountModel(int delta);
 bool ReadDebugSwitch(const char* iniPath);
 // Whether the library's "SORVEL.INI" asked for the debug monitor when it was loaded.
 bool DebugMonitorRequested();
+// Opens the debug monitor window "Sorvel - Debug monitor" (class "GMDEBWND"), as loading does when
+// the switch is on; the window (or null when it cannot be made). Destroying it stops the count.
+HWND OpenMonitor();
 
 // Node payloads as points (nodes are packed, so their doubles are copied, never pointed at).
 inline gm_point NodePoint(const gm_node& n) {
