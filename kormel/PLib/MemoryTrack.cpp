@@ -2,10 +2,12 @@
 // live blocks with the source position that allocated them, checks and reports them.
 #include "PLib/MemoryTrack.h"
 
+#include "PLib/internal/AllocFailureSeam.h"
 #include "PLib/internal/MemoryAlloc.h"
 #include "PLib/PDebug.h"
 #include "PLib/internal/PMemoryTrack.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -30,6 +32,14 @@ SIZE_T RawSize(DWORD size) { return SIZE_T(size) + MT_LEAD_SIZE + MT_GUARD_SIZE;
 
 // The request plus its lead and trailing guard does not fit a 32-bit size.
 bool TooLarge(DWORD size) { return size > UINT32_MAX - (MT_LEAD_SIZE + MT_GUARD_SIZE); }
+
+std::atomic<kormel::plib::AllocFailureHook> allocFailureHook{nullptr};
+
+// A request that cannot be met: too large, or failed by the tests' hook.
+bool Refused(DWORD size, const char* file, int line) {
+    kormel::plib::AllocFailureHook hook = allocFailureHook.load();
+    return TooLarge(size) || (hook && !hook(size, file, line));
+}
 
 }  // namespace
 
@@ -203,7 +213,7 @@ void PMemoryTrack::DumpUnfreed(bool report) {
 // ---- exported functions --------------------------------------------------------------------
 
 void* MT_Alloc(DWORD size, const char* file, int line) {
-    unsigned char* raw = TooLarge(size) ? nullptr : static_cast<unsigned char*>(MA_Alloc(RawSize(size)));
+    unsigned char* raw = Refused(size, file, line) ? nullptr : static_cast<unsigned char*>(MA_Alloc(RawSize(size)));
     if (!raw) {
         PDEBUG_FATAL(PDebug::FormatOutputString("PMemoryTrack: Couldn't allocate %u bytes %s#%d ", (unsigned)size,
                                                 Src(file), line),
@@ -225,7 +235,7 @@ void* MT_Realloc(void* p, DWORD size, const char* file, int line) {
         return nullptr;
     }
     unsigned char* resized =
-        TooLarge(size) ? nullptr : static_cast<unsigned char*>(MA_Realloc(raw, RawSize(size)));
+        Refused(size, file, line) ? nullptr : static_cast<unsigned char*>(MA_Realloc(raw, RawSize(size)));
     if (!resized) {
         // The old block stays as it was, with its record.
         PDEBUG_FATAL(PDebug::FormatOutputString("PMemoryTrack: Couldn't re-allocate %u bytes %s#%d ", (unsigned)size,
@@ -258,3 +268,7 @@ bool MT_CheckCorrupted(void* p, const char* file, int line) { return TheMemoryTr
 bool MT_CheckCorrupted() { return TheMemoryTrack().CheckAll(); }
 
 void MT_DumpUnfreed(bool report) { TheMemoryTrack().DumpUnfreed(report); }
+
+ZEF_EXPORT kormel::plib::AllocFailureHook kormel::plib::SetAllocFailureHook(AllocFailureHook hook) {
+    return allocFailureHook.exchange(hook);
+}

@@ -3,7 +3,9 @@
 // raw attribute reads, record walks and lists, and the name index file with its rebuilds.
 #include "PTech/PTech.h"
 
+#include "PLib/MemoryTrack.h"
 #include "PLib/NullValues.h"
+#include "PLib/internal/AllocFailureSeam.h"
 #include "plib_test_support.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +329,40 @@ TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     Tech_ReleaseDbHandle(h);
     EXPECT_EQ(Tech_CloseDb(h), 0);
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), PTECH_ERR_HANDLE);
+}
+
+// Memory running out while an index file is loaded, at each of its three tables in turn: the load
+// answers -1 and keeps nothing of that index (names are then looked up exactly), no table is
+// left behind, and the next load succeeds.
+namespace {
+int indexTableToFail = 0;  // counts down the index loader's allocations; the one reaching 0 fails
+bool FailIndexTable(DWORD, const char* file, int) {
+    return !(file && std::strstr(file, "IndexUse.cpp") && --indexTableToFail == 0);
+}
+}  // namespace
+
+TEST_F(TechTest, IndexLoadRunningOutOfMemoryKeepsNoPartOfTheIndex) {
+    TechDb h = Open(false);
+    ASSERT_EQ(Tech_UseIndex(h, true, nullptr, 0), 0);  // the index file, built and loaded
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
+    for (int table : {1, 2, 3}) {
+        indexTableToFail = table;
+        kormel::plib::AllocFailureHook previous = kormel::plib::SetAllocFailureHook(FailIndexTable);
+        EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), PTECH_ERR_ALLOC) << table;
+        kormel::plib::SetAllocFailureHook(previous);
+        EXPECT_LE(indexTableToFail, 0) << table;  // the failing allocation was reached
+        EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), -1.0) << table;  // class needed
+        EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1402, 0), 10.0) << table;  // exact
+        plibtest::Console console;
+        {
+            plibtest::ReportModes listed(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_CONSOLE);
+            MT_DumpUnfreed(true);
+        }
+        EXPECT_EQ(console.Take().find("IndexUse.cpp"), std::string::npos) << table;
+    }
+    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
 // The index is readable by whoever may read the data file, whatever the builder's umask.
