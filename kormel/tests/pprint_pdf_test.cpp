@@ -5,6 +5,7 @@
 #include "PLib/StorageIO.h"
 #include "PPrint.h"
 #include "PPrint/PrintPDF-private.h"
+#include "print_test_support.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -23,18 +24,7 @@ std::string TempPath(const char* name) {
     return std::string(dir ? dir : "/tmp") + "/" + name;
 }
 
-// Runs a command and returns what it printed; status gets its exit status.
-std::string RunTool(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int rc = pclose(pipe);
-    if (status) *status = rc;
-    return out;
-}
+using printtest::RunTool;
 
 // Whether any pixel of the first rows of the PNG is clearly red (decoded with libpng's simplified API).
 bool RedInTopRows(const std::string& png, int rows) {

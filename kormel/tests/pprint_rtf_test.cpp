@@ -5,6 +5,7 @@
 #include "PPrint.h"
 #include "PPrint/PrintRTF-private.h"
 #include "zeftest/files.h"
+#include "print_test_support.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -21,19 +22,8 @@
 
 namespace {
 
+using printtest::RunTool;
 using zeftest::TempDir;
-
-std::string RunTool(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int rc = pclose(pipe);
-    if (status) *status = rc;
-    return out;
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
