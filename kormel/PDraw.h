@@ -227,6 +227,81 @@ struct DR_DIMLEVEL {
   int32_t count;
 };
 
+// Kinds of dimension (attribute 1115 of a "DIM" object).
+enum DR_DIMENSIONTYPE { DR_DIM_SIMPLE = 1, DR_DIM_RECTANGULAR = 2, DR_DIM_FIXEDLINE = 4 };
+
+// Groups of dimensions: lower groups lie on levels nearer to the drawing.
+enum DR_DIMGROUP { DR_DIMGROUP_PARTS = 10, DR_DIMGROUP_PARTTYPE = 20, DR_DIMGROUP_TOTAL = 33 };
+
+// Where an end of a dimension lies on its part's box (size s centred on the part's origin).
+enum DRSNAPPOINT_TYPE {
+  DR_SNAP_NONE = 0,
+  DR_SNAP_CORNER1 = 1,  // (-s.x/2, -s.y/2, -s.z/2)
+  DR_SNAP_CORNER2 = 2,  // (+, -, -)
+  DR_SNAP_CORNER3 = 3,  // (+, +, -)
+  DR_SNAP_CORNER4 = 4,  // (-, +, -)
+  DR_SNAP_CORNER5 = 5,  // (-, -, +)
+  DR_SNAP_CORNER6 = 6,  // (+, -, +)
+  DR_SNAP_CORNER7 = 7,  // (+, +, +)
+  DR_SNAP_CORNER8 = 8,  // (-, +, +)
+  DR_SNAP_WCSPOINT = 9,   // the dimension's own point in world coordinates
+  DR_SNAP_ECSPOINT = 10,  // the dimension's own point in the part's coordinates
+  DR_SNAP_FACE_NZ = 18,   // the dimension's own point on a face of the box, in the face's system
+  DR_SNAP_FACE_NY = 19,
+  DR_SNAP_FACE_PX = 20,
+  DR_SNAP_FACE_NX = 21,
+  DR_SNAP_FACE_PY = 22,
+  DR_SNAP_FACE_PZ = 23,
+};
+
+// The side on which dimension lines are placed first.
+enum DR_DIMLINE_PRIMARY_LOCATION { DR_DIMLOC_ABOVE = 1, DR_DIMLOC_BELOW = 2, DR_DIMLOC_RIGHT = 3, DR_DIMLOC_LEFT = 4 };
+
+// How dimensions are shared out between the two sides: by position, far ones not left for the
+// far side, or every one near the first side.
+enum DR_PRIMARY_LOCATION_MODE { DR_LOCMODE_POSITION = 1, DR_LOCMODE_NOFAR = 2, DR_LOCMODE_ALLNEAR = 3 };
+
+// Attributes of dimensions ("DIM"), dimension styles ("DST") and dimension lines (type 1011).
+enum DR_DIM_ATTRIBUTE_ID {
+  DR_DIMATT_KIND = 1115,        // int: DR_DIMENSIONTYPE
+  DR_DIMATT_SNAP1 = 1106,       // int: DRSNAPPOINT_TYPE of the first end
+  DR_DIMATT_PART1 = 7205,       // int: the caller's part of the first end (owner 32005)
+  DR_DIMATT_POINT1 = 1401,      // point of the first end
+  DR_DIMATT_SNAP2 = 1107,
+  DR_DIMATT_PART2 = 7206,
+  DR_DIMATT_POINT2 = 1402,
+  DR_DIMATT_FACE = 1109,        // int: DR_FACE on which the dimension is shown
+  DR_DIMATT_GROUP = 1111,       // int: DR_DIMGROUP
+  DR_DIMATT_TEXT = 1501,        // string given at insertion
+  DR_DIMATT_STYLE = 7208,       // long: "DST" style object, 0 none
+  DR_DIMATT_PROCEED = 1114,     // int: takes part in the next run
+  DR_DIMATT_WCS1 = 1404,        // point: world position of the first end
+  DR_DIMATT_WCS2 = 1405,
+  DR_DIMATT_2D1 = 1407,         // point: the first end in the view face's 2D coordinates
+  DR_DIMATT_2D2 = 1408,
+  DR_DIMATT_NOHORIZONTAL = 1127,  // int: a rectangular dimension without its horizontal line
+  DR_DIMATT_NOVERTICAL = 1128,    // int: ... without its vertical line
+  DR_DIMATT_TOLERANCE = 1423,   // double: shown after the value with a plus-minus sign
+  DR_DIMATT_DIAMETER = 1129,    // int: the value is shown with the diameter sign
+  DR_DIMATT_TEXTSIDE = 1120,    // int: 1 text above the line on its baseline, else below
+  DR_DIMATT_TEXTPOS = 1121,     // int: 1 at the lower end, 2 upper end, 4 before, 5 beyond, else middle
+  DR_DIMATT_TEXTDIR = 1122,     // int: 1 the text of a vertical line reads upwards
+  DR_DIMATT_FONT = 1123,        // int: font id
+  DR_DIMATT_TERM1 = 1124,       // int: terminator bits at the first end
+  DR_DIMATT_TERM2 = 1125,
+  DR_DIMATT_REFTEXT = 1126,     // int: a running dimension's text on a leader beside the line
+  DR_DIMATT_TEXTGAP = 1420,     // double: gap between line and text
+  DR_DIMLINE_EXT1 = 32104,      // point: end of the extension line from the first end
+  DR_DIMLINE_EXT2 = 32105,
+  DR_DIMLINE_TEXT = 32106,      // string shown instead of the length
+  DR_DIMLINE_GROUP = 32107,     // int: the dimension's group
+};
+
+// Terminator bits of a dimension line's ends.
+enum DR_DIMTERMINATOR {
+  DR_TERM_TICK = 1, DR_TERM_SLASH2 = 2, DR_TERM_SLASH = 4, DR_TERM_ARROW = 8, DR_TERM_ARROWOUT = 16, DR_TERM_DOT = 32,
+};
+
 class PDraw;
 // Hooks: each takes the drawing object and a pen or font id.
 typedef int (*DR_SETPEN_HOOK)(PDraw& draw, int penId);      // returns the previous pen id
@@ -504,6 +579,104 @@ class ZEF_EXPORT PDraw {
   int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face, const DR_MINMAXPOINT* extents,
                                            double offset);
 
+  // ---- dimensions: styles, extents and utilities ----
+  // A new persistent object of class "DST": its handle (or the store's error code).
+  long DimCreateDimStyle();
+  // Appends the "DST" objects in the order of the drawing project's parts: the list's count.
+  int DimGetDimStyles(Pvector<long, 32>* list);
+  // The world extents of the in-memory objects (of the parts' objects when parts is given),
+  // leaving out the object types given after parts, ended by 0: 0; -1 when no object is live.
+  int DimGetMinMaxWCS(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, ...);
+  // The same without dimension lines, and without arrows unless includeArrows.
+  int DimGetMinMaxWCSNotDimline(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, int includeArrows);
+  // Those extents in the dimension-line plane of the face the viewer sees, x and y ordered. 0.
+  int DimGetMinMaxNotDimlineInDimLineCS(Pvector<int, 32>* parts, int includeArrows, double min[3], double max[3]);
+  // The object's world system (through its parent's): 0; -1 (identity) without a system.
+  int DimGetObjectWCS(long h, double cs[4][4]);
+  // The world corners of the object's box, ordered: 0; -1 when the box has no positive size.
+  int DimGetObjectCornersWCS(long h, double min[3], double max[3]);
+  // The decimal places of value (0 for one that is not a finite number).
+  int DimNumberOfFractionalDigits(double value);
+  // The addresses of the four level tables, of the reference-point records and their count. 0.
+  int DimGetDimensionLinesLevels(DR_DIMLEVEL** below, DR_DIMLEVEL** above, DR_DIMLEVEL** left, DR_DIMLEVEL** right,
+                                 DR_DIMENSION** records, int** count);
+
+  // ---- dimensions: insertion and query (a null settings means dimSettings) ----
+  // One dimension with both ends: its handle, or the store's error code. Each carries the
+  // proceed flag.
+  long DimInsertSimpleDimension(DRSNAPPOINT_TYPE snap1, int part1, const double point1[3], DRSNAPPOINT_TYPE snap2,
+                                int part2, const double point2[3], DR_FACE face, int group, const char* text,
+                                long style);
+  long DimInsertRectangularDimension(DRSNAPPOINT_TYPE snap1, int part1, const double point1[3],
+                                     DRSNAPPOINT_TYPE snap2, int part2, const double point2[3], DR_FACE face,
+                                     int group, const char* text, long style);
+  long DimInsertFixedLineDimension(DRSNAPPOINT_TYPE snap1, int part1, const double point1[3], DRSNAPPOINT_TYPE snap2,
+                                   int part2, const double point2[3], DR_FACE face, int group, const char* text,
+                                   long style);
+  // The same with both ends on one part, without points or text.
+  long DimInsertSimpleDimension(int part, DRSNAPPOINT_TYPE snap1, DRSNAPPOINT_TYPE snap2, DR_FACE face, int group,
+                                long style);
+  long DimInsertRectangularDimension(int part, DRSNAPPOINT_TYPE snap1, DRSNAPPOINT_TYPE snap2, DR_FACE face,
+                                     int group, long style);
+  long DimInsertFixedLineDimension(int part, DRSNAPPOINT_TYPE snap1, DRSNAPPOINT_TYPE snap2, DR_FACE face, int group,
+                                   long style);
+  // Rectangular dimensions on the six faces of a part's box (by its corners, or from A to B in
+  // the part's own system), each returning 0.
+  int DimInsertBoxPartDimensions(int part, int group, CDimensionsSettings* settings);
+  int DimInsertBoxPartDimensions(int part, const double A[3], const double B[3], int group,
+                                 CDimensionsSettings* settings);
+  int DimInsertBoxLengthPartDimensions(int part, int group, CDimensionsSettings* settings);
+  // A world box (A and B are ordered in place first): all six faces on the part owner, or its
+  // length, width or height dimensions. 0.
+  int DimInsertBoxDimensions(double A[3], double B[3], int group, CDimensionsSettings* settings, int owner);
+  int DimInsertBoxLengthDimensions(double A[3], double B[3], int group, CDimensionsSettings* settings);
+  int DimInsertBoxWidthDimensions(double A[3], double B[3], int group, CDimensionsSettings* settings);
+  int DimInsertBoxHeightDimensions(double A[3], double B[3], int group, CDimensionsSettings* settings);
+  // The length, width or height dimensions of an in-memory object's world box. 0.
+  int DimInsertBoxLengthHOBJDimensions(long object, int group, CDimensionsSettings* settings);
+  int DimInsertBoxWidthHOBJDimensions(long object, int group, CDimensionsSettings* settings);
+  int DimInsertBoxHeightHOBJDimensions(long object, int group, CDimensionsSettings* settings);
+  // The dimensions the settings ask for one part of the caller's project hPrj (group 0: by the
+  // part's type): 0; -1 when no in-memory object shows the part.
+  int DimInsertPartDimensions(int hPrj, int part, int group, CDimensionsSettings* settings);
+  int DimInsertHOBJDimensions(int hPrj, long object, int group, CDimensionsSettings* settings);
+  // The total dimensions (group 33) around the parts' objects: 0; -1 for a null list.
+  int DimInsertTotalDimensions(Pvector<int, 32>* parts, CDimensionsSettings* settings);
+  // Rebuilds the dimensions of the parts (null: of every part of the project's current page):
+  // 0; -1 when the project has no part. Only the new dimensions carry the proceed flag.
+  int DimAutoUpdateDimensions(int hPrj, CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  // Append the "DIM" objects (those with the proceed flag): the list's count.
+  int DimGetDimensions(Pvector<long, 32>* list);
+  int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list);
+  int DimClearDimensionsProceedFlag(Pvector<long, 32>* list);  // null: all; 0
+  int DimDeleteDimension(long dim);                            // 0 or the store's code
+  int DimDeleteDimensions(Pvector<int, 32>* parts);            // null: all; else by either part; 0
+  int DimDeleteDimensions(DR_DIMGROUP group);                  // how many were deleted
+  int DimDeleteDimensions(int part);                           // by the first part: how many
+
+  // ---- dimensions: visibility, positioning and generation ----
+  // Keeps the proceed flag of the dimensions the viewer sees and writes their world ends. 0.
+  int Dim3DAutoSelectDimensions(CDimensionsSettings* settings);
+  // 1 when the dimension's face is the face shown to the viewer (in its part's system when both
+  // ends lie on one part and neither is a world point), else 0.
+  int DimCheckFace(Pvector<long, 32>* objects, long dim, DR_DIMENSIONTYPE kind, DRSNAPPOINT_TYPE snap1,
+                   DRSNAPPOINT_TYPE snap2, int part1, int part2);
+  // The 2D ends of the dimensions with the proceed flag, in the face the viewer sees. 0.
+  int DimProjectDimensionsTo2D(CDimensionsSettings* settings);
+  // Spreads the dimensions over the levels beside the drawing (dimLevels). 0.
+  int Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  // Dimension-line objects for the fixed-line dimensions and every level line. 0.
+  int DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  // Rebuilds one level as running dimensions from ref; new records go to records[*recordCount].
+  int SwitchOneLevelToReferencePointMode(bool lowSide, DR_DIMLEVEL* level, double ref, double crossRef,
+                                         DR_DIMENSION* records, int* recordCount);
+  // A dimension line (type 1011) from p1 to p2 in the dimension-line plane: its handle.
+  long DimInsert_v2(const double p1[3], const double p2[3], const char* text, long style, int group,
+                    const DR_MINMAXPOINT* extents);
+  int DimDeleteDimLines_v2();  // deletes every dimension-line object; 0
+  // Draws a dimension line (pen ids 0 keep the current pens): 0; -1 without its plane.
+  int DimDrawDimLine_v2(long line, int linePen, int extensionPen, int textPen);
+
   // Members, in their fixed order.
   void* customPointer = nullptr;
   std::deque<Cgm_coordsystem> csStack;
@@ -573,6 +746,32 @@ class ZEF_EXPORT PDraw {
   Cgm_point clipMax;
 
  private:
+  // The records of the last positioning run, horizontal and vertical (the level lines point
+  // into them until the next run).
+  std::vector<DR_DIMENSION> dimRunRecords[2];
+
+  CDimensionsSettings* GetDefaultSettings();
+  // Appends the persistent objects of a class: the list's count.
+  int dimObjectsOfClass(const char* cls, Pvector<long, 32>* list);
+  // A new persistent object of a class: its handle, or the store's error code.
+  long dimCreateOfClass(const char* cls);
+  long dimInsert(DR_DIMENSIONTYPE kind, DRSNAPPOINT_TYPE snap1, int part1, const double point1[3],
+                 DRSNAPPOINT_TYPE snap2, int part2, const double point2[3], DR_FACE face, int group, const char* text,
+                 long style);
+  int dimMinMaxWCS(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, const std::vector<int>& excluded);
+  int dimIsVisible(long dim, Pvector<long, 32>* objects);
+  int dimSnapPointWCS(long dim, int snap, int part, int pointAttribute, Pvector<long, 32>* objects, double out[3]);
+  int PlaceDimensionLinesToLevels(DR_DIMENSION records[], int count, DR_DIMLEVEL high[], DR_DIMLEVEL low[],
+                                  DR_DIMLINE_PRIMARY_LOCATION location, DR_PRIMARY_LOCATION_MODE mode, double lo,
+                                  double hi, CDimensionsSettings* settings);
+  int CompactDimensionLinesOnLevel(DR_DIMLEVEL levels[], int* count);
+  int SwitchToReferencePointMode(CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  int ExcludeDoubleReferencePointDimensionLines(DR_DIMLEVEL levels[], double ref);
+  int ShowReferencePointCircle(CDimensionsSettings* settings, const double point[3], const DR_MINMAXPOINT* extents);
+  void dimGenerateFixedLines(CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  int dimGenerateLevelLines(CDimensionsSettings* settings, Pvector<int, 32>* parts, int table, double step,
+                            double position, bool horizontal);
+
   // The drawing's project database and its first page: 0, -1000 or -1010.
   int CheckOrInit_PProj();
   int createProjObj();                          // a new "PPA" part: its handle, or -1006
