@@ -60,11 +60,12 @@ inline Cgm_point GetPoint(PDraw& d, long h, int attribute) {
 inline long Dim2D(PDraw& d, DR_DIMENSIONTYPE kind, double x1, double y1, double x2, double y2, int group = 10,
                   int part = 0) {
   const double a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
+  const DRSNAPPOINT_TYPE w = DR_SNAP_WCSPOINT;
   const long h = kind == DR_DIM_RECTANGULAR
-                     ? d.DimInsertRectangularDimension(DR_SNAP_WCSPOINT, part, a, DR_SNAP_WCSPOINT, part, b, DR_FACE_PZ,
-                                                       group, nullptr, 0)
-                     : d.DimInsertSimpleDimension(DR_SNAP_WCSPOINT, part, a, DR_SNAP_WCSPOINT, part, b, DR_FACE_PZ,
-                                                  group, nullptr, 0);
+                     ? d.DimInsertRectangularDimension(w, part, a, w, part, b, DR_FACE_PZ, group, nullptr, 0)
+                 : kind == DR_DIM_FIXEDLINE
+                     ? d.DimInsertFixedLineDimension(w, part, a, w, part, b, DR_FACE_PZ, group, nullptr, 0)
+                     : d.DimInsertSimpleDimension(w, part, a, w, part, b, DR_FACE_PZ, group, nullptr, 0);
   SetPoint(d, h, DR_DIMATT_2D1, x1, y1);
   SetPoint(d, h, DR_DIMATT_2D2, x2, y2);
   return h;
