@@ -151,7 +151,10 @@ int PDraw::SwitchToReferencePointMode(CDimensionsSettings* settings, Pvector<int
   double m[4][4];
   DimGetDimensionLinesCoordinateSystem(m, DR_FACE_NONE, &world, 0.0);
   const Cgm_coordsystem plane(m);
-  const Cgm_point reference(s.referencePoint);
+  // The settings are packed: their point is copied out before it is used as one.
+  double point[3];
+  memcpy(point, s.referencePoint, sizeof point);
+  const Cgm_point reference(point[0], point[1], point[2]);
   Cgm_point r;
   gm_point_trans_to_cs(&reference, &plane, &r);
   const struct {
@@ -165,8 +168,8 @@ int PDraw::SwitchToReferencePointMode(CDimensionsSettings* settings, Pvector<int
                                          dimensions, &dimensionCount);
   }
   for (int t = 0; t < 4; ++t) ExcludeDoubleReferencePointDimensionLines(dimLevels[t], tables[t].ref);
-  const double point[3] = {r.x, r.y, 0};
-  ShowReferencePointCircle(&s, point, &world);
+  const double at[3] = {r.x, r.y, 0};
+  ShowReferencePointCircle(&s, at, &world);
   return 0;
 }
 

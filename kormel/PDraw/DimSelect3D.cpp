@@ -129,7 +129,7 @@ int PDraw::dimIsVisible(long dim, Pvector<long, 32>* objects) {
   InitVisibilityCheck(part1, part2);
   auto visible = [&](const double p[3]) { return GetWCSPointVisibility(p) != 2; };
   int result = 0;
-  if (kind != DR_DIM_RECTANGULAR) {
+  if (kind == DR_DIM_SIMPLE || kind == DR_DIM_FIXEDLINE) {
     double a[3], b[3];
     for (int i = 0; i < 3; ++i) {
       const bool differ = p1[i] != p2[i];
