@@ -1,5 +1,7 @@
 // The pressure-drop diagram: settings and their text, units and labels, the pressure grids and
-// axis title, the drawing order, the pressure-drop curves and the operating point.
+// axis title, the drawing order, the pressure-drop curves and the operating point (the sound
+// marks are in DiagramDPSound.cpp).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,7 @@ void CopyLabel(char* out, const char* text) {
 
 PDiagramDP::PDiagramDP()
     : showLwA(false), dptype(0), yunit(0), damperposLabel{}, lpaLabel{}, qvlimits{}, operationPoint{}, lpLwStep(0),
-      lpaTagRotate(false), lpaTagX(0), lpaTagY(0), lpaTagAlign(6), lwDevice(0) {
+      lpaTagRotate(false), lpaTagX(0), lpaTagY(0), lpaTagAlign(6), lwDevices{}, lwDevice(0) {
   const int h = AirFlowMainAxis.Grid.LogFont.lfHeight;
   const int w1 = AirFlowMainAxis.Grid.LogPen.lopnWidth.x, w2 = AirFlowSubAxis.Grid.LogPen.lopnWidth.x;
   DpMainAxis.HeaderLogText.text = "__DEFAULT";
@@ -52,7 +54,7 @@ PDiagramDP::PDiagramDP(const PDiagramDP& o)
       SoundCirclesLogBrush(o.SoundCirclesLogBrush), SoundCurvesValuesLogFont(o.SoundCurvesValuesLogFont),
       SoundCurvesHeaderLogFont(o.SoundCurvesHeaderLogFont), dptype(o.dptype), yunit(o.yunit),
       lpLwStep(o.lpLwStep), lpaTagRotate(o.lpaTagRotate), lpaTagX(o.lpaTagX), lpaTagY(o.lpaTagY),
-      lpaTagAlign(o.lpaTagAlign), lwDevice(o.lwDevice) {
+      lpaTagAlign(o.lpaTagAlign), lwDevices(o.lwDevices), lwDevice(o.lwDevice) {
   std::memcpy(damperposLabel, o.damperposLabel, sizeof damperposLabel);
   std::memcpy(lpaLabel, o.lpaLabel, sizeof lpaLabel);
   std::memcpy(qvlimits, o.qvlimits, sizeof qvlimits);
@@ -86,6 +88,7 @@ PDiagramDP& PDiagramDP::operator=(const PDiagramDP& o) {
   lpaTagX = o.lpaTagX;
   lpaTagY = o.lpaTagY;
   lpaTagAlign = o.lpaTagAlign;
+  lwDevices = o.lwDevices;
   lwDevice = o.lwDevice;
   return *this;
 }
@@ -183,11 +186,18 @@ int PDiagramDP::Draw(PDiagram* d) {
   DrawDPAxisHeaderText(d);
   const std::string& steps = SoundCurvesSteps.text == "__DEFAULT" ? GetDefaultSoundCurvesSteps() : SoundCurvesSteps.text;
   lpLwStep = static_cast<int16_t>(std::strtol(steps.c_str(), nullptr, 10));
+  lwDevices.fill(lwdevicetype{});
   const int n = static_cast<int>(flowData.size());
   for (int i = 0; i < n; ++i) {
     lwDevice = i;
     DrawDPCurves(d);
+    if (i < kLwDevices) {
+      lwDevices[i].width = flowData[i]->sizeData.width;
+      lwDevices[i].height = flowData[i]->sizeData.height;
+    }
+    DrawSoundCurves(d);
   }
+  if (n > 1) DrawLwPointsForManyDevices(d);
   for (size_t i = 0; i < damping.size(); ++i) flowData[i]->SetRoomDamp(damping[i]);
   return 0;
 }
@@ -288,6 +298,7 @@ void PDiagramDP::DrawDPCurves_Constant(PDiagram* d) {
   if (q1 <= 1e-5f) return;
   const float k = Corrected(q1, Record().constPoint.dp) / (q1 * q1);
   if (!(k > 0)) return;
+  if (lwDevice < kLwDevices) lwDevices[lwDevice].k = k;  // the size's line for the sound joins
   const float xmin = d->GetXMinVal(), xmax = d->GetXMaxVal(), ymin = d->GetYMinVal(), ymax = d->GetYMaxVal();
   const float xa = std::sqrt(ymin / k), xb = std::sqrt(ymax / k);
   if (xa > xmax || xb < xmin) return;

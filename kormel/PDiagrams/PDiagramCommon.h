@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,9 +86,31 @@ class ZEF_EXPORT PDiagramCommon {
 };
 
 // The pressure-drop diagram: pressure drop over air flow on logarithmic axes, one curve per size
-// or per damper position, and the operating point.
+// or per damper position, the sound levels marked on or across the curves, and the operating
+// point.
 class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
  public:
+  // One sound row prepared for the level search: its group, its pressure coefficient dp/qv^2
+  // (the group's air flow for constant-air-flow data), the quantity searched along (pressure
+  // drop, or air flow for floating data) and the corrected octave-band sound power.
+  struct lwpointtype {
+    int16_t group;
+    float k;
+    float dp;
+    float lw[8];
+  };
+  // The sound points of one size for the drawing of several sizes: the coefficient of the size's
+  // pressure-drop line (0: a free row), one point per level of the size's level list (q 0:
+  // free) and the size's connection (width or diameter, height).
+  struct lwdevicetype {
+    float k;
+    struct {
+      float q, dp, level;
+    } points[20];
+    int16_t width, height;
+  };
+  static constexpr int kLwDevices = 30;
+
   PDiagramDP();
   PDiagramDP(const PDiagramDP& other);
   PDiagramDP& operator=(const PDiagramDP& other);
@@ -105,6 +128,9 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   virtual int Draw(HDC dc, RECT rect, const RECT* plot, bool origin_top);
   virtual int DrawDPAxisHeaderText(PDiagram* d);
   virtual int DrawDPCurves(PDiagram* d);
+  // Joins the sound points of equal level from size to size, labels each size along its line and
+  // the levels once along the line of the smallest coefficient: 0.
+  virtual int DrawLwPointsForManyDevices(PDiagram* d);
 
   static const char* GetDefaultDpMainAxisExtensionsSteps();
   static const char* GetDefaultDpSubAxisExtensionsSteps();
@@ -120,6 +146,10 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   void SetLpATagPos(bool rotate, int x, int y, unsigned align);
   // Circles the operating point, or marks its air flow with a vertical line.
   void DrawOperatingPoint(PDiagram* d);
+  // The sound marks of the record being drawn: points for constant and floating data (kept for
+  // the joins when several sizes are drawn), curves of equal level for damper and
+  // constant-air-flow data: 0.
+  int DrawSoundCurves(PDiagram* d);
 
   PDiagramAxis DpMainAxis;
   PDiagramSubAxis DpSubAxis;
@@ -143,6 +173,7 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   bool lpaTagRotate;
   int32_t lpaTagX, lpaTagY;
   uint32_t lpaTagAlign;
+  std::array<lwdevicetype, kLwDevices> lwDevices;  // one row per position in flowData
   int32_t lwDevice;
 
  private:
@@ -153,6 +184,17 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   void DrawDPCurves_Constant(PDiagram* d);
   void DrawDPCurves_Floating(PDiagram* d);
   void DrawDPCurves_Damper(PDiagram* d);
+  void DrawSoundCurves_LpCurvesConstant(PDiagram* d);
+  void DrawSoundCurves_LpCurvesFloating(PDiagram* d);
+  void DrawSoundCurves_LpCurvesDamper(PDiagram* d);
+  void DrawSoundCurves_LpCurvesConstantQv(PDiagram* d);
+  // The points where every group reaches level L: on each group's curve dp = k q^2 (keys are the
+  // coefficients), or at each group's air flow (keys are the air flows). False when a group does
+  // not reach it.
+  bool EqualLevelPoints(const lwpointtype* rows, int count, int groups, const float* keys, bool byCoefficient, float L,
+                        gwpoint2Dtype* points);
+  // The value of level L at (q, dp) on the curve dp = k q^2, and the kind label once per set.
+  void DrawLpATag(PDiagram* d, int* state, float k, float q, float dp, float L, int dx, int distance, short right);
 };
 
 // Whether a product record has the data of a pressure-drop diagram (attribute 1651 or 1652).

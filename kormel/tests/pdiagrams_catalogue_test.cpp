@@ -1,7 +1,7 @@
 // Both product diagrams of every device of the product catalogue, drawn into memory pictures and
 // compared with the expected ones: per family, one row per size (the pressure-drop diagram with
-// its operating point beside the throw-length diagram with its own), then the pressure-drop
-// diagram of all sizes of the family together.
+// its sound marks and operating point beside the throw-length diagram with its operating point),
+// then the pressure-drop diagram of all sizes of the family together.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -71,6 +71,7 @@ class Recording : public PDiagramDraw {
     int x, y;
     unsigned align;
     std::string text;
+    int escapement;  // of the font it was drawn with
   };
   struct ValueLine {
     float x1, y1, x2, y2;
@@ -82,6 +83,15 @@ class Recording : public PDiagramDraw {
   std::vector<Text> texts;
   std::vector<ValueLine> valueLines;
   std::vector<Circle> circles;
+  std::vector<std::vector<gwpoint2Dtype>> curves;
+  std::vector<int> escapements;  // by handle - 1; 0 for pens and brushes
+  int CreatePen(PLogPen* lp) override { return Made(PDiagramDraw::CreatePen(lp), 0); }
+  int CreateBrush(PLogBrush* lb) override { return Made(PDiagramDraw::CreateBrush(lb), 0); }
+  int CreateFont(PLogFont* lf) override { return Made(PDiagramDraw::CreateFont(lf), lf ? lf->lfEscapement : 0); }
+  int DrawCurveVal(int pen, gwpoint2Dtype* points, int n, int level) override {
+    if (points && n > 0) curves.emplace_back(points, points + n);
+    return PDiagramDraw::DrawCurveVal(pen, points, n, level);
+  }
   int DrawLineVal(int pen, float x1, float y1, float x2, float y2) override {
     valueLines.push_back({x1, y1, x2, y2});
     return PDiagramDraw::DrawLineVal(pen, x1, y1, x2, y2);
@@ -96,8 +106,18 @@ class Recording : public PDiagramDraw {
     return PDiagramDraw::DrawLine(pen, x1, y1, x2, y2);
   }
   int DrawText(int font, int x, int y, unsigned align, const char* text) override {
-    texts.push_back({x, y, align, text ? text : ""});
+    const int escapement = font > 0 && font <= static_cast<int>(escapements.size()) ? escapements[font - 1] : 0;
+    texts.push_back({x, y, align, text ? text : "", escapement});
     return PDiagramDraw::DrawText(font, x, y, align, text);
+  }
+
+ private:
+  int Made(int handle, int escapement) {
+    if (handle > 0) {
+      escapements.resize(handle);
+      escapements[handle - 1] = escapement;
+    }
+    return handle;
   }
 };
 
