@@ -1,6 +1,7 @@
 // The base library's public headers in one: diagnostics, tracked memory, registry settings, byte
 // streams, e-mail, dates, files and version strings, moist air, the gw library's state, memory
-// blocks, arrays, files, locks, text, path and memo functions, and the no-value markers.
+// blocks, arrays, files, locks, text, path and memo functions, pens and brushes, message boxes,
+// dialog value exchange, and the no-value markers.
 #pragma once
 
 #include "PLib/PDebug.h"
@@ -25,3 +26,8 @@
 #include "PLib/gwstring.h"
 #include "PLib/gwpath.h"
 #include "PLib/gwmemo.h"
+#include "PLib/gwpenbrush.h"
+#include "PLib/gwmsgbox.h"
+#include "PLib/gwdlgvalue.h"
+#include "PLib/gwdlgvaluelist.h"
+#include "PLib/gwdlgvalueview.h"

@@ -7,6 +7,8 @@
 #include "PProj/internal/PProjInstance.h"
 #include "PTech/internal/TechInstance.h"
 
+#include <commctrl.h>
+
 namespace {
 
 // This library's own module handle: the module that holds one of its functions, as on Windows.
@@ -27,15 +29,13 @@ public:
         : debug_(LOGMODE_DEFAULT_FATAL, LOGMODE_DEFAULT_ERROR, LOGMODE_DEFAULT_WARNING, LOGMODE_DEFAULT_MESSAGE) {
         // Process attach. Loading the library never fails.
         gwinit(OwnModule());
-        // Added here by the modules that build them, in this order: InitCommonControls,
-        // Proj_LibInit, Tech_LibInit.
+        InitCommonControls();
         Proj_LibInit();
         Tech_LibInit();
     }
 
     ~KormelLibrary() {
-        // Process detach, added here by the modules that build them: Proj_LibRelease,
-        // Tech_LibRelease.
+        // Process detach; each of the two also releases the gw library's cached pens and brushes.
         Proj_LibRelease();
         Tech_LibRelease();
     }

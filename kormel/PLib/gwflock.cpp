@@ -2,7 +2,7 @@
 // bytes: the holder's text followed by "*" up to the 100th byte.
 #include "PLib/gwflock.h"
 
-#include "PLib/internal/InfoBox.h"
+#include "PLib/gwmsgbox.h"
 
 #include <winport.h>
 
@@ -16,7 +16,7 @@ const char kNoPermission[] = "You have not permission\r\nto the specific directo
 const char kIoError[] = "I/O - error";
 
 void Say(HWND owner, int show, const char* text) {
-    if (show) PLib_InfoBox(owner, text);
+    if (show) gwmsg(owner, text);
 }
 
 // Writes the content at the start of the file and keeps it in the record.

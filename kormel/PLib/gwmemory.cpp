@@ -1,7 +1,7 @@
 // The gw library's memory blocks over locked movable global memory.
 #include "PLib/gwmemory.h"
 
-#include "PLib/internal/InfoBox.h"
+#include "PLib/gwmsgbox.h"
 
 void* gwGmalloc(unsigned size, LONG /*tag*/) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -36,7 +36,7 @@ void* gwGmallocH(unsigned size, HGLOBAL* handle) {
     if (!p) {
         if (*handle) GlobalFree(*handle);
         *handle = nullptr;
-        PLib_InfoBox(nullptr, "Not enough memory!");
+        gwmsg(nullptr, "Not enough memory!");
     }
     return p;
 }

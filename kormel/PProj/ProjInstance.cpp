@@ -6,6 +6,7 @@
 #include "PLib/Files.h"
 #include "PLib/MemoryTrack.h"
 #include "PLib/gwpath.h"
+#include "PLib/gwpenbrush.h"
 
 #include <cstring>
 #include <memory>
@@ -308,5 +309,9 @@ ZEF_EXPORT int Proj_ReleaseDbHandle(int hPrj) {
 
 int Proj_LibInit() { return 1; }
 
-// Projects still open at unload are released: their files are closed without saving.
-void Proj_LibRelease() { TheProjectInstances().TakeAll(); }
+// Projects still open at unload are released: their files are closed without saving. The gw
+// library's cached pens and brushes go with them.
+void Proj_LibRelease() {
+    TheProjectInstances().TakeAll();
+    gwrelease();
+}

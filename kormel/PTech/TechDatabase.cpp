@@ -4,6 +4,7 @@
 
 #include "PLib/MemoryTrack.h"
 #include "PLib/PDebug.h"
+#include "PLib/gwpenbrush.h"
 
 #include <cstring>
 #include <memory>
@@ -218,5 +219,5 @@ int Tech_GetClassID(TechDb h, char* record, char* cls, char* name, int size) {
 
 int Tech_LibInit() { return 1; }
 
-// The gw library's cached pens and brushes are released here (gwrelease) once the library has them.
-void Tech_LibRelease() {}
+// The gw library's cached pens and brushes are released with the module.
+void Tech_LibRelease() { gwrelease(); }
