@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kProjectVersion = MODEL_VERSION_SAVED;
+constexpr int kRoomIdStep = 1000000;
 
 bool IsSupplyDevice(const CDB_Part* part) { return part && part->TypeID == TYPEID_SUPDEVICE; }
 
@@ -182,6 +183,10 @@ int C_BLDll2::SetCurrentPart(int partId) {
   DB_Room* room = CurrentRoom();
   if (room == nullptr)
     return -1;
+  // Choice lists carry a part by its number within the room (a float holds it exactly); room
+  // identifiers are multiples of a million, so a smaller positive number is such a number.
+  if (partId > 0 && partId < kRoomIdStep)
+    partId += room->GetId();
   return room->SetCurrentPart(room->FindPart(partId));
 }
 

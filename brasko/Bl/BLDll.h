@@ -11,6 +11,7 @@
 #include "Bl/BLPrintoutOptions.h"
 #include "Bl/BLErrorItem.h"
 #include "Bl/Point3D.h"
+#include "Bl/BLPageRecords.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -91,11 +92,13 @@ public:
   virtual int DeviceProperties_ReadVar(DLG_DEVICE_PROPERTIES* data, int partType, const char* productCode) = 0;
   virtual int DeviceProperties_UpdateVar(DLG_DEVICE_PROPERTIES* data) = 0;
   virtual int DeviceProperties_FreeVar(DLG_DEVICE_PROPERTIES* data) = 0;
-  virtual int DevicePosition_ReadVar(DLG_DEVICE_POSITION* data) = 0;
+  // The drawing object, when given, names the view whose viewpoint and scale the record takes.
+  virtual int DevicePosition_ReadVar(DLG_DEVICE_POSITION* data, PDraw* draw = nullptr) = 0;
   virtual int DevicePosition_FreeVar(DLG_DEVICE_POSITION* data) = 0;
   virtual int IsovelView_ReadVar(DLG_ISOVEL_VIEW* data) = 0;
   virtual int IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) = 0;
   virtual int IsovelView_FreeVar(DLG_ISOVEL_VIEW* data) = 0;
+  // The number of rows made (the rows are in the record); -1 without a record, -2 out of memory.
   virtual int DeviceResults_ReadVar(DLG_DEVICE_RESULTS* data, int columnCode) = 0;
   virtual int DeviceResults_FreeVar(DLG_DEVICE_RESULTS* data) = 0;
   virtual int DeviceResults_SaveSelectedResult(const char* productCode, int devices) = 0;
@@ -133,6 +136,8 @@ public:
   virtual int CopyRoom() = 0;
   virtual int DeleteRoom() = 0;
   virtual int SetRoomSplit(int* horizontal, int* vertical) = 0;
+  // A part identifier, or a part's number within the current room (below 1000000), as the
+  // choice lists carry it.
   virtual int SetCurrentPart(int partId) = 0;
   virtual int AddDevice(int typeId, const char* productCode) = 0;
   virtual int AddObstacle() = 0;

@@ -3,6 +3,7 @@
 #include "Bl/BLSettings.h"
 
 #include "Bl/BLText.h"
+#include "Bl/internal/BLPaths.h"
 #include "PLib/Files.h"
 #include "PLib/Registry.h"
 
@@ -42,23 +43,29 @@ bool IsWritableSettingsPath(const char* path) {
   for (char& c : p)
     if (c == '\\')
       c = '/';
-  if (p.empty() || p.back() == '/')
+  if (p.empty() || p.back() == '/' || BL_PathClimbs(path))
     return false;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find('/', start);
-    if (end == std::string::npos)
-      end = p.size();
-    if (p.compare(start, end - start, "..") == 0)
-      return false;
-    start = end + 1;
-  }
   const size_t slash = p.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : p.substr(0, slash == 0 ? 1 : slash);
   return DirExists(folder) && !DirExists(p);
 }
 
 }  // namespace
+
+bool BL_PathClimbs(const char* path) {
+  std::string step;
+  for (const char* p = path;; p++) {
+    if (*p == '/' || *p == '\\' || *p == '\0') {
+      if (step == "..")
+        return true;
+      if (*p == '\0')
+        return false;
+      step.clear();
+    } else {
+      step += *p;
+    }
+  }
+}
 
 C_BLSettings::C_BLSettings() {
   memset(static_cast<void*>(this), 0, sizeof(*this));

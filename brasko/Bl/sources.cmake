@@ -13,5 +13,13 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/BLXml.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLKandoriDoc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLKandori.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageChoices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLProductLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageProject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageVentilation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageDevices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageDeviceProperties.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageIsovel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BLPageSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLPending.cpp
 )

@@ -17,14 +17,17 @@ namespace bltest {
 
 // An installation folder holding copies of the built databases (all but `without`), which the
 // instances created while it lives open instead of the program folder's: for a test that changes
-// or removes a database.
+// or removes a database. `technical` names another built technical database to install in place
+// of the program's.
 class Installation {
 public:
-  explicit Installation(const std::string& without = "") : dir_("install") {
+  explicit Installation(const std::string& without = "", const std::string& technical = "") : dir_("install") {
     for (const char* name : {"KTText.db", "KTText.vdd", "KTProject.vdd", "KTTechnicalData.vdd", "KTTechnicalData.db",
                              "Kandzrd.vdd", "Tarsel_06c.zrd"})
-      if (without != name)
-        zeftest::WriteWholeFile(dir_.file(name), zeftest::ReadWholeFile(zeftest::TestData(name)));
+      if (without != name) {
+        const bool replaced = !technical.empty() && std::string(name) == "KTTechnicalData.db";
+        zeftest::WriteWholeFile(dir_.file(name), zeftest::ReadWholeFile(zeftest::TestData(replaced ? technical : name)));
+      }
     BL_SetDataFolderForTests(dir_.path());
   }
   ~Installation() { BL_SetDataFolderForTests(""); }

@@ -60,7 +60,7 @@ public:
     int DeviceProperties_ReadVar(DLG_DEVICE_PROPERTIES*, int, const char*) override { return 0; }
     int DeviceProperties_UpdateVar(DLG_DEVICE_PROPERTIES*) override { return 0; }
     int DeviceProperties_FreeVar(DLG_DEVICE_PROPERTIES*) override { return 0; }
-    int DevicePosition_ReadVar(DLG_DEVICE_POSITION*) override { return 0; }
+    int DevicePosition_ReadVar(DLG_DEVICE_POSITION*, PDraw*) override { return 0; }
     int DevicePosition_FreeVar(DLG_DEVICE_POSITION*) override { return 0; }
     int IsovelView_ReadVar(DLG_ISOVEL_VIEW*) override { return 0; }
     int IsovelView_WriteVar(DLG_ISOVEL_VIEW*) override { return 0; }

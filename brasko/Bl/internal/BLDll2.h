@@ -3,8 +3,10 @@
 #pragma once
 
 #include "Bl/BLDll.h"
+#include "Bl/internal/BLProductLists.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 class C_BLDll2 final : public C_BLDll {
@@ -71,8 +73,8 @@ public:
   int KandoriPlugIn_Init(const char* basePath) override;
   int KandoriPlugIn_Close(const char* basePath) override;
   int SetDevicePosFromKandori(POINT3D* point, POINT3D* direction, POINT3D* normal) override;
-  // Page records, room views, diagrams and printouts, built with the pages and the views; until
-  // then each answers -1 (BLPending.cpp).
+  // Page records (BLPage*.cpp), room views, diagrams and printouts (BLPending.cpp until the
+  // views and printouts are built).
   int ProjectInformation_ReadVar(DLG_PROJECT_INFORMATION* data) override;
   int ProjectInformation_WriteVar(DLG_PROJECT_INFORMATION* data) override;
   int ProjectInformation_UpdateVar(DLG_PROJECT_INFORMATION* data) override;
@@ -93,7 +95,7 @@ public:
   int DeviceProperties_ReadVar(DLG_DEVICE_PROPERTIES* data, int partType, const char* productCode) override;
   int DeviceProperties_UpdateVar(DLG_DEVICE_PROPERTIES* data) override;
   int DeviceProperties_FreeVar(DLG_DEVICE_PROPERTIES* data) override;
-  int DevicePosition_ReadVar(DLG_DEVICE_POSITION* data) override;
+  int DevicePosition_ReadVar(DLG_DEVICE_POSITION* data, PDraw* draw = nullptr) override;
   int DevicePosition_FreeVar(DLG_DEVICE_POSITION* data) override;
   int IsovelView_ReadVar(DLG_ISOVEL_VIEW* data) override;
   int IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) override;
@@ -153,6 +155,30 @@ public:
   // Not an operation of the table: as DeleteAllDevices for the obstacles of the current room.
   int DeleteAllObstacles();
 
+  // ---- inner operations of the pages (not in the table) ----
+  // Appends one item to the list (a null list becomes a block of the item and the end item); 0,
+  // or -1 for a null list pointer or when memory runs out (the list is then freed and null).
+  int ComboData_Add(DLG_COMBO_ITEM** list, double value, int textId, const char* text);
+  // The first item within 0.0001 of the value; null when none or for a null list.
+  DLG_COMBO_ITEM* ComboData_FindValue(DLG_COMBO_ITEM* list, double value);
+  // The choice of one value of a "clC" table as a single item; 0, -1 (null item or key, no
+  // technical database, negative value), -2 (no such table).
+  int ComboData_GetItem(DLG_COMBO_ITEM* item, int techDb, const char* key, double value);
+  // The room list of the room selector ("n: name"); 0.
+  int ComboData_FillRooms(DLG_COMBO_ITEM** list);
+  // The list rebuilt as a copy of the items of from up to its first end item; 0 or -1.
+  int ComboData_Copy(DLG_COMBO_ITEM** list, const DLG_COMBO_ITEM* from);
+  // The cascading product choices (BLProductLists.cpp); 0, -1 without a device class, -2 when
+  // the class has no records.
+  int GetProductLists(BL_PRODUCT_LISTS& lists);
+  // The first three lists of the room page; 0.
+  int RoomDescription_FillLists(DLG_ROOM_DESCRIPTION* data);
+  // Empties the current room of devices and obstacles and gives it the ventilation values of its
+  // (new) principle; 0, or -1 without a current room.
+  int RoomDescription_ChangePrinciple();
+  // The damper-mode list of the exhaust page; 0.
+  int ExhaustDevice_FillLists(DLG_EXHAUST_DEVICE* data);
+
   char StrBuffer[4096];             // result of GetStrParam with a format
   int32_t ErrorCount;               // entries of the error list
   BL_ERROR_ITEM* ErrorItems;        // the entries, grown one at a time
@@ -175,6 +201,26 @@ private:
 // Appends one element of size bytes to the array *items of *count elements (reallocated through
 // the tracked allocator). 0, or -2 when memory runs out (array and count unchanged).
 int BL_ArrayAppend(void** items, int32_t* count, size_t size, const void* element);
+
+// A list pointer in a field of a page record: records are byte-packed, so the field may lie at
+// any address and is read and written bytewise.
+inline DLG_COMBO_ITEM* BL_LoadList(DLG_COMBO_ITEM* const* field) {
+  DLG_COMBO_ITEM* list;
+  memcpy(&list, field, sizeof(list));
+  return list;
+}
+inline void BL_StoreList(DLG_COMBO_ITEM** field, DLG_COMBO_ITEM* list) { memcpy(field, &list, sizeof(list)); }
+
+// The throw-pattern key of a device kind ("TP_1WAY" ...); the selection dialog's keys name the
+// third four-way kind "TP_4WAYRM".
+const char* BL_ThrowPatternKey(int kind, bool selectionKeys);
+
+// The sound label of the pages: the settings' sound filter and text 20055 joined by a blank, cut
+// to the field.
+void BL_SoundLabel(C_BLDll* bl, char* out, size_t size);
+
+// Seconds as hours and minutes "h:mm" into text; a single blank for NULLDOUBLE or 0.
+void BL_FormatHours(char* text, size_t size, double seconds);
 
 // A block of the tracked allocator for texts handed to the caller (freed by FreeKandori_XML).
 void* BL_Alloc(size_t size);
