@@ -1,6 +1,6 @@
 // ZRD114, the product data and product calculations: flow data, calculations, duct sizes, product
-// codes and market areas, product database access, families, id sets, and the library's version
-// handshake.
+// codes and market areas, product database access, families, id sets, the shape pictures, and the
+// library's version handshake.
 #pragma once
 
 #include "ovuductsize.h"
@@ -10,6 +10,7 @@
 #include "zrflowdata.h"
 #include "zridset.h"
 #include "zrproductdb.h"
+#include "zrshapepic.h"
 
 // The library's version number.
 enum { ZRD114_VERSION = 114 };

@@ -36,6 +36,24 @@ void* gwGmalloc(unsigned size);
 void* gwGrealloc(void* block, unsigned size);
 void gwGfree(void* block);
 
+// GDI: a font of character height `height` in logical units (made with the negative height), the
+// default character set and the face cut to 31 characters, or null; selecting an object when one
+// is given (the object it replaced, else null); deleting an object when one is given.
+HFONT gwfont(int height, int weight, bool italic, bool underline, const char* face);
+HGDIOBJ gwselectobject(HDC dc, HGDIOBJ object);
+void gwdeleteobject(HGDIOBJ object);
+
+// List and combo boxes of a dialog. gwLBgettext and gwCBgettext: an index below 0 takes the
+// selected entry; the entry's index, or -1 without a selection or for an index above 20000; the
+// text (when text is given) is cut to size - 1 characters.
+void gwLBreset(HWND dialog, int id);
+void gwLBadd(HWND dialog, int id, const char* text);
+void gwLBsetcursel(HWND dialog, int id, int index);
+int gwLBgettext(HWND dialog, int id, int index, char* text, int size);
+void gwCBreset(HWND dialog, int id);
+void gwCBadd(HWND dialog, int id, const char* text);
+int gwCBgettext(HWND dialog, int id, int index, char* text, int size);
+
 // Growable arrays of fixed-size elements over one gw memory block (the header is the public
 // zrarraytype). Results: 0, -1 index outside 0..count-1, -2 the block cannot grow (the array is
 // then unchanged).
