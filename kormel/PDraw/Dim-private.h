@@ -21,6 +21,10 @@ int DimGetPoint(PDraw& d, long dim, int attribute, double p[3], short* count = n
 // Stores a point of 3 elements on a persistent dimension (null deletes it): 0 or the store's code.
 int DimSetPoint(PDraw& d, long dim, int attribute, const double p[3]);
 
+// The size of an object's box from its geometry (1404): three doubles, or the two of a tube or
+// round duct connection (length, radius; the third is then 0). 1 found, else 0 with s zeroed.
+int DimGeometry(PDraw& d, long h, double s[3]);
+
 // The settings to work with: the caller's, else the drawing's own.
 inline CDimensionsSettings& DimSettingsOf(PDraw& d, CDimensionsSettings* settings) {
   return settings ? *settings : d.dimSettings;

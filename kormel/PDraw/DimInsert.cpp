@@ -265,7 +265,7 @@ int PDraw::DimInsertHOBJDimensions(int hPrj, long object, int group, CDimensions
   double m[4][4];
   DimGetObjectWCS(object, m);
   Cgm_point size;
-  GetPointAtt(object, DR_ATT_GEOMETRY, size.data());
+  DimGeometry(*this, object, size.data());
   const int type = GetIntAtt(object, DR_ATT_TYPE);
   if (type == DR_OBJ_TUBE || type == DR_OBJ_ROUNDCONNECTION) size.z = size.y = 2 * size.y;
   const Cgm_coordsystem world(m);

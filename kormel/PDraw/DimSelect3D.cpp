@@ -69,7 +69,7 @@ int PDraw::dimSnapPointWCS(long dim, int snap, int part, int pointAttribute, Pve
       DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_CS);
       return 0;
     }
-    if (!GetPointAtt(h, DR_ATT_GEOMETRY, s.data())) {
+    if (!DimGeometry(*this, h, s.data())) {
       DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_GEOMETRY);
       return 0;
     }

@@ -1,6 +1,7 @@
 // What the automatic dimensioning shares: its reports, the dimension styles, the persistent
 // point attributes, the world extents and systems of the drawing objects it measures, and the
 // decimal places of a value.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -41,6 +42,17 @@ int DimSetPoint(PDraw& d, long dim, int attribute, const double p[3]) {
   double copy[3] = {0, 0, 0};
   if (p) memcpy(copy, p, sizeof copy);
   return d.SetAtt(dim, attribute, p ? 3 : 0, p ? copy : nullptr);
+}
+
+int DimGeometry(PDraw& d, long h, double s[3]) {
+  s[0] = s[1] = s[2] = 0.0;
+  int length = 0;
+  const void* value = d.GetAtt(h, DR_ATT_GEOMETRY, &length);
+  const int type = d.GetIntAtt(h, DR_ATT_TYPE);
+  const int needed = type == DR_OBJ_TUBE || type == DR_OBJ_ROUNDCONNECTION ? 16 : 24;
+  if (!value || length < needed) return 0;
+  memcpy(s, value, static_cast<size_t>(std::min(length, 24)));
+  return 1;
 }
 
 CDimensionsSettings* PDraw::GetDefaultSettings() { return &dimSettings; }
@@ -150,7 +162,7 @@ int PDraw::DimGetObjectCornersWCS(long h, double min[3], double max[3]) {
   double m[4][4];
   DimGetObjectWCS(h, m);
   Cgm_point size;
-  GetPointAtt(h, DR_ATT_GEOMETRY, size.data());
+  DimGeometry(*this, h, size.data());
   if (size.x <= 0 && size.y <= 0 && size.z <= 0) return -1;
   const Cgm_coordsystem world(m);
   const Cgm_point half = 0.5 * size, low = -0.5 * size;

@@ -154,6 +154,46 @@ TEST_F(DimInsert, TotalsNeedDepthInEveryAxis) {
   drawtest::ExpectPoint(GetPoint(d, dims[0], DR_DIMATT_POINT1), -5, -5, 10);
 }
 
+TEST_F(DimInsert, ObjectsAreDimensionedByTheirWorldBoxes) {
+  projtest::Project prj;
+  Proj_CreatePage(prj, true, 0);
+  const int part = Proj_CreatePart(prj, "PPA", -1, 0);
+  // A round duct of length 20 and radius 2 along x at (0, 50, 0): its box is 20 x 4 x 4.
+  const long duct = PartBox(d, part, Cgm_point(0, 50, 0), Cgm_point(), 0, DR_OBJ_TUBE);
+  const double lengthAndRadius[2] = {20, 2};
+  d.SetAtt(duct, DR_ATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
+  EXPECT_EQ(d.DimInsertHOBJDimensions(prj, duct, 0, nullptr), 0);
+  Pvector<long, 32> dims;
+  ASSERT_EQ(d.DimGetDimensions(&dims), 6);
+  EXPECT_EQ(d.GetIntAtt(dims[0], DR_DIMATT_PART1), part);
+  EXPECT_EQ(d.GetIntAtt(dims[0], DR_DIMATT_GROUP), 10);
+  drawtest::ExpectPoint(GetPoint(d, dims[0], DR_DIMATT_POINT1), -10, 48, 2);
+  drawtest::ExpectPoint(GetPoint(d, dims[0], DR_DIMATT_POINT2), 10, 48, -2);
+
+  // Length only: the four length dimensions over the object's box as stored.
+  d.DimDeleteDimensions(static_cast<Pvector<int, 32>*>(nullptr));
+  CDimensionsSettings s = d.dimSettings;
+  s.group10Width = 0;
+  d.DimInsertHOBJDimensions(prj, duct, 0, &s);
+  dims.RemoveAll();
+  ASSERT_EQ(d.DimGetDimensions(&dims), 4);
+  const int faces[4] = {4, 3, 5, 6};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(d.GetIntAtt(dims[k], DR_DIMATT_FACE), faces[k]);
+    EXPECT_EQ(d.GetIntAtt(dims[k], DR_DIMATT_NOVERTICAL), 1);
+  }
+  drawtest::ExpectPoint(GetPoint(d, dims[0], DR_DIMATT_POINT1), -10, 49, 0);  // the box as stored
+
+  // A part's box given in its own system: six dimensions of own points.
+  d.DimDeleteDimensions(static_cast<Pvector<int, 32>*>(nullptr));
+  const double A[3] = {0, 0, 0}, B[3] = {1, 2, 3};
+  d.DimInsertBoxPartDimensions(part, A, B, 20, nullptr);
+  dims.RemoveAll();
+  ASSERT_EQ(d.DimGetDimensions(&dims), 6);
+  EXPECT_EQ(d.GetIntAtt(dims[5], DR_DIMATT_SNAP2), DR_SNAP_ECSPOINT);
+  drawtest::ExpectPoint(GetPoint(d, dims[5], DR_DIMATT_POINT1), 0, 2, 0);
+}
+
 TEST_F(DimInsert, AutoUpdateRebuildsAndFlagsOnlyTheNewDimensions) {
   projtest::Project prj;
   Proj_CreatePage(prj, true, 0);

@@ -78,6 +78,10 @@ TEST_F(DimSelect, SnapPointsInTheWorld) {
   PartBox(d, 1, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 0, DR_OBJ_RECTANGLE);
   PartBox(d, 2, Cgm_point(0, 0, 0), Cgm_point(10, 1, 0), 0, DR_OBJ_TUBE);
   PartBox(d, 3, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 90, DR_OBJ_RECTANGLE);
+  // A round duct as the drawing makes it: its geometry holds length and radius only.
+  const long duct = PartBox(d, 4, Cgm_point(0, 50, 0), Cgm_point(), 0, DR_OBJ_TUBE);
+  const double lengthAndRadius[2] = {20, 2};
+  d.SetAtt(duct, DR_ATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
   struct Case {
     int snap, part;
     double point[3];
@@ -86,6 +90,7 @@ TEST_F(DimSelect, SnapPointsInTheWorld) {
       {DR_SNAP_CORNER7, 1, {0, 0, 0}, 101, 2, 3},
       {DR_SNAP_CORNER1, 1, {0, 0, 0}, 99, -2, -3},
       {DR_SNAP_CORNER7, 2, {0, 0, 0}, 5, 1, 1},  // a tube's box is as wide as the tube
+      {DR_SNAP_CORNER1, 4, {0, 0, 0}, -10, 48, -2},
       {DR_SNAP_WCSPOINT, 1, {7, 8, 9}, 7, 8, 9},
       {DR_SNAP_WCSPOINT, 0, {7, 8, 9}, 7, 8, 9},
       {DR_SNAP_CORNER7, 0, {7, 8, 9}, 0, 0, 0},  // no part: no system
