@@ -70,7 +70,8 @@ class DimRoom : public dimtest::DimTest {
     d.SetScale(0.06);
   }
 
-  // Dimensions the parts, draws them and their dimension lines.
+  // Dimensions the parts, draws them and their dimension lines. In the hidden-line mode the room
+  // is drawn by its edges, so that it hides nothing inside it.
   void DimensionAndDraw() {
     ASSERT_EQ(d.DimAutoUpdateDimensions(prj, &settings, nullptr), 0);
     d.Dim3DAutoSelectDimensions(&settings);
@@ -86,7 +87,19 @@ class DimRoom : public dimtest::DimTest {
       d.PushCS();
       d.LoadCS(m);
       const double zero[3] = {0, 0, 0};
-      d.DrawCube(zero, size.data());
+      if (d.drawMode == DR_ACTIVE2D && d.GetIntAtt(h, DR_ATT_TYPE) == DR_OBJ_RECTANGLE) {
+        for (int e = 0; e < 12; ++e) {
+          // Edge e runs along axis e / 4 from the corner picked by the two other axes' signs.
+          const int axis = e / 4, a = (axis + 1) % 3, b = (axis + 2) % 3;
+          double p[3], q[3];
+          p[axis] = -size.data()[axis] / 2, q[axis] = size.data()[axis] / 2;
+          p[a] = q[a] = (e & 1 ? 0.5 : -0.5) * size.data()[a];
+          p[b] = q[b] = (e & 2 ? 0.5 : -0.5) * size.data()[b];
+          d.DrawLine(p, q);
+        }
+      } else {
+        d.DrawCube(zero, size.data());
+      }
       d.PopCS();
     }
     Pvector<long, 32> list;
@@ -139,6 +152,18 @@ TEST_F(DimRoom, SectionShowsTheHeights) {
   ExpectLevelsApart();
   EXPECT_GT(lines, 6);
   zeftest::ExpectPicture(canvas, Expected("dim_room_section"), "dim_room_section", 0.003, Update());
+}
+
+TEST_F(DimRoom, HiddenLinePlanOfAPrintout) {
+  zeftest::Canvas canvas(kWidth, kHeight);
+  d.SetDrawMode(DR_ACTIVE2D, DR_COLORS_STANDARD);
+  const double eye[3] = {3000, 2000, 10000}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+  View(canvas.dc, eye, dir, up);
+  d.A2InitActive2D();
+  DimensionAndDraw();
+  EXPECT_EQ(d.A2DrawHDC(), 0);
+  d.A2CloseActive2D();
+  zeftest::ExpectPicture(canvas, Expected("dim_room_hiddenline"), "dim_room_hiddenline", 0.003, Update());
 }
 
 }  // namespace
