@@ -1,7 +1,8 @@
 // The base library's public headers in one: diagnostics, tracked memory, registry settings, byte
 // streams, e-mail, dates, files and version strings, moist air, the gw library's state, memory
 // blocks, arrays, files, locks, text, path and memo functions, pens and brushes, message boxes,
-// dialog value exchange, and the no-value markers.
+// dialog value exchange and placing, run-time menus, modeless dialogs, dialog fonts, anchors and
+// control colours, file dialogs and the clipboard, and the no-value markers.
 #pragma once
 
 #include "PLib/PDebug.h"
@@ -31,3 +32,8 @@
 #include "PLib/gwdlgvalue.h"
 #include "PLib/gwdlgvaluelist.h"
 #include "PLib/gwdlgvalueview.h"
+#include "PLib/gwdlgplace.h"
+#include "PLib/gwmenu.h"
+#include "PLib/gwdialog.h"
+#include "PLib/gwcommdlg.h"
+#include "PLib/gwclip.h"

@@ -10,9 +10,42 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace gwdlgtest {
+
+// Stands in for the person in front of the modal loops of one test: each time a loop runs idle
+// the next step is done on the active window; with no steps left the loop is left to end.
+class Person {
+public:
+    explicit Person(std::vector<std::function<void(HWND)>> steps) : steps_(std::move(steps)) {
+        previous_ = winport::user32::SetIdleHook(Idle, this);
+    }
+    ~Person() { winport::user32::SetIdleHook(previous_, nullptr); }
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+    size_t Done() const { return next_; }
+
+private:
+    static BOOL Idle(void* context) {
+        auto* p = static_cast<Person*>(context);
+        if (p->next_ >= p->steps_.size()) return FALSE;
+        p->steps_[p->next_++](GetActiveWindow());
+        return TRUE;
+    }
+    std::vector<std::function<void(HWND)>> steps_;
+    size_t next_ = 0;
+    winport::user32::IdleHook previous_;
+};
+
+// The text of a window.
+inline std::string WindowText(HWND window) {
+    char text[4096] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
 
 inline INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
