@@ -37,3 +37,7 @@
 #include "PLib/gwdialog.h"
 #include "PLib/gwcommdlg.h"
 #include "PLib/gwclip.h"
+// GDI helpers, the diagram plotter and smooth curves.
+#include "PLib/gwgdi.h"
+#include "PLib/gwdiagram.h"
+#include "PLib/gwcurve.h"
