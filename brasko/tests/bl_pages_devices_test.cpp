@@ -122,6 +122,38 @@ TEST_F(BlDevicePages, VelocitiesThatAreNotNumbersSortAsTexts) {
   bl_->DeviceResults_FreeVar(&results);
 }
 
+TEST_F(BlDevicePages, EachColumnSortsByItsValue) {
+  const struct {
+    const char* text;
+    int devices;
+    const char *throwText, *pressure, *sound, *velocity;
+    double airflow;
+  } rows[] = {{"a", 3, "3.0", "30", "25", "0.10", 10}, {"b", 1, "1.0", "20", "35", "0.30", 30},
+              {"c", 2, "2.0", "10", "30", "0.20", 20}};
+  for (const auto& r : rows) {
+    DEVICE_ALTERNATIVE row = {};
+    row.DeviceCount = r.devices;
+    snprintf(row.ProductText, sizeof(row.ProductText), "%s", r.text);
+    snprintf(row.ThrowText, sizeof(row.ThrowText), "%s", r.throwText);
+    snprintf(row.PressureText, sizeof(row.PressureText), "%s", r.pressure);
+    snprintf(row.SoundText, sizeof(row.SoundText), "%s", r.sound);
+    snprintf(row.VelocityText, sizeof(row.VelocityText), "%s", r.velocity);
+    row.AirflowPerDevice = r.airflow;
+    room()->Alternatives.Append(row);
+  }
+  const struct {
+    int column;
+    std::vector<std::string> order;
+  } cases[] = {{1, {"a", "b", "c"}}, {2, {"b", "c", "a"}}, {3, {"a", "c", "b"}}, {4, {"c", "b", "a"}},
+               {5, {"a", "c", "b"}}, {6, {"a", "c", "b"}}, {0, {"b", "c", "a"}}};
+  for (const auto& c : cases) {
+    DLG_DEVICE_RESULTS results = {};
+    ASSERT_EQ(bl_->DeviceResults_ReadVar(&results, c.column), 3);
+    EXPECT_EQ(ProductTexts(results), c.order) << "column " << c.column;
+    bl_->DeviceResults_FreeVar(&results);
+  }
+}
+
 TEST_F(BlDevicePages, ASavedResultReplacesTheSupplyDevices) {
   ASSERT_EQ(bl_->AddDevice(210, "TSD-500"), 0);
   EXPECT_EQ(bl_->DeviceResults_SaveSelectedResult("TSD-300", 2), 0);
