@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bl->SetCurrentPart(2);  // the obstacle
       const int result = bl->PlaceDevice_UpdateVar(&r);
       fuzzfiles::Require((result == 0 || result == -1) && Ends(r.message), "the placement is checked");
-      fuzzfiles::Require(bl->PlaceDevice_WriteVar(&r) == 0, "the placement is stored");
+      const int stored = bl->PlaceDevice_WriteVar(&r);
+      fuzzfiles::Require(stored == 0 || stored == -1, "the placement is stored or refused");
       break;
     }
     case 8: {

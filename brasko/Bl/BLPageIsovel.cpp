@@ -132,6 +132,18 @@ int C_BLDll2::IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) {
   DB_Room* room = CurrentRoom();
   if (data == nullptr || room == nullptr)
     return -1;
+  // Fields that are not numbers take the room's values, as fields outside their limits do.
+  DB_SupDevice* current = AsSupplyDevice(room->GetCurrentPart());
+  if (!std::isfinite(data->endVelocity))
+    data->endVelocity = room->BubbleEndVelocity;
+  if (!std::isfinite(data->roomAirflow))
+    data->roomAirflow = room->AirflowEntered;
+  if (!std::isfinite(data->supplyTemperature))
+    data->supplyTemperature = room->SupplyTempEntered;
+  if (!std::isfinite(data->exhaustAirflow))
+    data->exhaustAirflow = room->ExhaustAirflow;
+  if (!std::isfinite(data->throwAngle))
+    data->throwAngle = current ? current->JetAngle : NULLDOUBLE;
   if (data->storeEndVelocity)
     room->BubbleEndVelocity = data->endVelocity;
 
@@ -165,7 +177,7 @@ int C_BLDll2::IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) {
     }
   }
 
-  DB_SupDevice* device = AsSupplyDevice(room->GetCurrentPart());
+  DB_SupDevice* device = current;
   if (device && device->JetAngleRange > 0 && data->throwAngle != NULLDOUBLE) {
     const double low = device->DefaultJetAngle - device->JetAngleRange;
     const double high = device->DefaultJetAngle + device->JetAngleRange;
@@ -249,7 +261,10 @@ int C_BLDll2::PlaceDevice_UpdateVar(DLG_DEVICE_PLACEMENT* data) {
     BL_CopyText(data->message, GetStrParam(20059, "%s%.2f%.2f", label, low, high));
     return -1;
   };
-  const auto outside = [](double value, double low, double high) { return value < low || value > high; };
+  // A value that is not a number lies outside every bound.
+  const auto outside = [](double value, double low, double high) {
+    return !std::isfinite(value) || value < low || value > high;
+  };
   DB_SupDevice* device = AsSupplyDevice(part);
 
   if (!device) {
@@ -300,6 +315,11 @@ int C_BLDll2::PlaceDevice_WriteVar(DLG_DEVICE_PLACEMENT* data) {
   CDB_Part* part = room ? room->GetCurrentPart() : nullptr;
   if (data == nullptr || part == nullptr)
     return -1;
+  for (double value : {data->x, data->y, data->height, data->length, data->width, data->partHeight})
+    if (!std::isfinite(value))
+      return -1;
+  if (!std::isfinite(data->throwAngle))
+    data->throwAngle = NULLDOUBLE;
   const auto mm = [this](double shown) { return Units.ConvertLength(shown, -1, BL_UNIT_M, 2) * 1000; };
   // In a displacement room the page shows the lower side; the origin is half the part higher.
   double height = data->height;

@@ -129,6 +129,28 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
   const int questions[5] = {30051, 30063, 30100, 30101, 89143};
   memcpy(data->questions, questions, sizeof(questions));
 
+  // Dimensions whose floor area or volume is not a number are refused before anything is stored:
+  // the room's calculations could not use them.
+  const int size = sizeof(data->message);
+  const struct {
+    double value;
+    const char* key;
+    int label;
+  } entries[] = {{data->length, "RoomDimensionsLength_m", 81009},
+                 {data->width, "RoomDimensionsWidth_m", 30091},
+                 {data->height, "RoomDimesionsHeight_m", 81011}};
+  double volume = 1;
+  for (const auto& entry : entries) {
+    volume *= Units.ConvertLength(entry.value, -1, BL_UNIT_M, 3);
+    if (!std::isfinite(volume)) {
+      Limits->FormatLimitText(entry.label, Limits->GetMin(entry.key), Limits->GetMax(entry.key), 2, data->message,
+                              size);
+      return -1;
+    }
+  }
+  if (!std::isfinite(data->absorption))
+    data->absorption = room->Absorption;
+
   bool changed = StoreChanged(room->Absorption, data->absorption);
 
   if (data->applyTypeDefaults == 1) {
@@ -179,7 +201,6 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
   ComboData_ReadVar(&data->damperModes, TechDb, dampers);
   ComboData_ReadVar(&data->endVelocities, TechDb, velocities);
 
-  const int size = sizeof(data->message);
   if (Limits->CheckLength(data->length, "RoomDimensionsLength_m", 81009, data->message, size, -1) != 0)
     return -1;
   if (Limits->CheckLength(data->width, "RoomDimensionsWidth_m", 30091, data->message, size, -1) != 0)
@@ -209,7 +230,8 @@ int C_BLDll2::RoomDescription_WriteVar(DLG_ROOM_DESCRIPTION* data) {
   changed = CopyChanged(room->RoomName, data->title) || changed;
   changed = StoreChanged(room->MaxSoundLevel, data->soundLimit) || changed;
   changed = StoreChanged(room->SupplyDamperMode, data->damperMode) || changed;
-  changed = StoreChanged(room->MaxEndVelocity, data->endVelocityLimit) || changed;
+  if (std::isfinite(data->endVelocityLimit))
+    changed = StoreChanged(room->MaxEndVelocity, data->endVelocityLimit) || changed;
   changed = StoreChanged(room->UseMaxSound, static_cast<uint8_t>(data->checkSound)) || changed;
   changed = StoreChanged(room->UseMaxEndVelocity, static_cast<uint8_t>(data->checkEndVelocity)) || changed;
   changed = StoreChanged(room->UseThrowFits, static_cast<uint8_t>(data->checkThrow)) || changed;

@@ -7,6 +7,7 @@
 #include "Bl/internal/BLPaths.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
+#include "PLib/Files.h"
 #include "PLib/NullValues.h"
 #include "PLib/PDebug.h"
 #include "PTech/PTech.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,14 +38,7 @@ int Count(const DLG_COMBO_ITEM* list) {
 bool IsPrintoutFolder(const char* folder) {
   if (folder[0] == '\0')
     return true;
-  if (BL_PathClimbs(folder))
-    return false;
-  std::string path(folder);
-  for (char& c : path)
-    if (c == '\\')
-      c = '/';
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !BL_PathClimbs(folder) && DirExists(folder);
 }
 
 }  // namespace

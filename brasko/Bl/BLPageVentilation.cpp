@@ -102,6 +102,12 @@ int C_BLDll2::Ventilation_WriteVar(DLG_VENTILATION* data) {
   DB_Room* room = CurrentRoom();
   if (data == nullptr || room == nullptr)
     return -1;
+  // Values that are not numbers keep the room's.
+  if (!std::isfinite(data->supplyCO2))
+    data->supplyCO2 = room->SupplyCO2;
+  for (int i = 0; i < VENT_LINES; i++)
+    if (!std::isfinite(data->values[i]))
+      data->values[i] = room->*kLines[i].entered;
   bool changed = Differs(room->SupplyCO2, data->supplyCO2) || room->Persons != data->persons;
   room->SupplyCO2 = data->supplyCO2;
   room->Persons = data->persons;
@@ -247,6 +253,10 @@ int C_BLDll2::ExhaustDevice_UpdateVar(DLG_EXHAUST_DEVICE* data) {
   data->flowUnit = Settings.FlowUnit;
   data->flowDecimals = FlowDecimals(Settings.FlowUnit);
   data->soundFilter = Settings.SoundFilter;
+  if (!std::isfinite(data->totalAirflow))
+    data->totalAirflow = room->ExhaustAirflow;
+  if (!std::isfinite(data->airflowPerDevice))
+    data->airflowPerDevice = room->ExhDevice ? room->ExhDevice->Airflow : 0;
   bool changed = room->IncludeExhaust != data->include;
   room->IncludeExhaust = data->include;
   if (room->ExhDevice == nullptr)
@@ -316,7 +326,7 @@ int C_BLDll2::DevicesHeight_ReadVar(DLG_DEVICES_HEIGHT* data) {
 
 int C_BLDll2::DevicesHeight_WriteVar(DLG_DEVICES_HEIGHT* data) {
   DB_Room* room = CurrentRoom();
-  if (data == nullptr || room == nullptr || data->height == NULLDOUBLE)
+  if (data == nullptr || room == nullptr || data->height == NULLDOUBLE || !std::isfinite(data->height))
     return -1;
   double height = data->height;
   if (Settings.LengthUnit == BL_UNIT_M)

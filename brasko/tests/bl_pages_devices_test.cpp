@@ -13,6 +13,7 @@
 #include <zeftest/files.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -313,6 +314,19 @@ TEST_F(BlDevicePages, AMovedDeviceIsWrittenAndAnUnchangedOneIsNot) {
   EXPECT_EQ(bl_->Project->Modified, 1);
   EXPECT_DOUBLE_EQ(device(0)->Cs.GetOrigin().x, 1500);
   EXPECT_DOUBLE_EQ(device(0)->Cs.GetOrigin().y, 1250);
+}
+
+TEST_F(BlDevicePages, APlacementThatIsNotANumberIsRefused) {
+  Room(6, 4, 3);
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-300"), 0);
+  const POINT3D origin = device(0)->Cs.GetOrigin();
+  DLG_DEVICE_PLACEMENT place = {};
+  ASSERT_EQ(bl_->PlaceDevice_ReadVar(&place), 0);
+  place.y = std::nan("");
+  EXPECT_EQ(bl_->PlaceDevice_UpdateVar(&place), -1);
+  EXPECT_NE(+place.message[0], 0);
+  EXPECT_EQ(bl_->PlaceDevice_WriteVar(&place), -1);
+  EXPECT_DOUBLE_EQ(device(0)->Cs.GetOrigin().y, origin.y);
 }
 
 TEST_F(BlDevicePages, ADisplacementDeviceShowsItsLowerSide) {

@@ -9,6 +9,7 @@
 #include "Classes/DBRoom.h"
 #include "Classes/DBSupDevice.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,17 @@ TEST_F(BlRoomPage, ADimensionOutsideItsLimitIsStoredAndReported) {
     EXPECT_DOUBLE_EQ(room()->Size[c.axis], c.value * 1000);
     room()->Size[c.axis] = c.axis == 0 ? 5000 : c.axis == 1 ? 4000 : 3000;
   }
+}
+
+TEST_F(BlRoomPage, ADimensionThatIsNotANumberIsRefusedAndNothingStored) {
+  page_.width = std::nan("");
+  page_.absorption = 0.2;
+  page_.message[0] = 0;
+  EXPECT_EQ(bl_->RoomDescription_UpdateVar(&page_), -1);
+  EXPECT_NE(+page_.message[0], 0);
+  EXPECT_DOUBLE_EQ(room()->Size[1], 4000);
+  EXPECT_NE(room()->Absorption, 0.2);
+  EXPECT_EQ(bl_->Project->Modified, 0);
 }
 
 TEST_F(BlRoomPage, AnotherRoomTypeFillsTheRecordWithItsDefaults) {
