@@ -118,7 +118,11 @@ void THROWBUBBLE::ClampToBand() {
 
 // Catmull-Rom through the outline's points in the plan (z = 0). Each segment is sampled at g + 1
 // parameters, g growing with its length over the step, and a sample is kept only when it lies
-// farther than the step from the one kept before; the end point is always kept.
+// farther than the step from the one kept before; the end point is always kept. An open outline
+// repeats its end points as the outer control points. A closed one (a ring whose last point is
+// its first, as the circles and ellipses of the plan bubbles are) takes them from the other side
+// of the seam, so that the curve passes the seam as smoothly as any other point instead of
+// showing a corner there.
 int THROWBUBBLE::Smooth(double step) {
     if (count == 0) return -1;
     const POLYLINE source(*this);
@@ -128,11 +132,12 @@ int THROWBUBBLE::Smooth(double step) {
         push_back(source[0].x, source[0].y, 0);
         return 0;
     }
+    const bool ring = n >= 4 && PlanDistance(source[0], source[n - 1]) < 1e-6;
     for (int i = 0; i + 1 < n; ++i) {
-        const POINT3D& a = source[std::max(i - 1, 0)];
+        const POINT3D& a = source[i > 0 ? i - 1 : ring ? n - 2 : 0];
         const POINT3D& b = source[i];
         const POINT3D& c = source[i + 1];
-        const POINT3D& d = source[std::min(i + 2, n - 1)];
+        const POINT3D& d = source[i + 2 < n ? i + 2 : ring ? 1 : n - 1];
         const double c3x = -a.x + 3 * b.x - 3 * c.x + d.x, c3y = -a.y + 3 * b.y - 3 * c.y + d.y;
         const double c2x = 2 * a.x - 5 * b.x + 4 * c.x - d.x, c2y = 2 * a.y - 5 * b.y + 4 * c.y - d.y;
         const double c1x = -a.x + c.x, c1y = -a.y + c.y;

@@ -2,6 +2,8 @@
 // list and the device model of a product.
 #include "bl_test_support.h"
 
+#include "Classes/DBProject.h"
+#include "Classes/DBRoom.h"
 #include "PText/TextAPI.h"
 
 #include <cstring>
@@ -42,6 +44,24 @@ TEST(BlTextsOwnDatabase, TextsAreNeverFormats) {
   bltest::Instance bl(false);
   ASSERT_EQ(TextAPI_SetStringValue(bl->TextTable, 1512, 20059, "%1 %s %n %2 %0 %x %%"), 0);
   EXPECT_STREQ(bl->GetStrParam(20059, "%s%s", "%n%s", "b"), "%n%s %s %n b %0 %x %%");
+}
+
+// Every room type of the shipped room-type table is named in both languages of the texts.
+TEST_F(BlTexts, RoomTypesHaveTheirNames) {
+  bltest::Instance bl;
+  DB_Room* room = bl->Project->GetCurrentRoom();
+  ASSERT_NE(room, nullptr);
+  for (int type = 1; type <= 5; ++type) {
+    room->RoomType = type;
+    const int id = room->GetRoomTypeTextId();
+    EXPECT_EQ(id, 89619 + type);
+    for (short language : {1512, 1513}) {
+      char* name = TextAPI_StrLngAlloc(bl->TextTable, language, id);
+      ASSERT_NE(name, nullptr) << type << " " << language;
+      EXPECT_GT(std::strlen(name), 2u) << type << " " << language;
+      TextAPI_StrLngRelease(name);
+    }
+  }
 }
 
 TEST_F(BlTexts, FormatValueLimits) {

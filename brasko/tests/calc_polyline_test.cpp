@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -107,6 +109,26 @@ TEST(CalcThrowBubble, SmoothingSamplesEachSegmentByItsLength) {
         EXPECT_NEAR(b[i].x, expected[i], 1e-4) << i;
         EXPECT_EQ(b[i].y, 0);
     }
+}
+
+// A ring (the nine-point circle of a four-way device, last point equal to the first) is smoothed
+// as closed: it stays near its circle and turns at the seam no more than anywhere else, where an
+// open curve would leave a corner (a turn of about 37 degrees and 4 % inside the circle).
+TEST(CalcThrowBubble, SmoothingARingKeepsTheSeamRound) {
+    const double radius = 1000;
+    THROWBUBBLE b;
+    for (int j = 0; j <= 8; ++j) b.push_back(std::cos(j * M_PI / 4) * radius, std::sin(j * M_PI / 4) * radius, 0);
+    ASSERT_EQ(b.Smooth(b.Length() / 100), 0);
+    ASSERT_GT(b.size(), 40);
+    EXPECT_NEAR(b[b.size() - 1].x, b[0].x, 1e-6);
+    EXPECT_NEAR(b[b.size() - 1].y, b[0].y, 1e-6);
+    auto direction = [&b](int i) { return std::atan2(b[i + 1].y - b[i].y, b[i + 1].x - b[i].x) * 180 / M_PI; };
+    auto turn = [&](int from, int to) { return std::fabs(std::remainder(direction(to) - direction(from), 360.0)); };
+    double widest = 0, furthest = 0;
+    for (int i = 1; i + 1 < b.size(); ++i) widest = std::max(widest, turn(i - 1, i));
+    for (int i = 0; i < b.size(); ++i) furthest = std::max(furthest, std::fabs(std::hypot(b[i].x, b[i].y) - radius));
+    EXPECT_LE(turn(b.size() - 2, 0), widest + 0.5);
+    EXPECT_LT(furthest, 0.015 * radius);
 }
 
 TEST(CalcThrowBubble, FinishKeepsRectanglesAndClampsIntoTheBox) {

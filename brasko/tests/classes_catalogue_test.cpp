@@ -100,7 +100,10 @@ TEST_P(Catalogue, TheChosenRowGivesALayoutADesignerAccepts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, Catalogue,
-                         ::testing::Values(Hall{3, 3, 2.7, 30, 17000000, 1100, 2, false, "selection_3x3"},
+                         ::testing::Values(Hall{3, 3, 2.7, 30, 11000000, 1500, 1, true, "selection_3x3"},
+                                           // Every wall grille throws too far for a 3 m room or
+                                           // is below 5 Pa with its damper half way.
+                                           Hall{3, 3, 2.7, 30, 17000000, 1100, 2, false, "wall_grilles_3x3"},
                                            Hall{12, 4, 2.7, 96, 11000000, 1500, 1, true, "selection_12x4"},
                                            Hall{20, 10, 3, 400, 11000000, 1500, 1, true, "selection_20x10"},
                                            Hall{40, 20, 4, 1600, 11000000, 1500, 1, true, "selection_40x20"}),

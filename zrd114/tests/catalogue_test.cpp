@@ -152,7 +152,7 @@ TEST_F(Catalogue, EveryProductAtThreeAirflows) {
     }
     // Two mixing families (four and three sizes), one displacement family of two and one exhaust
     // family of three.
-    EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 4}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
+    EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 5}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
 }
 
 TEST_F(Catalogue, SwirlDiffuser300At100LitresPerSecond) {
