@@ -1,6 +1,6 @@
 // ZRD114, the product data and product calculations: flow data, calculations, duct sizes, product
-// codes and market areas, product database access, families, id sets, the shape pictures, and the
-// library's version handshake.
+// codes and market areas, product database access, families, id sets, the product diagrams, the
+// shape pictures, and the library's version handshake.
 #pragma once
 
 #include "ovuductsize.h"
@@ -9,6 +9,7 @@
 #include "zrfamily.h"
 #include "zrflowdata.h"
 #include "zridset.h"
+#include "zrdiagram.h"
 #include "zrproductdb.h"
 #include "zrshapepic.h"
 

@@ -36,13 +36,6 @@ void* gwGmalloc(unsigned size);
 void* gwGrealloc(void* block, unsigned size);
 void gwGfree(void* block);
 
-// GDI: a font of character height `height` in logical units (made with the negative height), the
-// default character set and the face cut to 31 characters, or null; selecting an object when one
-// is given (the object it replaced, else null); deleting an object when one is given.
-HFONT gwfont(int height, int weight, bool italic, bool underline, const char* face);
-HGDIOBJ gwselectobject(HDC dc, HGDIOBJ object);
-void gwdeleteobject(HGDIOBJ object);
-
 // List and combo boxes of a dialog. gwLBgettext and gwCBgettext: an index below 0 takes the
 // selected entry; the entry's index, or -1 without a selection or for an index above 20000; the
 // text (when text is given) is cut to size - 1 characters.

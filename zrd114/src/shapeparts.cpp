@@ -2,7 +2,7 @@
 // dimensions, spigots, centre lines and the duct-size dimension.
 #include "shapeparts.h"
 
-#include "gw.h"
+#include "PLib/gwgdi.h"
 
 #include <cstdio>
 

@@ -3,8 +3,11 @@
 // and the window class "ZRDSHAPE" that paints the picture in proportion, centred in the window.
 #include "shapepic.h"
 
+#include "PLib/gwgdi.h"
+#include "diagram.h"
 #include "gw.h"
 #include "productdb.h"
+#include "sizelist.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,14 +25,7 @@ constexpr const char* kClassName = "ZRDSHAPE";
 int RegisterShapeClass(HINSTANCE instance) {
     if (classRegistered) return 0;
     classRegistered = true;
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = zrdshapepic_picproc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
-    return RegisterClassA(&wc) ? 0 : -1;
+    return RegisterPictureClass(kClassName, zrdshapepic_picproc, instance);
 }
 
 // The drawing for the shape code; nothing but the title for codes without one.
@@ -84,11 +80,7 @@ ZRAPI void zrdshapepic_init(HINSTANCE instance, vdfilehandle db, const BYTE* rec
     state.record = record;
     state.listbox = listbox;
     zrdshapepic_resize_default();
-    if (record) {
-        char owner[VD_MAXOWNERLEN] = {};
-        vdgetID(db, record, owner, nullptr);
-        std::memcpy(state.classid, owner, std::min(sizeof state.classid - 1, sizeof owner));
-    }
+    RecordClass(db, record, state.classid);
     zrfm_init(&state.family);
     if (listbox == 0 && record) zrdshapepic_initdata(record);
 }
@@ -136,24 +128,11 @@ ZRAPI void zrdshapepic_initdata(const BYTE* record) {
 }
 
 ZRAPI void zrdshapepic_fillsizeLB(HWND dialog) {
-    char classid[3], id[kObjectIDLength + 1];
-    RecordKey(state.db, state.record, classid, id);
-    zrfm_read(&state.family, state.db, classid, id);
-    gwLBreset(dialog, state.listbox);
-    zrfamilymembertype member;
-    int i = 0;
-    for (; zrfm_get(&state.family, i, &member) == 0; ++i) gwLBadd(dialog, state.listbox, member.pcode);
-    if (i > 0) gwLBsetcursel(dialog, state.listbox, 0);
+    FillSizeList(dialog, state.listbox, state.db, state.record, &state.family);
 }
 
 ZRAPI void zrdshapepic_update_from_list(HWND dialog) {
-    const int index = gwLBgettext(dialog, state.listbox, -1, nullptr, 0);
-    zrfamilymembertype member;
-    if (index < 0 || zrfm_get(&state.family, index, &member) != 0) return;
-    char classid[4] = {}, id[kObjectIDLength + 1] = {};
-    std::memcpy(classid, state.classid, 3);
-    std::memcpy(id, member.id, kObjectIDLength);
-    vdrecord rec = vdfindrec(state.db, classid, id, 0);
+    vdrecord rec = SelectedSize(dialog, state.listbox, state.db, state.classid, state.family);
     if (!rec) return;
     zrdshapepic_initdata(rec);
     vdreleaserec(rec);
@@ -165,8 +144,8 @@ ZRAPI void zrdshapepic_create_drawing_tools() {
     state.thin = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     state.dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     state.dashdot = CreatePen(PS_DASHDOT, 1, RGB(0, 0, 0));
-    state.label = gwfont(height / 28, FW_NORMAL, false, false, "Arial");
-    state.title = gwfont(height / 21, FW_BOLD, false, false, "Arial");
+    state.label = gwfont(static_cast<short>(height / 28), FW_NORMAL, 0, 0, "Arial");
+    state.title = gwfont(static_cast<short>(height / 21), FW_BOLD, 0, 0, "Arial");
 }
 
 ZRAPI void zrdshapepic_destroy_drawing_tools() {

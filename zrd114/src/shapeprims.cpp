@@ -3,7 +3,7 @@
 // marks.
 #include "shapepic.h"
 
-#include "gw.h"
+#include "PLib/gwgdi.h"
 
 #include <cmath>
 #include <cstdio>
