@@ -7,8 +7,10 @@ using namespace winport::gdi32;
 
 namespace {
 
-// A new bitmap with the same size, depth and pixels as b.
+// A new bitmap with the same size, depth and pixels as b (a DIB section's pixels as its caller
+// left them).
 std::shared_ptr<Bitmap> CopyBitmap(const std::shared_ptr<Bitmap>& b) {
+    if (b->dibSection) b->SyncFromDib();
     auto c = NewBitmap(b->width, b->height, b->bpp);
     cairo_t* cr = cairo_create(c->surface);
     cairo_set_source_surface(cr, b->surface, 0, 0);

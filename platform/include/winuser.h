@@ -547,6 +547,18 @@ WINPORT_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 #define HTHSCROLL 6
 #define HTVSCROLL 7
 #define HTBORDER 18
+#define HTGROWBOX 4
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTCLOSE 20
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
@@ -1344,7 +1356,7 @@ WINPORT_API LONG GetMenuCheckMarkDimensions(void);
 #define LoadMenu LoadMenuA
 #define LoadMenuIndirect LoadMenuIndirectA
 
-// ---- icons, cursors and bitmaps (image.cpp, input.cpp) -------------------------------------
+// ---- icons, cursors and bitmaps (image.cpp, cursor.cpp) ------------------------------------
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
 #define IDI_QUESTION MAKEINTRESOURCE(32514)
@@ -1385,6 +1397,9 @@ WINPORT_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 WINPORT_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 WINPORT_API HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 // Icons are the drawing module's objects (wingdi.h: CreateIconIndirect, DrawIconEx, DestroyIcon).
+// The cursor is one for the process; with a display it is the shape shown over the windows.
+// Destroys a cursor of a module; the standard cursors are shared and stay.
+WINPORT_API BOOL DestroyCursor(HCURSOR cursor);
 WINPORT_API HCURSOR SetCursor(HCURSOR cursor);
 WINPORT_API HCURSOR GetCursor(void);
 WINPORT_API BOOL GetCursorPos(LPPOINT point);
@@ -1475,6 +1490,36 @@ WINPORT_API BOOL ShowCaret(HWND window);
 WINPORT_API BOOL HideCaret(HWND window);
 WINPORT_API BOOL SetCaretPos(int x, int y);
 WINPORT_API BOOL GetCaretPos(LPPOINT point);
+
+// ---- keyboard accelerators (accel.cpp) -----------------------------------------------------
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+typedef struct tagACCEL {
+    BYTE fVirt;  // FVIRTKEY: key is a virtual key, else a character; FSHIFT, FCONTROL, FALT
+    WORD key;
+    WORD cmd;
+} ACCEL, *LPACCEL;
+
+// Tables from RT_ACCELERATOR resources or from ACCEL arrays; a handle stays valid until
+// DestroyAcceleratorTable (tables loaded from resources too).
+WINPORT_API HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+WINPORT_API HACCEL CreateAcceleratorTableA(LPACCEL entries, int count);
+// Copies up to `count` entries; with a null buffer returns how many the table has.
+WINPORT_API int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
+WINPORT_API BOOL DestroyAcceleratorTable(HACCEL table);
+// A key stroke of the table (WM_KEYDOWN/WM_SYSKEYDOWN for virtual keys, WM_CHAR/WM_SYSCHAR for
+// characters, with exactly the entry's Shift, Control and Alt) is sent to the window as
+// WM_COMMAND (high word 1), or as WM_SYSCOMMAND when the command is one of the window menu's.
+// Returns nonzero when a message was sent; then the caller does not translate or dispatch it.
+WINPORT_API int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
+#define LoadAccelerators LoadAcceleratorsA
+#define CreateAcceleratorTable CreateAcceleratorTableA
+#define CopyAcceleratorTable CopyAcceleratorTableA
+#define TranslateAccelerator TranslateAcceleratorA
 
 // ---- metrics and colours (metrics.cpp) -----------------------------------------------------
 #define SM_CXSCREEN 0

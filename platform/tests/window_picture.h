@@ -10,6 +10,12 @@
 
 namespace pictures {
 
+// A canvas compared with the expected picture of that name.
+inline void CheckPicture(zeftest::Canvas& canvas, const std::string& name, double tolerance = 0.002) {
+    zeftest::ExpectPicture(canvas, std::string(PLATFORM_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
+                           std::getenv("PLATFORM_UPDATE_PICTURES") != nullptr);
+}
+
 inline void CheckWindow(HWND window, const std::string& name, double tolerance = 0.002) {
     RECT r;
     GetWindowRect(window, &r);
@@ -17,8 +23,7 @@ inline void CheckWindow(HWND window, const std::string& name, double tolerance =
     HDC dc = GetWindowDC(window);
     BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
     ReleaseDC(window, dc);
-    zeftest::ExpectPicture(canvas, std::string(PLATFORM_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
-                           std::getenv("PLATFORM_UPDATE_PICTURES") != nullptr);
+    CheckPicture(canvas, name, tolerance);
 }
 
 }  // namespace pictures

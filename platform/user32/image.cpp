@@ -1,7 +1,7 @@
-// Icons, cursors and bitmaps from resources and files. The pictures become the drawing module's
-// objects: a bitmap a DIB section, an icon a colour bitmap and a mask given to CreateIconIndirect.
-// The standard icons (IDI_) are plain coloured squares and the standard cursors (IDC_) empty,
-// each made once and kept for the process.
+// Icons and bitmaps from resources and files (cursors: cursor.cpp). The pictures become the
+// drawing module's objects: a bitmap a DIB section, an icon a colour bitmap and a mask given to
+// CreateIconIndirect. The standard icons (IDI_) are plain coloured squares, each made once and
+// kept for the process.
 #include "user32/user32_internal.h"
 
 #include <wingdi.h>
@@ -69,7 +69,99 @@ HBITMAP BitmapFromDib(const BYTE* data, size_t size, LONG height) {
     return bitmap;
 }
 
-// An icon from the data of one RT_ICON image (a DIB of twice the height: colour then mask).
+// The best of a directory's entries for the size: the nearest size, then the most colours.
+template <class Entry>
+int BestEntry(const Entry* entries, int count, int width) {
+    int best = -1, bestScore = 0;
+    for (int i = 0; i < count; ++i) {
+        int w = entries[i].width ? entries[i].width : 256;
+        int score = -std::abs(w - width) * 64 + entries[i].bitCount;
+        if (best < 0 || score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+HICON IconFromGroup(HINSTANCE module, const BYTE* data, size_t size, int width) {
+    if (size < 6) return nullptr;
+    WORD count;
+    std::memcpy(&count, data + 4, 2);
+    if (6 + static_cast<size_t>(count) * sizeof(GroupEntry) > size || count == 0) return nullptr;
+    std::vector<GroupEntry> entries(count);
+    std::memcpy(entries.data(), data + 6, count * sizeof(GroupEntry));
+    int best = BestEntry(entries.data(), count, width);
+    const BYTE* image;
+    DWORD bytes;
+    if (!FindResourceData(module, RT_ICON, MAKEINTRESOURCEA(entries[static_cast<size_t>(best)].id), &image, &bytes))
+        return nullptr;
+    return IconFromImage(image, bytes, true, POINT{0, 0});
+}
+
+HICON IconFromFile(const std::vector<BYTE>& file, int width) {
+    if (file.size() < 6) return nullptr;
+    WORD type, count;
+    std::memcpy(&type, file.data() + 2, 2);
+    std::memcpy(&count, file.data() + 4, 2);
+    if (type != 1 || count == 0 || 6 + static_cast<size_t>(count) * sizeof(FileEntry) > file.size()) return nullptr;
+    std::vector<FileEntry> entries(count);
+    std::memcpy(entries.data(), file.data() + 6, count * sizeof(FileEntry));
+    const FileEntry& e = entries[static_cast<size_t>(BestEntry(entries.data(), count, width))];
+    if (static_cast<size_t>(e.offset) + e.bytes > file.size()) return nullptr;
+    return IconFromImage(file.data() + e.offset, e.bytes, true, POINT{0, 0});
+}
+
+bool ReadWholeFile(const char* path, std::vector<BYTE>* out) {
+    std::ifstream in(winport::NativePath(path), std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+HICON StandardIcon(WORD id) {
+    static std::mutex lock;
+    static std::map<DWORD, HICON> made;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = made.find(id);
+    if (it != made.end()) return it->second;
+    const int size = 32;
+    COLORREF colour = RGB(255, 255, 255);
+    switch (id) {
+    case 32513: colour = RGB(200, 0, 0); break;    // hand
+    case 32514: colour = RGB(0, 64, 200); break;   // question
+    case 32515: colour = RGB(240, 200, 0); break;  // exclamation
+    case 32516: colour = RGB(0, 96, 220); break;   // asterisk
+    default: break;
+    }
+    // Opaque squares: the mask is 0 everywhere.
+    std::vector<BYTE> mask(static_cast<size_t>(size / 8) * size, 0x00);
+    HBITMAP maskBitmap = CreateBitmap(size, size, 1, 1, mask.data());
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colourBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bits) {
+        DWORD pixel = GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16);
+        for (int i = 0; i < size * size; ++i) static_cast<DWORD*>(bits)[i] = pixel;
+    }
+    HICON icon = nullptr;
+    if (maskBitmap && colourBitmap) {
+        ICONINFO info{TRUE, 0, 0, maskBitmap, colourBitmap};
+        icon = CreateIconIndirect(&info);
+    }
+    if (maskBitmap) DeleteObject(maskBitmap);
+    if (colourBitmap) DeleteObject(colourBitmap);
+    made[id] = icon;
+    return icon;
+}
+
+}  // namespace
+
 HICON IconFromImage(const BYTE* data, size_t size, bool icon, POINT hotspot) {
     if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
     BITMAPINFOHEADER h;
@@ -96,110 +188,6 @@ HICON IconFromImage(const BYTE* data, size_t size, bool icon, POINT hotspot) {
     return result;
 }
 
-// The best of a directory's entries for the size: the nearest size, then the most colours.
-template <class Entry>
-int BestEntry(const Entry* entries, int count, int width) {
-    int best = -1, bestScore = 0;
-    for (int i = 0; i < count; ++i) {
-        int w = entries[i].width ? entries[i].width : 256;
-        int score = -std::abs(w - width) * 64 + entries[i].bitCount;
-        if (best < 0 || score > bestScore) {
-            best = i;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
-HICON IconFromGroup(HINSTANCE module, const BYTE* data, size_t size, int width, bool icon) {
-    if (size < 6) return nullptr;
-    WORD count;
-    std::memcpy(&count, data + 4, 2);
-    if (6 + static_cast<size_t>(count) * sizeof(GroupEntry) > size || count == 0) return nullptr;
-    std::vector<GroupEntry> entries(count);
-    std::memcpy(entries.data(), data + 6, count * sizeof(GroupEntry));
-    int best = BestEntry(entries.data(), count, width);
-    const BYTE* image;
-    DWORD bytes;
-    if (!FindResourceData(module, icon ? RT_ICON : RT_CURSOR, MAKEINTRESOURCEA(entries[static_cast<size_t>(best)].id), &image, &bytes))
-        return nullptr;
-    POINT hotspot{0, 0};
-    if (!icon) {
-        if (bytes < 4) return nullptr;
-        WORD x, y;
-        std::memcpy(&x, image, 2);
-        std::memcpy(&y, image + 2, 2);
-        hotspot = {x, y};
-        image += 4;
-        bytes -= 4;
-    }
-    return IconFromImage(image, bytes, icon, hotspot);
-}
-
-HICON IconFromFile(const std::vector<BYTE>& file, int width) {
-    if (file.size() < 6) return nullptr;
-    WORD type, count;
-    std::memcpy(&type, file.data() + 2, 2);
-    std::memcpy(&count, file.data() + 4, 2);
-    if (type != 1 || count == 0 || 6 + static_cast<size_t>(count) * sizeof(FileEntry) > file.size()) return nullptr;
-    std::vector<FileEntry> entries(count);
-    std::memcpy(entries.data(), file.data() + 6, count * sizeof(FileEntry));
-    const FileEntry& e = entries[static_cast<size_t>(BestEntry(entries.data(), count, width))];
-    if (static_cast<size_t>(e.offset) + e.bytes > file.size()) return nullptr;
-    return IconFromImage(file.data() + e.offset, e.bytes, true, POINT{0, 0});
-}
-
-bool ReadWholeFile(const char* path, std::vector<BYTE>* out) {
-    std::ifstream in(winport::NativePath(path), std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-HICON Standard(WORD id, bool cursor) {
-    static std::mutex lock;
-    static std::map<DWORD, HICON> made;
-    std::lock_guard<std::mutex> guard(lock);
-    DWORD key = (cursor ? 0x10000u : 0u) | id;
-    auto it = made.find(key);
-    if (it != made.end()) return it->second;
-    const int size = 32;
-    COLORREF colour = RGB(255, 255, 255);
-    switch (id) {
-    case 32513: colour = RGB(200, 0, 0); break;    // hand
-    case 32514: colour = RGB(0, 64, 200); break;   // question
-    case 32515: colour = RGB(240, 200, 0); break;  // exclamation
-    case 32516: colour = RGB(0, 96, 220); break;   // asterisk
-    default: break;
-    }
-    // Icons are opaque squares (mask 0); cursors are transparent (mask 1) with a black shape.
-    std::vector<BYTE> mask(static_cast<size_t>(size / 8) * size, cursor ? 0xFF : 0x00);
-    HBITMAP maskBitmap = CreateBitmap(size, size, 1, 1, mask.data());
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP colourBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bits) {
-        DWORD pixel = cursor ? 0 : (GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
-        for (int i = 0; i < size * size; ++i) static_cast<DWORD*>(bits)[i] = pixel;
-    }
-    HICON icon = nullptr;
-    if (maskBitmap && colourBitmap) {
-        ICONINFO info{cursor ? FALSE : TRUE, 0, 0, maskBitmap, colourBitmap};
-        icon = CreateIconIndirect(&info);
-    }
-    if (maskBitmap) DeleteObject(maskBitmap);
-    if (colourBitmap) DeleteObject(colourBitmap);
-    made[key] = icon;
-    return icon;
-}
-
-}  // namespace
-
 }  // namespace user32
 }  // namespace winport
 
@@ -207,26 +195,14 @@ using namespace winport::user32;
 
 WINPORT_API HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
-    if (!instance) return IS_INTRESOURCE(name) ? Standard(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), false) : nullptr;
+    if (!instance) return IS_INTRESOURCE(name) ? StandardIcon(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))) : nullptr;
     const BYTE* data;
     DWORD size;
     if (!FindResourceData(instance, RT_GROUP_ICON, name, &data, &size)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXICON), true);
-}
-
-WINPORT_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (!name) return nullptr;
-    if (!instance) return IS_INTRESOURCE(name) ? Standard(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true) : nullptr;
-    const BYTE* data;
-    DWORD size;
-    if (!FindResourceData(instance, RT_GROUP_CURSOR, name, &data, &size)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXCURSOR), false);
+    return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXICON));
 }
 
 WINPORT_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
@@ -268,7 +244,7 @@ WINPORT_API HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int wi
         const BYTE* data;
         DWORD size;
         if (!FindResourceData(instance, RT_GROUP_ICON, name, &data, &size)) return nullptr;
-        return IconFromGroup(instance, data, size, width ? width : GetSystemMetrics(SM_CXICON), true);
+        return IconFromGroup(instance, data, size, width ? width : GetSystemMetrics(SM_CXICON));
     }
     case IMAGE_CURSOR: return LoadCursorA(instance, name);
     default: return nullptr;

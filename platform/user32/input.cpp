@@ -1,6 +1,6 @@
-// Keyboard and mouse: the key state of the thread, the cursor and caret kept as state, the
-// beep, and the input seam through which tests click, type and press keys, plus the loop that
-// handles what is queued.
+// Keyboard and mouse: the key state of the thread, the caret kept as state, the beep, and the
+// input seam through which tests click, type and press keys, plus the loop that handles what is
+// queued. Mouse input asks the window under the mouse for its cursor first (WM_SETCURSOR).
 #include "user32/user32_internal.h"
 
 #include <atomic>
@@ -11,10 +11,6 @@ namespace user32 {
 
 namespace {
 
-std::mutex cursorLock;
-POINT cursorPos{0, 0};
-HCURSOR currentCursor = nullptr;
-int cursorCount = 0;
 std::atomic<int> beeps{0};
 
 // The deepest visible, enabled descendant under a point of the window's client area whose hit
@@ -67,6 +63,8 @@ void Mouse(HWND window, int x, int y, UINT down, UINT up, UINT doubleClick, WPAR
         if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
     }
     LPARAM at = MAKELPARAM(point.x, point.y);
+    AskCursor(target, HTCLIENT, down);
+    if (!Find(target)) return;
     PostInput(target, down, keyFlag, at);
     PostInput(target, up, 0, at);
     if (doubleClick) {
@@ -91,6 +89,8 @@ void MoveMouse(HWND window, int x, int y) {
     POINT screen{x, y};
     ClientToScreen(window, &screen);
     SetCursorPos(screen.x, screen.y);
+    AskCursor(target, HTCLIENT, WM_MOUSEMOVE);
+    if (!Find(target)) return;
     PostInput(target, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
 }
 
@@ -199,37 +199,6 @@ WINPORT_API BOOL MessageBeep(UINT) {
 }
 
 WINPORT_API UINT GetDoubleClickTime(void) { return 500; }
-
-WINPORT_API HCURSOR SetCursor(HCURSOR cursor) {
-    std::lock_guard<std::mutex> guard(cursorLock);
-    HCURSOR previous = currentCursor;
-    currentCursor = cursor;
-    return previous;
-}
-
-WINPORT_API HCURSOR GetCursor(void) {
-    std::lock_guard<std::mutex> guard(cursorLock);
-    return currentCursor;
-}
-
-WINPORT_API BOOL GetCursorPos(LPPOINT point) {
-    if (!point) return FALSE;
-    std::lock_guard<std::mutex> guard(cursorLock);
-    *point = cursorPos;
-    return TRUE;
-}
-
-WINPORT_API BOOL SetCursorPos(int x, int y) {
-    std::lock_guard<std::mutex> guard(cursorLock);
-    cursorPos = {x, y};
-    return TRUE;
-}
-
-WINPORT_API int ShowCursor(BOOL show) {
-    std::lock_guard<std::mutex> guard(cursorLock);
-    cursorCount += show ? 1 : -1;
-    return cursorCount;
-}
 
 WINPORT_API BOOL CreateCaret(HWND window, HBITMAP, int, int) {
     if (!Checked(window)) return FALSE;

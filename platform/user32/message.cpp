@@ -69,6 +69,39 @@ LRESULT HitTest(Window* w, LPARAM lParam) {
     return HTBORDER;
 }
 
+// WM_SETCURSOR: the parent of a child window is asked first (TRUE from it ends the matter); in
+// the client area the class cursor is set, when the class has one; on a sizing border the
+// matching double arrow, elsewhere outside the client area the arrow. A button pressed where
+// the hit test found an error beeps.
+LRESULT DefaultCursor(Window* w, WPARAM wParam, LPARAM lParam) {
+    if ((w->style & WS_CHILD) && w->parent && Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    short hit = static_cast<short>(LOWORD(lParam));
+    UINT mouse = HIWORD(lParam);
+    if (hit == HTERROR) {
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        return FALSE;
+    }
+    if (hit == HTCLIENT) {
+        if (!w->cls->cursor) return FALSE;
+        SetCursor(w->cls->cursor);
+        return TRUE;
+    }
+    LPCSTR shape = IDC_ARROW;
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    default: break;
+    }
+    SetCursor(LoadCursorA(nullptr, shape));
+    return TRUE;
+}
+
 }  // namespace
 
 }  // namespace user32
@@ -206,13 +239,7 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
             if (r) return r;
         }
         return MA_ACTIVATE;
-    case WM_SETCURSOR:
-        if ((w->style & WS_CHILD) && w->parent && Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        if (LOWORD(lParam) == HTCLIENT && w->cls->cursor) {
-            SetCursor(w->cls->cursor);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SETCURSOR: return DefaultCursor(w, wParam, lParam);
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(window, &p);

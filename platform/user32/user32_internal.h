@@ -329,6 +329,16 @@ void DestroyMenuTree(HMENU menu);
 // The data of a resource of the module (null: the program); false when it is missing.
 bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
 
+// ---- icons and cursors -------------------------------------------------------------------------
+// An icon or cursor from one image of an icon or cursor (a DIB of twice the height: colour, then
+// the mask); null for a damaged one.
+HICON IconFromImage(const BYTE* data, size_t size, bool icon, POINT hotspot);
+// The IDC_ number of one of the layer's standard cursors; 0 for any other cursor.
+WORD StandardCursorId(HCURSOR cursor);
+// Asks the window under the mouse for its cursor (WM_SETCURSOR with the hit-test code and the
+// mouse message), unless the mouse is captured.
+void AskCursor(HWND window, int hitTest, UINT mouseMessage);
+
 // ---- texts -----------------------------------------------------------------------------------
 // Copies a text into a caller's buffer of `size` characters (terminated, cut to fit); returns
 // the number of characters copied.

@@ -1,6 +1,6 @@
 // Helpers of the resource compiler: text between code pages, name-or-number elements, and the
-// standard constants scripts use (the values of the windowing interface's styles and identifiers
-// and of version information).
+// standard constants scripts use (the values of the windowing interface's styles, identifiers and
+// virtual keys, and of version information).
 #include "rc.h"
 
 namespace rc {
@@ -80,8 +80,32 @@ void WriteNameOrId(Writer& w, const NameOrId& n) {
     }
 }
 
+namespace {
+
+// The virtual keys accelerator tables name: the named keys, the function keys F1 to F24 and the
+// number pad's digits.
+void AddVirtualKeys(std::map<std::string, long long>* symbols) {
+    static const std::pair<const char*, long long> named[] = {
+        {"VK_BACK", 0x08},     {"VK_TAB", 0x09},       {"VK_CLEAR", 0x0C},     {"VK_RETURN", 0x0D},
+        {"VK_SHIFT", 0x10},    {"VK_CONTROL", 0x11},   {"VK_MENU", 0x12},      {"VK_PAUSE", 0x13},
+        {"VK_CAPITAL", 0x14},  {"VK_ESCAPE", 0x1B},    {"VK_SPACE", 0x20},     {"VK_PRIOR", 0x21},
+        {"VK_NEXT", 0x22},     {"VK_END", 0x23},       {"VK_HOME", 0x24},      {"VK_LEFT", 0x25},
+        {"VK_UP", 0x26},       {"VK_RIGHT", 0x27},     {"VK_DOWN", 0x28},      {"VK_SELECT", 0x29},
+        {"VK_PRINT", 0x2A},    {"VK_EXECUTE", 0x2B},   {"VK_SNAPSHOT", 0x2C},  {"VK_INSERT", 0x2D},
+        {"VK_DELETE", 0x2E},   {"VK_HELP", 0x2F},      {"VK_APPS", 0x5D},      {"VK_MULTIPLY", 0x6A},
+        {"VK_ADD", 0x6B},      {"VK_SEPARATOR", 0x6C}, {"VK_SUBTRACT", 0x6D},  {"VK_DECIMAL", 0x6E},
+        {"VK_DIVIDE", 0x6F},   {"VK_NUMLOCK", 0x90},   {"VK_SCROLL", 0x91},
+    };
+    for (const auto& k : named) (*symbols)[k.first] = k.second;
+    for (int n = 1; n <= 24; ++n) (*symbols)["VK_F" + std::to_string(n)] = 0x6F + n;
+    for (int n = 0; n <= 9; ++n) (*symbols)["VK_NUMPAD" + std::to_string(n)] = 0x60 + n;
+}
+
+}  // namespace
+
 const std::map<std::string, long long>& BuiltinSymbols() {
-    static const std::map<std::string, long long> symbols = {
+    static const std::map<std::string, long long> symbols = [] {
+    std::map<std::string, long long> symbols = {
         {"WS_OVERLAPPED", 0x0},
         {"WS_POPUP", 0x80000000},
         {"WS_CHILD", 0x40000000},
@@ -294,6 +318,15 @@ const std::map<std::string, long long>& BuiltinSymbols() {
         {"IDCLOSE", 0x8},
         {"IDHELP", 0x9},
         {"IDC_STATIC", -1},
+        {"SC_SIZE", 0xF000},
+        {"SC_MOVE", 0xF010},
+        {"SC_MINIMIZE", 0xF020},
+        {"SC_MAXIMIZE", 0xF030},
+        {"SC_NEXTWINDOW", 0xF040},
+        {"SC_PREVWINDOW", 0xF050},
+        {"SC_CLOSE", 0xF060},
+        {"SC_KEYMENU", 0xF100},
+        {"SC_RESTORE", 0xF120},
         {"VS_FF_DEBUG", 0x1},
         {"VS_FF_PRERELEASE", 0x2},
         {"VS_FF_PATCHED", 0x4},
@@ -323,6 +356,9 @@ const std::map<std::string, long long>& BuiltinSymbols() {
         {"SUBLANG_ENGLISH_US", 0x1},
         {"SUBLANG_GERMAN", 0x1},
     };
+    AddVirtualKeys(&symbols);
+    return symbols;
+    }();
     return symbols;
 }
 

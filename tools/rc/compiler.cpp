@@ -1,6 +1,6 @@
 // The statements of resource scripts and the binary resources they make: DIALOG and DIALOGEX with
-// the usual control statements, MENU and MENUEX, STRINGTABLE, ICON, BITMAP, VERSIONINFO, RCDATA
-// and user-defined types. Styles follow the resource compiler's defaults for each statement;
+// the usual control statements, MENU and MENUEX, STRINGTABLE, ICON, CURSOR, BITMAP, ACCELERATORS,
+// VERSIONINFO, RCDATA and user-defined types. Styles follow the resource compiler's defaults for each statement;
 // "NOT x" in a style takes x away.
 #include "rc.h"
 
@@ -14,8 +14,8 @@ namespace rc {
 
 namespace {
 
-constexpr uint16_t kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kRcData = 10,
-                   kGroupIcon = 14, kVersion = 16;
+constexpr uint16_t kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kAccelerator = 9,
+                   kRcData = 10, kGroupCursor = 12, kGroupIcon = 14, kVersion = 16;
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -84,8 +84,8 @@ private:
     bool IsPunct(const char* p) const { return Peek().kind == Token::Punct && Peek().word == p; }
     bool Begin() const { return IsWord("BEGIN") || IsPunct("{"); }
     bool EndOfBlock() const { return IsWord("END") || IsPunct("}"); }
-    [[noreturn]] void Fail(const std::string& what) const {
-        const Token& t = Peek();
+    [[noreturn]] void Fail(const std::string& what) const { FailAt(Peek(), what); }
+    [[noreturn]] static void FailAt(const Token& t, const std::string& what) {
         throw Error(t.file + ":" + std::to_string(t.line) + ": " + what);
     }
     void ExpectBegin() {
@@ -306,15 +306,14 @@ private:
         if (kind == "DIALOG" || kind == "DIALOGEX") Dialog(kind == "DIALOGEX", nameId, nameText);
         else if (kind == "MENU" || kind == "MENUEX") Menu(kind == "MENUEX", nameId, nameText);
         else if (kind == "ICON") Icon(nameId, nameText);
+        else if (kind == "CURSOR") Cursor(nameId, nameText);
+        else if (kind == "ACCELERATORS") Accelerators(nameId, nameText);
         else if (kind == "BITMAP") Bitmap(nameId, nameText);
         else if (kind == "VERSIONINFO") Version(nameId, nameText);
         else if (kind == "RCDATA") Data(kRcData, std::string(), nameId, nameText);
-        else if (kind == "TEXTINCLUDE" || kind == "DESIGNINFO" || kind == "ACCELERATORS" || kind == "TOOLBAR") {
-            if (kind == "ACCELERATORS" || kind == "TOOLBAR")
-                std::cerr << type.file << ":" << type.line << ": warning: " << kind << " is not compiled\n";
+        else if (kind == "TEXTINCLUDE" || kind == "DESIGNINFO" || kind == "TOOLBAR") {
+            if (kind == "TOOLBAR") std::cerr << type.file << ":" << type.line << ": warning: " << kind << " is not compiled\n";
             SkipBlock();
-        } else if (kind == "CURSOR") {
-            Fail("CURSOR resources are not supported");
         } else if (type.kind == Token::Number || type.kind == Token::Word || type.kind == Token::String) {
             uint16_t typeId = 0;
             std::string typeName;
@@ -765,6 +764,119 @@ private:
                 std::vector<uint8_t>(bytes.begin() + offset, bytes.begin() + offset + size));
         }
         Add(kGroupIcon, std::string(), nameId, nameText, group.bytes);
+    }
+
+    // A cursor file: a directory like an icon file's (type 2) whose entries carry the hot spot
+    // where an icon's carry planes and bit count. Each image becomes an RT_CURSOR resource (the
+    // hot spot, then the image), the directory an RT_GROUP_CURSOR resource whose entries give
+    // width, height (twice the cursor's, colour and mask), planes and bit count from the image.
+    void Cursor(uint16_t nameId, const std::string& nameText) {
+        SkipOptions();
+        const Token& file = Next();
+        std::vector<uint8_t> bytes = ReadFile(file);
+        auto bad = [&] { throw Error(file.file + ":" + std::to_string(file.line) + ": \"" + Path(file) + "\" is not a cursor file"); };
+        if (bytes.size() < 6 || Get16(bytes, 0) != 0 || Get16(bytes, 2) != 2) bad();
+        uint16_t count = Get16(bytes, 4);
+        if (count == 0 || 6 + count * 16u > bytes.size()) bad();
+        Writer group;
+        group.Word(0);
+        group.Word(2);
+        group.Word(count);
+        for (uint16_t k = 0; k < count; ++k) {
+            size_t e = 6 + k * 16u;
+            uint32_t size = Get32(bytes, e + 8), offset = Get32(bytes, e + 12);
+            if (size < 40 || static_cast<size_t>(offset) + size > bytes.size() || Get32(bytes, offset) < 40) bad();
+            int id = state_->nextIconId++;
+            if (id > 0xFFFF) Fail("too many icon and cursor images");
+            uint32_t width = Get32(bytes, offset + 4), height = Get32(bytes, offset + 8);
+            if (width == 0 || width > 256 || height == 0 || height > 512) bad();
+            group.Word(static_cast<uint16_t>(width));
+            group.Word(static_cast<uint16_t>(height));
+            group.Word(Get16(bytes, offset + 12));  // planes
+            group.Word(Get16(bytes, offset + 14));  // bits per pixel
+            group.Dword(size + 4);
+            group.Word(static_cast<uint16_t>(id));
+            Writer image;
+            image.Word(Get16(bytes, e + 4));  // hot spot x
+            image.Word(Get16(bytes, e + 6));  // hot spot y
+            image.bytes.insert(image.bytes.end(), bytes.begin() + offset, bytes.begin() + offset + size);
+            Add(kCursor, std::string(), static_cast<uint16_t>(id), std::string(), image.bytes);
+        }
+        Add(kGroupCursor, std::string(), nameId, nameText, group.bytes);
+    }
+
+    // An accelerator table: entries of flags, key and command (the last one's flags marked with
+    // 0x80), each padded to eight bytes. The key is a character in quotes ("^C" a control
+    // character), or a number with ASCII or VIRTKEY; a quoted key with VIRTKEY must be an upper-
+    // case letter or a digit. SHIFT and CONTROL apply to virtual keys only.
+    void Accelerators(uint16_t nameId, const std::string& nameText) {
+        SkipOptions();
+        while (!Begin()) {
+            if (!SkipResourceAttribute()) Fail("BEGIN expected");
+        }
+        Next();
+        const uint16_t virtKey = 0x01, noInvert = 0x02, shift = 0x04, control = 0x08, alt = 0x10, last = 0x80;
+        Writer w;
+        size_t lastEntry = 0;
+        while (!EndOfBlock()) {
+            if (Peek().kind == Token::End) Fail("END expected");
+            const Token& entry = Peek();
+            bool quoted = Peek().kind == Token::String;
+            std::u16string text;
+            long long number = 0;
+            if (quoted) text = Next().text;
+            else number = Expr();
+            ExpectComma();
+            long long command = Expr();
+            bool ascii = false, isVirtual = false;
+            uint16_t flags = 0;
+            for (;;) {
+                bool comma = Comma();
+                if (IsWord("ASCII")) ascii = true;
+                else if (IsWord("VIRTKEY")) isVirtual = true;
+                else if (IsWord("NOINVERT")) flags |= noInvert;
+                else if (IsWord("SHIFT")) flags |= shift;
+                else if (IsWord("CONTROL")) flags |= control;
+                else if (IsWord("ALT")) flags |= alt;
+                else if (comma) Fail("ASCII, VIRTKEY, NOINVERT, SHIFT, CONTROL or ALT expected");
+                else break;
+                Next();
+            }
+            if (ascii && isVirtual) FailAt(entry, "an accelerator is either ASCII or VIRTKEY");
+            uint16_t key = 0;
+            if (quoted) {
+                bool caret = text.size() == 2 && text[0] == u'^';
+                if (text.size() != 1 && !caret) FailAt(entry, "an accelerator's key must be one character");
+                char16_t c = caret ? text[1] : text[0];
+                if (caret) {
+                    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+                    if (isVirtual || c < u'@' || c > u'_') FailAt(entry, "\"^\" needs a letter and an ASCII accelerator");
+                    key = static_cast<uint16_t>(c - u'@');
+                } else if (isVirtual) {
+                    if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+                        FailAt(entry, "a VIRTKEY accelerator in quotes must be an upper-case letter or a digit");
+                    key = static_cast<uint16_t>(c);
+                } else {
+                    std::string narrow = Narrow(std::u16string(1, c));
+                    key = static_cast<uint8_t>(narrow[0]);
+                }
+            } else {
+                if (!ascii && !isVirtual) FailAt(entry, "ASCII or VIRTKEY expected for an accelerator given by number");
+                if (number < 0 || number > 0xFFFF) FailAt(entry, "an accelerator's key is out of range");
+                key = static_cast<uint16_t>(number);
+            }
+            if (!isVirtual && (flags & (shift | control))) FailAt(entry, "SHIFT and CONTROL apply only to VIRTKEY accelerators");
+            if (isVirtual) flags |= virtKey;
+            lastEntry = w.bytes.size();
+            w.Word(flags);
+            w.Word(key);
+            w.Word(static_cast<uint16_t>(command));
+            w.Word(0);
+        }
+        Next();
+        if (w.bytes.empty()) Fail("an accelerator table needs at least one entry");
+        w.PutWord(lastEntry, static_cast<uint16_t>(w.bytes[lastEntry] | last));
+        Add(kAccelerator, std::string(), nameId, nameText, w.bytes);
     }
 
     void Bitmap(uint16_t nameId, const std::string& nameText) {

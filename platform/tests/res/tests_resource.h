@@ -18,6 +18,10 @@
 #define IDM_FILE_EXIT 1008
 #define IDM_HELP_ABOUT 1302
 #define IDM_DISABLED 1400
+#define IDA_MAIN 310
+#define IDA_REFRESH 1500
+#define IDA_COPY 1501
+#define IDA_KEEP 1502
 #define IDS_HELLO 1
 #define IDS_SECOND_BLOCK 17
 #define IDS_UMLAUT 18

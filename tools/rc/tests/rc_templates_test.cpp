@@ -1,7 +1,7 @@
 // The resource compiler's output byte by byte: for each statement kind a small script, and the
 // resource it must give written out field by field from the documented layouts (DLGTEMPLATE,
-// DLGTEMPLATEEX, the menu templates, string table blocks, VS_VERSIONINFO, icon groups, bitmaps
-// without their file header). The layer's readers are tested against the compiler elsewhere;
+// DLGTEMPLATEEX, the menu templates, string table blocks, VS_VERSIONINFO, icon and cursor groups,
+// accelerator tables, bitmaps without their file header). The layer's readers are tested against the compiler elsewhere;
 // these catch a layout both could agree on wrongly.
 #include "rc.h"
 
@@ -52,7 +52,8 @@ std::vector<rc::Resource> CompileScript(const std::string& script, const std::ve
     return resources;
 }
 
-constexpr uint16_t kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kVersion = 16, kGroupIcon = 14;
+constexpr uint16_t kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kAccelerator = 9,
+                   kGroupCursor = 12, kVersion = 16, kGroupIcon = 14;
 
 void ExpectResource(const rc::Resource& r, uint16_t type, uint16_t name, const Layout& expected) {
     EXPECT_EQ(r.typeId, type);
@@ -240,6 +241,78 @@ TEST(RcTemplates, BitmapLosesItsFileHeader) {
     auto res = CompileScript("6 BITMAP \"one.bmp\"\n", {{"one.bmp", file.bytes}});
     ASSERT_EQ(res.size(), 1u);
     ExpectResource(res[0], kBitmap, 6, info);
+}
+
+TEST(RcTemplates, CursorBecomesImagesWithHotSpotsAndAGroup) {
+    // A cursor file: the directory (reserved, type 2, count) and one entry (width, height,
+    // colours, reserved, hot spot x and y, size, offset), then the image: a BITMAPINFOHEADER of
+    // a 1-bit 32 x 32 cursor (height 64: colour and mask), its two colours and the pixels.
+    Layout image;
+    image.D(40).D(32).D(64).W(1).W(1).D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(0xFFFFFF);
+    for (int k = 0; k < 256; ++k) image.B(static_cast<uint8_t>(k));
+    Layout file;
+    file.W(0).W(2).W(1).B(32).B(32).B(0).B(0).W(5).W(7).D(static_cast<uint32_t>(image.bytes.size())).D(22).Raw(image.bytes);
+    auto res = CompileScript("7 CURSOR \"hand.cur\"\n", {{"hand.cur", file.bytes}});
+    ASSERT_EQ(res.size(), 2u);
+    // RT_CURSOR: the hot spot as two words, then the image unchanged.
+    ExpectResource(res[0], kCursor, 1, Layout().W(5).W(7).Raw(image.bytes));
+    // The group: reserved, type 2, count; each entry width and height (of the image, twice the
+    // cursor's), planes, bit count, the resource's size (the image and its hot spot), number.
+    Layout group;
+    group.W(0).W(2).W(1).W(32).W(64).W(1).W(1).D(static_cast<uint32_t>(image.bytes.size()) + 4).W(1);
+    ExpectResource(res[1], kGroupCursor, 7, group);
+}
+
+TEST(RcTemplates, AcceleratorTable) {
+    auto res = CompileScript(
+        "8 ACCELERATORS\n"
+        "BEGIN\n"
+        "    \"^C\", 100\n"
+        "    \"k\", 101, ALT\n"
+        "    98, 102, ASCII\n"
+        "    \"N\", 103, VIRTKEY, CONTROL\n"
+        "    VK_F5, 104, VIRTKEY, SHIFT, CONTROL, ALT, NOINVERT\n"
+        "    VK_DELETE, 105, VIRTKEY SHIFT\n"
+        "END\n");
+    ASSERT_EQ(res.size(), 1u);
+    // ACCELTABLEENTRY: flags (FVIRTKEY 0x01, FNOINVERT 0x02, FSHIFT 0x04, FCONTROL 0x08, FALT
+    // 0x10; 0x80 on the last entry), the key, the command, a padding word.
+    Layout t;
+    t.W(0x00).W(3).W(100).W(0);       // "^C": the control character 3
+    t.W(0x10).W('k').W(101).W(0);     // a character with Alt
+    t.W(0x00).W('b').W(102).W(0);
+    t.W(0x09).W('N').W(103).W(0);
+    t.W(0x1F).W(0x74).W(104).W(0);    // F5 with every option
+    t.W(0x85).W(0x2E).W(105).W(0);    // the last entry
+    ExpectResource(res[0], kAccelerator, 8, t);
+}
+
+TEST(RcTemplates, AcceleratorFaultsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {"65, 1", "ASCII or VIRTKEY expected"},
+        {"\"ab\", 1", "must be one character"},
+        {"\"a\", 1, VIRTKEY", "upper-case letter or a digit"},
+        {"\"^C\", 1, VIRTKEY", "needs a letter and an ASCII accelerator"},
+        {"\"c\", 1, SHIFT", "apply only to VIRTKEY"},
+        {"65, 1, ASCII, VIRTKEY", "either ASCII or VIRTKEY"},
+        {"65, 1, VIRTKEY, BOLD", "ASCII, VIRTKEY, NOINVERT, SHIFT, CONTROL or ALT expected"},
+    };
+    for (const Case& c : cases) {
+        std::string script = std::string("1 ACCELERATORS\nBEGIN\n") + c.entry + "\nEND\n";
+        try {
+            CompileScript(script);
+            ADD_FAILURE() << c.entry << " was accepted";
+        } catch (const rc::Error& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << c.entry << ": " << what;
+            EXPECT_NE(what.find("test.rc:3:"), std::string::npos) << c.entry << ": " << what;
+        }
+    }
+    EXPECT_THROW(CompileScript("1 ACCELERATORS\nBEGIN\nEND\n"), rc::Error);
+    EXPECT_THROW(CompileScript("1 CURSOR \"x.cur\"\n", {{"x.cur", Layout().W(0).W(1).W(0).bytes}}), rc::Error);
 }
 
 }  // namespace
