@@ -65,6 +65,8 @@ Sandbox::Sandbox() {
         setenv(place.variable, path.c_str(), 1);
     }
     setenv("ZEF_TEST_SANDBOX", root_.c_str(), 1);
+    // Windows stay headless even where a display is set; a test that wants its own X server says so.
+    setenv("ZEF_HEADLESS", "1", 1);
     ok_ = true;
 }
 

@@ -1,6 +1,8 @@
 // The registrations of the windowing and drawing modules and the calls that go through them.
 #include "common/bridge.h"
 
+#include "x11/presenter.h"
+
 #include <atomic>
 
 namespace winport {
@@ -21,9 +23,13 @@ HDC AcquireWindowDC(HWND window, BOOL whole) {
     return p && p->acquire ? p->acquire(window, whole) : nullptr;
 }
 
+// What was drawn through a window's device context is the window's new look: with a display it
+// goes on screen.
 int ReleaseWindowDC(HWND window, HDC dc) {
     const WindowDCProvider* p = dcProvider.load();
-    return p && p->release ? p->release(window, dc) : 0;
+    int released = p && p->release ? p->release(window, dc) : 0;
+    if (released) winport::x11::Damaged(window);
+    return released;
 }
 
 void WindowDestroyed(HWND window) {

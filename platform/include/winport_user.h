@@ -1,7 +1,7 @@
 // Seams of the layer's windowing module that have no Windows counterpart: the clock that timers
 // run on (a test clock a test advances), the input through which tests click, type and press
-// keys, the hooks that stand in for a person in modal loops and popup menus, and the
-// registration of a module's compiled resources (called by the code tools/rc generates).
+// keys, the hooks that stand in for a person in modal loops and popup menus, the display switch,
+// and the registration of a module's compiled resources (called by the code tools/rc generates).
 #pragma once
 
 #include "windef.h"
@@ -59,6 +59,13 @@ ZEF_EXPORT bool ChooseMenuCommand(HWND window, UINT command);
 // Answers TrackPopupMenu: returns the command chosen from the menu, 0 for none (dismissed).
 typedef UINT (*PopupMenuHook)(HMENU menu, HWND owner, int x, int y, void* context);
 ZEF_EXPORT PopupMenuHook SetPopupMenuHook(PopupMenuHook hook, void* context);
+
+// ---- display -------------------------------------------------------------------------------
+// Whether the top-level windows are shown on an X display (DISPLAY set and ZEF_HEADLESS not "1";
+// decided at the first call or message loop step). StopPresenting closes the X windows and the
+// connection; the layer is headless from then on.
+ZEF_EXPORT bool Presenting();
+ZEF_EXPORT void StopPresenting();
 
 // How often MessageBeep was called in this process.
 ZEF_EXPORT int BeepCount();

@@ -1,11 +1,15 @@
-// The clipboard, within this process: opened by one thread at a time, data handles (global
-// memory; bitmaps and metafiles for their formats) owned by the clipboard once set, and
-// registered formats from 0xC000 up.
+// The clipboard of this process: opened by one thread at a time, data handles (global memory;
+// bitmaps and metafiles for their formats) owned by the clipboard once set, and registered
+// formats from 0xC000 up. With a display its text (CF_TEXT) is shared with the other programs
+// there: text set here is offered to them, and text one of them offers is what CF_TEXT gives.
 #include "user32/user32_internal.h"
+
+#include "x11/presenter.h"
 
 #include <wingdi.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace winport {
 namespace user32 {
@@ -44,6 +48,41 @@ bool OpenByMe(Clipboard& b) {
     if (b.open && b.thread == GetCurrentThreadId()) return true;
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return false;
+}
+
+// The text of a CF_TEXT handle (up to its terminating zero).
+std::string TextOf(HANDLE h) {
+    const char* p = static_cast<const char*>(GlobalLock(h));
+    if (!p) return std::string();
+    std::string text(p, strnlen(p, GlobalSize(h)));
+    GlobalUnlock(h);
+    return text;
+}
+
+// Text another program of the display offers becomes this clipboard's CF_TEXT.
+void TakeTextFromDisplay(Clipboard& b) {
+    std::string text;
+    if (!winport::x11::ClipboardTextOffered() || !winport::x11::ClipboardTextFromX(&text)) return;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    char* p = static_cast<char*>(GlobalLock(h));
+    if (!p) {
+        if (h) GlobalFree(h);
+        return;
+    }
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(h);
+    HANDLE old = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(b.lock);
+        auto it = std::find_if(b.data.begin(), b.data.end(), [](const std::pair<UINT, HANDLE>& e) { return e.first == CF_TEXT; });
+        if (it != b.data.end()) {
+            old = it->second;
+            it->second = h;
+        } else {
+            b.data.push_back({CF_TEXT, h});
+        }
+    }
+    Release(CF_TEXT, old);
 }
 
 }  // namespace
@@ -85,6 +124,7 @@ WINPORT_API BOOL EmptyClipboard(void) {
         b.owner = b.openedBy;
     }
     for (auto& entry : old) Release(entry.first, entry.second);
+    winport::x11::ClipboardEmptied();
     return TRUE;
 }
 
@@ -103,11 +143,20 @@ WINPORT_API HANDLE SetClipboardData(UINT format, HANDLE data) {
         }
     }
     if (old && old != data) Release(format, old);
+    if (format == CF_TEXT && data) winport::x11::ClipboardTextSet(TextOf(data));
     return data;
 }
 
 WINPORT_API HANDLE GetClipboardData(UINT format) {
     Clipboard& b = Board();
+    if (format == CF_TEXT) {
+        bool mine;
+        {
+            std::lock_guard<std::mutex> guard(b.lock);
+            mine = OpenByMe(b);
+        }
+        if (mine) TakeTextFromDisplay(b);
+    }
     std::lock_guard<std::mutex> guard(b.lock);
     if (!OpenByMe(b)) return nullptr;
     for (auto& entry : b.data)
@@ -116,6 +165,7 @@ WINPORT_API HANDLE GetClipboardData(UINT format) {
 }
 
 WINPORT_API BOOL IsClipboardFormatAvailable(UINT format) {
+    if (format == CF_TEXT && winport::x11::ClipboardTextOffered()) return TRUE;
     Clipboard& b = Board();
     std::lock_guard<std::mutex> guard(b.lock);
     for (auto& entry : b.data)

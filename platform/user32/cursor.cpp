@@ -1,7 +1,10 @@
 // The mouse cursor: cursors from RT_GROUP_CURSOR resources and the standard IDC_ cursors, the
 // process's current cursor (SetCursor), its position and show count, and WM_SETCURSOR, through
-// which the window under the mouse chooses the cursor.
+// which the window under the mouse chooses the cursor. With a display the presenter shows the
+// current cursor over the windows.
 #include "user32/user32_internal.h"
+
+#include "x11/presenter.h"
 
 #include <wingdi.h>
 
@@ -160,6 +163,7 @@ WINPORT_API HCURSOR SetCursor(HCURSOR cursor) {
         previous = currentCursor;
         currentCursor = cursor;
     }
+    if (cursor != previous) winport::x11::CursorChanged(cursor);
     return previous;
 }
 

@@ -4,6 +4,8 @@
 #include "user32/user32_internal.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace winport {
@@ -43,6 +45,31 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     POINT pt;
     GetCursorPos(&pt);
     PostTo(GetCurrentThreadId(), MSG{window, message, wParam, lParam, Now(), pt});
+}
+
+// The last button pressed, for double clicks.
+struct LastPress {
+    HWND window = nullptr;
+    UINT message = 0;
+    DWORD time = 0;
+    POINT at{};
+};
+thread_local LastPress lastPress;
+
+// A second press of the same button on the same window, within the double-click time and
+// rectangle, is a double click: the DBLCLK message when the window's class asks for them (the
+// non-client area always does).
+UINT PressOrDoubleClick(Window* w, UINT down, bool client, POINT at, DWORD time) {
+    const LastPress& last = lastPress;
+    bool twice = last.window == w->handle && last.message == down && time - last.time <= GetDoubleClickTime() &&
+                 std::abs(at.x - last.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                 std::abs(at.y - last.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (!twice) {
+        lastPress = LastPress{w->handle, down, time, at};
+        return down;
+    }
+    lastPress = LastPress{};
+    return (!client || (w->cls && (w->cls->style & CS_DBLCLKS))) ? down + 2 : down;
 }
 
 void Mouse(HWND window, int x, int y, UINT down, UINT up, UINT doubleClick, WPARAM keyFlag) {
@@ -122,6 +149,62 @@ void PressKey(UINT virtualKey, bool shift, bool control) {
 void TypeText(const char* text) {
     if (!text) return;
     for (const char* p = text; *p; ++p) PostInput(kFocusTarget, WM_CHAR, static_cast<BYTE>(*p), 1);
+}
+
+void PointerInput(HWND top, POINT screen, UINT message, WPARAM keys, DWORD time) {
+    Window* root = Find(top);
+    if (!root) return;
+    SetCursorPos(screen.x, screen.y);
+    ThreadState& ts = Thread();
+    HWND target = top;
+    LRESULT hit = HTCLIENT;
+    bool captured = ts.capture && Find(ts.capture);
+    if (captured) {
+        target = ts.capture;
+    } else {
+        hit = Send(top, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (hit == HTCLIENT) {
+            POINT origin = ClientOrigin(root);
+            POINT p{screen.x - origin.x, screen.y - origin.y};
+            target = TargetAt(top, &p);
+            if (target != top) hit = Send(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        }
+    }
+    Window* w = Find(target);
+    if (!w) return;
+    bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    // A press into an inactive top-level window activates it first (WM_MOUSEACTIVATE).
+    Window* owner = TopLevelOf(w);
+    if (down && !captured && ts.active != owner->handle && !(owner->style & WS_DISABLED)) {
+        LRESULT answer = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner->handle), MAKELPARAM(hit, message));
+        if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) ActivateWindow(owner, true);
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
+    }
+    AskCursor(target, static_cast<int>(hit), message);
+    if (!(w = Find(target))) return;
+    bool client = captured || hit == HTCLIENT;
+    if (down) message = PressOrDoubleClick(w, message, client, screen, time);
+    if (client) {
+        POINT origin = ClientOrigin(w);
+        PostInput(target, message, keys, MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+    } else {
+        PostInput(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    }
+}
+
+void WheelInput(POINT screen, WPARAM keys, int delta) {
+    SetCursorPos(screen.x, screen.y);
+    PostInput(kFocusTarget, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(delta)), MAKELPARAM(screen.x, screen.y));
+}
+
+// lParam of a key message: repeat count 1, the scan code, bit 29 with Alt held, bit 30 when the
+// key was down before, bit 31 when it is being released.
+void KeyInput(UINT virtualKey, UINT scanCode, bool down, bool repeat, bool alt, LPARAM marks) {
+    bool system = alt || virtualKey == VK_F10;
+    LPARAM flags = 1 | static_cast<LPARAM>((scanCode & 0xFF) << 16) | (alt ? (1L << 29) : 0) |
+                   ((!down || repeat) ? (1L << 30) : 0) | (!down ? (1L << 31) : 0);
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    PostInput(kFocusTarget, message, virtualKey, static_cast<LPARAM>(static_cast<uint32_t>(flags)) | marks);
 }
 
 int ProcessMessages() {

@@ -2,6 +2,8 @@
 // strokes into characters.
 #include "user32/user32_internal.h"
 
+#include "x11/presenter.h"
+
 #include <atomic>
 
 namespace winport {
@@ -162,7 +164,9 @@ WINPORT_API LRESULT DispatchMessageA(const MSG* msg) {
 
 WINPORT_API BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    char c = CharOfKey(static_cast<UINT>(msg->wParam), Thread().keys);
+    // Keys from a display type what its keyboard says; the layer's own keys a US keyboard's.
+    char c = 0;
+    if (!winport::x11::CharacterOf(*msg, &c)) c = CharOfKey(static_cast<UINT>(msg->wParam), Thread().keys);
     if (!c) return FALSE;
     MSG ch = *msg;
     ch.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;

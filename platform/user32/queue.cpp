@@ -4,6 +4,9 @@
 // follows the input messages a thread reads.
 #include "user32/user32_internal.h"
 
+#include "x11/presenter.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -69,6 +72,7 @@ void PostTo(DWORD thread, const MSG& msg) {
         q->messages.push_back(msg);
     }
     q->posted.notify_all();
+    winport::x11::Wake();
 }
 
 void PurgeWindow(HWND window) {
@@ -112,6 +116,8 @@ bool NextMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, b
     std::shared_ptr<Queue> q = t.queue;
     bool warned = false;
     for (;;) {
+        // With a display, the X windows follow this thread's windows and X input is queued.
+        winport::x11::Pump();
         {
             std::lock_guard<std::mutex> guard(q->lock);
             for (size_t i = 0; i < q->messages.size();) {
@@ -182,6 +188,13 @@ bool NextMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, b
         }
         std::unique_lock<std::mutex> lock(q->lock);
         if (!q->messages.empty() || q->quit) continue;
+        if (winport::x11::Active()) {
+            // X input and posted messages both end the wait.
+            lock.unlock();
+            LONG wait_ms = timer && !testClock.load() ? static_cast<LONG>(due - RealNow()) : (testClock.load() ? 50 : 1000);
+            winport::x11::Wait(static_cast<int>(std::max<LONG>(wait_ms, 0)));
+            continue;
+        }
         if (timer && !testClock.load()) {
             LONG wait_ms = static_cast<LONG>(due - RealNow());
             if (wait_ms > 0) q->posted.wait_for(lock, std::chrono::milliseconds(wait_ms));
@@ -241,6 +254,7 @@ WINPORT_API void PostQuitMessage(int exitCode) {
         q->quitCode = exitCode;
     }
     q->posted.notify_all();
+    winport::x11::Wake();
 }
 
 WINPORT_API BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {

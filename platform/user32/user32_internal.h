@@ -195,6 +195,15 @@ void PostTo(DWORD thread, const MSG& msg);
 void PurgeWindow(HWND window);
 // Updates the key state for an input message that is being read.
 void TrackKeyState(const MSG& msg);
+// Input from the X presenter, as the layer's messages. A pointer event at a screen point of a
+// top-level window (WM_MOUSEMOVE or a button message; `time` in milliseconds on the server's
+// clock, for double clicks) goes to the capture window, or else to the window under the point:
+// to its client area, or as the WM_NC message with the hit-test code. The wheel goes to the
+// focus window. A key goes to the focus window with `scanCode` and `marks` in its lParam; `alt`
+// makes it a system key.
+void PointerInput(HWND top, POINT screen, UINT message, WPARAM keys, DWORD time);
+void WheelInput(POINT screen, WPARAM keys, int delta);
+void KeyInput(UINT virtualKey, UINT scanCode, bool down, bool repeat, bool alt, LPARAM marks);
 // One step of a message loop: next message into msg (blocking when `wait`); false when none.
 bool NextMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool wait);
 DWORD Now();

@@ -1,0 +1,367 @@
+// The presenter on a real X server: the test starts Xvfb on a free display, shows the controls
+// dialog of the test script as an X window, clicks a check box and a button and types into an
+// edit through XTest (real X events), reads the dialog's state back, compares the X window's
+// pixels with the window's own, shares clipboard text with another X client both ways, and
+// closes the dialog the way a window manager does. Skipped where Xvfb or XTest is missing.
+#include <windows.h>
+#include <winport_user.h>
+#include <zeftest/canvas.h>
+
+#include "res/tests_resource.h"
+
+#include <gtest/gtest.h>
+
+#ifdef ZEF_HAVE_XTEST
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+#endif
+
+namespace {
+
+#ifdef ZEF_HAVE_XTEST
+
+std::string FindProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::string candidate = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// Xvfb on the first display number it finds free (it writes the number to a pipe), stopped at
+// the end.
+class VirtualServer {
+public:
+    explicit VirtualServer(const std::string& program) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Handles the layer's messages (which also runs the presenter) until `done` or five seconds.
+template <class Done>
+bool PumpUntil(Done done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        winport::user32::ProcessMessages();
+        usleep(5000);
+    }
+    return true;
+}
+
+// The top-level X window whose title is `title`, once it is mapped; 0 for none.
+Window FindShown(Display* d, const char* title) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(d, children[i], &name) && name && std::strcmp(name, title) == 0 &&
+            XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void ClickAt(Display* d, POINT screen) {
+    XTestFakeMotionEvent(d, -1, screen.x, screen.y, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+}
+
+POINT CentreOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Types the text key by key, with Shift where the character needs it.
+void Type(Display* d, const char* text) {
+    KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (const char* p = text; *p; ++p) {
+        KeySym sym = static_cast<unsigned char>(*p);  // the keysyms of printable ASCII are its codes
+        KeyCode code = XKeysymToKeycode(d, sym);
+        bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+        if (shifted) XTestFakeKeyEvent(d, shift, True, 0);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        if (shifted) XTestFakeKeyEvent(d, shift, False, 0);
+    }
+    XFlush(d);
+}
+
+std::vector<std::string> commands;
+
+INT_PTR CALLBACK Dialog(HWND dialog, UINT message, WPARAM wp, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        commands.push_back(std::to_string(LOWORD(wp)));
+        if (LOWORD(wp) == IDCANCEL) DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Another X client's side of the clipboard: owns CLIPBOARD with a text and answers requests for
+// it as UTF8_STRING until stopped.
+class ClipboardClient {
+public:
+    ClipboardClient(const std::string& display, const std::string& text) : text_(text) {
+        thread_ = std::thread([this, display] { Run(display); });
+        while (!owned_.load() && !failed_.load()) usleep(1000);
+    }
+    ~ClipboardClient() {
+        stop_.store(true);
+        thread_.join();
+    }
+    bool owned() const { return owned_.load(); }
+
+private:
+    void Run(const std::string& name) {
+        Display* d = XOpenDisplay(name.c_str());
+        if (!d) {
+            failed_.store(true);
+            return;
+        }
+        Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+        XSetSelectionOwner(d, clipboard, w, CurrentTime);
+        XSync(d, False);
+        owned_.store(XGetSelectionOwner(d, clipboard) == w);
+        if (!owned_.load()) failed_.store(true);
+        while (!stop_.load()) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type != SelectionRequest) continue;
+                XSelectionRequestEvent& r = e.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = None;
+                if (r.target == utf8) {
+                    XChangeProperty(d, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+                    reply.property = r.property;
+                }
+                XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(d);
+            }
+            usleep(2000);
+        }
+        XDestroyWindow(d, w);
+        XCloseDisplay(d);
+    }
+    std::string text_;
+    std::thread thread_;
+    std::atomic<bool> owned_{false}, failed_{false}, stop_{false};
+};
+
+// Asks the clipboard's owner for its text as UTF8_STRING, running the layer meanwhile (it is the
+// owner); the text, or "(none)".
+std::string ClipboardOfDisplay(Display* d) {
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom property = XInternAtom(d, "TEST_CLIPBOARD", False);
+    XConvertSelection(d, clipboard, utf8, property, w, CurrentTime);
+    XFlush(d);
+    XEvent e;
+    std::string text = "(none)";
+    if (PumpUntil([&] { return XCheckTypedWindowEvent(d, w, SelectionNotify, &e) != 0; }) && e.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+    }
+    XDestroyWindow(d, w);
+    return text;
+}
+
+TEST(Presenter, DialogOnARealXServer) {
+    std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
+    VirtualServer server(xvfb);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    XInitThreads();  // the other clipboard client below runs in a thread of its own
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("ZEF_HEADLESS", "0", 1);
+    ASSERT_TRUE(winport::user32::Presenting());
+    Display* d = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(d, nullptr);
+
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Dialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    Window shown = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (shown = FindShown(d, "Controls")) != 0; })) << "the dialog never appeared on the display";
+
+    // A click on the check box checks it; a click on a push button is its command.
+    HWND check = GetDlgItem(dialog, IDC_CHECK);
+    ClickAt(d, CentreOf(check));
+    EXPECT_TRUE(PumpUntil([&] { return IsDlgButtonChecked(dialog, IDC_CHECK) == BST_CHECKED; }));
+    ClickAt(d, CentreOf(GetDlgItem(dialog, IDC_APPLY)));
+    EXPECT_TRUE(PumpUntil([&] { return commands.size() == 2; }));
+    EXPECT_EQ(commands, (std::vector<std::string>{std::to_string(IDC_CHECK), std::to_string(IDC_APPLY)}));
+
+    // Typed into the edit it was clicked into, with the keyboard's characters.
+    HWND name = GetDlgItem(dialog, IDC_NAME);
+    ClickAt(d, CentreOf(name));
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == name; }));
+    Type(d, "Hi, all 42!");
+    char text[64] = {};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowTextA(name, text, sizeof text);
+        return std::strcmp(text, "Hi, all 42!") == 0;
+    })) << "the edit holds \"" << text << "\"";
+
+    // What the display shows is the window's own picture (once the presenter has put the last
+    // changes there).
+    RECT r;
+    GetWindowRect(dialog, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    zeftest::Canvas own(w, h), screen(w, h);
+    int differing = -1;
+    PumpUntil([&] {
+        HDC dc = GetWindowDC(dialog);
+        BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+        ReleaseDC(dialog, dc);
+        XImage* image = XGetImage(d, shown, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+        if (!image) return false;
+        differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                unsigned long p = XGetPixel(image, x, y);
+                COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                SetPixel(screen.dc, x, y, c);
+                differing += c != own.At(x, y);
+            }
+        XDestroyImage(image);
+        return differing == 0;
+    });
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    winport::WriteDCToPNG(screen.dc, (folder + "/presenter_screen.png").c_str());
+    winport::WriteDCToPNG(own.dc, (folder + "/presenter_own.png").c_str());
+    EXPECT_EQ(differing, 0) << "of " << w * h << " pixels; see presenter_screen.png and presenter_own.png in " << folder;
+
+    // Clipboard text goes both ways, with the line ends of each side.
+    const char* ours = "from the layer\r\nsecond line";
+    ASSERT_TRUE(OpenClipboard(dialog));
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, std::strlen(ours) + 1);
+    std::memcpy(GlobalLock(mem), ours, std::strlen(ours) + 1);
+    GlobalUnlock(mem);
+    SetClipboardData(CF_TEXT, mem);
+    CloseClipboard();
+    EXPECT_EQ(ClipboardOfDisplay(d), "from the layer\nsecond line");
+    {
+        ClipboardClient other(server.display(), "\xC3\xBC" "ber X\nzwei");  // "über X", in UTF-8
+        ASSERT_TRUE(other.owned());
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+        ASSERT_TRUE(OpenClipboard(dialog));
+        HANDLE got = GetClipboardData(CF_TEXT);
+        ASSERT_NE(got, nullptr);
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(got)), "\xFC" "ber X\r\nzwei");  // the ANSI code page
+        GlobalUnlock(got);
+        CloseClipboard();
+    }
+
+    // The window manager's close request is WM_CLOSE: the dialog cancels and goes.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = shown;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, shown, False, 0, &close);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(commands.back(), std::to_string(IDCANCEL));
+    EXPECT_TRUE(PumpUntil([&] { return FindShown(d, "Controls") == 0; }));
+
+    winport::user32::StopPresenting();
+    EXPECT_FALSE(winport::user32::Presenting());
+    XCloseDisplay(d);
+}
+
+#else
+
+TEST(Presenter, DialogOnARealXServer) {
+    GTEST_SKIP() << "the XTest library (libxtst-dev) was not found at build time: the presenter is not tried on a real X server";
+}
+
+#endif
+
+}  // namespace
