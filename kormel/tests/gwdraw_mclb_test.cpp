@@ -126,7 +126,7 @@ TEST_F(GwMclb, ItemsPicture) {
     const signed char widths[] = {8, 20, 8};
     ASSERT_EQ(gwLBheader_init(dlg, kHeader, "Code|Name\\and text|Size", widths, 3), 0);
     HWND list = GetDlgItem(dlg, kList);
-    const char* items[] = {"TSD-100\1Supply diffuser\2round, white\1125",
+    const char* items[] = {"TSD-100\1Supply diffuser\2round, white\1" "125",
                            "Only one column, no separator at all",
                            "TEV-80\1Exhaust valve with a name far too long for its column\180",
                            "\1\1empty first two"};
