@@ -31,6 +31,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     b->patternWidth = bm->width;
     b->patternHeight = bm->height;
     b->monoPattern = bm->bpp == 1;
+    if (bm->dibSection) bm->SyncFromDib();
     cairo_surface_flush(bm->surface);
     for (int y = 0; y < bm->height; ++y) {
         const uint32_t* row = bm->Row(y);

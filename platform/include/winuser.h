@@ -546,10 +546,12 @@ WINPORT_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 #define HTMENU 5
 #define HTHSCROLL 6
 #define HTVSCROLL 7
-#define HTBORDER 18
 #define HTGROWBOX 4
+#define HTSIZE HTGROWBOX
 #define HTMINBUTTON 8
+#define HTREDUCE HTMINBUTTON
 #define HTMAXBUTTON 9
+#define HTZOOM HTMAXBUTTON
 #define HTLEFT 10
 #define HTRIGHT 11
 #define HTTOP 12
@@ -558,7 +560,9 @@ WINPORT_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 #define HTBOTTOM 15
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
+#define HTBORDER 18
 #define HTCLOSE 20
+#define HTHELP 21
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
@@ -569,6 +573,8 @@ WINPORT_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
 #define ICON_SMALL 0
 #define ICON_BIG 1
 
@@ -944,6 +950,7 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define SS_NOPREFIX 0x00000080
 #define SS_NOTIFY 0x00000100
 #define SS_CENTERIMAGE 0x00000200
+#define SS_REALSIZECONTROL 0x00000040
 #define SS_RIGHTJUST 0x00000400
 #define SS_REALSIZEIMAGE 0x00000800
 #define SS_SUNKEN 0x00001000
@@ -1151,6 +1158,21 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
+
+#define STATE_SYSTEM_PRESSED 0x00000008
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+
+// The parts of a combo box and its windows (the list is a popup while it is dropped).
+typedef struct tagCOMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
+WINPORT_API BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
 
 // ---- scroll bars (scrollbar.cpp) -----------------------------------------------------------
 #define SBS_HORZ 0x0000

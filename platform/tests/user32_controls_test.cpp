@@ -223,8 +223,16 @@ TEST_F(ControlTest, SubclassedComboSeesItsListFirst) {
     winport::user32::ClickCenter(combo);
     winport::user32::ProcessMessages();
     EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    HWND list = GetDlgItem(combo, 1000);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    HWND list = info.hwndList;
     ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_CHILD);  // the open list is a popup of its own, below the field
+    RECT listRect;
+    GetWindowRect(list, &listRect);
+    EXPECT_EQ(listRect.top, r.bottom);
+    EXPECT_TRUE(IsWindowVisible(list));
     winport::user32::Click(list, 5, 13 + 3);
     winport::user32::ProcessMessages();
     std::vector<std::string> expected = {"990:3", "990:7", "subclass 1", "990:1", "990:9", "990:8"};

@@ -1,6 +1,8 @@
-// The COMBOBOX control: simple, drop-down and drop-down list forms over a list box child
-// ("ComboLBox", identifier 1000) and, except for the drop-down list, an edit child (1001). The
-// list reports a person's selection to the combo box (WM_COMMAND with LBN_SELCHANGE), so that a
+// The COMBOBOX control: simple, drop-down and drop-down list forms over a list box ("ComboLBox",
+// identifier 1000) and, except for the drop-down list, an edit child (1001). The simple form's
+// list is a child below the field; the others' list is a top-level popup window owned by the
+// dialog, shown below the combo box while it is dropped (GetComboBoxInfo names it). The list
+// reports a person's selection to the combo box (WM_COMMAND with LBN_SELCHANGE), so that a
 // subclassed combo box sees it before its parent hears CBN_SELCHANGE.
 #include "user32/user32_internal.h"
 
@@ -66,12 +68,16 @@ void Drop(Window* w, ComboData* d, bool open, bool accept) {
         NotifyParent(w, CBN_DROPDOWN);
         if (!Find(self)) return;
         d->dropped = true;
-        SetWindowPos(d->list, HWND_TOP, 0, d->fieldHeight, d->droppedWidth ? d->droppedWidth : ClientWidth(w),
-                     d->droppedHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        RECT r;
+        GetWindowRect(self, &r);
+        SetWindowPos(d->list, HWND_TOP, r.left, r.bottom, d->droppedWidth ? d->droppedWidth : r.right - r.left, d->droppedHeight,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        Invalidate(w, nullptr, false, false);
         return;
     }
     d->dropped = false;
     ShowWindow(d->list, SW_HIDE);
+    Invalidate(w, nullptr, false, false);
     NotifyParent(w, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (Find(self)) NotifyParent(w, CBN_CLOSEUP);
 }
@@ -98,6 +104,11 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     Window* w = ref.get();
     ComboData* d = DataOf(w);
     switch (message) {
+    case WM_NCCREATE:
+        // The scroll bars and border a combo box is given are its list's.
+        w->style &= ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER);
+        RecalcClient(w);
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_CREATE: {
         UINT kind = Kind(w);
         if (kind == 0) {
@@ -106,7 +117,8 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         int width = w->rect.right - w->rect.left;
         int height = w->rect.bottom - w->rect.top;
-        DWORD listStyle = WS_CHILD | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        DWORD listStyle = WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        listStyle |= kind == CBS_SIMPLE ? WS_CHILD : WS_POPUP;
         if (w->style & CBS_SORT) listStyle |= LBS_SORT;
         if (w->style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
         if (w->style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
@@ -121,9 +133,12 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             w->normalRect = w->rect;
             RecalcClient(w);
         }
-        d->list = CreateWindowExA(0, "ComboLBox", "", listStyle, 0, d->fieldHeight, width, d->droppedHeight, window,
-                                  reinterpret_cast<HMENU>(static_cast<uintptr_t>(kListId)), w->instance, nullptr);
+        DWORD listExStyle = kind == CBS_SIMPLE ? 0 : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+        HMENU listId = kind == CBS_SIMPLE ? reinterpret_cast<HMENU>(static_cast<uintptr_t>(kListId)) : nullptr;
+        d->list = CreateWindowExA(listExStyle, "ComboLBox", "", listStyle, 0, d->fieldHeight, width, d->droppedHeight, window,
+                                  listId, w->instance, window);
         if (!d->list) return -1;
+        if (Window* list = Find(d->list)) list->id = kListId;
         if (kind != CBS_DROPDOWNLIST) {
             DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
             if (w->style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
@@ -265,6 +280,11 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case kComboListChosen: Drop(w, d, false, true); return 0;
+    case WM_DESTROY:
+        // The popup list is no child of the combo box: it goes with it.
+        if (d->list && Kind(w) != CBS_SIMPLE) DestroyWindow(d->list);
+        d->list = nullptr;
+        return 0;
     case WM_SETFOCUS:
         if (d->edit) {
             SetFocus(d->edit);
@@ -336,7 +356,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (Find(window) && Kind(w) != CBS_SIMPLE) {
             char text[256] = "";
             if (!d->edit) ComboProc(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-            DrawComboField(w, dc, text, !d->edit && GetFocus() == window, true, background);
+            DrawComboField(w, dc, text, !d->edit && GetFocus() == window, d->dropped, !d->edit, background);
         }
         if (Find(window)) EndPaint(window, &ps);
         return 0;
@@ -348,3 +368,24 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace user32
 }  // namespace winport
+
+using namespace winport::user32;
+
+WINPORT_API BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info) {
+    Window* w = Checked(combo);
+    if (!w || !info || info->cbSize != sizeof(COMBOBOXINFO) || !IsClass(w, "ComboBox")) {
+        if (w) SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ComboData* d = DataOf(w);
+    int width = ClientWidth(w), height = ClientHeight(w);
+    int button = GetSystemMetrics(SM_CXVSCROLL);
+    bool hasButton = Kind(w) != CBS_SIMPLE;
+    info->rcItem = RECT{3, 3, width - (hasButton ? button + 3 : 3), std::min(height, d->fieldHeight) - 3};
+    info->rcButton = hasButton ? RECT{width - 2 - button, 2, width - 2, height - 2} : RECT{0, 0, 0, 0};
+    info->stateButton = hasButton ? (d->dropped ? STATE_SYSTEM_PRESSED : 0) : STATE_SYSTEM_INVISIBLE;
+    info->hwndCombo = combo;
+    info->hwndItem = d->edit ? d->edit : combo;
+    info->hwndList = d->list;
+    return TRUE;
+}

@@ -91,8 +91,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
                 MulDiv(item.y + item.cy, baseY, 8)};
         LPCSTR title = item.titleIsOrdinal ? MAKEINTRESOURCEA(item.titleOrdinal) : item.title.c_str();
         const void* creation = item.creationData.empty() ? nullptr : item.creationData.data();
-        HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), title,
-                                       item.style | WS_CHILD, ir.left, ir.top, ir.right - ir.left, ir.bottom - ir.top,
+        // Dialogs have the three-dimensional look: a control's border becomes a sunken client edge.
+        DWORD itemStyle = item.style | WS_CHILD, itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+        if ((itemStyle & WS_CAPTION) == WS_BORDER) {
+            itemStyle &= ~WS_BORDER;
+            itemExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = CreateWindowExA(itemExStyle, item.className.c_str(), title, itemStyle, ir.left, ir.top, ir.right - ir.left, ir.bottom - ir.top,
                                        dialog, reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), instance,
                                        const_cast<void*>(creation));
         if (!Find(dialog)) return nullptr;

@@ -2,8 +2,9 @@
 // the length limit with EN_MAXTEXT, read-only and number-only fields, upper and lower case, the
 // modify flag, one level of undo, the clipboard commands, and EN_UPDATE / EN_CHANGE after every
 // change of the text (WM_SETTEXT included, as on Windows), EN_SETFOCUS and EN_KILLFOCUS.
-// Headless there are no font metrics: a click is mapped to a character position with the dialog
-// font's average character size (6 by 13 pixels), and lines are only broken at CR LF.
+// A multi-line edit without ES_AUTOHSCROLL wraps its lines at word boundaries to its width (in
+// its font); the line messages count those lines. A click is mapped to a character position with
+// the dialog font's average character size (6 by 13 pixels).
 #include "user32/user32_internal.h"
 
 #include <cctype>
@@ -51,17 +52,62 @@ std::string Cased(const Window* w, std::string s) {
     return s;
 }
 
-// Line starts of the text (indexes just after each CR LF, and 0).
-std::vector<size_t> LineStarts(const Window* w) {
-    std::vector<size_t> starts{0};
-    if (!Multi(w)) return starts;
+bool Wraps(const Window* w) { return Multi(w) && !(w->style & ES_AUTOHSCROLL); }
+
+struct Line {
+    size_t start, length;
+};
+
+// The lines as shown: broken at each CR LF and, when the edit wraps, after the last space that
+// lets a line fit the width (inside a word when a single word is wider).
+std::vector<Line> Lines(Window* w) {
+    std::vector<Line> lines;
     const std::string& t = w->text;
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        if (t[i] == '\r' && t[i + 1] == '\n') starts.push_back(i + 2);
+    EditData* d = DataOf(w);
+    int width = d->formatSet ? d->format.right - d->format.left : ClientWidth(w) - 2;
+    HDC dc = nullptr;
+    HGDIOBJ oldFont = nullptr;
+    if (Wraps(w) && width > 0) {
+        dc = CreateCompatibleDC(nullptr);
+        oldFont = SelectObject(dc, w->font ? w->font : GetStockObject(DEFAULT_GUI_FONT));
+    }
+    auto fits = [&](size_t from, size_t count) {
+        SIZE size{0, 0};
+        GetTextExtentPoint32A(dc, t.data() + from, static_cast<int>(count), &size);
+        return size.cx <= width;
+    };
+    size_t start = 0;
+    for (;;) {
+        size_t end = Multi(w) ? t.find("\r\n", start) : std::string::npos;
+        if (end == std::string::npos) end = t.size();
+        size_t at = start;
+        while (dc && end > at && !fits(at, end - at)) {
+            size_t count = 1;
+            while (at + count < end && fits(at, count + 1)) ++count;
+            size_t next = at + count;
+            size_t space = t.find_last_of(' ', next);
+            if (space != std::string::npos && space >= at && space < end) next = space + 1;
+            lines.push_back(Line{at, next - at});
+            at = next;
+        }
+        lines.push_back(Line{at, end - at});
+        if (end == t.size()) break;
+        start = end + 2;
+    }
+    if (dc) {
+        SelectObject(dc, oldFont);
+        DeleteDC(dc);
+    }
+    return lines;
+}
+
+std::vector<size_t> LineStarts(Window* w) {
+    std::vector<size_t> starts;
+    for (const Line& line : Lines(w)) starts.push_back(line.start);
     return starts;
 }
 
-int LineOf(const Window* w, size_t index) {
+int LineOf(Window* w, size_t index) {
     std::vector<size_t> starts = LineStarts(w);
     int line = 0;
     for (size_t i = 0; i < starts.size(); ++i)
@@ -69,12 +115,10 @@ int LineOf(const Window* w, size_t index) {
     return line;
 }
 
-size_t LineLength(const Window* w, int line) {
-    std::vector<size_t> starts = LineStarts(w);
-    if (line < 0 || static_cast<size_t>(line) >= starts.size()) return 0;
-    size_t start = starts[static_cast<size_t>(line)];
-    size_t end = static_cast<size_t>(line) + 1 < starts.size() ? starts[static_cast<size_t>(line) + 1] - 2 : w->text.size();
-    return end - start;
+size_t LineLength(Window* w, int line) {
+    std::vector<Line> lines = Lines(w);
+    if (line < 0 || static_cast<size_t>(line) >= lines.size()) return 0;
+    return lines[static_cast<size_t>(line)].length;
 }
 
 void Changed(Window* w) {
@@ -283,7 +327,9 @@ void Paint(Window* w) {
     HBRUSH background = AskColours(w, message, dc);
     if (!Find(w->handle)) return;
     EditData* d = DataOf(w);
-    DrawEditText(w, dc, d->firstLine, d->passwordChar, background);
+    std::vector<std::string> shown;
+    for (const Line& line : Lines(w)) shown.push_back(w->text.substr(line.start, line.length));
+    DrawEditText(w, dc, shown, d->firstLine, kLineHeight, d->passwordChar, background);
     EndPaint(w->handle, &ps);
 }
 

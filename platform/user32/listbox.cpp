@@ -28,6 +28,7 @@ struct ListData : ControlData {
     int horizontalExtent = 0;
     bool changedByMouse = false;
     LCID locale = 0x409;
+    HWND combo = nullptr;  // the combo box of a combo box's list (its parent, or the owner of a popup list)
 };
 
 ListData* DataOf(Window* w) {
@@ -41,13 +42,19 @@ bool OwnerDraw(const Window* w) { return (w->style & (LBS_OWNERDRAWFIXED | LBS_O
 bool HasStrings(const Window* w) { return !OwnerDraw(w) || (w->style & LBS_HASSTRINGS); }
 bool Valid(ListData* d, WPARAM index) { return static_cast<size_t>(index) < d->items.size(); }
 
+Window* ComboOf(Window* w) {
+    if (!InCombo(w)) return nullptr;
+    Window* combo = ::winport::user32::Find(DataOf(w)->combo);
+    return combo ? combo : w->parent;
+}
+
 // The window that owner-draw requests go to, the kind and identifier they name.
 Window* Owner(Window* w, UINT* type, UINT* id, HWND* item) {
-    if (InCombo(w) && w->parent) {
+    if (Window* combo = ComboOf(w)) {
         *type = ODT_COMBOBOX;
-        *id = static_cast<UINT>(w->parent->id);
-        *item = w->parent->handle;
-        return w->parent->parent;
+        *id = static_cast<UINT>(combo->id);
+        *item = combo->handle;
+        return combo->parent;
     }
     *type = ODT_LISTBOX;
     *id = static_cast<UINT>(w->id);
@@ -56,7 +63,11 @@ Window* Owner(Window* w, UINT* type, UINT* id, HWND* item) {
 }
 
 void Notify(Window* w, UINT code) {
-    if (InCombo(w) || (w->style & LBS_NOTIFY)) NotifyParent(w, code);
+    if (Window* combo = ComboOf(w)) {
+        Send(combo->handle, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), code), reinterpret_cast<LPARAM>(w->handle));
+        return;
+    }
+    if (w->style & LBS_NOTIFY) NotifyParent(w, code);
 }
 
 int Compare(Window* w, const Item& a, const Item& b) {
@@ -129,6 +140,9 @@ int FindItem(Window* w, int start, LPCSTR text, bool exact) {
     return LB_ERR;
 }
 
+// Columns of a multi-column list are as wide as LB_SETCOLUMNWIDTH says (64 pixels until then).
+int ColumnWidth(const ListData* d) { return d->columnWidth ? d->columnWidth : 64; }
+
 int RowsPerColumn(Window* w) {
     ListData* d = DataOf(w);
     return std::max(1, ClientHeight(w) / std::max(1, d->itemHeight));
@@ -139,7 +153,7 @@ RECT ItemRect(Window* w, int index) {
     int rel = index - d->top;
     if (w->style & LBS_MULTICOLUMN) {
         int rows = RowsPerColumn(w);
-        int width = d->columnWidth ? d->columnWidth : 64;
+        int width = ColumnWidth(d);
         int column = rel >= 0 ? rel / rows : -1 - (-rel - 1) / rows;
         int row = rel - column * rows;
         return RECT{column * width, row * d->itemHeight, (column + 1) * width, (row + 1) * d->itemHeight};
@@ -152,7 +166,7 @@ int ItemAt(Window* w, int x, int y, bool* outside) {
     *outside = x < 0 || y < 0 || x >= ClientWidth(w) || y >= ClientHeight(w);
     int index;
     if (w->style & LBS_MULTICOLUMN) {
-        int width = d->columnWidth ? d->columnWidth : 64;
+        int width = ColumnWidth(d);
         index = d->top + std::max(0, x) / width * RowsPerColumn(w) + std::max(0, y) / d->itemHeight;
     } else {
         index = d->top + std::max(0, y) / d->itemHeight;
@@ -215,14 +229,17 @@ void Paint(Window* w) {
                                                                   reinterpret_cast<LPARAM>(w->handle)))
                                   : nullptr;
         if (!::winport::user32::Find(w->handle)) return;
-        std::vector<std::string> texts;
-        std::vector<bool> selected;
+        ListLook look;
         for (size_t i = 0; i < d->items.size(); ++i) {
-            texts.push_back(d->items[i].text);
-            selected.push_back(IsSelected(w, static_cast<int>(i)));
+            look.texts.push_back(d->items[i].text);
+            look.selected.push_back(IsSelected(w, static_cast<int>(i)));
         }
-        if (!(w->style & LBS_MULTICOLUMN))
-            DrawListItems(w, dc, texts, selected, d->top, d->itemHeight, d->current, GetFocus() == w->handle, background);
+        look.top = d->top;
+        look.itemHeight = d->itemHeight;
+        look.columnWidth = (w->style & LBS_MULTICOLUMN) ? ColumnWidth(d) : 0;
+        look.caret = d->current;
+        look.focused = GetFocus() == w->handle;
+        DrawListItems(w, dc, look, background);
     }
     if (owner && OwnerDraw(w)) {
         HWND self = w->handle;
@@ -256,6 +273,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     int count = static_cast<int>(d->items.size());
     switch (message) {
     case WM_CREATE:
+        if (InCombo(w) && lParam) d->combo = static_cast<HWND>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
         if (OwnerDraw(w)) {
             UINT type, id;
             HWND handle;
@@ -266,6 +284,10 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+        // A person works the open list of a combo box without its dialog losing activation.
+        if (InCombo(w) && !(w->style & WS_CHILD)) return MA_NOACTIVATE;
+        return DefWindowProcA(window, message, wParam, lParam);
     case LB_ADDSTRING: return Insert(w, -1, lParam, true);
     case LB_INSERTSTRING: return Insert(w, static_cast<int>(wParam), lParam, false);
     case LB_DELETESTRING: {
@@ -463,8 +485,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         bool changed = d->changedByMouse;
         d->changedByMouse = false;
         if (changed) Notify(w, LBN_SELCHANGE);
-        if (InCombo(w) && ::winport::user32::Find(window) && w->parent)
-            Send(w->parent->handle, kComboListChosen, 0, 0);
+        if (Window* combo = ::winport::user32::Find(window) ? ComboOf(w) : nullptr) Send(combo->handle, kComboListChosen, 0, 0);
         return 0;
     }
     case WM_KEYDOWN: {

@@ -53,24 +53,6 @@ char CharOfKey(UINT vk, const BYTE* keys) {
     }
 }
 
-LRESULT HitTest(Window* w, LPARAM lParam) {
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT r;
-    GetWindowRect(w->handle, &r);
-    if (!PtInRect(&r, p)) return HTNOWHERE;
-    POINT c = ClientOrigin(w);
-    RECT client{c.x, c.y, c.x + ClientWidth(w), c.y + ClientHeight(w)};
-    if (PtInRect(&client, p)) return HTCLIENT;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < client.top) {
-        int captionBottom = r.top + FrameInsets(w->style & ~WS_CAPTION, w->exStyle, false).top +
-                            GetSystemMetrics(SM_CYCAPTION);
-        return p.y < captionBottom ? HTCAPTION : HTMENU;
-    }
-    if ((w->style & WS_VSCROLL) && p.x >= client.right) return HTVSCROLL;
-    if ((w->style & WS_HSCROLL) && p.y >= client.bottom) return HTHSCROLL;
-    return HTBORDER;
-}
-
 // WM_SETCURSOR: the parent of a child window is asked first (TRUE from it ends the matter); in
 // the client area the class cursor is set, when the class has one; on a sizing border the
 // matching double arrow, elsewhere outside the client area the arrow. A button pressed where
@@ -158,7 +140,10 @@ WINPORT_API LRESULT DispatchMessageA(const MSG* msg) {
     WindowRef ref = FindRef(msg->hwnd);
     if (!ref) return 0;
     LRESULT result = Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    if (msg->message == WM_PAINT && !ref->destroyed && ref->updatePending) ValidateRect(msg->hwnd, nullptr);
+    if (msg->message == WM_PAINT && !ref->destroyed) {
+        if (ref->updatePending) ValidateRect(msg->hwnd, nullptr);
+        PaintPendingFrame(ref.get());
+    }
     return result;
 }
 
@@ -199,9 +184,12 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
         if (r.bottom < r.top) r.bottom = r.top;
         return 0;
     }
-    case WM_NCHITTEST: return HitTest(w, lParam);
+    case WM_NCHITTEST: return NonClientHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: DefaultNonClientPaint(w); return 0;
+    case WM_NCLBUTTONDOWN: NonClientButtonDown(w, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
         return TRUE;
     case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
@@ -296,7 +284,7 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
         }
         return 0;
     }
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE: return NonClientActivate(w, wParam != 0);
     case WM_QUERYENDSESSION: return TRUE;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;

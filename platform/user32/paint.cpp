@@ -27,7 +27,7 @@ void AddUpdate(Window* w, const RECT& r, bool erase) {
 
 HWND FirstToPaint(Window* w) {
     if (!(w->style & WS_VISIBLE)) return nullptr;
-    if (w->updatePending) return w->handle;
+    if (w->updatePending || w->framePending) return w->handle;
     for (HWND h : ChildHandles(w)) {
         Window* c = Find(h);
         if (!c) continue;
@@ -40,10 +40,12 @@ HWND FirstToPaint(Window* w) {
 void UpdateTree(Window* w) {
     if (!IsReallyVisible(w)) return;
     HWND h = w->handle;
-    if (w->updatePending) {
+    if (w->updatePending || w->framePending) {
         Send(h, WM_PAINT, 0, 0);
         if (!Find(h)) return;
         if (w->updatePending) ValidateRect(h, nullptr);
+        PaintPendingFrame(w);
+        if (!Find(h)) return;
     }
     for (HWND c : ChildHandles(w)) {
         Window* child = Find(c);
@@ -103,6 +105,18 @@ struct RegisterGeometry {
 
 }  // namespace
 
+void InvalidateFrame(Window* w) {
+    if (!w || w->destroyed || !IsReallyVisible(w)) return;
+    RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    if (!EqualRect(&whole, &w->clientInWindow)) w->framePending = true;
+}
+
+void PaintPendingFrame(Window* w) {
+    if (!w || !w->framePending) return;
+    w->framePending = false;
+    if (!w->destroyed && IsReallyVisible(w)) Send(w->handle, WM_NCPAINT, 1, 0);
+}
+
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children) {
     if (!w || w->destroyed || !IsReallyVisible(w)) return;
     RECT r = rect ? *rect : RECT{0, 0, ClientWidth(w), ClientHeight(w)};
@@ -113,6 +127,8 @@ void Invalidate(Window* w, const RECT* rect, bool erase, bool children) {
         if (!c || !(c->style & WS_VISIBLE)) continue;
         RECT overlap;
         if (!IntersectRect(&overlap, &r, &c->rect)) continue;
+        // What covers a child's frame in its parent repaints the frame too.
+        InvalidateFrame(c);
         OffsetRect(&overlap, -(c->rect.left + c->clientInWindow.left), -(c->rect.top + c->clientInWindow.top));
         Invalidate(c, &overlap, erase, true);
     }
@@ -166,6 +182,7 @@ WINPORT_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     w->updatePending = false;
     w->erasePending = false;
     w->update = RECT{0, 0, 0, 0};
+    PaintPendingFrame(w);
     paint->fErase = TRUE;
     if (erase) paint->fErase = Send(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
@@ -246,6 +263,7 @@ WINPORT_API BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
         if (!t) continue;
         bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(t->style & WS_CLIPCHILDREN));
         if (flags & RDW_INVALIDATE) Invalidate(t, w ? rect : nullptr, (flags & RDW_ERASE) != 0, children);
+        if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME)) InvalidateFrame(t);
         if (flags & RDW_VALIDATE) ValidateRect(h, w ? rect : nullptr);
         if (flags & RDW_UPDATENOW)
             UpdateTree(t);

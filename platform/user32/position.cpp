@@ -138,6 +138,7 @@ WINPORT_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int w
         if (wasVisible && w->parent && (moved || sized || !nowVisible)) Invalidate(w->parent, &old, true, false);
         if (nowVisible && (sized || moved || !wasVisible || (flags & SWP_FRAMECHANGED))) {
             Invalidate(w, nullptr, true, true);
+            InvalidateFrame(w);
             if (w->parent) Invalidate(w->parent, &w->rect, true, false);
         }
     }
@@ -233,6 +234,7 @@ WINPORT_API BOOL ShowWindow(HWND window, int command) {
         RecalcClient(w);
         Send(window, WM_SIZE, sizeKind, MAKELPARAM(ClientWidth(w), ClientHeight(w)));
         Invalidate(w, nullptr, true, true);
+        InvalidateFrame(w);
     }
     if (w->destroyed) return wasVisible;
     if (!wasVisible) {

@@ -36,7 +36,10 @@ void Paint(Window* w) {
         if (w->parent) Send(w->parent->handle, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     } else {
         HBRUSH background = AskColours(w, WM_CTLCOLORSTATIC, dc);
-        if (Find(w->handle)) DrawStatic(w, dc, DataOf(w)->icon, background);
+        if (Find(w->handle)) {
+            StaticData* d = DataOf(w);
+            DrawStatic(w, dc, d->icon, d->imageType == IMAGE_BITMAP ? d->image : nullptr, background);
+        }
     }
     if (Find(w->handle)) EndPaint(w->handle, &ps);
 }
@@ -55,6 +58,10 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (!IS_INTRESOURCE(cs->lpszName) && !*cs->lpszName) return 0;
         if (TypeOf(w) == SS_ICON) {
             d->icon = LoadIconA(cs->hInstance, cs->lpszName);
+            // An icon static takes the icon's size.
+            if (d->icon && !(w->style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)))
+                SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else if (TypeOf(w) == SS_BITMAP) {
             d->image = LoadBitmapA(cs->hInstance, cs->lpszName);
             d->imageType = IMAGE_BITMAP;

@@ -109,6 +109,7 @@ struct Window : std::enable_shared_from_this<Window> {
     bool updatePending = false;
     RECT update{};
     bool erasePending = false;
+    bool framePending = false;  // the non-client area waits for WM_NCPAINT
     // Life.
     bool destroying = false;
     bool destroyed = false;
@@ -222,6 +223,29 @@ bool PassesFilter(HWND target, HWND filter);
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children);
 // The first window of this thread that needs painting, parents before children.
 HWND NextToPaint();
+// Marks the non-client area for painting with the next paint of the window.
+void InvalidateFrame(Window* w);
+// Sends the pending WM_NCPAINT, if any.
+void PaintPendingFrame(Window* w);
+
+// ---- the non-client area (nonclient.cpp) -----------------------------------------------------
+// DefWindowProc's WM_NCPAINT: frame, caption, menu bar, client edge and scroll bars.
+void DefaultNonClientPaint(Window* w);
+void PaintNonClient(Window* w, bool active);
+// WM_NCACTIVATE: the caption redrawn in the active or inactive colours.
+LRESULT NonClientActivate(Window* w, bool active);
+// Paints the non-client area now (after a change of the title, the menu bar or a scroll bar).
+void RedrawFrame(Window* w);
+LRESULT NonClientHitTest(Window* w, POINT screen);
+// WM_NCLBUTTONDOWN: caption buttons give their system command; the menu bar opens its menu.
+void NonClientButtonDown(Window* w, WPARAM hit, POINT screen);
+// The menu bar of a top-level window drawn into `bar` (window coordinates of its window DC).
+void DrawMenuBarIn(Window* w, HDC dc, RECT bar);
+// Where the items of a window's menu bar lie in `bar`, one rectangle per item.
+std::vector<RECT> MenuBarItemRects(Window* w, HDC dc, RECT bar);
+// The menu-bar item shown pressed while its menu is open (-1: none); setting it repaints the bar.
+int OpenMenuBarItem(Window* w);
+void SetOpenMenuBarItem(Window* w, int item);
 
 // ---- focus and activation --------------------------------------------------------------------
 void ActivateWindow(Window* top, bool setFocus);
@@ -307,14 +331,45 @@ struct ButtonLook {
     HANDLE image = nullptr;
     UINT imageType = 0;
 };
+// What a list box shows: its texts and selection from item `top` on, in one column or, with a
+// column width, in columns of as many rows as fit.
+struct ListLook {
+    std::vector<std::string> texts;
+    std::vector<bool> selected;
+    int top = 0;
+    int itemHeight = kItemHeight;
+    int columnWidth = 0;
+    int caret = -1;
+    bool focused = false;
+};
 HBRUSH AskColours(Window* control, UINT message, HDC dc);
 void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background);
-void DrawStatic(Window* w, HDC dc, HICON icon, HBRUSH background);
-void DrawEditText(Window* w, HDC dc, int firstLine, char passwordChar, HBRUSH background);
-void DrawListItems(Window* w, HDC dc, const std::vector<std::string>& texts, const std::vector<bool>& selected,
-                   int top, int itemHeight, int caret, bool focused, HBRUSH background);
-void DrawComboField(Window* w, HDC dc, const std::string& text, bool focused, bool hasButton, HBRUSH background);
+void DrawStatic(Window* w, HDC dc, HICON icon, HANDLE bitmap, HBRUSH background);
+// The lines of an edit as shown (already broken where the edit wraps them).
+void DrawEditText(Window* w, HDC dc, const std::vector<std::string>& lines, int firstLine, int lineHeight, char passwordChar,
+                  HBRUSH background);
+void DrawListItems(Window* w, HDC dc, const ListLook& look, HBRUSH background);
+// A combo box's field: the sunken frame, the drop button (pressed while the list is open) and,
+// with `hasField`, the selected text.
+void DrawComboField(Window* w, HDC dc, const std::string& text, bool focused, bool dropped, bool hasField, HBRUSH background);
 void DrawScrollBar(Window* w, HDC dc, const ScrollState& s);
+
+// Pieces of the classic look shared by controls, frames and menus.
+enum class Arrow { Up, Down, Left, Right };
+// Pixel pictures: one text per row, '.' left alone, other characters coloured by `colour`.
+void DrawPixels(HDC dc, const char* const* rows, int count, int x, int y, COLORREF (*colour)(char, void*), void* context);
+// The 7 x 7 tick of check boxes and checked menu items, its top-left corner at x, y.
+void DrawTick(HDC dc, int x, int y, COLORREF colour);
+void DrawArrow(HDC dc, RECT r, Arrow direction, COLORREF colour);
+// The raised face of a button, or its pressed (flat shadow-framed) face.
+void DrawButtonFace(HDC dc, RECT r, bool pushed);
+void DrawArrowButton(HDC dc, RECT r, Arrow direction, bool pushed, bool disabled);
+// Disabled text: highlight one pixel down and right, shadow on top.
+void DrawEtchedText(HDC dc, const std::string& text, RECT r, UINT format);
+// A scroll bar (arrows, dithered track, thumb) filling `r`.
+void DrawScrollBarIn(HDC dc, RECT r, bool vertical, const ScrollState& s, bool enabled);
+// Where the thumb lies along a track of `track` pixels; false when none is shown.
+bool ScrollThumb(const ScrollState& s, int track, int* start, int* length);
 // Fills a client area with a class background brush (a COLOR_ value + 1 stands for that colour).
 bool FillBackground(HDC dc, HWND window, HBRUSH brush);
 
