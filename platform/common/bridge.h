@@ -21,6 +21,8 @@ struct WindowGeometry {
     // Children in z-order, topmost last (the painting order); returns how many were written.
     int (*children)(HWND window, HWND* out, int capacity);
     BOOL (*isVisible)(HWND window);
+    // The window's style bits (GWL_STYLE).
+    DWORD (*style)(HWND window);
 };
 
 // How device contexts over windows are made; registered by gdi32 at load.

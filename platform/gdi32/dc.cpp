@@ -64,11 +64,12 @@ HDC ScreenDC() {
 
 // Makes a DC over the screen surface, for GetDC(NULL).
 HDC NewScreenDC() { return NewDC(DCType::Screen, ScreenSurface(), nullptr); }
-HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window) {
+HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window, RectList covered) {
     HDC h = NewDC(DCType::Window, surface, nullptr);
     auto dc = GetDC(h);
     dc->origin = origin;
     dc->visible = visible;
+    dc->covered = std::move(covered);
     dc->window = window;
     return h;
 }
@@ -103,6 +104,7 @@ RectList SurfaceClip(const DC& dc) {
     assert(GdiLockHeld());
     RectList r = RegionFromRect(dc.visible.left, dc.visible.top, dc.visible.right, dc.visible.bottom);
     if (!dc.bitmap) r = RegionFromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27);
+    if (!dc.covered.empty()) r = RegionCombine(r, dc.covered, RGN_DIFF);
     if (dc.s.hasMeta) r = RegionCombine(r, RegionOffset(dc.s.meta, dc.origin.x, dc.origin.y), RGN_AND);
     if (dc.s.hasClip) r = RegionCombine(r, RegionOffset(dc.s.clip, dc.origin.x, dc.origin.y), RGN_AND);
     return r;

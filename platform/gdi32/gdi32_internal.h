@@ -216,6 +216,7 @@ struct DC : Object {
     HGDIOBJ bitmapHandle = nullptr;
     POINT origin{0, 0};              // device (0, 0) in the surface
     RECT visible{0, 0, 0, 0};        // what may be drawn, in surface pixels
+    RectList covered;                // within it, what other windows keep (clipped children and siblings)
     HWND window = nullptr;
     int pixelFormat = 0;             // OpenGL pixel format of a memory DC (a window keeps its own)
     Affine play;                     // metafile playback: reference device -> this device

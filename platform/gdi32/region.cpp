@@ -441,14 +441,30 @@ static RECT DeviceRect(const DC& dc, int l, int t, int r, int b) {
     return rc;
 }
 
+// A logical rectangle as the device pixels it covers: under a rotating or shearing mapping the
+// rectangle becomes a parallelogram.
+static RectList DeviceArea(const DC& dc, int l, int t, int r, int b) {
+    Affine m = dc.ToDevice();
+    if (m.b == 0 && m.c == 0) {
+        RECT rc = DeviceRect(dc, l, t, r, b);
+        return RegionFromRect(rc.left, rc.top, rc.right, rc.bottom);
+    }
+    std::vector<std::pair<double, double>> corners;
+    for (POINT p : {POINT{l, t}, POINT{r, t}, POINT{r, b}, POINT{l, b}}) {
+        double x = p.x, y = p.y;
+        m.Apply(x, y);
+        corners.push_back({x, y});
+    }
+    return RegionFromPolygons({corners}, WINDING);
+}
+
 static int ClipWithRect(HDC hdc, int l, int t, int r, int b, int mode, DWORD emr, WORD meta) {
     GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return ERROR;
     if (dc->emf || dc->wmf) Record(*dc, emr, meta, {l, t, r, b});
-    RECT rc = DeviceRect(*dc, l, t, r, b);
     RectList base = dc->s.hasClip ? dc->s.clip : RectList{RECT{-(1 << 27), -(1 << 27), 1 << 27, 1 << 27}};
-    dc->s.clip = RegionCombine(base, RegionFromRect(rc.left, rc.top, rc.right, rc.bottom), mode);
+    dc->s.clip = RegionCombine(base, DeviceArea(*dc, l, t, r, b), mode);
     dc->s.hasClip = true;
     return RegionComplexity(dc->s.clip);
 }
@@ -478,13 +494,20 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     if (!dc || !rect) return ERROR;
     RectList clip = SurfaceClip(*dc);
     RECT box = RegionBox(RegionOffset(clip, -dc->origin.x, -dc->origin.y));
-    // Back to logical units.
+    // Back to logical units: the bounds of the four corners (a rotated mapping turns them).
     Affine inv = dc->ToDevice().Inverse();
-    double x0 = box.left, y0 = box.top, x1 = box.right, y1 = box.bottom;
-    inv.Apply(x0, y0);
-    inv.Apply(x1, y1);
-    *rect = RECT{ToLong(std::min(x0, x1)), ToLong(std::min(y0, y1)),
-                 ToLong(std::max(x0, x1)), ToLong(std::max(y0, y1))};
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (POINT p : {POINT{box.left, box.top}, POINT{box.right, box.top}, POINT{box.right, box.bottom}, POINT{box.left, box.bottom}}) {
+        double x = p.x, y = p.y;
+        inv.Apply(x, y);
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        top = first ? y : std::min(top, y);
+        bottom = first ? y : std::max(bottom, y);
+        first = false;
+    }
+    *rect = RECT{ToLong(left), ToLong(top), ToLong(right), ToLong(bottom)};
     return RegionComplexity(clip);
 }
 
@@ -504,7 +527,6 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
     GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !rect) return FALSE;
-    RECT rc = DeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
-    RectList r = RegionOffset(RegionFromRect(rc.left, rc.top, rc.right, rc.bottom), dc->origin.x, dc->origin.y);
+    RectList r = RegionOffset(DeviceArea(*dc, rect->left, rect->top, rect->right, rect->bottom), dc->origin.x, dc->origin.y);
     return !RegionCombine(SurfaceClip(*dc), r, RGN_AND).empty();
 }

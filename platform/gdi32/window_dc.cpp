@@ -10,7 +10,7 @@ namespace winport {
 namespace gdi32 {
 
 HDC NewScreenDC();
-HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window);
+HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window, RectList covered);
 
 namespace {
 
@@ -52,6 +52,45 @@ bool Place(const winport::bridge::WindowGeometry* g, HWND w, HWND* top, POINT* o
     return true;
 }
 
+// Where a visible window lies in its top-level window's surface.
+bool SurfaceRect(const winport::bridge::WindowGeometry* g, HWND w, RECT* out) {
+    HWND top;
+    POINT origin;
+    RECT clip, inParent;
+    POINT clientOffset;
+    if (!g->isVisible || !g->isVisible(w) || !Place(g, w, &top, &origin, &clip) || !g->windowRect(w, &inParent, &clientOffset))
+        return false;
+    *out = RECT{origin.x, origin.y, origin.x + inParent.right - inParent.left, origin.y + inParent.bottom - inParent.top};
+    return true;
+}
+
+// What a window's device context leaves to other windows: its children when it clips them
+// (WS_CLIPCHILDREN), and the siblings above it, or above an ancestor, that clip siblings
+// (WS_CLIPSIBLINGS).
+RectList Covered(const winport::bridge::WindowGeometry* g, HWND window) {
+    RectList covered;
+    if (!g->style || !g->children) return covered;
+    HWND list[256];
+    auto add = [&](HWND w) {
+        RECT r;
+        if (SurfaceRect(g, w, &r)) covered = RegionCombine(covered, RegionFromRect(r.left, r.top, r.right, r.bottom), RGN_OR);
+    };
+    if (g->style(window) & WS_CLIPCHILDREN) {
+        int n = g->children(window, list, 256);
+        for (int i = 0; i < n && i < 256; ++i) add(list[i]);
+    }
+    for (HWND w = window; w && g->parent(w); w = g->parent(w)) {
+        if (!(g->style(w) & WS_CLIPSIBLINGS)) continue;
+        int n = std::min(g->children(g->parent(w), list, 256), 256);
+        bool above = false;  // children come topmost last
+        for (int i = 0; i < n; ++i) {
+            if (above) add(list[i]);
+            if (list[i] == w) above = true;
+        }
+    }
+    return covered;
+}
+
 std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -82,8 +121,10 @@ HDC Acquire(HWND window, BOOL whole) {
     std::shared_ptr<Bitmap> surface;
     RECT area, clip;
     if (!WindowArea(window, whole != FALSE, &surface, &area, &clip)) return nullptr;
+    const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
+    RectList covered = Covered(g, window);
     GDI_LOCK;
-    return NewSurfaceDC(surface, POINT{area.left, area.top}, Intersect(area, clip), window);
+    return NewSurfaceDC(surface, POINT{area.left, area.top}, Intersect(area, clip), window, std::move(covered));
 }
 
 int Release(HWND, HDC hdc) {

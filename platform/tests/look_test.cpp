@@ -2,6 +2,7 @@
 // non-client area (frames, edges, captions) in step with the system metrics and the hit test,
 // the pieces of the controls' look read back by pixel, and edits that wrap their lines.
 #include <windows.h>
+#include <winport.h>
 #include <winport_user.h>
 #include <zeftest/canvas.h>
 #include <zeftest/windows.h>
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -293,5 +296,230 @@ TEST(ClassicLook, IconsAndPatternsFromDibSectionBitsKeepTheirPixels) {
     DeleteObject(pattern);
     DeleteObject(section);
 }
+
+// ---- menus and message boxes ---------------------------------------------------------------------
+// Pixels of several top-level windows as they lie on the screen, on the desktop colour.
+void ExpectScreenPicture(std::initializer_list<HWND> windows, const std::string& name) {
+    RECT all{0, 0, 0, 0};
+    for (HWND w : windows) {
+        RECT r;
+        GetWindowRect(w, &r);
+        if (IsRectEmpty(&all)) all = r;
+        else UnionRect(&all, &all, &r);
+    }
+    zeftest::Canvas canvas(all.right - all.left, all.bottom - all.top);
+    RECT whole{0, 0, canvas.w, canvas.h};
+    FillRect(canvas.dc, &whole, GetSysColorBrush(COLOR_BACKGROUND));
+    for (HWND w : windows) {  // bottom first
+        RECT r;
+        GetWindowRect(w, &r);
+        HDC dc = GetWindowDC(w);
+        BitBlt(canvas.dc, r.left - all.left, r.top - all.top, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(w, dc);
+    }
+    zeftest::ExpectPicture(canvas, std::string(PLATFORM_TEST_PICTURES) + "/" + name + ".png", name, 0.002,
+                           std::getenv("PLATFORM_UPDATE_PICTURES") != nullptr);
+}
+
+enum { kNew = 1, kOpen, kSave, kPreview, kRecent1, kRecent2, kSwatch, kExit, kEdit, kGrid, kPlan, kSide, kAbout };
+
+HMENU PlannerMenu() {
+    HMENU recent = CreatePopupMenu();
+    AppendMenuA(recent, MF_STRING, kRecent1, "&1 Office.zpr");
+    AppendMenuA(recent, MF_STRING, kRecent2, "&2 Hall.zpr");
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kNew, "&New\tCtrl+N");
+    AppendMenuA(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
+    AppendMenuA(file, MF_STRING | MF_CHECKED, kSave, "&Save on exit");
+    AppendMenuA(file, MF_STRING | MF_GRAYED, kPreview, "Print pre&view\tCtrl+F2");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), "&Recent files");
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_OWNERDRAW, kSwatch, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(0x00C08040)));
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_STRING, kExit, "E&xit\tAlt+F4");
+    HMENU view = CreatePopupMenu();
+    AppendMenuA(view, MF_STRING, kGrid, "&Grid");
+    AppendMenuA(view, MF_STRING, kPlan, "&Plan");
+    AppendMenuA(view, MF_STRING, kSide, "&Side");
+    CheckMenuRadioItem(view, kPlan, kSide, kPlan, MF_BYCOMMAND);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenuA(bar, MF_STRING, kEdit, "&Edit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    AppendMenuA(bar, MF_STRING | MF_GRAYED, kAbout, "&Help");
+    return bar;
+}
+
+std::vector<std::string> plannerHeard;
+
+// Owner-drawn items show their item data as a colour swatch with its name.
+LRESULT CALLBACK Planner(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_MEASUREITEM: {
+        auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        mi->itemWidth = 90;
+        mi->itemHeight = 20;
+        plannerHeard.push_back("measure " + std::to_string(mi->itemID));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        RECT r = di->rcItem;
+        FillRect(di->hDC, &r, GetSysColorBrush((di->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
+        RECT swatch{r.left + 20, r.top + 3, r.left + 50, r.bottom - 3};
+        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(di->itemData));
+        FillRect(di->hDC, &swatch, b);
+        DeleteObject(b);
+        plannerHeard.push_back("draw " + std::to_string(di->itemID) + ((di->itemState & ODS_SELECTED) ? " selected" : ""));
+        return TRUE;
+    }
+    case WM_COMMAND: plannerHeard.push_back("command " + std::to_string(LOWORD(wp))); return 0;
+    default: return DefWindowProcA(w, m, wp, lp);
+    }
+}
+
+struct MenuShow {
+    HWND frame = nullptr;
+    HWND popup = nullptr;
+    RECT popupRect{};
+    int barPressed = 0;
+    UINT answer = 0;
+    bool picture = false;
+};
+
+UINT PictureOfOpenMenu(HMENU menu, HWND owner, int, int, void* context) {
+    auto* show = static_cast<MenuShow*>(context);
+    show->popup = FindWindowA("#32768", nullptr);
+    if (!show->popup) return 0;
+    GetWindowRect(show->popup, &show->popupRect);
+    EXPECT_EQ(owner, show->frame);
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(kOpen));
+    if (show->picture) {
+        // The person points at "Open...": it is highlighted.
+        int itemHeight = GetSystemMetrics(SM_CYMENU) - 2;
+        SendMessageA(show->popup, WM_MOUSEMOVE, 0, MAKELPARAM(30, itemHeight + itemHeight / 2));
+        ExpectScreenPicture({show->frame, show->popup}, "look_menu");
+    }
+    return show->answer;
+}
+
+// A window with a menu bar: pressing the bar opens the menu below its item as a popup window
+// (checks, accelerator texts, a grey item, a submenu arrow, separators, an owner-drawn item and
+// the highlighted item), kept as a picture; the chosen command reaches the window.
+TEST(ClassicLook, MenuBarAndOpenPopupMenu) {
+    zeftest::RegisterWindowClass("LookPlanner", Planner);
+    HWND frame = CreateWindowExA(0, "LookPlanner", "Zone planner", WS_OVERLAPPEDWINDOW, 40, 30, 360, 240, nullptr,
+                                 PlannerMenu(), nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    ShowWindow(frame, SW_SHOW);
+    winport::user32::ProcessMessages();
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int frameWidth = GetSystemMetrics(SM_CXFRAME);
+    POINT file{window.left + frameWidth + 10, window.top + frameWidth + GetSystemMetrics(SM_CYCAPTION) + 8};
+    EXPECT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(file.x, file.y)), HTMENU);
+    MenuShow show;
+    show.frame = frame;
+    show.picture = true;
+    winport::user32::SetPopupMenuHook(PictureOfOpenMenu, &show);
+    plannerHeard.clear();
+    SendMessageA(frame, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(file.x, file.y));
+    ASSERT_TRUE(show.popup);
+    EXPECT_EQ(show.popupRect.left, window.left + frameWidth);
+    EXPECT_EQ(show.popupRect.top, window.top + frameWidth + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_FALSE(IsWindow(show.popup));  // closed with the menu
+    ASSERT_GE(plannerHeard.size(), 2u);  // measured when the menu opened, drawn when shown (and again when highlighted)
+    EXPECT_EQ(plannerHeard[0], "measure 7");
+    EXPECT_EQ(plannerHeard[1], "draw 7");
+
+    // Chosen: the command comes as WM_COMMAND.
+    show.picture = false;
+    show.answer = kOpen;
+    plannerHeard.clear();
+    SendMessageA(frame, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(file.x, file.y));
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(plannerHeard.back(), "command 2");
+    winport::user32::SetPopupMenuHook(nullptr, nullptr);
+    zeftest::DestroyAndSettle(frame);
+}
+
+int PictureOfMessageBox(HWND, const char*, const char* caption, UINT, void*) {
+    HWND box = FindWindowA("#32770", caption);
+    EXPECT_TRUE(box);
+    if (box) {
+        UpdateWindow(box);
+        pictures::CheckWindow(box, "look_msgbox");
+    }
+    return IDNO;
+}
+
+// A message box: caption, the question icon, the text and its buttons.
+TEST(ClassicLook, MessageBoxAsksItsQuestion) {
+    winport::MessageBoxHook old = winport::SetMessageBoxHook(PictureOfMessageBox, nullptr);
+    EXPECT_EQ(MessageBoxA(nullptr, "The room has no supply device.\nPlace one now?", "Zone planner", MB_YESNO | MB_ICONQUESTION),
+              IDNO);
+    winport::SetMessageBoxHook(old, nullptr);
+}
+
+// ---- clipping ----------------------------------------------------------------------------------
+// A parent that clips its children leaves their pixels alone; a child that clips its siblings
+// leaves alone the siblings above it; without the styles both paint over.
+TEST(ClassicLook, WindowsClipChildrenAndSiblingsByStyle) {
+    zeftest::RegisterWindowClass("LookFrame", Plain);
+    for (bool clipping : {true, false}) {
+        SCOPED_TRACE(clipping ? "clipping" : "not clipping");
+        DWORD parentStyle = WS_POPUP | WS_VISIBLE | (clipping ? WS_CLIPCHILDREN : 0);
+        HWND top = CreateWindowExA(0, "LookFrame", "", parentStyle, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        DWORD childStyle = WS_CHILD | WS_VISIBLE | (clipping ? WS_CLIPSIBLINGS : 0);
+        HWND above = CreateWindowExA(0, "LookFrame", "", childStyle, 10, 10, 30, 30, top, nullptr, nullptr, nullptr);
+        HWND below = CreateWindowExA(0, "LookFrame", "", childStyle, 20, 20, 30, 30, top, nullptr, nullptr, nullptr);
+        winport::user32::ProcessMessages();
+        auto fill = [](HWND w, COLORREF c) {
+            HDC dc = GetDC(w);
+            HBRUSH b = CreateSolidBrush(c);
+            RECT r{0, 0, 100, 100};
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            ReleaseDC(w, dc);
+        };
+        fill(above, RGB(0, 255, 0));
+        fill(below, RGB(0, 0, 255));  // created later: below the first in the Z order
+        fill(top, RGB(255, 0, 0));
+        Shot shot(top);
+        EXPECT_EQ(shot.At(5, 5), RGB(255, 0, 0));
+        EXPECT_EQ(shot.At(15, 15), clipping ? RGB(0, 255, 0) : RGB(255, 0, 0));
+        EXPECT_EQ(shot.At(25, 25), clipping ? RGB(0, 255, 0) : RGB(255, 0, 0));
+        EXPECT_EQ(shot.At(45, 45), clipping ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        if (clipping) {
+            fill(below, RGB(0, 0, 255));
+            EXPECT_EQ(Shot(top).At(25, 25), RGB(0, 255, 0));  // the sibling above keeps its pixels
+        }
+        zeftest::DestroyAndSettle(top);
+    }
+}
+
+// Clip rectangles set under a rotated mapping are the rotated rectangles.
+TEST(ClassicLook, ClipRectanglesFollowARotatedMapping) {
+    zeftest::Canvas canvas(100, 100);
+    SetGraphicsMode(canvas.dc, GM_ADVANCED);
+    XFORM quarter{0, 1, -1, 0, 60, 10};  // a quarter turn: (x, y) -> (60 - y, 10 + x)
+    ASSERT_TRUE(SetWorldTransform(canvas.dc, &quarter));
+    IntersectClipRect(canvas.dc, 0, 0, 40, 20);  // covers x 40..60, y 10..50 on the canvas
+    RECT box;
+    GetClipBox(canvas.dc, &box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 40);
+    EXPECT_EQ(box.bottom, 20);
+    ModifyWorldTransform(canvas.dc, nullptr, MWT_IDENTITY);
+    RECT all{0, 0, 100, 100};
+    FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectClipRgn(canvas.dc, nullptr);
+    EXPECT_EQ(canvas.At(50, 30), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(30, 15), RGB(255, 255, 255));  // inside the unturned rectangle only
+    EXPECT_EQ(canvas.At(50, 55), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 0), all), 20 * 40);
+}
+
 
 }  // namespace

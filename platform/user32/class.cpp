@@ -117,6 +117,7 @@ void EnsureSystemClasses() {
         RegisterSystemClass("ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS, 0, arrow, 0);
         RegisterSystemClass("ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_PARENTDC, 0, arrow, 0);
         RegisterSystemClass("#32770", DialogClassProc, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA, arrow, 0x8002);
+        RegisterMenuClass();
     });
 }
 

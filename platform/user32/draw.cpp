@@ -271,8 +271,8 @@ void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background) {
         }
         return;
     }
-    if (background) FillRect(dc, &r, background);
     if (type == BS_GROUPBOX) {
+        // Only the frame and the label: the controls inside the box are its siblings.
         TEXTMETRICA tm{};
         GetTextMetricsA(dc, &tm);
         RECT frame = r;
@@ -288,6 +288,7 @@ void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background) {
         return;
     }
     // Check boxes and radio buttons: a 13-pixel box (a 12-pixel well) and the text beside it.
+    if (background) FillRect(dc, &r, background);
     bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     int box = GetSystemMetrics(SM_CXMENUCHECK);
     bool leftText = (w->style & BS_LEFTTEXT) != 0;

@@ -1,7 +1,7 @@
 // Icons and bitmaps from resources and files (cursors: cursor.cpp). The pictures become the
 // drawing module's objects: a bitmap a DIB section, an icon a colour bitmap and a mask given to
-// CreateIconIndirect. The standard icons (IDI_) are plain coloured squares, each made once and
-// kept for the process.
+// CreateIconIndirect. The standard icons (IDI_) are drawn in the classic style (stdicons.cpp),
+// each made once and kept for the process.
 #include "user32/user32_internal.h"
 
 #include <wingdi.h>
@@ -125,39 +125,7 @@ HICON StandardIcon(WORD id) {
     std::lock_guard<std::mutex> guard(lock);
     auto it = made.find(id);
     if (it != made.end()) return it->second;
-    const int size = 32;
-    COLORREF colour = RGB(255, 255, 255);
-    switch (id) {
-    case 32513: colour = RGB(200, 0, 0); break;    // hand
-    case 32514: colour = RGB(0, 64, 200); break;   // question
-    case 32515: colour = RGB(240, 200, 0); break;  // exclamation
-    case 32516: colour = RGB(0, 96, 220); break;   // asterisk
-    default: break;
-    }
-    // Opaque squares: the mask is 0 everywhere.
-    std::vector<BYTE> mask(static_cast<size_t>(size / 8) * size, 0x00);
-    HBITMAP maskBitmap = CreateBitmap(size, size, 1, 1, mask.data());
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP colourBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bits) {
-        DWORD pixel = GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16);
-        for (int i = 0; i < size * size; ++i) static_cast<DWORD*>(bits)[i] = pixel;
-    }
-    HICON icon = nullptr;
-    if (maskBitmap && colourBitmap) {
-        ICONINFO info{TRUE, 0, 0, maskBitmap, colourBitmap};
-        icon = CreateIconIndirect(&info);
-    }
-    if (maskBitmap) DeleteObject(maskBitmap);
-    if (colourBitmap) DeleteObject(colourBitmap);
-    made[id] = icon;
-    return icon;
+    return made[id] = MakeStandardIcon(id);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Menus: menu bars and popup menus as handles into a table (a stale handle is refused), their
 // items (texts, commands, states, submenus, item data, owner-drawn and bitmap items), menus
-// loaded from MENU and MENUEX templates, and headless menu choice: TrackPopupMenu asks the test's
-// popup hook, ChooseMenuCommand works a window's menu bar as a person would.
+// loaded from MENU and MENUEX templates, TrackPopupMenu (the menu shown as a popup window, worked
+// by a person or, headless, answered by the test's popup hook), and ChooseMenuCommand, which
+// works a window's menu bar as a person would.
 #include "user32/user32_internal.h"
 
 #include <cstddef>
@@ -306,6 +307,9 @@ void DestroyMenuTree(HMENU menu) {
         if (item.sub) DestroyMenuTree(item.sub);
 }
 
+PopupMenuHook CurrentPopupMenuHook() { return popupHook; }
+void* CurrentPopupMenuContext() { return popupContext; }
+
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook, void* context) {
     PopupMenuHook previous = popupHook;
     popupHook = hook;
@@ -595,7 +599,9 @@ WINPORT_API BOOL SetMenu(HWND window, HMENU menu) {
 
 WINPORT_API BOOL DrawMenuBar(HWND window) {
     Window* w = Checked(window);
-    return w && !(w->style & WS_CHILD) ? TRUE : FALSE;
+    if (!w || (w->style & WS_CHILD)) return FALSE;
+    RedrawFrame(w);
+    return TRUE;
 }
 
 // The window menu: made on first request, kept with the window and destroyed with it.
@@ -638,9 +644,9 @@ WINPORT_API HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
 WINPORT_API BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND window, const void*) {
     if (!Get(menu) || !Checked(window)) return FALSE;
     Send(window, WM_ENTERMENULOOP, TRUE, 0);
-    OpenPopup(window, menu, 0, true);
-    UINT command = 0;
-    if (popupHook && Find(window)) command = popupHook(menu, window, x, y, popupContext);
+    if (Find(window) && !(flags & TPM_NONOTIFY))
+        Send(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    UINT command = Find(window) ? TrackMenu(menu, flags, x, y, window) : 0;
     HMENU holder;
     int position;
     if (command && FindMenuCommand(menu, command, &holder, &position)) {

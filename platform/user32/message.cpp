@@ -270,6 +270,7 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
         case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
+        case SC_MOUSEMENU: TrackMenuBar(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
         default: break;
         }
         return 0;

@@ -245,6 +245,8 @@ void PaintNonClient(Window* w, bool active) {
     ReleaseDC(self, dc);
 }
 
+RECT MenuBarRect(Window* w) { return LayoutOf(w).menu; }
+
 void RedrawFrame(Window* w) {
     if (!w || w->destroyed || !IsReallyVisible(w)) return;
     RECT whole = LayoutOf(w).window;

@@ -96,8 +96,13 @@ BOOL GeoIsVisible(HWND window) {
     return w && IsReallyVisible(w) ? TRUE : FALSE;
 }
 
-const winport::bridge::WindowGeometry geometry = {GeoIsWindow, GeoClientSize, GeoWindowRect,
-                                                  GeoParent,   GeoChildren,   GeoIsVisible};
+DWORD GeoStyle(HWND window) {
+    Window* w = Find(window);
+    return w ? w->style : 0;
+}
+
+const winport::bridge::WindowGeometry geometry = {GeoIsWindow, GeoClientSize, GeoWindowRect, GeoParent,
+                                                  GeoChildren, GeoIsVisible,  GeoStyle};
 
 struct RegisterGeometry {
     RegisterGeometry() { winport::bridge::SetWindowGeometry(&geometry); }

@@ -239,6 +239,8 @@ void RedrawFrame(Window* w);
 LRESULT NonClientHitTest(Window* w, POINT screen);
 // WM_NCLBUTTONDOWN: caption buttons give their system command; the menu bar opens its menu.
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen);
+// Where the menu bar lies, in window coordinates (empty without one).
+RECT MenuBarRect(Window* w);
 // The menu bar of a top-level window drawn into `bar` (window coordinates of its window DC).
 void DrawMenuBarIn(Window* w, HDC dc, RECT bar);
 // Where the items of a window's menu bar lie in `bar`, one rectangle per item.
@@ -388,8 +390,21 @@ bool FindMenuCommand(HMENU menu, UINT command, HMENU* holder, int* position);
 // The items of a live menu; null for a bad handle.
 std::vector<MenuItem>* MenuItems(HMENU menu);
 void DestroyMenuTree(HMENU menu);
+// The test's popup hook, if one is set.
+PopupMenuHook CurrentPopupMenuHook();
+void* CurrentPopupMenuContext();
+// The popup menu window class "#32768" (menuwindow.cpp).
+void RegisterMenuClass();
+// Shows the menu as a popup window at x, y (TPM_ alignment flags) for `owner` and returns the
+// command chosen (0 when dismissed): the popup hook answers when set; else, on a display, the
+// person works the menu.
+UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
+// Opens the menu-bar item under a screen point (WM_SYSCOMMAND SC_MOUSEMENU).
+void TrackMenuBar(Window* w, POINT screen);
 
 // ---- resources -------------------------------------------------------------------------------
+// A standard icon (IDI_ number) in the classic style, 32 x 32 (stdicons.cpp).
+HICON MakeStandardIcon(WORD id);
 // The data of a resource of the module (null: the program); false when it is missing.
 bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
 
