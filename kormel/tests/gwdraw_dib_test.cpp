@@ -7,6 +7,8 @@
 #include "PLib/gwstate.h"
 #include "plib_test_support.h"
 
+#include <winport.h>
+
 #include <zeftest/canvas.h>
 
 #include <cstring>
@@ -214,21 +216,26 @@ TEST_F(GwDib, ImageSizeAndPalettes) {
     EXPECT_EQ(DIB_GetPalette(nullptr), nullptr);
 }
 
-TEST_F(GwDib, NamesWithAFolderPartAreNotLookedForElsewhere) {
+// A bare name not found as it stands is looked for in the folder of the module given to gwinit; a
+// name with a folder part is not looked for elsewhere.
+TEST_F(GwDib, BareNamesAreLookedForInTheModuleFolder) {
     char program[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
     ASSERT_GT(n, 0u);
     std::string folder(program, n);
     folder = folder.substr(0, folder.find_last_of("\\/"));
     const std::string name = "gwdib_module_" + std::to_string(getpid()) + ".bmp";
-    plibtest::WriteAll(folder + "/" + name, Bmp(kFormats[2]));
+    // The module's file name is in the system's form; the fixture is written through its native form.
+    plibtest::WriteAll(winport::NativePath((folder + "\\" + name).c_str()), Bmp(kFormats[2]));
     gwinit(GetModuleHandleA(nullptr));
     DIB dib{};
+    EXPECT_EQ(DIB_LoadFile(&dib, name.c_str(), 1), 1);
+    EXPECT_EQ(DIB_Unload(&dib), 1);
     EXPECT_EQ(DIB_LoadFile(&dib, ("nowhere\\" + name).c_str(), 1), 0);  // a folder part: no looking further
     EXPECT_EQ(DIB_LoadFile(&dib, "gwdib_missing.bmp", 1), 0);
     EXPECT_EQ(dib.mark, 0u);
     gwinit(plibtest::NoModule());
-    DeleteFileA((folder + "/" + name).c_str());
+    DeleteFileA((folder + "\\" + name).c_str());
 }
 
 TEST_F(GwDib, TheFileStaysMappedReadOnly) {
