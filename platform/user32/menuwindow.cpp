@@ -295,14 +295,24 @@ void CloseFrom(Tracking& t, size_t level) {
     }
 }
 
+// The popup window at `level`, its data and a copy of its hot item; false when the popup is gone
+// or has no hot item.
+bool HotItem(const Tracking& t, size_t level, Window** w, PopupData** d, MenuItem* item) {
+    *w = Find(t.popups[level]);
+    if (!*w) return false;
+    *d = PopupOf(*w);
+    std::vector<MenuItem>* items = MenuItems((*d)->menu);
+    if (!items || (*d)->hot < 0 || static_cast<size_t>((*d)->hot) >= items->size()) return false;
+    *item = (*items)[static_cast<size_t>((*d)->hot)];
+    return true;
+}
+
 // Opens the submenu of the hot item of the popup at `level`.
 void OpenSubmenu(Tracking& t, size_t level) {
-    Window* w = Find(t.popups[level]);
-    if (!w) return;
-    PopupData* d = PopupOf(w);
-    std::vector<MenuItem>* items = MenuItems(d->menu);
-    if (!items || d->hot < 0 || static_cast<size_t>(d->hot) >= items->size()) return;
-    MenuItem item = (*items)[static_cast<size_t>(d->hot)];
+    Window* w;
+    PopupData* d;
+    MenuItem item;
+    if (!HotItem(t, level, &w, &d, &item)) return;
     CloseFrom(t, level + 1);
     if (!item.sub || Grey(item)) return;
     Send(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), MAKELPARAM(d->hot, FALSE));
@@ -315,13 +325,10 @@ void OpenSubmenu(Tracking& t, size_t level) {
 
 // Chooses the hot item of the popup at `level`: a command ends the loop, a submenu opens.
 void Choose(Tracking& t, size_t level) {
-    Window* w = Find(t.popups[level]);
-    if (!w) return;
-    PopupData* d = PopupOf(w);
-    std::vector<MenuItem>* items = MenuItems(d->menu);
-    if (!items || d->hot < 0 || static_cast<size_t>(d->hot) >= items->size()) return;
-    MenuItem item = (*items)[static_cast<size_t>(d->hot)];
-    if (!Choosable(item)) return;
+    Window* w;
+    PopupData* d;
+    MenuItem item;
+    if (!HotItem(t, level, &w, &d, &item) || !Choosable(item)) return;
     if (item.sub) {
         OpenSubmenu(t, level);
         return;
