@@ -290,7 +290,7 @@ BOOL PlayOne(Player& pl, const Rec& r) {
         const RECT* prc = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &rc : nullptr;
         if (wide) {
             std::vector<WCHAR> t(n);
-            memcpy(t.data(), r.p + offString, n * 2);
+            if (n) memcpy(t.data(), r.p + offString, n * 2);  // an empty text has no buffer to copy into
             return ExtTextOutW(h, r.L(36), r.L(40), options, prc, t.data(), n, dx.empty() ? nullptr : dx.data());
         }
         return ExtTextOutA(h, r.L(36), r.L(40), options, prc, reinterpret_cast<const char*>(r.p + offString), n,
