@@ -1,0 +1,3 @@
+# Tests of the printout builder.
+list(APPEND brasko_test_sources
+)

@@ -1,0 +1,3 @@
+# Tests of the room views and product diagrams.
+list(APPEND brasko_test_sources
+)
