@@ -223,7 +223,7 @@ public:
   C_BLSettings Settings;          // program settings
   C_BLUnits Units;                // unit converter (points back here)
   C_BLLimits* Limits;             // value-limit checker (its owner is this object)
-  C_BLPrintout* Printout;         // printout builder; null until the printouts are built
+  C_BLPrintout* Printout;         // printout builder, held by the object
   uint8_t PlugInMode;             // 1 when running as the CAD product's plug-in
   int32_t Mode;                   // the mode given to Create
 

@@ -98,6 +98,8 @@ C_BLDll* C_BLDll::Create(int mode, const char* settingsFile) {
 
 C_BLDll2::C_BLDll2(int mode, const char* settingsFile)
     : C_BLDll(mode, settingsFile), StrBuffer(), ErrorCount(0), ErrorItems(nullptr), ErrorListEnabled(0) {
+  Printout = &PrintoutBuilder;
+  PrintoutBuilder.Owner = this;
   SetUpProcess();
   AcquireRegistry();
   try {

@@ -1,4 +1,6 @@
 # Sources of the printout builder: the printout job, its text and table operations, the room,
 # device, technical, CO2 and summary pages.
 list(APPEND brasko_sources
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutJob.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutPending.cpp
 )

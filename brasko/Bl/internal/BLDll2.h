@@ -4,6 +4,7 @@
 
 #include "Bl/BLDll.h"
 #include "Bl/internal/BLProductLists.h"
+#include "Printout/BLPrintout.h"
 
 #include <cstddef>
 #include <cstring>
@@ -183,6 +184,7 @@ public:
   int32_t ErrorCount;               // entries of the error list
   BL_ERROR_ITEM* ErrorItems;        // the entries, grown one at a time
   uint8_t ErrorListEnabled;         // 1 once Init ran
+  C_BLPrintout PrintoutBuilder;     // the printout builder C_BLDll::Printout points to
 
 private:
   // The current project's current room, or null.
