@@ -725,6 +725,10 @@ class ZEF_EXPORT PDraw {
   int32_t textPenId = 1;
   double fontHeight = 0.0;
   char* fontFace = nullptr;
+  // The font the font hook made and the font id it was made for; the hook owns it, and the
+  // destructor asks the hook to release it (font id 0).
+  HFONT fontHandle = nullptr;
+  int32_t fontHandleId = 0;
   int32_t penId = 0;
   int32_t previousPenId = 0;
   HPEN penHandle = nullptr;

@@ -1,4 +1,7 @@
 # Sources of the room views and product diagrams: the model drawing with its pens, materials, fonts
 # and model objects, the CO2 build-up diagram, and a device's pressure-drop and throw-length diagrams.
 list(APPEND brasko_sources
+  ${CMAKE_CURRENT_LIST_DIR}/PenHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MaterialHook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontHooks.cpp
 )

@@ -27,6 +27,8 @@ PDraw::PDraw(int objectId, DR_MODE mode, DR_MODE colours) : id(objectId), drawMo
 PDraw::~PDraw() {
   // The pen hook's id 0 releases the pen it made.
   if (penHandle && createPenHook) createPenHook(*this, 0);
+  // The font hook's id 0 releases the font it made.
+  if (fontHandle && createFontHook) createFontHook(*this, 0);
   DeleteObjSys();
   if (projectHandle >= 1) Proj_ReleaseDb(projectHandle);
   // The OpenGL palette outlives GlCloseOpenGL; it goes with the drawing (the caller closes the
