@@ -1,6 +1,12 @@
 # Sources of the room views and product diagrams: the model drawing with its pens, materials, fonts
 # and model objects, the CO2 build-up diagram, and a device's pressure-drop and throw-length diagrams.
 list(APPEND brasko_sources
+  # the model drawing: view, depth order, hatching, pictures
+  ${CMAKE_CURRENT_LIST_DIR}/ModelDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelDrawList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelHatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelIsovelSample.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PenHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MaterialHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontHooks.cpp

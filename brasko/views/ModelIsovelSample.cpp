@@ -1,0 +1,56 @@
+// The sample of a throw bubble's fill that the settings show beside the bubble colour and
+// pattern: a rectangle in the colour, hatched or solid as the bubbles will be.
+#include "views/internal/BLDrawList.h"
+
+#include "Bl/internal/BLDll2.h"
+#include "ImgConv.h"
+
+namespace {
+
+constexpr int kInset = 8;  // pixels between the sample and the edge of its rectangle
+
+HBRUSH SampleBrush(int pattern, COLORREF colour) {
+  switch (pattern) {
+    case 1: return CreateHatchBrush(HS_HORIZONTAL, colour);
+    case 2: return CreateHatchBrush(HS_VERTICAL, colour);
+    case 3: return CreateHatchBrush(HS_FDIAGONAL, colour);
+    case 4: return CreateHatchBrush(HS_BDIAGONAL, colour);
+    case 5: return CreateSolidBrush(colour);
+    default: return CreateSolidBrush(RGB(255, 255, 255));
+  }
+}
+
+}  // namespace
+
+int C_BLDll2::DrawIsovelSample(HWND hwnd, HDC hdc, StorageIO* storage, RECT* given, int pattern, int colour) {
+  RECT rect = given ? *given : RECT{0, 0, 0, 0};
+  std::unique_ptr<IImgConvert> converter;
+  HDC dc = hdc;
+  HDC windowDc = nullptr;
+  if (storage) {
+    converter.reset(IImgConvert::get());
+    dc = converter ? converter->CreateDC(rect.right - rect.left, rect.bottom - rect.top) : nullptr;
+  } else if (!dc && hwnd) {
+    dc = windowDc = GetDC(hwnd);
+  }
+  if (!given && hwnd) GetClientRect(hwnd, &rect);
+  if (!dc) return -1;  // nothing to draw on, or no picture to be had
+
+  const COLORREF background = SetBkColor(dc, RGB(255, 255, 255));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+  Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+  HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(colour));
+  HBRUSH brush = SampleBrush(pattern, static_cast<COLORREF>(colour));
+  SelectObject(dc, pen);
+  SelectObject(dc, brush);
+  Rectangle(dc, rect.left + kInset, rect.top + kInset, rect.right - kInset, rect.bottom - kInset);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  SetBkColor(dc, background);
+  DeleteObject(brush);
+  DeleteObject(pen);
+  if (windowDc) ReleaseDC(hwnd, windowDc);
+  if (converter) converter->Save(storage);
+  return 0;
+}
