@@ -1,6 +1,10 @@
 # Tests of the room views and product diagrams.
 list(APPEND brasko_test_sources
   # the model drawing
+  ${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_model_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_pens_test.cpp
 )
+# The expected pictures of the model drawing.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS BRASKO_TEST_PICTURES="${CMAKE_CURRENT_LIST_DIR}/pictures")

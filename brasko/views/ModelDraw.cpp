@@ -6,53 +6,14 @@
 #include "Bl/internal/BLDll2.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
-#include "ImgConv.h"
 #include "views/BLDrawHooks.h"
+#include "views/internal/BLDrawTarget.h"
 
 #include <GL/gl.h>
 
 #include <new>
 
 namespace {
-
-// The memory picture of a stream, or the caller's device context, or one of the window (to be
-// released): where a drawing of the interface goes, and what becomes of it at the end.
-class DrawTarget {
- public:
-  // rect is filled from the given rectangle, else from the window's client area, else zero.
-  DrawTarget(HWND hwnd, HDC hdc, StorageIO* storage, const RECT* given, RECT& rect) : hwnd_(hwnd), storage_(storage) {
-    rect = given ? *given : RECT{0, 0, 0, 0};
-    if (storage) {
-      converter_.reset(IImgConvert::get());
-      dc_ = converter_ ? converter_->CreateDC(rect.right - rect.left, rect.bottom - rect.top) : nullptr;
-    } else if (hdc) {
-      dc_ = hdc;
-    } else if (hwnd) {
-      dc_ = windowDc_ = GetDC(hwnd);
-    }
-    if (!given && hwnd) GetClientRect(hwnd, &rect);
-  }
-  ~DrawTarget() {
-    if (windowDc_) ReleaseDC(hwnd_, windowDc_);
-  }
-  DrawTarget(const DrawTarget&) = delete;
-  DrawTarget& operator=(const DrawTarget&) = delete;
-
-  HDC dc() const { return dc_; }
-  // A picture was asked for and no memory picture of the rectangle can be had.
-  bool failed() const { return storage_ && !dc_; }
-  // The picture into its stream; a failing save is the stream owner's to see.
-  void Finish() {
-    if (converter_ && dc_) converter_->Save(storage_);
-  }
-
- private:
-  HWND hwnd_;
-  StorageIO* storage_;
-  std::unique_ptr<IImgConvert> converter_;
-  HDC dc_ = nullptr;
-  HDC windowDc_ = nullptr;
-};
 
 void SetDeviceRect(PDraw& draw, const RECT& rect) {
   const double lo[3] = {static_cast<double>(rect.left), static_cast<double>(rect.top), 0};
@@ -119,8 +80,9 @@ double C_BLDll2::DrawModel(PDraw* caller, HWND hwnd, HDC hdc, StorageIO* storage
   }
   draw->SetCustomPointer(static_cast<C_BLDll*>(this));
   RECT rect;
-  DrawTarget target(hwnd, hdc, storage, given, rect);
-  if (target.failed()) return -1;
+  BL_DrawTarget target(hwnd, hdc, storage, given, rect);
+  // A picture was asked for and none of the rectangle's size can be had.
+  if (storage && !target.dc()) return -1;
   draw->SetHWND(hwnd);
   draw->SetHDC(target.dc());
   if (own) {

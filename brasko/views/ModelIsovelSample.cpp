@@ -1,9 +1,8 @@
 // The sample of a throw bubble's fill that the settings show beside the bubble colour and
 // pattern: a rectangle in the colour, hatched or solid as the bubbles will be.
-#include "views/internal/BLDrawList.h"
+#include "views/internal/BLDrawTarget.h"
 
 #include "Bl/internal/BLDll2.h"
-#include "ImgConv.h"
 
 namespace {
 
@@ -23,17 +22,9 @@ HBRUSH SampleBrush(int pattern, COLORREF colour) {
 }  // namespace
 
 int C_BLDll2::DrawIsovelSample(HWND hwnd, HDC hdc, StorageIO* storage, RECT* given, int pattern, int colour) {
-  RECT rect = given ? *given : RECT{0, 0, 0, 0};
-  std::unique_ptr<IImgConvert> converter;
-  HDC dc = hdc;
-  HDC windowDc = nullptr;
-  if (storage) {
-    converter.reset(IImgConvert::get());
-    dc = converter ? converter->CreateDC(rect.right - rect.left, rect.bottom - rect.top) : nullptr;
-  } else if (!dc && hwnd) {
-    dc = windowDc = GetDC(hwnd);
-  }
-  if (!given && hwnd) GetClientRect(hwnd, &rect);
+  RECT rect;
+  BL_DrawTarget target(hwnd, hdc, storage, given, rect);
+  HDC dc = target.dc();
   if (!dc) return -1;  // nothing to draw on, or no picture to be had
 
   const COLORREF background = SetBkColor(dc, RGB(255, 255, 255));
@@ -50,7 +41,6 @@ int C_BLDll2::DrawIsovelSample(HWND hwnd, HDC hdc, StorageIO* storage, RECT* giv
   SetBkColor(dc, background);
   DeleteObject(brush);
   DeleteObject(pen);
-  if (windowDc) ReleaseDC(hwnd, windowDc);
-  if (converter) converter->Save(storage);
+  target.Finish();
   return 0;
 }

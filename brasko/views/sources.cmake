@@ -4,6 +4,7 @@ list(APPEND brasko_sources
   # the model drawing: view, depth order, hatching, pictures
   ${CMAKE_CURRENT_LIST_DIR}/ModelDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelDrawList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelDrawTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelHatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelIsovelSample.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelView.cpp
