@@ -123,6 +123,11 @@ public:
   virtual int Print_UpdateVar(DLG_PRINT* data) = 0;
   virtual int Print_GetCurrentRoom(DLG_PRINT_ROOM* data) = 0;
   virtual int Print_SetCurrentRoom(DLG_PRINT_ROOM* data) = 0;
+  // Makes the printout into the 2048-byte name block (project file, output folder; on return the
+  // file's base name and the document's path): 0 done; -1 a printout of the rooms and no room is
+  // selected for printing (a selected room without devices is printed, saying so); -2 no contents
+  // chosen; -3 the printout failed; -4 the output folder or file cannot be used; -5012 the
+  // document could not be written.
   virtual int Print_CreatePrintout(char* outputFile, DLG_PRINTOUT_OPTIONS options) = 0;
   virtual int MenuAndTab_UpdateCurrentRoomList(DLG_MENU_AND_TAB* data) = 0;
   virtual int MenuAndTab_FreeVar(DLG_MENU_AND_TAB* data) = 0;

@@ -294,7 +294,7 @@ int C_BLDll2::Print_SetCurrentRoom(DLG_PRINT_ROOM* data) {
   return 0;
 }
 
-int C_BLDll2::Print_CreatePrintout(char* outputFile, DLG_PRINTOUT_OPTIONS) {
+int C_BLDll2::Print_CreatePrintout(char* outputFile, DLG_PRINTOUT_OPTIONS options) {
   // The name block: the project file (first half) and the output folder (second half), each
   // terminated within its half; the folder must exist and be named without a step out of it.
   constexpr size_t kHalf = 1024;
@@ -304,6 +304,5 @@ int C_BLDll2::Print_CreatePrintout(char* outputFile, DLG_PRINTOUT_OPTIONS) {
                                                     "Print_CreatePrintout"));
     return -4;
   }
-  // The printout builder comes with the room views and printouts.
-  return -3;
+  return Printout->CreatePrintout(outputFile, Caption, options);
 }

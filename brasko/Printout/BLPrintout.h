@@ -10,6 +10,7 @@
 #include "Bl/BLPrintoutOptions.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class C_BLDll;
@@ -101,11 +102,17 @@ public:
   // for the output kind) or -4.
   int Open(const char* caption);
   int PageSetup();     // code page, A4 portrait, margins, black lines of width 1; 0
+  // The code page the printout is written in for an interface language.
+  static int CodePage(int language);
   int CreateFonts();   // the six fonts in the project's printout face, else "Arial"; 0
   int LoadChoices();   // the project's contents and view flags; 0
   // Deletes this system's own temporary files that are at least hours old. 0, or -1 when no
   // file matches.
   int CleanTempFiles(int hours);
+  // This system's own subfolder of the temporary folder ("" when there is none), and the prefix
+  // of the temporary files it keeps there.
+  static std::string OwnTempFolder();
+  static constexpr char kTempFilePrefix[] = "ZeforaWebTXT";
   // The identifiers of the rooms selected for printing, in project order (ids is emptied
   // first and grows as needed). Returns the count.
   int GetRoomsToPrint(std::vector<int32_t>& ids);
@@ -136,6 +143,8 @@ public:
   int BuildDeviceList(PRINTOUT_DEVICE_ENTRY* entries);
   void PrintDeviceHeading(int tab, int count, const DLG_DEVICE_PROPERTIES& record, bool bold, bool exhaust);
   void SetPrintLanguage();
+  // The language text of textId, "" when the text database gives none.
+  const char* TextOf(int textId) const;
 
   // ---- room pages (PrintoutRoom*.cpp) ------------------------------------------------------
   int PrintRoom(DLG_PRINTOUT_OPTIONS options);      // 0
@@ -180,6 +189,8 @@ public:
   int32_t Stop = 0;                     // 1 once the page limit ended the printout
   int32_t PictureCounter = 0;           // numbers the rendered pictures; 1 at Begin and End
   C_BLDll* Owner = nullptr;             // the interface object holding this builder; not owned
+  int32_t OutputKind = 0;               // PPRINTER_PDF or PPRINTER_RTF while a job is open
+  uint8_t ModifiedBefore = 0;           // the project's modified flag when the printout started
 };
 
 // Header and footer callbacks of the job: the builder is the job's user parameter. The height

@@ -2,5 +2,8 @@
 # device, technical, CO2 and summary pages.
 list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutJob.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutJobPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutTextTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutPending.cpp
 )

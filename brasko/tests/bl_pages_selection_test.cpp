@@ -138,7 +138,7 @@ TEST(BlPrintPage, TheOutputFolderIsChecked) {
     std::string folder;
     int result;
   } cases[] = {{out.path() + "/../" + "x", -4}, {out.path() + "/missing", -4}, {out.file("plain.pdf"), -4},
-               {out.path(), -3}, {"", -3}};
+               {out.path(), 0}, {"", 0}};
   zeftest::WriteWholeFile(out.file("plain.pdf"), "x");
   for (const auto& c : cases) {
     char block[2048] = {};

@@ -1,3 +1,9 @@
 # Tests of the printout builder.
 list(APPEND brasko_test_sources
+  ${CMAKE_CURRENT_LIST_DIR}/printout_job_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_text_page_test.cpp
 )
+# The expected pictures of rendered printout pages.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/printout_text_page_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS BRASKO_TEST_PICTURES="${CMAKE_CURRENT_LIST_DIR}/pictures")
