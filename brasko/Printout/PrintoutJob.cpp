@@ -141,8 +141,12 @@ int C_BLPrintout::MakeFileName(char* nameBuffer) {
   char* folder = nameBuffer + kHalf;
   name[kHalf - 1] = '\0';
   folder[kHalf - 1] = '\0';
-  if (const char* slash = strrchr(name, '\\'))
-    memmove(name, slash + 1, strlen(slash + 1) + 1);
+  // The base name, whichever separator the path was written with.
+  const char* base = name;
+  for (const char* c = name; *c; c++)
+    if (*c == '\\' || *c == '/')
+      base = c + 1;
+  memmove(name, base, strlen(base) + 1);
   TempFolder = folder[0] == '\0';
   if (TempFolder) {
     const DWORD length = GetTempPathA(static_cast<DWORD>(kHalf), folder);

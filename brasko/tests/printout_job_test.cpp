@@ -124,6 +124,7 @@ TEST_F(PrintoutJob, TheOutputFileIsNamedInTheFolderGiven) {
   } cases[] = {
       {"\\work\\projects\\Office.kpr", "", 1, {}, "Office.kpr", TempFolder() + "ZeforaWebPrintout.pdf"},
       {"\\work\\projects\\Office.kpr", "", 1, deviceOnly, "", TempFolder() + "ZeforaWebPrintout.pdf"},
+      {"/work/projects/Office.kpr", Folder(), 1, {}, "Office.kpr", Folder() + "ZeforaWebPrintout.pdf"},
       {"Office.kpr", Folder(), 2, {}, "Office.kpr", Folder() + "ZeforaWebPrintout.rtf"},
       // A folder named without its last separator still holds the file.
       {"", SystemForm(out_.path()), 2, {}, "", Folder() + "ZeforaWebPrintout.rtf"},

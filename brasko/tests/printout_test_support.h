@@ -1,11 +1,13 @@
 // Printout tests: a print job that records what the builder asks of it as lines of text
-// ("text 12 1 63", "newline", "font 5", "line 0 2 1900 2" ...), measuring every character as 20
-// units wide, for checking texts, tabs, fonts and drawings without writing a document; and a
-// fixture that hands it to the builder of a real interface object.
+// ("text 12 1 63", "newline", "font 5", "line 0 2 1900 2", "drawimage 0 0 1512 1080 <stream>
+// <bytes>" ...), measuring every character as 20 units wide, for checking texts, tabs, fonts and
+// drawings without writing a document; and a fixture that hands it to the builder of a real
+// interface object.
 #pragma once
 
 #include "bl_test_support.h"
 
+#include "PLib/StorageIO.h"
 #include "PPrint.h"
 #include "Printout/BLPrintout.h"
 
@@ -91,12 +93,14 @@ public:
     va_end(args);
     return Log("drawtext %d %d %d %s", x, y, flags, text.c_str());
   }
-  int PrintImage(int tab, StorageIO*, int width, int height, bool) override { return Log("image %d %d %d", tab, width, height); }
+  int PrintImage(int tab, StorageIO* image, int width, int height, bool) override {
+    return Log("image %d %d %d %s %ld", tab, width, height, Name(image), Bytes(image));
+  }
   int PrintImage(int tab, const char* file, int width, int height, bool) override {
     return Log("image %d %d %d %s", tab, width, height, file);
   }
-  int DrawImage(int x, int y, StorageIO*, int width, int height, bool) override {
-    return Log("drawimage %d %d %d %d", x, y, width, height);
+  int DrawImage(int x, int y, StorageIO* image, int width, int height, bool) override {
+    return Log("drawimage %d %d %d %d %s %ld", x, y, width, height, Name(image), Bytes(image));
   }
   int DrawImage(int x, int y, const char* file, int width, int height, bool) override {
     return Log("drawimage %d %d %d %d %s", x, y, width, height, file);
@@ -127,6 +131,12 @@ public:
   int Print() override { return Log("print"); }
 
 private:
+  // A picture stream by its name and byte count.
+  static const char* Name(StorageIO* image) {
+    const char* name = image ? image->GetName() : nullptr;
+    return name ? name : "-";
+  }
+  static long Bytes(StorageIO* image) { return image ? static_cast<long>(image->Size()) : 0L; }
   static std::string Format(const char* format, va_list args) {
     char text[16384];
     vsnprintf(text, sizeof(text), format, args);
