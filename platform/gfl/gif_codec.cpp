@@ -2,6 +2,7 @@
 // it has a transparent colour); written with an exact palette when the picture has at most 256
 // colours, else with a colour cube. Writing needs LZW compression enabled (gflEnableLZW).
 #include "gfl/gfl_internal.h"
+#include "common/dib.h"
 
 #include <gif_lib.h>
 
@@ -49,6 +50,12 @@ GFL_ERROR DecodeGif(const Bytes& in, GFL_BITMAP** out) {
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(gif, 0, &gcb);
     int sw = gif->SWidth > 0 ? gif->SWidth : img.ImageDesc.Width, sh = gif->SHeight > 0 ? gif->SHeight : img.ImageDesc.Height;
+    // A few bytes of header name a logical screen of any size, as a run-length compressed bitmap
+    // can; such a screen is held to the same limit.
+    if ((int64_t)sw * sh > kMaxFileRlePixels) {
+        DGifCloseFile(gif, &error);
+        return GFL_ERROR_FILE_READ;
+    }
     bool alpha = gcb.TransparentColor != NO_TRANSPARENT_COLOR;
     GFL_BITMAP* bm = map && img.RasterBits ? Alloc(alpha ? GFL_RGBA : GFL_RGB, sw, sh) : nullptr;
     if (!bm) {

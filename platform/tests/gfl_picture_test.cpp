@@ -114,6 +114,12 @@ TEST_F(Gfl, DamagedPicturesAreRefused) {
             EXPECT_EQ(b, nullptr) << ext;
         }
     }
+    // A GIF whose logical screen is far larger than its one small image: refused, not filled.
+    Stream huge = Save(pic, "gif");
+    for (size_t i : {6, 7, 8, 9}) huge.data[i] = i % 2 ? 0x30 : 0x00;  // 12288 x 12288
+    GFL_BITMAP* hb = nullptr;
+    EXPECT_EQ(Load(huge, &hb), GFL_ERROR_FILE_READ);
+    EXPECT_EQ(hb, nullptr);
     Stream garbage;
     garbage.data.assign(100, 0x42);
     GFL_BITMAP* b = nullptr;
