@@ -4,10 +4,7 @@
 #include "Bl/internal/BLDll2.h"
 #include "views/internal/BLDrawList.h"
 
-int C_BLDll2::DrawPressureDropDiagram(HDC, StorageIO*, int, int, int, int, int, const char*, int, bool, int) { return -1; }
-int C_BLDll2::DrawThrowLengthDiagram(HDC, StorageIO*, int, int, int, int, int, const char*, int) { return -1; }
 int C_BLDll2::CreateModelObjects(PDraw*, int) { return -1; }
-int C_BLDll2::DrawCO2Diagram(HDC, StorageIO*, int, int, int, int) { return -1; }
 
 // The drawing of the room's objects by their kind.
 int BL_DrawList::DrawRoom(BL_DrawItem*) { return -1; }

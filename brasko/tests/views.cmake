@@ -4,7 +4,19 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_model_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_pens_test.cpp
+  # diagrams
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_co2_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_pressure_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_throw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_thread_test.cpp
 )
 # The expected pictures of the model drawing.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp PROPERTIES
   COMPILE_DEFINITIONS BRASKO_TEST_PICTURES="${CMAKE_CURRENT_LIST_DIR}/pictures")
+# The expected pictures of the diagram tests.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_co2_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_pressure_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_throw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_diagram_thread_test.cpp
+  PROPERTIES COMPILE_DEFINITIONS BRASKO_TEST_PICTURES="${CMAKE_CURRENT_LIST_DIR}/pictures")

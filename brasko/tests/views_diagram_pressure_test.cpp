@@ -1,0 +1,337 @@
+// The pressure-drop and sound diagram of a device: tick formats, sound levels, damper labels and
+// the level search as tables; the lines, marks and points as drawn; the interface operation with
+// its device airflows and refusals; every catalogue product's diagram as a picture.
+#include "views_diagram_support.h"
+
+#include "PTech/PTech.h"
+#include "views/internal/DeviceDiagram.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using diagramtest::ColumnCount;
+using diagramtest::ColumnsWith;
+
+TEST(ViewsDiagramPressure, TickFormat) {
+  const struct {
+    float v;
+    int width, decimals;
+  } cases[] = {{0.05f, 5, 2}, {0.5f, 4, 1}, {1, 3, 0}, {9, 3, 0}, {10, 4, 0}, {150, 5, 0}, {0.0001f, 7, 4}};
+  for (const auto& c : cases) {
+    int16_t w, d;
+    BL_DiagramTickFormat(c.v, &w, &d);
+    EXPECT_EQ(w, c.width) << c.v;
+    EXPECT_EQ(d, c.decimals) << c.v;
+  }
+}
+
+TEST(ViewsDiagramPressure, SoundLevelsOfTheLevelCurves) {
+  const struct {
+    float lowest, highest;
+    std::vector<float> levels;
+  } cases[] = {
+      {27, 44, {25, 30, 35, 40, 45}},  // span 20: step 5
+      {22, 58, {25, 35, 45, 55}},      // 25 to 60, step 10, 65 beyond 61
+      {10, 12, {25, 30}},              // at least 25, at least 5 more
+      {52, 75, {50, 55, 60}},          // at most 60
+  };
+  for (const auto& c : cases) {
+    float levels[10];
+    const int n = BL_DiagramSoundLevels(c.lowest, c.highest, levels);
+    EXPECT_EQ(std::vector<float>(levels, levels + n), c.levels) << c.lowest << ".." << c.highest;
+  }
+}
+
+TEST(ViewsDiagramPressure, DamperLabels) {
+  const struct {
+    bool first;
+    float position;
+    const char* label;
+    const char* text;
+  } cases[] = {{true, 1, "", " 1"},   {true, 90, "deg", "deg 90"}, {false, 2, "deg", "2"},
+               {false, 1.5f, "", ""}, {true, 1.5f, "", " 2"},      {false, 35.0004f, "", "35"}};
+  for (const auto& c : cases) {
+    char text[80] = "x";
+    BL_DiagramDamperLabel(text, sizeof text, c.first, c.position, c.label);
+    EXPECT_STREQ(text, c.text) << c.position;
+  }
+}
+
+// Two rows of one group with equal bands: the level runs linearly in lg of the search value.
+TEST(ViewsDiagramPressure, LevelSearch) {
+  zrca_setroomdamp(0);
+  BL_SOUNDROW rows[4] = {};
+  auto bands = [](BL_SOUNDROW& r, float lw) {
+    for (float& b : r.bands) b = lw;
+  };
+  rows[0].value = 10;
+  bands(rows[0], 20);
+  rows[1].value = 100;
+  bands(rows[1], 40);
+  rows[2] = rows[0];
+  rows[2].group = 1;  // a group of one row
+  const float low = zrca_LpA(rows[0].bands);
+  const struct {
+    float target, value;  // 0: not found
+    int group;
+  } cases[] = {
+      {low + 10, 31.62f, 0},   // between the rows
+      {low - 10, 3.162f, 0},   // extrapolated down
+      {low + 30, 316.2f, 0},   // extrapolated up
+      {low - 100, 0, 0},       // below 0.01
+      {low + 120, 0, 0},       // above 20000
+      {low + 10, 0, 1},        // a single row
+      {low + 10, 0, 5},        // no such group
+  };
+  for (const auto& c : cases) {
+    const float v = BL_DiagramFindLevel(3, rows, c.target, c.group);
+    if (c.value == 0)
+      EXPECT_EQ(v, 0) << c.target - low;
+    else
+      EXPECT_NEAR(std::log10(v), std::log10(c.value), 0.1 / 20) << c.target - low;
+  }
+  zrca_setroomdamp(4);
+}
+
+// Flow data of the type on 1..100 l/s and 1..1000 Pa.
+zrflowdatatype Flow(int16_t type) {
+  zrflowdatatype fd;
+  std::memset(&fd, 0, sizeof fd);
+  std::memcpy(fd.classid, "ASD     ", 8);
+  fd.datatype = type;
+  fd.nconn = 1;
+  fd.conn = {0, 200, 0, 1, 100, 1, 1000};
+  return fd;
+}
+
+// A sound row at (q, dp) whose eight bands are lw.
+void Sound(zrflowdatatype& fd, float q, float dp, uint8_t lw) {
+  zrsoundtype& s = fd.sound[fd.nsound++];
+  s.q = q;
+  s.dp = dp;
+  std::memset(s.lw, lw, sizeof s.lw);
+}
+
+// The diagram of the flow data drawn over a w x h canvas with pens of width 1.
+struct Drawn {
+  BL_Diagram diagram{0};
+  zeftest::Canvas canvas;
+  Drawn(const zrflowdatatype& fd, int w = 600, int h = 420, float measuring = 0) : canvas(w, h) {
+    diagram.SetLpALabel("Lp10A");
+    diagram.SetMeasuringAirflow(measuring);
+    EXPECT_EQ(diagram.LoadFlowData(fd, "TEST"), 0);
+    diagram.Resize(0, 0, w, h);
+    diagram.CreateTools(1);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    diagram.Draw(canvas.dc);
+    diagram.DestroyTools();
+  }
+  int X(float q) { return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q); }
+  int PlotHeight() { return diagram.Plot()->plotBottom - diagram.Plot()->plotTop; }
+};
+
+const COLORREF kRed = RGB(255, 0, 0), kGrey = RGB(128, 128, 128), kLightGrey = RGB(192, 192, 192),
+               kBlue = RGB(0, 0, 255);
+
+TEST(ViewsDiagramPressure, MeasuringLineAtTheAirflowOfFivePascals) {
+  // A k factor of 1.2 l/s at 1 Pa gives 1.2 x sqrt(5) = 2.68 l/s at the measuring pressure.
+  zrflowdatatype fd = Flow(10);
+  fd.nkpoint = 1;
+  fd.kpoint = {10, 100};
+  Drawn d(fd, 600, 420, static_cast<float>(1.2 * std::sqrt(5.0)));
+  const std::vector<int> red = ColumnsWith(d.canvas, kRed, d.PlotHeight() * 9 / 10);
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0], d.X(2.683f));
+  Drawn none(fd, 600, 420, 0);
+  EXPECT_EQ(none.canvas.Count(kRed, RECT{0, 0, 600, 420}), 0);
+}
+
+TEST(ViewsDiagramPressure, DamperLinesWholeBlackHalfGrey) {
+  zrflowdatatype fd = Flow(20);
+  fd.ndamper = 3;
+  fd.damper[0] = {1, 25, 320};
+  fd.damper[1] = {1.5f, 25, 120};
+  fd.damper[2] = {2, 25, 35};
+  Drawn d(fd);
+  // Each line dp = k q^2 crosses the plot; the grey one is the half position's.
+  EXPECT_GT(d.canvas.Count(kGrey, RECT{0, 0, 600, 420}), 100);
+  GWDIAGRAM* plot = const_cast<GWDIAGRAM*>(d.diagram.Plot());
+  const auto passes = [&](float q, float dp, COLORREF colour) {
+    const int x = gwd_X(plot, q), y = gwd_Y(plot, dp);
+    return d.canvas.Count(colour, RECT{x - 1, y - 1, x + 2, y + 2}) > 0;
+  };
+  EXPECT_TRUE(passes(25, 120, kGrey));
+  EXPECT_FALSE(passes(25, 120, RGB(0, 0, 0)));
+  EXPECT_TRUE(passes(25, 320, RGB(0, 0, 0)));
+  EXPECT_TRUE(passes(25, 35, RGB(0, 0, 0)));
+}
+
+TEST(ViewsDiagramPressure, SoundMarksOnTheSingleCurve) {
+  // Constant data: circles at 25, 30, 35 and 40 dB(A) on the curve through (10 l/s, 100 Pa).
+  zrflowdatatype fd = Flow(10);
+  fd.nkpoint = 1;
+  fd.kpoint = {10, 100};
+  Sound(fd, 5, 25, 20);
+  Sound(fd, 20, 400, 45);
+  Drawn constant(fd);
+  EXPECT_GT(constant.canvas.Count(kLightGrey, RECT{0, 0, 600, 420}), 40);
+  EXPECT_GT(constant.canvas.Count(kRed, RECT{0, 0, 600, 420}), 40);
+
+  // Floating data has points but no constant point: its marks follow its points.
+  zrflowdatatype floating = Flow(12);
+  floating.nqvdppoints = 3;
+  floating.qvdppoints[0] = {5, 25};
+  floating.qvdppoints[1] = {10, 100};
+  floating.qvdppoints[2] = {20, 400};
+  Sound(floating, 5, 25, 20);
+  Sound(floating, 20, 400, 45);
+  Drawn marked(floating);
+  EXPECT_GT(marked.canvas.Count(kLightGrey, RECT{0, 0, 600, 420}), 40);
+
+  // A sound row without airflow suppresses every mark.
+  floating.sound[0].q = 0;
+  Drawn silent(floating);
+  EXPECT_EQ(silent.canvas.Count(kLightGrey, RECT{0, 0, 600, 420}), 0);
+  EXPECT_EQ(silent.canvas.Count(kRed, RECT{0, 0, 600, 420}), 0);
+}
+
+TEST(ViewsDiagramPressure, LevelCurvesNeedGroupsOfSeveralRows) {
+  // Two damper curves, two rows each: red curves of equal level across them.
+  zrflowdatatype fd = Flow(20);
+  fd.ndamper = 2;
+  fd.damper[0] = {1, 10, 400};
+  fd.damper[1] = {2, 10, 50};
+  Sound(fd, 5, 100, 25);
+  Sound(fd, 20, 1600, 50);
+  Sound(fd, 5, 12.5f, 20);
+  Sound(fd, 20, 200, 45);
+  Drawn curves(fd);
+  EXPECT_GT(curves.canvas.Count(kRed, RECT{0, 0, 600, 420}), 40);
+
+  // The first group of a single row: no curves at all.
+  zrflowdatatype single = fd;
+  single.sound[1] = single.sound[2];
+  single.sound[2] = single.sound[3];
+  single.sound[2].q = 30;
+  single.sound[2].dp = 450;
+  single.nsound = 3;
+  Drawn none(single);
+  EXPECT_EQ(none.canvas.Count(kRed, RECT{0, 0, 600, 420}), 0);
+
+  // All rows on one curve: one group, no curve.
+  zrflowdatatype one = fd;
+  one.nsound = 2;
+  Drawn lone(one);
+  EXPECT_EQ(lone.canvas.Count(kRed, RECT{0, 0, 600, 420}), 0);
+}
+
+TEST(ViewsDiagramPressure, AFailedLoadDrawsNothing) {
+  zrflowdatatype fd = Flow(10);
+  fd.conn.qmax = fd.conn.qmin;
+  BL_Diagram diagram(0);
+  EXPECT_EQ(diagram.LoadFlowData(fd, "TEST"), -1);
+  EXPECT_FALSE(diagram.Valid());
+  zeftest::Canvas canvas(200, 100);
+  diagram.Resize(0, 0, 200, 100);
+  diagram.CreateTools(1);
+  diagram.Draw(canvas.dc);
+  diagram.DestroyTools();
+  EXPECT_EQ(canvas.Count(RGB(255, 255, 255), RECT{0, 0, 200, 100}), 200 * 100);
+}
+
+// The interface object with a room of two TSD-400 and 200 l/s.
+class ViewsDiagramPressureRoom : public ::testing::Test {
+protected:
+  ViewsDiagramPressureRoom() { room_ = diagramtest::FurnishRoom(bl_.get(), "TSD-400", 2, 200); }
+
+  // The device column of the product's diagram drawn over w x h at the airflow.
+  int ColumnOf(const char* cls, const char* code, float q, int w, int h) {
+    std::string c = cls, p = code;
+    char* record = Tech_EqualRec(bl_->KandoriDb, c.data(), p.data());
+    EXPECT_NE(record, nullptr);
+    BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+    EXPECT_EQ(diagram.LoadProduct(reinterpret_cast<const BYTE*>(record)), 0);
+    Tech_ReleaseDbHandle(bl_->KandoriDb);
+    vdreleaserec(reinterpret_cast<vdrecord>(record));
+    diagram.Resize(0, 0, w, h);
+    return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q);
+  }
+
+  bltest::Instance bl_;
+  DB_Room* room_;
+};
+
+TEST_F(ViewsDiagramPressureRoom, OperatingAirflowOfOneDevice) {
+  const struct {
+    int type;
+    const char* code;
+    int devices;
+    float airflow;
+  } cases[] = {
+      {210, "TSD-400", 0, 100},       // the room's two devices
+      {210, "TSD-400", -1, 66.667f},  // one more
+      {210, "TSD-400", 4, 50},        // the count given
+      {220, "TEV-125", 0, 20},        // 40 l/s of exhaust over two devices
+  };
+  room_->ExhaustCount = 2;
+  room_->ExhaustAirflow = 40;
+  const int w = 600, h = 420;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.devices);
+    zeftest::Canvas canvas(w, h);
+    ASSERT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, w, h, c.type, c.code, c.devices, true, 1), 0);
+    const std::vector<int> blue = ColumnsWith(canvas, kBlue, 100);
+    ASSERT_EQ(blue.size(), 1u);
+    EXPECT_EQ(blue[0], ColumnOf(c.type == 220 ? "AED" : "ASD", c.code, c.airflow, w, h));
+    zeftest::Canvas off(w, h);
+    ASSERT_EQ(bl_->DrawPressureDropDiagram(off.dc, nullptr, 0, 0, w, h, c.type, c.code, c.devices, false, 1), 0);
+    EXPECT_EQ(off.Count(kBlue, RECT{0, 0, w, h}), 0);
+  }
+}
+
+TEST_F(ViewsDiagramPressureRoom, Refusals) {
+  zeftest::Canvas canvas(200, 100);
+  std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
+  ASSERT_EQ(stream->Open("pd.png", STORAGE_IO_WRITE), 0);
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(nullptr, nullptr, 0, 0, 200, 100, 210, "TSD-400", 0, true, 1), -1);
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 200, 100, 210, nullptr, 0, true, 1), -1);
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 200, 100, 210, "", 0, true, 1), -1);
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 200, 100, 210, "XYZ-1", 0, true, 1), -1);
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 200, 100, 220, "TSD-400", 0, true, 1), -1);
+  EXPECT_EQ(canvas.Count(RGB(255, 255, 255), RECT{0, 0, 200, 100}), 200 * 100);
+  // The family's head record has no flow data: the load fails and says so; the white picture
+  // still goes into the stream.
+  EXPECT_EQ(bl_->DrawPressureDropDiagram(nullptr, stream.get(), 0, 0, 200, 100, 210, "TSD-*", 0, true, 1), -1);
+  EXPECT_GT(stream->Size(), 0);
+}
+
+// Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
+TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
+  room_->ExhaustCount = 2;
+  room_->ExhaustAirflow = 40;
+  const struct {
+    int type;
+    const char* code;
+    bool kept;
+  } products[] = {{210, "TSD-250", false},     {210, "TSD-300", false},     {210, "TSD-400", true},
+                  {210, "TSD-500", false},     {210, "TSD-600", false},     {210, "TWG-300x100", false},
+                  {210, "TWG-400x150", true},  {210, "TWG-600x200", false}, {210, "TDL-200", false},
+                  {210, "TDL-315", true},      {220, "TEV-100", false},     {220, "TEV-125", true},
+                  {220, "TEV-160", false}};
+  for (const auto& p : products) {
+    SCOPED_TRACE(p.code);
+    std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(stream->Open("pd.png", STORAGE_IO_WRITE), 0);
+    ASSERT_EQ(bl_->DrawPressureDropDiagram(nullptr, stream.get(), 0, 0, 1512, 1080, p.type, p.code, 0, true, 10), 0);
+    diagramtest::KeepForLooking(stream.get(), std::string("views_diagram_pressure_") + p.code + ".png");
+    if (!p.kept)
+      continue;
+    zeftest::Canvas canvas(756, 540);
+    ASSERT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 756, 540, p.type, p.code, 0, true, 5), 0);
+    diagramtest::ExpectPicture(canvas, std::string("views_diagram_pressure_") + p.code);
+  }
+}
+
+}  // namespace
