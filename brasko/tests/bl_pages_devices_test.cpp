@@ -175,7 +175,9 @@ TEST_F(BlDevicePages, PropertiesOfAProduct) {
   EXPECT_GE(+page.product, 0);
   EXPECT_NE(std::string(+page.dimensions).find("   A =  400;"), std::string::npos) << +page.dimensions;
   EXPECT_NE(std::string(+page.placementText).find(bl_->GetStrParam(89600, nullptr)), std::string::npos);
-  EXPECT_NE(std::string(+page.picture).find("Empty.bmp"), std::string::npos);
+  // The picture and drawing the product names, shipped in the program folder.
+  EXPECT_NE(std::string(+page.picture).find("Pictures\\TSD.bmp"), std::string::npos) << +page.picture;
+  EXPECT_NE(std::string(+page.drawing).find("Drawings\\TSD_Dim.bmp"), std::string::npos) << +page.drawing;
   EXPECT_DOUBLE_EQ(+page.roomAttenuation, 4);
   int sum = 0;
   for (int v : page.relativeSpectrum)
