@@ -162,6 +162,7 @@ TEST_F(ModelView, DepthOrderDrawsFarthestFirstAndTiesInListOrder) {
       {4, floor, twin, ceiling},  // along +y: the larger y is farther, the tie in list order
       {3, ceiling, floor, twin},  // along -y: the smaller y
       {1, ceiling, twin, floor},  // along -x: the smaller x
+      {8, floor, twin, ceiling},  // obliquely from the south-west, above: along the view direction
   };
   for (const Row& row : rows) {
     View(row.view);

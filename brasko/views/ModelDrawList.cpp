@@ -93,7 +93,11 @@ double BL_DrawList::Depth(const BL_DrawItem& item) const {
     case DR_FACE_PY: return -oy - s.y / 2;
     case DR_FACE_NY: return oy - s.y / 2;
     case DR_FACE_PZ: return -oz - s.z / 2;
-    default: return 0;
+    case DR_FACE_NZ: return 0;
+    default:
+      // An oblique view: the same rule along the view direction (the near side of the box's extent
+      // along it), so that what stands in front is drawn over what stands behind.
+      return ox * d[0] + oy * d[1] + oz * d[2] - (s.x * std::fabs(d[0]) + s.y * std::fabs(d[1]) + s.z * std::fabs(d[2])) / 2;
   }
 }
 

@@ -59,7 +59,8 @@ class BL_DrawList {
   // The room's entry, or null when the room has no drawing object.
   BL_DrawItem* RoomItem() const { return room_; }
   // The depth of an entry seen from the face opposite to the one the view looks along (greater
-  // is farther).
+  // is farther; seen from below every entry has depth 0); in an oblique view, the depth of the near
+  // side of the entry's box along the view direction.
   double Depth(const BL_DrawItem& item) const;
   // The farthest entry not yet drawn other than the room's (of equal ones the first listed), or
   // null when none is left.
