@@ -18,6 +18,11 @@ int PPrintRTF::OpenDrawing(const PPrint_Start_Drawing* drawing) {
         return PPRINT_ERR_OUTPUT;
     }
     drawing_ = drawing;
+    // An invisible rectangle over the whole frame: readers that size a metafile by the bounding box
+    // of its records then scale the frame, not the part of it that happens to be drawn on.
+    SelectObject(metafile_, GetStockObject(NULL_PEN));
+    SelectObject(metafile_, GetStockObject(NULL_BRUSH));
+    Rectangle(metafile_, 0, 0, drawing->Width, drawing->Height);
     savedFont_ = GetCurrentObject(metafile_, OBJ_FONT);
     savedPen_ = GetCurrentObject(metafile_, OBJ_PEN);
     savedBrush_ = GetCurrentObject(metafile_, OBJ_BRUSH);

@@ -328,6 +328,17 @@ TEST(PPrintRtf, DrawingsArePlayedIntoMetafiles) {
     EXPECT_TRUE(std::count(functions.begin(), functions.end(), textOut) +
                     std::count(functions.begin(), functions.end(), extTextOut) == 1);
     EXPECT_EQ(functions.back(), 0);  // the end record
+    // The metafile opens with an invisible rectangle over the drawing's frame, 600 x 400 (the
+    // parameters are bottom, right, top, left), so readers scale the frame and not the figure's box.
+    const int rectangle = 0x041b;
+    const auto first = std::find(functions.begin(), functions.end(), rectangle);
+    ASSERT_NE(first, functions.end());
+    EXPECT_EQ(std::count(functions.begin(), first, lineTo), 0);
+    size_t at = 18;
+    for (auto f = functions.begin(); f != first; ++f)
+        at += 2 * (size_t)(wmf[at] | wmf[at + 1] << 8);
+    EXPECT_EQ(wmf[at + 6] | wmf[at + 7] << 8, 400);
+    EXPECT_EQ(wmf[at + 8] | wmf[at + 9] << 8, 600);
     // The drawing's text is in the metafile with the page's digits, not the reader's word.
     EXPECT_EQ(rtf.find("chpgn"), std::string::npos);
     std::string bytes(wmf.begin(), wmf.end());
