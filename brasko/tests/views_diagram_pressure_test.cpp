@@ -4,7 +4,10 @@
 #include "views_diagram_support.h"
 
 #include "PTech/PTech.h"
+#include "views/internal/DiagramPicture.h"
 #include "views/internal/DeviceDiagram.h"
+
+#include <zeftest/windows.h>
 
 #include <cmath>
 #include <cstring>
@@ -247,17 +250,35 @@ protected:
   ViewsDiagramPressureRoom() { room_ = diagramtest::FurnishRoom(bl_.get(), "TSD-400", 2, 200); }
 
   // The device column of the product's diagram drawn over w x h at the airflow.
-  int ColumnOf(const char* cls, const char* code, float q, int w, int h) {
-    std::string c = cls, p = code;
-    char* record = Tech_EqualRec(bl_->KandoriDb, c.data(), p.data());
-    EXPECT_NE(record, nullptr);
+  // The airflow unit's factor is the diagram's own: m3/h 3.6 times the l/s.
+  int ColumnOf(int type, const char* code, float q, int w, int h, int unit = 0, float factor = 1) {
+    BL_ProductRecord record(bl_->KandoriDb, type, code);
+    EXPECT_NE(record.get(), nullptr);
     BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
-    EXPECT_EQ(diagram.LoadProduct(reinterpret_cast<const BYTE*>(record)), 0);
+    diagram.SetAirflowUnit(unit);
+    EXPECT_EQ(diagram.LoadProduct(record.get()), 0);
     Tech_ReleaseDbHandle(bl_->KandoriDb);
-    vdreleaserec(reinterpret_cast<vdrecord>(record));
     diagram.Resize(0, 0, w, h);
-    return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q);
+    return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q * factor);
   }
+
+  // The diagram of the record drawn over w x h, with a product parameter when one is named.
+  void DrawWith(zeftest::Canvas& canvas, const char* code, const char* parameter, const char* value) {
+    BL_ProductRecord record(bl_->KandoriDb, 210, code);
+    ASSERT_NE(record.get(), nullptr);
+    BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+    if (parameter)
+      diagram.SetParameter(parameter, value);
+    EXPECT_EQ(diagram.LoadProduct(record.get()), 0);
+    Tech_ReleaseDbHandle(bl_->KandoriDb);
+    diagram.Resize(0, 0, canvas.w, canvas.h);
+    diagram.CreateTools(1);
+    diagram.Draw(canvas.dc);
+    diagram.DestroyTools();
+    plot_ = *diagram.Plot();
+  }
+
+  GWDIAGRAM plot_{};
 
   bltest::Instance bl_;
   DB_Room* room_;
@@ -284,11 +305,70 @@ TEST_F(ViewsDiagramPressureRoom, OperatingAirflowOfOneDevice) {
     ASSERT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, w, h, c.type, c.code, c.devices, true, 1), 0);
     const std::vector<int> blue = ColumnsWith(canvas, kBlue, 100);
     ASSERT_EQ(blue.size(), 1u);
-    EXPECT_EQ(blue[0], ColumnOf(c.type == 220 ? "AED" : "ASD", c.code, c.airflow, w, h));
+    EXPECT_EQ(blue[0], ColumnOf(c.type, c.code, c.airflow, w, h));
     zeftest::Canvas off(w, h);
     ASSERT_EQ(bl_->DrawPressureDropDiagram(off.dc, nullptr, 0, 0, w, h, c.type, c.code, c.devices, false, 1), 0);
     EXPECT_EQ(off.Count(kBlue, RECT{0, 0, w, h}), 0);
   }
+}
+
+TEST_F(ViewsDiagramPressureRoom, AirflowInTheUsersUnit) {
+  const int w = 600, h = 420;
+  const struct {
+    int32_t unit;
+    int code;
+    float factor;
+  } cases[] = {{BL_UNIT_LS, 0, 1}, {BL_UNIT_M3H, 3, 3.6f}, {BL_UNIT_CFM, 4, 2.118644f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    bl_->Settings.FlowUnit = c.unit;
+    zeftest::Canvas canvas(w, h);
+    ASSERT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, w, h, 210, "TSD-400", 0, true, 1), 0);
+    const std::vector<int> blue = ColumnsWith(canvas, kBlue, 100);
+    ASSERT_EQ(blue.size(), 1u);
+    EXPECT_EQ(blue[0], ColumnOf(210, "TSD-400", 100, w, h, c.code, c.factor));
+  }
+}
+
+// The grille's blade setting G of 45 degrees adds 0.0006 Pa per (l/s)^2 to every damper line.
+TEST_F(ViewsDiagramPressureRoom, ProductParameterRaisesTheCurves) {
+  const float q = 115, throttled = 68.8776f / (90 * 90) * q * q, raised = throttled + 0.0006f * q * q;
+  const auto black = [&](const zeftest::Canvas& c, float dp) {
+    const int x = gwd_X(&plot_, q), y = gwd_Y(&plot_, dp);
+    return c.Count(RGB(0, 0, 0), RECT{x - 1, y - 1, x + 2, y + 2}) > 0;
+  };
+  zeftest::Canvas plain(756, 540), deflected(756, 540);
+  DrawWith(plain, "TWG-400x150", nullptr, nullptr);
+  EXPECT_TRUE(black(plain, throttled));
+  EXPECT_FALSE(black(plain, raised));
+  DrawWith(deflected, "TWG-400x150", "G", "45");
+  EXPECT_TRUE(black(deflected, raised));
+  EXPECT_FALSE(black(deflected, throttled));
+}
+
+TEST_F(ViewsDiagramPressureRoom, AWindowShowsTheDiagramItIsGiven) {
+  BL_Diagram::RegisterDiagramClass(nullptr);
+  HWND window = CreateWindowExA(0, "ZRDDGR", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                BL_LibraryInstance(), nullptr);
+  ASSERT_TRUE(window);
+  const auto dark = [&] {
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    int n = 0;
+    for (int y = 0; y < 300; y += 2)
+      for (int x = 0; x < 400; x += 2) n += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    ReleaseDC(window, dc);
+    return n;
+  };
+  EXPECT_EQ(dark(), 0) << "no diagram: the window's background";
+  BL_ProductRecord record(bl_->KandoriDb, 210, "TSD-400");
+  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  ASSERT_EQ(diagram.LoadProduct(record.get()), 0);
+  Tech_ReleaseDbHandle(bl_->KandoriDb);
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&diagram));
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_GT(dark(), 500) << "frame, grid, labels and the damper lines";
+  zeftest::DestroyAndSettle(window);
 }
 
 TEST_F(ViewsDiagramPressureRoom, Refusals) {

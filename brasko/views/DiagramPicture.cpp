@@ -1,9 +1,32 @@
-// The drawing target of the diagrams: the caller's device context, or a picture of the picture
-// converter saved into a stream.
+// What the diagrams share: the drawing target (the caller's device context, or a picture of the
+// picture converter saved into a stream), the product record and the library's module.
 #include "views/internal/DiagramPicture.h"
 
 #include "ImgConv.h"
 #include "PLib/gwgdi.h"
+#include "PTech/PTech.h"
+#include "vorda.h"
+
+#include <string>
+
+HINSTANCE BL_LibraryInstance() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&BL_LibraryInstance), &module);
+  return module;
+}
+
+BL_ProductRecord::BL_ProductRecord(int kandoriDb, int partType, const char* code) {
+  if (!code || !code[0])
+    return;
+  std::string cls = partType == 220 ? "AED" : "ASD", name = code;
+  record_ = Tech_EqualRec(kandoriDb, cls.data(), name.data());
+}
+
+BL_ProductRecord::~BL_ProductRecord() {
+  if (record_)
+    vdreleaserec(reinterpret_cast<vdrecord>(record_));
+}
 
 BL_DiagramPicture::BL_DiagramPicture(HDC dc, StorageIO* stream, int left, int top, int width, int height) {
   if (dc) {

@@ -37,14 +37,6 @@ void CutText(char* out, const char* text, size_t n) {
     out[i - 1] = '\0';
 }
 
-// This library's module, the default instance of the window class.
-HINSTANCE LibraryInstance() {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&LibraryInstance), &module);
-  return module;
-}
-
 std::mutex registration;
 HINSTANCE registered[10];
 int registeredCount = 0;
@@ -81,7 +73,7 @@ void BL_DiagramDamperLabel(char* out, size_t size, bool first, float position, c
 
 void BL_Diagram::RegisterDiagramClass(HINSTANCE instance) {
   if (!instance)
-    instance = LibraryInstance();
+    instance = BL_LibraryInstance();
   std::lock_guard<std::mutex> lock(registration);
   for (int i = 0; i < registeredCount; ++i)
     if (registered[i] == instance)
@@ -477,16 +469,13 @@ int C_BLDll2::DrawPressureDropDiagram(HDC hdc, StorageIO* storage, int left, int
   double damping = Tech_GetFloatAtt(TechDb, const_cast<char*>("clD"), code.data(), 1429, 0);
   if (!(damping > 0.001))
     damping = Tech_GetFloatAtt(TechDb, const_cast<char*>("clE"), code.data(), 1429, 0);
-  char* record = Tech_EqualRec(KandoriDb, productClass.data(), code.data());
-  if (!record)
+  BL_ProductRecord record(KandoriDb, partType, productCode);
+  if (!record.get())
     return -1;
-
   BL_DiagramPicture picture(hdc, storage, left, top, width, height);
   HDC dc = picture.dc();
-  if (!dc) {
-    vdreleaserec(reinterpret_cast<vdrecord>(record));
+  if (!dc)
     return -1;
-  }
   SetBkMode(dc, TRANSPARENT);
 
   double airflow;
@@ -515,9 +504,8 @@ int C_BLDll2::DrawPressureDropDiagram(HDC hdc, StorageIO* storage, int left, int
   const double k = Tech_GetFloatAtt(TechDb, productClass.data(), code.data(), 1410, 0);
   diagram.SetMeasuringAirflow(static_cast<float>(k * std::sqrt(5.0)));
   diagram.SetRoomDamping(damping);
-  const int loaded = diagram.LoadProduct(reinterpret_cast<const BYTE*>(record));
+  const int loaded = diagram.LoadProduct(record.get());
   Tech_ReleaseDbHandle(KandoriDb);
-  vdreleaserec(reinterpret_cast<vdrecord>(record));
   diagram.Resize(left, top, left + width, top + height);
   diagram.CreateTools(option);
   diagram.Draw(dc);

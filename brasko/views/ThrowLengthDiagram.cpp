@@ -9,35 +9,18 @@
 #include "PTech/PTech.h"
 #include "zrd114.h"
 
-#include <string>
-
-namespace {
-
-HINSTANCE LibraryInstance() {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&LibraryInstance), &module);
-  return module;
-}
-
-}  // namespace
-
 int C_BLDll2::DrawThrowLengthDiagram(HDC hdc, StorageIO* storage, int left, int top, int width, int height,
                                      int partType, const char* productCode, int devices) {
   DB_Room* room = CurrentRoom();
   if ((!hdc && !storage) || !room || !productCode || !productCode[0])
     return -1;
-  std::string code = productCode;
-  std::string productClass = partType == 220 ? "AED" : "ASD";
-  char* record = Tech_EqualRec(KandoriDb, productClass.data(), code.data());
-  if (!record)
+  BL_ProductRecord record(KandoriDb, partType, productCode);
+  if (!record.get())
     return -1;
   BL_DiagramPicture picture(hdc, storage, left, top, width, height);
   HDC dc = picture.dc();
-  if (!dc) {
-    vdreleaserec(reinterpret_cast<vdrecord>(record));
+  if (!dc)
     return -1;
-  }
   SetBkMode(dc, TRANSPARENT);
 
   // The airflow of one supply device, the extra devices counted in.
@@ -50,7 +33,7 @@ int C_BLDll2::DrawThrowLengthDiagram(HDC hdc, StorageIO* storage, int left, int 
 
   L2dg_reset_parameters();
   const short engine = Tech_GetDbHandle(KandoriDb);
-  const int result = L2dg_init(LibraryInstance(), engine, reinterpret_cast<const BYTE*>(record), 0, airflow, 0, unit, 0);
+  const int result = L2dg_init(BL_LibraryInstance(), engine, record.get(), 0, airflow, 0, unit, 0);
   if (result >= 0) {
     L2dg_resize(left, top, left + width, top + height);
     L2dg_create_drawing_tools();
@@ -58,7 +41,6 @@ int C_BLDll2::DrawThrowLengthDiagram(HDC hdc, StorageIO* storage, int left, int 
   }
   L2dg_destroy_drawing_tools();
   L2dg_release();
-  vdreleaserec(reinterpret_cast<vdrecord>(record));
   Tech_ReleaseDbHandle(KandoriDb);
   const bool saved = picture.Save();
   return result >= 0 && !saved ? -1 : result;

@@ -1,12 +1,31 @@
-// The drawing target of the diagrams of the interface: the caller's device context, or, without
-// one, a white picture of the picture converter that goes into the caller's stream once the
-// diagram is drawn.
+// What the diagrams of the interface share: their drawing target (the caller's device context,
+// or, without one, a white picture of the picture converter that goes into the caller's stream
+// once the diagram is drawn), the product record a device diagram shows, and the library's
+// module for the diagrams' window classes.
 #pragma once
 
 #include <windows.h>
 
 class IImgConvert;
 class StorageIO;
+
+// This library's module.
+HINSTANCE BL_LibraryInstance();
+
+// The record of a product in the CAD product's technical database: class "AED" for part type 220,
+// else "ASD"; released with the object.
+class BL_ProductRecord {
+public:
+  BL_ProductRecord(int kandoriDb, int partType, const char* code);
+  ~BL_ProductRecord();
+  BL_ProductRecord(const BL_ProductRecord&) = delete;
+  BL_ProductRecord& operator=(const BL_ProductRecord&) = delete;
+  // Null when the database holds no such product.
+  const BYTE* get() const { return reinterpret_cast<const BYTE*>(record_); }
+
+private:
+  char* record_ = nullptr;
+};
 
 class BL_DiagramPicture {
 public:
