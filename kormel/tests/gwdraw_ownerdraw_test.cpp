@@ -1,5 +1,6 @@
 // Owner-drawn push buttons, the GWSTATIC control, the shade windows and gray cells: requests for
-// other controls left alone, the layouts and states of a button as a picture, the static
+// other controls left alone, the layouts and states of a button with a bitmap or a 32-bit icon as
+// a picture, the static
 // control's record, and the frame colours pixel by pixel.
 #include <gtest/gtest.h>
 
@@ -68,11 +69,11 @@ TEST_F(GwOwnerDraw, ButtonsPicture) {
         const char* text;
     } buttons[] = {
         {{5, 5, 105, 35}, GWBUTTON_PICTURE_LEFT, 0, false, "Left"},
-        {{115, 5, 215, 35}, GWBUTTON_PICTURE_RIGHT, ODS_FOCUS, false, "Right"},
+        {{115, 5, 215, 35}, GWBUTTON_PICTURE_RIGHT, ODS_FOCUS, true, "Right"},
         {{225, 5, 335, 35}, GWBUTTON_PICTURE_LEFT | GWBUTTON_FONT_FIXED, ODS_SELECTED, false, "Pressed"},
-        {{5, 45, 105, 115}, GWBUTTON_PICTURE_ABOVE, 0, false, "Above"},
+        {{5, 45, 105, 115}, GWBUTTON_PICTURE_ABOVE, 0, true, "Above"},
         {{115, 45, 215, 115}, GWBUTTON_PICTURE_BELOW | GWBUTTON_FONT_SYSTEM, 0, false, "Below"},
-        {{225, 45, 335, 115}, GWBUTTON_PICTURE_ABOVE, ODS_DISABLED, false, "Disabled"},
+        {{225, 45, 335, 115}, GWBUTTON_PICTURE_ABOVE, ODS_DISABLED, true, "Disabled"},
     };
     for (const Button& b : buttons) {
         DRAWITEMSTRUCT d = Request(c.dc, ODT_BUTTON, 9, b.r, b.state);
@@ -88,6 +89,16 @@ TEST_F(GwOwnerDraw, ButtonsPicture) {
     EXPECT_EQ(c.At(225 + 3 + 1, 19 - 8 + 1), RGB(0, 0, 0));
     EXPECT_EQ(c.At(225 + 3 + 1 + 1, 19 - 8 + 1 + 1), RGB(200, 230, 200));
     EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_WINDOWFRAME));  // the outline
+    // The 32-bit icon drawn with its alpha: the picture of the second button sits at the right
+    // (x 197 = 214 - 16 - 1, y 11); its transparent corner shows the face, its border and check
+    // mark their own colours, not black all over.
+    EXPECT_EQ(c.At(197, 11), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(c.At(198, 11), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(198, 12), RGB(200, 230, 200));
+    EXPECT_EQ(c.At(197 + 12, 11 + 5), RGB(0, 150, 0));
+    // Above the text: centred on 54, three pixels below the top.
+    EXPECT_EQ(c.At(46, 48), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(c.At(47, 49), RGB(200, 230, 200));
     zeftest::ExpectPicture(c, gwdrawtest::Expected("gwdraw_buttons"), "gwdraw_buttons", 0.005, gwdrawtest::Update());
 }
 
