@@ -151,6 +151,42 @@ TEST(ViewsDiagramPressure, MeasuringLineAtTheAirflowOfFivePascals) {
   EXPECT_EQ(none.canvas.Count(kRed, RECT{0, 0, 600, 420}), 0);
 }
 
+// Static pressure: the velocity pressure 0.6 v^2 taken off a supply product's total pressure
+// (supply classes ASD and CCB), added to an exhaust product's (AED); other classes unchanged.
+TEST(ViewsDiagramPressure, StaticPressureOfTheConstantLine) {
+  const struct {
+    const char* cls;
+    int type;
+    float dp;  // at 45 l/s through 0.01 m2: v = 4.5 m/s, 12.15 Pa
+  } cases[] = {{"AED     ", 1, 137.15f}, {"ASD     ", 1, 112.85f}, {"CCB     ", 1, 112.85f},
+               {"XYZ     ", 1, 125},     {"AED     ", 0, 125}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + std::to_string(c.type));
+    zrflowdatatype fd = Flow(10);
+    std::memcpy(fd.classid, c.cls, 8);
+    fd.area = 0.01f;
+    fd.nkpoint = 1;
+    fd.kpoint = {45, 125};
+    BL_Diagram diagram(0);
+    diagram.SetPressureType(c.type);
+    ASSERT_EQ(diagram.LoadFlowData(fd, "TEST"), 0);
+    zeftest::Canvas canvas(600, 420);
+    diagram.Resize(0, 0, 600, 420);
+    diagram.CreateTools(1);
+    diagram.Draw(canvas.dc);
+    diagram.DestroyTools();
+    GWDIAGRAM* plot = const_cast<GWDIAGRAM*>(diagram.Plot());
+    const auto black = [&](float dp) {
+      const int x = gwd_X(plot, 45), y = gwd_Y(plot, dp);
+      return canvas.Count(RGB(0, 0, 0), RECT{x - 1, y - 1, x + 2, y + 2}) > 0;
+    };
+    EXPECT_TRUE(black(c.dp));
+    if (c.dp != 125) {
+      EXPECT_FALSE(black(125));
+    }
+  }
+}
+
 TEST(ViewsDiagramPressure, DamperLinesWholeBlackHalfGrey) {
   zrflowdatatype fd = Flow(20);
   fd.ndamper = 3;
