@@ -124,7 +124,9 @@ int C_BLPrintout::PrintHeader() {
   Job->SetLineWidth(1);
   Job->SetLineStyle(0);
 
-  // The page number: the job writes each page's number in place of the placeholder.
+  // The page number: the job writes each page's number in place of the placeholder. The header
+  // is recorded apart from the body, so its first text selects its font itself.
+  Job->SetFont(Fonts[PRINTOUT_FONT_9]);
   Job->PrintText(52, PPRINT_RIGHT, "%s", Owner->GetStrParam(82739, "%s", PPRINT_CURRENT_PAGE));
   Job->NewLine(1);
 

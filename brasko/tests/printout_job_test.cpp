@@ -305,7 +305,7 @@ TEST_F(PrintoutPage, HeaderAndFooter) {
     EXPECT_EQ(printout_->PrintHeader(), 230);
     const bool rtf = kind == PPRINTER_RTF;
     const std::string x = rtf ? "105" : "420";
-    EXPECT_EQ(job_.log, (Lines{"push", "textcolor 0", "color 0", "linewidth 1", "linestyle 0", page, "newline",
+    EXPECT_EQ(job_.log, (Lines{"push", "textcolor 0", "color 0", "linewidth 1", "linestyle 0", "font 2", page, "newline",
                                "image 3 500 160 " + logo, rtf ? "start 12 1190 150" : "start 12 980 150", "font 2",
                                "drawtext " + x + " 20 17 Zefora web 2006.6", "font 3",
                                "drawtext " + x + " 50 17 " + line, "font 2",

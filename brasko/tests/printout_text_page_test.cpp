@@ -98,9 +98,9 @@ TEST(PrintoutTextPage, APageOfTextsAndTables) {
   ASSERT_EQ(system(("pdftoppm -png -r 40 -singlefile " + pdf + " " + page + " 2>/dev/null").c_str()), 0);
   std::unique_ptr<zeftest::Canvas> canvas;
   ASSERT_TRUE(LoadInto(page + ".png", canvas));
-  // The header's date changes from day to day; everything else stays.
+  // The header's dates change from day to day (a few hundred pixels); everything else stays.
   zeftest::ExpectPicture(*canvas, std::string(BRASKO_TEST_PICTURES) + "/printout_text_page.png",
-                         "printout_text_page", 0.01, std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
+                         "printout_text_page", 0.004, std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace
