@@ -11,10 +11,3 @@ int C_BLPrintout::PrintDevicePage(DLG_DEVICE_PROPERTIES, int, int) { return 0; }
 int C_BLPrintout::PrintSoundTable(DLG_DEVICE_PROPERTIES) { return 0; }
 int C_BLPrintout::PrintProductPicture(DLG_DEVICE_PROPERTIES) { return 0; }
 int C_BLPrintout::PrintProductData(DLG_DEVICE_PROPERTIES) { return 0; }
-
-// Technical pages, CO2 block and summary pages.
-int C_BLPrintout::PrintTechnicalPages() { return 0; }
-int C_BLPrintout::PrintDeviceTableAndViews() { return 0; }
-int C_BLPrintout::PrintCO2Diagram() { return 0; }
-int C_BLPrintout::PrintSummaryPage(bool) { return 0; }
-int C_BLPrintout::PrintRoomSummary() { return 0; }

@@ -6,4 +6,8 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutTextTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutPending.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutTechnical.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutTechnicalValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutCO2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutSummary.cpp
 )

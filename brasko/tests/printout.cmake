@@ -3,6 +3,9 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/printout_job_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printout_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printout_text_page_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_technical_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_technical_co2_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_technical_summary_test.cpp
 )
 # The expected pictures of rendered printout pages.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/printout_text_page_test.cpp PROPERTIES
