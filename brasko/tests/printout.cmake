@@ -6,6 +6,7 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/printout_technical_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printout_technical_co2_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printout_technical_summary_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printout_end_to_end_test.cpp
 )
 # The expected pictures of rendered printout pages.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/printout_text_page_test.cpp PROPERTIES
