@@ -21,5 +21,4 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/BLPageDeviceProperties.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLPageIsovel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BLPageSelection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BLPending.cpp
 )

@@ -1,23 +1,13 @@
 // The sample of a throw bubble's fill that the settings show beside the bubble colour and
 // pattern: a rectangle in the colour, hatched or solid as the bubbles will be.
 #include "views/internal/BLDrawTarget.h"
+#include "views/internal/BLDrawList.h"
 
 #include "Bl/internal/BLDll2.h"
 
 namespace {
 
 constexpr int kInset = 8;  // pixels between the sample and the edge of its rectangle
-
-HBRUSH SampleBrush(int pattern, COLORREF colour) {
-  switch (pattern) {
-    case 1: return CreateHatchBrush(HS_HORIZONTAL, colour);
-    case 2: return CreateHatchBrush(HS_VERTICAL, colour);
-    case 3: return CreateHatchBrush(HS_FDIAGONAL, colour);
-    case 4: return CreateHatchBrush(HS_BDIAGONAL, colour);
-    case 5: return CreateSolidBrush(colour);
-    default: return CreateSolidBrush(RGB(255, 255, 255));
-  }
-}
 
 }  // namespace
 
@@ -32,7 +22,7 @@ int C_BLDll2::DrawIsovelSample(HWND hwnd, HDC hdc, StorageIO* storage, RECT* giv
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
   Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
   HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(colour));
-  HBRUSH brush = SampleBrush(pattern, static_cast<COLORREF>(colour));
+  HBRUSH brush = BL_PatternBrush(pattern, static_cast<COLORREF>(colour));
   SelectObject(dc, pen);
   SelectObject(dc, brush);
   Rectangle(dc, rect.left + kInset, rect.top + kInset, rect.right - kInset, rect.bottom - kInset);

@@ -8,13 +8,16 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/ModelHatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelIsovelSample.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PenHooks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MaterialHook.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontHooks.cpp
   # diagrams
   ${CMAKE_CURRENT_LIST_DIR}/DiagramPicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CO2Diagram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PressureDropDiagram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoundMarks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThrowLengthDiagram.cpp
+  # pens, materials, fonts and the model objects
+  ${CMAKE_CURRENT_LIST_DIR}/PenHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MaterialHook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelObjectDraw.cpp
 )

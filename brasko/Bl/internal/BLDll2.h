@@ -74,8 +74,8 @@ public:
   int KandoriPlugIn_Init(const char* basePath) override;
   int KandoriPlugIn_Close(const char* basePath) override;
   int SetDevicePosFromKandori(POINT3D* point, POINT3D* direction, POINT3D* normal) override;
-  // Page records (BLPage*.cpp), room views, diagrams and printouts (BLPending.cpp until the
-  // views and printouts are built).
+  // Page records (BLPage*.cpp); the room views and diagrams are in views/, the printout in
+  // Printout/.
   int ProjectInformation_ReadVar(DLG_PROJECT_INFORMATION* data) override;
   int ProjectInformation_WriteVar(DLG_PROJECT_INFORMATION* data) override;
   int ProjectInformation_UpdateVar(DLG_PROJECT_INFORMATION* data) override;

@@ -28,6 +28,10 @@ gm_vector BL_HatchDirection(int pattern, const gm_vector& d);
 // settings of the business-logic object the custom pointer names, else 3 and 4).
 void BL_HatchActive2DModel(PDraw& draw);
 
+// The brush of a throw bubble's fill pattern in its colour: 1 horizontal, 2 vertical, 3 forward-
+// and 4 backward-diagonal hatch, 5 solid; any other pattern solid white. The caller deletes it.
+HBRUSH BL_PatternBrush(int pattern, COLORREF colour);
+
 // One drawing object of the room as the depth order sees it.
 struct BL_DrawItem {
   int32_t handle;     // the drawing object
