@@ -1,7 +1,9 @@
 # Tests of the room views and product diagrams.
 list(APPEND brasko_test_sources
   # the model drawing
+  ${CMAKE_CURRENT_LIST_DIR}/views_model_convert_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views_model_room_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views_model_view_test.cpp
   # diagrams
   ${CMAKE_CURRENT_LIST_DIR}/views_diagram_co2_test.cpp
@@ -15,7 +17,8 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/views_objects_picture_test.cpp
 )
 # The expected pictures of the model drawing.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/views_model_picture_test.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/views_model_room_test.cpp PROPERTIES
   COMPILE_DEFINITIONS BRASKO_TEST_PICTURES="${CMAKE_CURRENT_LIST_DIR}/pictures")
 # The expected pictures of the diagram tests.
 set_source_files_properties(
