@@ -5,9 +5,11 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutJobPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutTextTables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PrintoutPending.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutTechnical.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutTechnicalValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutCO2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintoutSummary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutRoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutDeviceDiagrams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintoutDeviceBlocks.cpp
 )
