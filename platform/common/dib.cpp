@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace winport {
 
@@ -282,6 +283,56 @@ void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int sta
             else { d[4 * x] = (BYTE)w; d[4 * x + 1] = (BYTE)(w >> 8); d[4 * x + 2] = (BYTE)(w >> 16); d[4 * x + 3] = (BYTE)(w >> 24); }
         }
     }
+}
+
+bool SurfaceToRle8Dib(cairo_surface_t* source, std::vector<BYTE>* dib) {
+    dib->clear();
+    const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+    if (w <= 0 || h <= 0 || (int64_t)w * h > kMaxFileRlePixels) return false;
+    cairo_surface_flush(source);
+    const BYTE* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    // The colours in order of first use; more than 256 and the picture is left to 24 bits.
+    std::unordered_map<uint32_t, BYTE> index;
+    std::vector<uint32_t> colours;
+    std::vector<BYTE> runs;
+    runs.reserve((size_t)h * 8);
+    uint32_t lastV = 0xFFFFFFFF;
+    BYTE lastI = 0;
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* line = reinterpret_cast<const uint32_t*>(data + (size_t)(h - 1 - row) * stride);
+        int x = 0;
+        while (x < w) {
+            uint32_t v = line[x] & 0xFFFFFF;
+            if (v != lastV) {
+                auto found = index.find(v);
+                if (found == index.end()) {
+                    if (colours.size() == 256) return false;
+                    found = index.emplace(v, (BYTE)colours.size()).first;
+                    colours.push_back(v);
+                }
+                lastV = v;
+                lastI = found->second;
+            }
+            int n = 1;
+            while (x + n < w && n < 255 && (line[x + n] & 0xFFFFFF) == v) ++n;
+            runs.push_back((BYTE)n);
+            runs.push_back(lastI);
+            x += n;
+        }
+        runs.push_back(0);
+        runs.push_back(row + 1 < h ? 0 : 1);  // end of line, end of picture after the last
+    }
+    BITMAPINFOHEADER head{sizeof(BITMAPINFOHEADER), w, h, 1, 8, BI_RLE8, (DWORD)runs.size(), 3780, 3780,
+                          (DWORD)colours.size(), 0};
+    dib->resize(sizeof head + 4 * colours.size());
+    memcpy(dib->data(), &head, sizeof head);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        RGBQUAD q{(BYTE)colours[i], (BYTE)(colours[i] >> 8), (BYTE)(colours[i] >> 16), 0};
+        memcpy(dib->data() + sizeof head + 4 * i, &q, 4);
+    }
+    dib->insert(dib->end(), runs.begin(), runs.end());
+    return true;
 }
 
 }  // namespace winport

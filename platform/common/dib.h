@@ -65,6 +65,12 @@ bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, siz
 // (nearest colour-table entry for 8 bits and less); RLE headers are left alone.
 void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int startScan, int lines);
 
+// The whole surface as a packed 8-bit run-length compressed DIB (header, colour table of the
+// colours used, bottom-up runs) when it has at most 256 colours and no more pixels than a
+// compressed file picture may have; false otherwise, dib left empty. Drawings such as diagrams
+// have few colours and long runs, so they take a small part of an uncompressed 24-bit DIB.
+bool SurfaceToRle8Dib(cairo_surface_t* source, std::vector<BYTE>* dib);
+
 // The colour table as RGB pixels (0xRRGGBB), palette indices resolved through palette.
 std::vector<uint32_t> DibColorTable(const BITMAPINFO* info, const DibFormat& f, UINT usage,
                                     const std::vector<PALETTEENTRY>* palette);

@@ -341,10 +341,17 @@ void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx,
         return;
     }
     int iw = cairo_image_surface_get_width(src), ih = cairo_image_surface_get_height(src);
-    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + DibImageSize(iw, ih, 24));
-    BITMAPINFOHEADER* bh = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
-    *bh = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), iw, ih, 1, 24, BI_RGB, (DWORD)DibImageSize(iw, ih, 24), 3780, 3780, 0, 0};
-    SurfaceToDib(src, reinterpret_cast<BITMAPINFO*>(dib.data()), dib.data() + sizeof(BITMAPINFOHEADER), 0, ih);
+    // A picture of few colours (a diagram, a drawing) is kept run-length compressed; others as
+    // 24-bit pixels.
+    std::vector<BYTE> dib;
+    if (!SurfaceToRle8Dib(src, &dib)) {
+        dib.assign(sizeof(BITMAPINFOHEADER) + DibImageSize(iw, ih, 24), 0);
+        BITMAPINFOHEADER* bh = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+        *bh = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), iw, ih, 1, 24, BI_RGB, (DWORD)DibImageSize(iw, ih, 24), 3780, 3780, 0, 0};
+        SurfaceToDib(src, reinterpret_cast<BITMAPINFO*>(dib.data()), dib.data() + sizeof(BITMAPINFOHEADER), 0, ih);
+    }
+    DWORD pixelBytes = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biSizeImage;
+    DWORD infoBytes = (DWORD)dib.size() - pixelBytes;  // header and colour table
     int dibY = ToLong((double)ih - sy - sh);  // DIB rows count from the bottom
     if (dc.emf) {
         std::vector<BYTE> b;
@@ -352,8 +359,8 @@ void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx,
         Put32(b, (DWORD)x); Put32(b, (DWORD)y);
         Put32(b, (DWORD)sx); Put32(b, (DWORD)dibY); Put32(b, (DWORD)sw); Put32(b, (DWORD)sh);
         DWORD off = 80;
-        Put32(b, off); Put32(b, sizeof(BITMAPINFOHEADER));
-        Put32(b, off + sizeof(BITMAPINFOHEADER)); Put32(b, (DWORD)(dib.size() - sizeof(BITMAPINFOHEADER)));
+        Put32(b, off); Put32(b, infoBytes);
+        Put32(b, off + infoBytes); Put32(b, pixelBytes);
         Put32(b, DIB_RGB_COLORS);
         Put32(b, rop);
         Put32(b, (DWORD)w); Put32(b, (DWORD)h);

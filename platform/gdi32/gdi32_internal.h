@@ -335,6 +335,7 @@ using winport::DibImageSize;
 using winport::DibToSurface;
 using winport::ParseDib;
 using winport::SurfaceToDib;
+using winport::SurfaceToRle8Dib;
 // The DC's logical palette entries, for DIB_PAL_COLORS colour tables; null without a DC.
 const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc);
 

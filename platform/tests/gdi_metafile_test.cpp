@@ -160,6 +160,63 @@ TEST(GdiMetafile, WindowsMetafileReplayAndConversion) {
     EXPECT_EQ(SetWinMetaFileBits((UINT)cut.size(), cut.data(), nullptr, nullptr), nullptr);
 }
 
+// A bitmap copied into a metafile plays back pixel for pixel, and one of few colours (a diagram's
+// white ground and lines) is kept run-length compressed: far smaller than its 24-bit pixels. One of
+// more colours than a colour table holds is kept whole, in both kinds of metafile.
+TEST(GdiMetafile, CopiedBitmapsKeepTheirPixelsAndFewColoursStaySmall) {
+    const int w = 300, h = 200;
+    for (bool manyColours : {false, true}) {
+        Canvas source(w, h);
+        if (manyColours) {
+            for (int x = 0; x < w; ++x) {
+                RECT strip{x, 0, x + 1, h};
+                HBRUSH b = CreateSolidBrush(RGB(x % 256, x / 256 * 100, 40));
+                FillRect(source.dc, &strip, b);
+                DeleteObject(b);
+            }
+        } else {
+            RECT band{20, 30, 280, 60};
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(source.dc, &band, red);
+            DeleteObject(red);
+            MoveToEx(source.dc, 0, 199, nullptr);
+            LineTo(source.dc, 299, 0);
+        }
+        Canvas direct(w, h);
+        BitBlt(direct.dc, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
+
+        HDC wrec = CreateMetaFileA(nullptr);
+        BitBlt(wrec, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
+        HMETAFILE wmf = CloseMetaFile(wrec);
+        ASSERT_TRUE(wmf);
+        UINT wmfBytes = GetMetaFileBitsEx(wmf, 0, nullptr);
+        Canvas wplayed(w, h);
+        ASSERT_TRUE(PlayMetaFile(wplayed.dc, wmf));
+        EXPECT_EQ(wplayed.Pixels(), direct.Pixels()) << manyColours;
+        DeleteMetaFile(wmf);
+
+        HDC erec = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        BitBlt(erec, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
+        HENHMETAFILE emf = CloseEnhMetaFile(erec);
+        ASSERT_TRUE(emf);
+        UINT emfBytes = GetEnhMetaFileBits(emf, 0, nullptr);
+        RECT to{0, 0, w, h};
+        Canvas eplayed(w, h);
+        ASSERT_TRUE(PlayEnhMetaFile(eplayed.dc, emf, &to));
+        EXPECT_EQ(eplayed.Pixels(), direct.Pixels()) << manyColours;
+        DeleteEnhMetaFile(emf);
+
+        const UINT pixels24 = w * h * 3;
+        if (manyColours) {
+            EXPECT_GT(wmfBytes, pixels24);
+            EXPECT_GT(emfBytes, pixels24);
+        } else {
+            EXPECT_LT(wmfBytes, pixels24 / 20);
+            EXPECT_LT(emfBytes, pixels24 / 20);
+        }
+    }
+}
+
 TEST(GdiMetafile, PlaceableExtentScalesTheConversion) {
     HDC rec = CreateMetaFileA(nullptr);
     SetMapMode(rec, MM_ANISOTROPIC);
