@@ -14,6 +14,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,7 +42,9 @@ int16_t BeginJournal(vdfileblock* fb) {
     HANDLE journal = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (journal == INVALID_HANDLE_VALUE) return VDERR_IO;
-    static uint32_t counter = 0;
+    // Files of several threads begin their journals at once: the counter that tells their salts
+    // apart is counted atomically.
+    static std::atomic<uint32_t> counter{0};
     const uint32_t salt = (GetTickCount() * 2654435761u) ^ (GetCurrentProcessId() << 16) ^ ++counter;
     const uint32_t base = DiskFileSize(fb->disk);
     uint8_t head[kHeadSize] = {};
