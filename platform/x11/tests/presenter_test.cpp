@@ -1,8 +1,9 @@
 // The presenter on a real X server: the test starts Xvfb on a free display, shows the controls
 // dialog of the test script as an X window, clicks a check box and a button and types into an
-// edit through XTest (real X events), reads the dialog's state back, compares the X window's
-// pixels with the window's own, shares clipboard text with another X client both ways, and
-// closes the dialog the way a window manager does. Skipped where Xvfb or XTest is missing.
+// edit through XTest (real X events), reads the dialog's state back, compares an xwd screenshot
+// of the X window with the window's own PNG, shares clipboard text with another X client both
+// ways, and closes the dialog the way a window manager does. Skipped where Xvfb, xwd or XTest is
+// missing.
 #include <windows.h>
 #include <winport_user.h>
 #include <zeftest/canvas.h>
@@ -27,6 +28,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -154,6 +157,92 @@ void Type(Display* d, const char* text) {
     XFlush(d);
 }
 
+// Runs a program to its end; true when it exited with 0.
+bool Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The XWD file's layout (X11/XWDFile.h, whose Xmd.h types clash with the layer's): a header of
+// 25 CARD32 fields and the window's name, colour entries of 12 bytes, then the pixel rows.
+constexpr size_t kXwdHeader = 100, kXwdColour = 12;
+constexpr uint32_t kXwdVersion = 7;
+
+// The pixels of an XWD file (true colour, 24 or 32 bits a pixel, as Xvfb's screen gives) as
+// 0x00RRGGBB rows; false for a file this reader does not take.
+bool ReadXwd(const std::string& file, int* width, int* height, std::vector<uint32_t>* pixels) {
+    std::vector<unsigned char> bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        unsigned char chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
+    if (bytes.size() < kXwdHeader) return false;
+    // The header: CARD32 fields, most significant byte first.
+    auto field = [&](size_t i) {
+        const unsigned char* p = &bytes[4 * i];
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    };
+    const uint32_t headerSize = field(0), version = field(1), format = field(2), w = field(4), h = field(5);
+    const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
+    const uint32_t masks[3] = {field(14), field(15), field(16)}, colours = field(19);
+    if (version != kXwdVersion || format != ZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32) || w > 10000 || h > 10000)
+        return false;
+    const uint64_t start = uint64_t{headerSize} + uint64_t{colours} * kXwdColour;
+    if (bytesPerLine < w * (bitsPerPixel / 8) || start + uint64_t{bytesPerLine} * h > bytes.size()) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    pixels->assign(static_cast<size_t>(w) * h, 0);
+    const unsigned size = bitsPerPixel / 8;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const unsigned char* p = &bytes[static_cast<size_t>(start + uint64_t{y} * bytesPerLine + x * size)];
+            uint32_t v = 0;
+            for (unsigned k = 0; k < size; ++k) v |= static_cast<uint32_t>(p[byteOrder == LSBFirst ? k : size - 1 - k]) << (8 * k);
+            uint32_t rgb = 0;
+            for (uint32_t mask : masks) {
+                uint32_t part = mask ? (v & mask) / (mask & -mask) : 0;  // the channel, shifted down
+                rgb = rgb << 8 | (part & 0xFF);
+            }
+            (*pixels)[static_cast<size_t>(y) * w + x] = rgb;
+        }
+    return true;
+}
+
+// How many pixels of an xwd screenshot of the X window differ from the window's own picture,
+// written as a PNG and read back; -1 when either could not be had.
+int ScreenshotDiffers(const std::string& xwd, const std::string& display, Window window, const std::string& screenshot,
+                      zeftest::Canvas& own, const std::string& png) {
+    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+    if (!started || !winport::WriteDCToPNG(own.dc, png.c_str()) ||
+        !Run({xwd, "-silent", "-display", display, "-id", id, "-out", screenshot}))
+        return -1;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shot;
+    GFL_BITMAP* picture = nullptr;
+    if (!ReadXwd(screenshot, &w, &h, &shot) || gflLoadBitmap(png.c_str(), &picture, nullptr, nullptr) != GFL_NO_ERROR) return -1;
+    int differing = -1;
+    if (picture->Width == w && picture->Height == h && picture->ComponentsPerPixel >= 3) {
+        differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = picture->Data + static_cast<size_t>(y) * picture->BytesPerLine + x * picture->BytesPerPixel;
+                uint32_t rgb = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+                differing += rgb != shot[static_cast<size_t>(y) * w + x];
+            }
+    }
+    gflFreeBitmap(picture);
+    return differing;
+}
+
 std::vector<std::string> commands;
 
 INT_PTR CALLBACK Dialog(HWND dialog, UINT message, WPARAM wp, LPARAM) {
@@ -252,6 +341,8 @@ std::string ClipboardOfDisplay(Display* d) {
 TEST(Presenter, DialogOnARealXServer) {
     std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
+    std::string xwd = FindProgram("xwd");
+    if (xwd.empty()) GTEST_SKIP() << "xwd (x11-apps) is not installed: the presenter's screen is not checked";
     VirtualServer server(xvfb);
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     XInitThreads();  // the other clipboard client below runs in a thread of its own
@@ -286,35 +377,24 @@ TEST(Presenter, DialogOnARealXServer) {
         return std::strcmp(text, "Hi, all 42!") == 0;
     })) << "the edit holds \"" << text << "\"";
 
-    // What the display shows is the window's own picture (once the presenter has put the last
-    // changes there).
+    // What the display shows (an xwd screenshot of the X window) is the window's own picture as
+    // a PNG (once the presenter has put the last changes there).
     RECT r;
     GetWindowRect(dialog, &r);
     int w = r.right - r.left, h = r.bottom - r.top;
-    zeftest::Canvas own(w, h), screen(w, h);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string png = folder + "/presenter_own.png", screenshot = folder + "/presenter_screen.xwd";
+    zeftest::Canvas own(w, h);
     int differing = -1;
     PumpUntil([&] {
         HDC dc = GetWindowDC(dialog);
         BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
         ReleaseDC(dialog, dc);
-        XImage* image = XGetImage(d, shown, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (!image) return false;
-        differing = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                unsigned long p = XGetPixel(image, x, y);
-                COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                SetPixel(screen.dc, x, y, c);
-                differing += c != own.At(x, y);
-            }
-        XDestroyImage(image);
+        differing = ScreenshotDiffers(xwd, server.display(), shown, screenshot, own, png);
         return differing == 0;
     });
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
-    winport::WriteDCToPNG(screen.dc, (folder + "/presenter_screen.png").c_str());
-    winport::WriteDCToPNG(own.dc, (folder + "/presenter_own.png").c_str());
-    EXPECT_EQ(differing, 0) << "of " << w * h << " pixels; see presenter_screen.png and presenter_own.png in " << folder;
+    EXPECT_EQ(differing, 0) << "of " << w * h << " pixels; see " << screenshot << " and " << png;
 
     // Clipboard text goes both ways, with the line ends of each side.
     const char* ours = "from the layer\r\nsecond line";
