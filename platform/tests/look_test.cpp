@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -350,6 +351,17 @@ HMENU PlannerMenu() {
     return bar;
 }
 
+// The planner's frame window with its menu bar, shown at 40, 30.
+HWND ShowPlanner(const char* className, WNDPROC proc, int width, int height) {
+    zeftest::RegisterWindowClass(className, proc);
+    HWND frame = CreateWindowExA(0, className, "Zone planner", WS_OVERLAPPEDWINDOW, 40, 30, width, height, nullptr,
+                                 PlannerMenu(), nullptr, nullptr);
+    if (!frame) return nullptr;
+    ShowWindow(frame, SW_SHOW);
+    winport::user32::ProcessMessages();
+    return frame;
+}
+
 std::vector<std::string> plannerHeard;
 
 // Owner-drawn items show their item data as a colour swatch with its name.
@@ -407,12 +419,8 @@ UINT PictureOfOpenMenu(HMENU menu, HWND owner, int, int, void* context) {
 // (checks, accelerator texts, a grey item, a submenu arrow, separators, an owner-drawn item and
 // the highlighted item), kept as a picture; the chosen command reaches the window.
 TEST(ClassicLook, MenuBarAndOpenPopupMenu) {
-    zeftest::RegisterWindowClass("LookPlanner", Planner);
-    HWND frame = CreateWindowExA(0, "LookPlanner", "Zone planner", WS_OVERLAPPEDWINDOW, 40, 30, 360, 240, nullptr,
-                                 PlannerMenu(), nullptr, nullptr);
+    HWND frame = ShowPlanner("LookPlanner", Planner, 360, 240);
     ASSERT_TRUE(frame);
-    ShowWindow(frame, SW_SHOW);
-    winport::user32::ProcessMessages();
     RECT window;
     GetWindowRect(frame, &window);
     const int frameWidth = GetSystemMetrics(SM_CXFRAME);
@@ -459,6 +467,170 @@ TEST(ClassicLook, MessageBoxAsksItsQuestion) {
     EXPECT_EQ(MessageBoxA(nullptr, "The room has no supply device.\nPlace one now?", "Zone planner", MB_YESNO | MB_ICONQUESTION),
               IDNO);
     winport::SetMessageBoxHook(old, nullptr);
+}
+
+// A pressed push button, a button showing its bitmap, the simple combo box's edit above its list,
+// and a drop-down list open below its combo box as a popup window, kept as a picture.
+TEST(ClassicLook, PressedButtonBitmapAndOpenComboList) {
+    HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_LOOK_STATES), nullptr, Quiet, 0);
+    ASSERT_TRUE(dialog);
+    SetWindowPos(dialog, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AddTexts(dialog, IDC_STATES_SIMPLE, CB_ADDSTRING, {"Round", "Square", "Slot"});
+    Send(dialog, IDC_STATES_SIMPLE, CB_SETCURSEL, 1, 0);
+    AddTexts(dialog, IDC_STATES_DROPPED, CB_ADDSTRING, {"Ceiling", "Wall", "Floor"});
+    Send(dialog, IDC_STATES_DROPPED, CB_SETCURSEL, 1, 0);
+    // A bitmap of a blue frame around a red cross on white.
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 24, 16);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT whole{0, 0, 24, 16};
+    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FrameRect(dc, &whole, blue);
+    DeleteObject(blue);
+    HPEN red = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, red);
+    MoveToEx(dc, 3, 3, nullptr);
+    LineTo(dc, 21, 13);
+    MoveToEx(dc, 21, 3, nullptr);
+    LineTo(dc, 3, 13);
+    SelectObject(dc, oldPen);
+    DeleteObject(red);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    Send(dialog, IDC_STATES_BITMAP, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    Send(dialog, IDC_STATES_PRESSED, BM_SETSTATE, TRUE, 0);
+    ShowWindow(dialog, SW_SHOW);
+    HWND combo = GetDlgItem(dialog, IDC_STATES_DROPPED);
+    Send(dialog, IDC_STATES_DROPPED, CB_SHOWDROPDOWN, TRUE, 0);
+    winport::user32::ProcessMessages();
+
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    EXPECT_EQ(info.stateButton, static_cast<DWORD>(STATE_SYSTEM_PRESSED));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    EXPECT_TRUE(GetWindowLongA(info.hwndList, GWL_STYLE) & WS_POPUP);
+    RECT field, list;
+    GetWindowRect(combo, &field);
+    GetWindowRect(info.hwndList, &list);
+    EXPECT_EQ(list.left, field.left);
+    EXPECT_EQ(list.top, field.bottom);
+    // The pressed button (which has the focus) is flat: in its black frame a shadow line all round.
+    Shot pressed(GetDlgItem(dialog, IDC_STATES_PRESSED));
+    EXPECT_EQ(pressed.At(0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(pressed.At(1, 1), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(pressed.At(pressed.canvas.w - 2, pressed.canvas.h - 2), GetSysColor(COLOR_3DSHADOW));
+    ExpectScreenPicture({dialog, info.hwndList}, "look_states");
+
+    Send(dialog, IDC_STATES_DROPPED, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+    zeftest::DestroyAndSettle(dialog);
+    DeleteObject(bitmap);
+}
+
+// The window menu: what opened it and where, the state of its items, the command chosen.
+struct WindowMenuShow {
+    HWND frame = nullptr;
+    HMENU menu = nullptr;
+    POINT at{};
+    std::string greyed;  // the items shown grey
+    UINT answer = 0;
+    bool picture = false;
+};
+
+UINT AnswerWindowMenu(HMENU menu, HWND owner, int x, int y, void* context) {
+    auto* show = static_cast<WindowMenuShow*>(context);
+    show->menu = menu;
+    show->at = POINT{x, y};
+    show->greyed.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[32] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (!text[0] || !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED)) continue;
+        std::string label = text;
+        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+        show->greyed += (show->greyed.empty() ? "" : ", ") + label;
+    }
+    EXPECT_EQ(owner, show->frame);
+    if (show->picture) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        EXPECT_TRUE(popup);
+        if (popup) ExpectScreenPicture({show->frame, popup}, "look_window_menu");
+    }
+    return show->answer;
+}
+
+std::vector<std::string> windowMenuHeard;
+
+LRESULT CALLBACK HearsWindowMenu(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITMENUPOPUP && HIWORD(lp)) windowMenuHeard.push_back("init window menu");
+    if (m == WM_SYSCOMMAND && (wp & 0xFFF0) != SC_KEYMENU) windowMenuHeard.push_back("command " + std::to_string(wp & 0xFFF0));
+    if (m == WM_COMMAND) windowMenuHeard.push_back("menu bar " + std::to_string(LOWORD(wp)));
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A press on the caption's icon opens the window menu below the caption with the items the window
+// allows (grey: Restore until maximised, then Move, Size and Maximize); the item chosen is its
+// command. Alt with space opens it too, Alt with a letter the menu-bar item of that mnemonic; a
+// double click on the caption maximises or restores, one on the icon closes the window.
+TEST(ClassicLook, WindowMenuFromTheIconAndTheKeyboard) {
+    HWND frame = ShowPlanner("LookWindowMenu", HearsWindowMenu, 260, 150);
+    ASSERT_TRUE(frame);
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int frameWidth = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    POINT icon{window.left + frameWidth + 8, window.top + frameWidth + caption / 2};
+    ASSERT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(icon.x, icon.y)), HTSYSMENU);
+
+    WindowMenuShow show;
+    show.frame = frame;
+    show.picture = true;
+    show.answer = SC_MAXIMIZE;
+    winport::user32::SetPopupMenuHook(AnswerWindowMenu, &show);
+    windowMenuHeard.clear();
+    SendMessageA(frame, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(icon.x, icon.y));
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(show.menu, GetSystemMenu(frame, FALSE));
+    EXPECT_EQ(show.at.x, window.left + frameWidth);
+    EXPECT_EQ(show.at.y, window.top + frameWidth + caption);
+    EXPECT_EQ(show.greyed, "Restore");
+    EXPECT_TRUE(IsZoomed(frame));
+    EXPECT_EQ(windowMenuHeard, (std::vector<std::string>{"init window menu", "command " + std::to_string(SC_MAXIMIZE)}));
+
+    // Alt+Space: the maximised window's menu, restored by it.
+    show.picture = false;
+    show.answer = SC_RESTORE;
+    show.menu = nullptr;
+    SendMessageA(frame, WM_SYSCHAR, ' ', 1 << 29);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(show.menu, GetSystemMenu(frame, FALSE));
+    EXPECT_EQ(show.greyed, "Move, Size, Maximize");
+    EXPECT_FALSE(IsZoomed(frame));
+
+    // Alt+F: the File menu; a grey choice is no command.
+    show.answer = kNew;
+    windowMenuHeard.clear();
+    SendMessageA(frame, WM_SYSCHAR, 'f', 1 << 29);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(GetMenuItemID(show.menu, 0), static_cast<UINT>(kNew));
+    EXPECT_EQ(windowMenuHeard, (std::vector<std::string>{"menu bar " + std::to_string(kNew)}));
+    show.menu = nullptr;
+    SendMessageA(frame, WM_SYSCHAR, 'h', 1 << 29);  // "&Help" is grey: nothing opens
+    SendMessageA(frame, WM_SYSCHAR, 'f', 0);         // no Alt: nothing opens
+    EXPECT_EQ(show.menu, nullptr);
+    winport::user32::SetPopupMenuHook(nullptr, nullptr);
+
+    POINT middle{(window.left + window.right) / 2, icon.y};
+    SendMessageA(frame, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(middle.x, middle.y));
+    EXPECT_TRUE(IsZoomed(frame));
+    SendMessageA(frame, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(middle.x, middle.y));
+    EXPECT_FALSE(IsZoomed(frame));
+    SendMessageA(frame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(icon.x, icon.y));
+    EXPECT_FALSE(IsWindow(frame));
+    zeftest::DestroyAndSettle(frame);
 }
 
 // ---- clipping ----------------------------------------------------------------------------------

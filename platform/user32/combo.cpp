@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kListId = 1000;
 constexpr int kEditId = 1001;
-constexpr int kButtonWidth = 16;
 
 struct ComboData : ControlData {
     HWND list = nullptr;
@@ -82,6 +81,14 @@ void Drop(Window* w, ComboData* d, bool open, bool accept) {
     if (Find(self)) NotifyParent(w, CBN_CLOSEUP);
 }
 
+// Where the edit child sits: inside the sunken edge of the selection field, left of the drop
+// button (the rcItem of GetComboBoxInfo).
+RECT EditPlace(Window* w, ComboData* d) {
+    int width = ClientWidth(w);
+    int right = Kind(w) == CBS_SIMPLE ? width - 3 : width - GetSystemMetrics(SM_CXVSCROLL) - 3;
+    return RECT{3, 3, std::max(3, right), std::max(3, d->fieldHeight - 3)};
+}
+
 // Moves the selection by a person's key; true when it changed.
 bool Step(Window* w, ComboData* d, int delta, bool toEnd) {
     int count = static_cast<int>(ToList(d, LB_GETCOUNT, 0, 0));
@@ -117,8 +124,9 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         int width = w->rect.right - w->rect.left;
         int height = w->rect.bottom - w->rect.top;
-        DWORD listStyle = WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-        listStyle |= kind == CBS_SIMPLE ? WS_CHILD : WS_POPUP;
+        // The dropped list has a thin black border, the simple form's list a sunken edge.
+        DWORD listStyle = WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        listStyle |= kind == CBS_SIMPLE ? WS_CHILD : WS_POPUP | WS_BORDER;
         if (w->style & CBS_SORT) listStyle |= LBS_SORT;
         if (w->style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
         if (w->style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
@@ -133,7 +141,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             w->normalRect = w->rect;
             RecalcClient(w);
         }
-        DWORD listExStyle = kind == CBS_SIMPLE ? 0 : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+        DWORD listExStyle = kind == CBS_SIMPLE ? WS_EX_CLIENTEDGE : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
         HMENU listId = kind == CBS_SIMPLE ? reinterpret_cast<HMENU>(static_cast<uintptr_t>(kListId)) : nullptr;
         d->list = CreateWindowExA(listExStyle, "ComboLBox", "", listStyle, 0, d->fieldHeight, width, d->droppedHeight, window,
                                   listId, w->instance, window);
@@ -143,9 +151,10 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
             if (w->style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
             if (w->style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
-            int editWidth = width - (kind == CBS_DROPDOWN ? kButtonWidth : 0);
-            d->edit = CreateWindowExA(0, "Edit", "", editStyle, 0, 0, std::max(0, editWidth), d->fieldHeight, window,
-                                      reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)), w->instance, nullptr);
+            RECT place = EditPlace(w, d);
+            d->edit = CreateWindowExA(0, "Edit", "", editStyle, place.left, place.top, place.right - place.left,
+                                      place.bottom - place.top, window, reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)),
+                                      w->instance, nullptr);
             if (!d->edit) return -1;
         }
         return 0;
@@ -353,7 +362,12 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
         HBRUSH background = d->edit ? nullptr : AskColours(w, WM_CTLCOLORLISTBOX, dc);
-        if (Find(window) && Kind(w) != CBS_SIMPLE) {
+        if (Find(window) && Kind(w) == CBS_SIMPLE) {
+            // The edit's sunken field above the list.
+            RECT field{0, 0, ClientWidth(w), std::min(ClientHeight(w), d->fieldHeight)};
+            FillRect(dc, &field, GetSysColorBrush((w->style & WS_DISABLED) ? COLOR_3DFACE : COLOR_WINDOW));
+            DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
+        } else if (Find(window)) {
             char text[256] = "";
             if (!d->edit) ComboProc(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
             DrawComboField(w, dc, text, !d->edit && GetFocus() == window, d->dropped, !d->edit, background);
@@ -361,6 +375,15 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (Find(window)) EndPaint(window, &ps);
         return 0;
     }
+    case WM_SIZE:
+        // The edit (and the simple form's list) follow the width.
+        if (d->edit) {
+            RECT place = EditPlace(w, d);
+            MoveWindow(d->edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+        }
+        if (d->list && Kind(w) == CBS_SIMPLE)
+            MoveWindow(d->list, 0, d->fieldHeight, ClientWidth(w), std::max(0, ClientHeight(w) - d->fieldHeight), TRUE);
+        return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }

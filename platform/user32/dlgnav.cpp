@@ -4,7 +4,6 @@
 #include "user32/user32_internal.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace winport {
 namespace user32 {
@@ -38,23 +37,15 @@ HWND MnemonicTarget(Window* dialog, char c) {
         Window* w = Find(all[i]);
         if (!w || !Usable(w) || (IsClass(w, "Static") && (w->style & SS_NOPREFIX))) continue;
         if (!IsClass(w, "Static") && !IsClass(w, "Button")) continue;
-        const std::string& t = w->text;
-        for (size_t k = 0; k + 1 < t.size(); ++k) {
-            if (t[k] != '&') continue;
-            if (t[k + 1] == '&') {
-                ++k;
-                continue;
+        if (!HasMnemonic(w->text, c)) continue;
+        if (IsClass(w, "Static")) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                Window* n = Find(all[j]);
+                if (n && Usable(n) && (n->style & WS_TABSTOP)) return all[j];
             }
-            if (std::tolower(static_cast<unsigned char>(t[k + 1])) != std::tolower(static_cast<unsigned char>(c))) break;
-            if (IsClass(w, "Static")) {
-                for (size_t j = i + 1; j < all.size(); ++j) {
-                    Window* n = Find(all[j]);
-                    if (n && Usable(n) && (n->style & WS_TABSTOP)) return all[j];
-                }
-                return nullptr;
-            }
-            return all[i];
+            return nullptr;
         }
+        return all[i];
     }
     return nullptr;
 }

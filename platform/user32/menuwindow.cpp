@@ -392,7 +392,19 @@ void Key(Tracking& t, WPARAM key) {
             CloseFrom(t, level);
         }
         break;
-    default: break;
+    default: {
+        // A letter or digit chooses the item with that mnemonic.
+        PopupData* d = PopupOf(w);
+        std::vector<MenuItem>* items = MenuItems(d->menu);
+        bool character = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        for (size_t i = 0; character && items && i < items->size(); ++i)
+            if (Choosable((*items)[i]) && HasMnemonic((*items)[i].text, static_cast<char>(key))) {
+                SetHot(w, static_cast<int>(i));
+                Choose(t, level);
+                break;
+            }
+        break;
+    }
     }
 }
 
@@ -442,22 +454,25 @@ UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
     return command;
 }
 
-void TrackMenuBar(Window* w, POINT screen) {
-    if (!w->menu) return;
+namespace {
+
+// The rectangles of the menu-bar items (window coordinates).
+std::vector<RECT> BarItemRects(Window* w) {
+    HDC dc = GetWindowDC(w->handle);
+    std::vector<RECT> rects = MenuBarItemRects(w, dc, MenuBarRect(w));
+    ReleaseDC(w->handle, dc);
+    return rects;
+}
+
+// Opens the menu of the menu-bar item at `index` below it (or sends the item's command).
+void TrackMenuBarItem(Window* w, int index) {
     HWND self = w->handle;
     HMENU bar = w->menu;
     RECT window;
     GetWindowRect(self, &window);
-    RECT barRect = MenuBarRect(w);
-    HDC dc = GetWindowDC(self);
-    std::vector<RECT> rects = MenuBarItemRects(w, dc, barRect);
-    ReleaseDC(self, dc);
-    POINT p{screen.x - window.left, screen.y - window.top};
-    int index = -1;
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (PtInRect(&rects[i], p)) index = static_cast<int>(i);
+    std::vector<RECT> rects = BarItemRects(w);
     std::vector<MenuItem>* items = MenuItems(bar);
-    if (index < 0 || !items || static_cast<size_t>(index) >= items->size()) return;
+    if (index < 0 || !items || static_cast<size_t>(index) >= std::min(items->size(), rects.size())) return;
     MenuItem item = (*items)[static_cast<size_t>(index)];
     if (!Choosable(item)) return;
     Send(self, WM_ENTERMENULOOP, FALSE, 0);
@@ -472,6 +487,61 @@ void TrackMenuBar(Window* w, POINT screen) {
     }
     if (Find(self)) Send(self, WM_EXITMENULOOP, FALSE, 0);
     if (command && Find(self)) PostMessageA(self, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+}  // namespace
+
+void TrackMenuBar(Window* w, POINT screen) {
+    if (!w->menu) return;
+    RECT window;
+    GetWindowRect(w->handle, &window);
+    std::vector<RECT> rects = BarItemRects(w);
+    POINT p{screen.x - window.left, screen.y - window.top};
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (PtInRect(&rects[i], p)) {
+            TrackMenuBarItem(w, static_cast<int>(i));
+            return;
+        }
+}
+
+void TrackMenuKey(Window* w, char key) {
+    if (key == ' ') {
+        if (w->style & WS_SYSMENU) TrackSystemMenu(w, WindowMenuPlace(w));
+        return;
+    }
+    std::vector<MenuItem>* items = (w->style & WS_CHILD) || !w->menu ? nullptr : MenuItems(w->menu);
+    if (!items) return;
+    for (size_t i = 0; i < items->size(); ++i)
+        if (Choosable((*items)[i]) && HasMnemonic((*items)[i].text, key)) {
+            TrackMenuBarItem(w, static_cast<int>(i));
+            return;
+        }
+}
+
+void TrackSystemMenu(Window* w, POINT screen) {
+    HWND self = w->handle;
+    HMENU menu = GetSystemMenu(self, FALSE);
+    if (!menu) return;
+    // The items a window's styles and state allow.
+    bool minimized = (w->style & WS_MINIMIZE) != 0, maximized = (w->style & WS_MAXIMIZE) != 0;
+    struct State {
+        UINT command;
+        bool enabled;
+    } const states[] = {
+        {SC_RESTORE, minimized || maximized},
+        {SC_MOVE, !maximized},
+        {SC_SIZE, (w->style & WS_THICKFRAME) && !minimized && !maximized},
+        {SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !minimized},
+        {SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !maximized},
+    };
+    for (const State& s : states) EnableMenuItem(menu, s.command, MF_BYCOMMAND | (s.enabled ? MF_ENABLED : MF_GRAYED));
+    Send(self, WM_ENTERMENULOOP, FALSE, 0);
+    if (Find(self)) Send(self, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    if (Find(self)) Send(self, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    UINT command = Find(self) ? TrackMenu(menu, 0, screen.x, screen.y, self) : 0;
+    if (command && (GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED))) command = 0;
+    if (Find(self)) Send(self, WM_EXITMENULOOP, FALSE, 0);
+    if (command && Find(self)) PostMessageA(self, WM_SYSCOMMAND, command, MAKELPARAM(screen.x, screen.y));
 }
 
 int OpenMenuBarItem(Window* w) { return w->handle == openBar ? openItem : -1; }

@@ -187,6 +187,7 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
     case WM_NCHITTEST: return NonClientHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: DefaultNonClientPaint(w); return 0;
     case WM_NCLBUTTONDOWN: NonClientButtonDown(w, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_NCLBUTTONDBLCLK: NonClientDoubleClick(w, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
@@ -264,6 +265,10 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
             Send(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
+    case WM_SYSCHAR:
+        // A character typed with Alt down works the menus of the top-level window.
+        if (lParam & (1 << 29)) Send(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: Send(window, WM_CLOSE, 0, 0); break;
@@ -271,6 +276,7 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
         case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
         case SC_MOUSEMENU: TrackMenuBar(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
+        case SC_KEYMENU: TrackMenuKey(w, static_cast<char>(lParam)); break;
         default: break;
         }
         return 0;

@@ -297,7 +297,7 @@ LRESULT NonClientHitTest(Window* w, POINT screen) {
 }
 
 // A press on a caption button gives its command at once (there is no press-and-release
-// tracking); a press on the menu bar opens the menu there.
+// tracking); a press on the menu bar opens the menu there, one on the icon the window menu.
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
     HWND self = w->handle;
     switch (hit) {
@@ -310,8 +310,25 @@ void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
             Send(self, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, MAKELPARAM(screen.x, screen.y));
         break;
     case HTMENU: Send(self, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, MAKELPARAM(screen.x, screen.y)); break;
+    case HTSYSMENU: TrackSystemMenu(w, WindowMenuPlace(w)); break;
     default: break;
     }
+}
+
+void NonClientDoubleClick(Window* w, WPARAM hit, POINT screen) {
+    LPARAM at = MAKELPARAM(screen.x, screen.y);
+    if (hit == HTSYSMENU) {
+        Send(w->handle, WM_SYSCOMMAND, SC_CLOSE, at);
+    } else if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX)) {
+        Send(w->handle, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, at);
+    }
+}
+
+POINT WindowMenuPlace(Window* w) {
+    RECT window;
+    GetWindowRect(w->handle, &window);
+    Layout l = LayoutOf(w);
+    return POINT{window.left + l.caption.left, window.top + (Empty(l.caption) ? 0 : l.caption.bottom + 1)};
 }
 
 }  // namespace user32

@@ -1,7 +1,9 @@
 // Text helpers the windowing files share: copying into callers' buffers, names compared without
-// regard to case, numbered names, and the conversion between ANSI texts and 16-bit characters.
+// regard to case, numbered names, mnemonics, and the conversion between ANSI texts and 16-bit
+// characters.
 #include "user32/user32_internal.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace winport {
@@ -28,6 +30,18 @@ std::string UpperName(const std::string& s) {
     std::string out = s;
     for (char& c : out) c = Upper(c);
     return out;
+}
+
+bool HasMnemonic(const std::string& text, char c) {
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        if (text[k] != '&') continue;
+        if (text[k + 1] == '&') {
+            ++k;
+            continue;
+        }
+        return std::tolower(static_cast<unsigned char>(text[k + 1])) == std::tolower(static_cast<unsigned char>(c));
+    }
+    return false;
 }
 
 std::string NameOf(LPCSTR nameOrAtom) {

@@ -239,6 +239,11 @@ void RedrawFrame(Window* w);
 LRESULT NonClientHitTest(Window* w, POINT screen);
 // WM_NCLBUTTONDOWN: caption buttons give their system command; the menu bar opens its menu.
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen);
+// A double click on the window menu's icon closes the window, one on the caption maximises or
+// restores it.
+void NonClientDoubleClick(Window* w, WPARAM hit, POINT screen);
+// Where the window menu opens: below the caption's left end (screen coordinates).
+POINT WindowMenuPlace(Window* w);
 // Where the menu bar lies, in window coordinates (empty without one).
 RECT MenuBarRect(Window* w);
 // The menu bar of a top-level window drawn into `bar` (window coordinates of its window DC).
@@ -401,6 +406,12 @@ void RegisterMenuClass();
 UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 // Opens the menu-bar item under a screen point (WM_SYSCOMMAND SC_MOUSEMENU).
 void TrackMenuBar(Window* w, POINT screen);
+// Opens the window menu (GetSystemMenu) at a screen point, its items enabled as the window's
+// styles and state allow; the command chosen is posted as WM_SYSCOMMAND.
+void TrackSystemMenu(Window* w, POINT screen);
+// Alt with a key (WM_SYSCOMMAND SC_KEYMENU): space opens the window menu, a letter the menu-bar
+// item with that mnemonic.
+void TrackMenuKey(Window* w, char key);
 
 // ---- resources -------------------------------------------------------------------------------
 // A standard icon (IDI_ number) in the classic style, 32 x 32 (stdicons.cpp).
@@ -425,6 +436,8 @@ int CopyText(const std::string& text, LPSTR buffer, int size);
 // Compares without regard to case (ASCII letters).
 bool SameName(const std::string& a, const std::string& b);
 std::string UpperName(const std::string& s);
+// Whether the text's mnemonic (the character after its first single '&') is c, in either case.
+bool HasMnemonic(const std::string& text, char c);
 // A class, resource or template name: the text, or "#n" for a number.
 std::string NameOf(LPCSTR nameOrAtom);
 
