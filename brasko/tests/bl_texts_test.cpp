@@ -146,8 +146,9 @@ TEST_F(BlDeviceModel, SizesOfTheCatalogue) {
   const Case cases[] = {
       {"ASD", "TSD-300", 0, 300, 300, 15, 0, 1},         // type 103: s3, s3, s5
       {"ASD", "TSD-300", 12000000, 15, 300, 300, 1, 1},  // turned in a wall group
-      {"ASD", "TDL-200", 0, 550, 900, 10, 0, 1},         // type 105, z 0 raised to 10
-      {"ASD", "TWG-300x100", 0, 45, 325, 10, 0, 1},      // type 109
+      {"ASD", "TDL-200", 0, 260, 550, 900, 0, 1},        // type 120: s4, s3, s2, a standing box
+      {"ASD", "TDL-200", 12000000, 260, 550, 900, 0, 1}, // never turned from type 120 on
+      {"ASD", "TWG-300x100", 0, 45, 325, 10, 0, 1},      // type 109, z 0 raised to 10
       {"AED", "TEV-100", 0, 145, 145, 40, 0, 2},         // type 112, a round body
   };
   for (const Case& c : cases) {
