@@ -34,6 +34,8 @@ TEST_F(ModelRooms, ViewsOfAMixingOffice) {
       {0, 5, DR_HDC, "views_model_office_plan"},          // bubbles in plan
       {0, 4, DR_HDC, "views_model_office_section"},       // bubbles in section, looking north
       {-1, 8, DR_HDC, "views_model_office_3d"},           // devices with their throw arrows
+      {0, 7, DR_HDC, "views_model_office_3d_bubbles"},    // bubbles level with the diffusers
+      {-1, 7, DR_ACTIVE2D, "views_model_office_3d_hidden"},  // hidden lines in 3D
       {0, 5, DR_ACTIVE2D, "views_model_office_hidden"},   // hidden lines, hatched faces
   };
   for (const Row& row : rows) {
@@ -52,6 +54,7 @@ TEST_F(ModelRooms, ViewsOfADisplacementClassroom) {
   } const rows[] = {
       {0, 5, "views_model_classroom_plan"},
       {0, 1, "views_model_classroom_section"},  // looking west: the temperature scale above the room
+      {0, 7, "views_model_classroom_3d"},       // the unit standing at the wall, its bubble before it
   };
   for (const Row& row : rows) {
     zeftest::Canvas canvas(kWidth, kHeight);

@@ -40,17 +40,28 @@ Strings NonRulerTexts(const Recording& r) {
   return out;
 }
 
-// The room's outline: the black closed polyline of five points (its left, top, right, bottom).
-RECT Outline(const Recording& r) {
+// The box around a shape's points (left, top, right, bottom).
+RECT BoxOf(const objectstest::Shape& s) {
+  RECT box{s.points[0].x, s.points[0].y, s.points[0].x, s.points[0].y};
+  for (const POINT& p : s.points) {
+    box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
+    box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
+  }
+  return box;
+}
+
+// The boxes of the black closed polylines of five points, in drawing order.
+std::vector<RECT> Outlines(const Recording& r) {
+  std::vector<RECT> out;
   for (const auto& s : r.LinesOf(PS_SOLID, 0))
-    if (s.points.size() == 5) {
-      RECT box{s.points[0].x, s.points[0].y, s.points[0].x, s.points[0].y};
-      for (const POINT& p : s.points) {
-        box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
-        box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
-      }
-      return box;
-    }
+    if (s.points.size() == 5) out.push_back(BoxOf(s));
+  return out;
+}
+
+// The room's outline: the black closed polyline of five points.
+RECT Outline(const Recording& r) {
+  const std::vector<RECT> outlines = Outlines(r);
+  if (!outlines.empty()) return outlines[0];
   ADD_FAILURE() << "no outline";
   return RECT{};
 }
@@ -93,7 +104,8 @@ TEST(ViewsObjectsDraw, HeadHeightLineInSideViewsOfHighRooms) {
     int view;
     size_t lines;
   };
-  const Row rows[] = {{3, kFront, 1}, {3, 1, 1}, {3, 7, 1}, {1.8, kFront, 0}, {3, kPlan, 0}};
+  // In 3D along both back walls.
+  const Row rows[] = {{3, kFront, 1}, {3, 1, 1}, {3, 7, 2}, {3, 8, 2}, {1.8, kFront, 0}, {1.8, 7, 0}, {3, kPlan, 0}};
   for (const Row& row : rows) {
     RoomScene scene(6, 4, row.h);
     const Recording r = DrawRoom(scene, row.view);
@@ -106,6 +118,35 @@ TEST(ViewsObjectsDraw, HeadHeightLineInSideViewsOfHighRooms) {
     EXPECT_EQ(std::min(p.front().x, p.back().x), outline.left);
     EXPECT_EQ(std::max(p.front().x, p.back().x), outline.right);
     EXPECT_NEAR(p[0].y, outline.bottom - (outline.bottom - outline.top) * 0.6, 1);
+  }
+}
+
+// A 3D view shows the floor and the two walls the view looks towards, the floor's near edges
+// and a back wall's near edge with rulers, and both split lines on the floor.
+TEST(ViewsObjectsDraw, TheRoomIn3D) {
+  struct Row {
+    int view;
+    UINT heightAlign;  // the height ruler's labels: left of its edge or right of it
+  };
+  for (const Row row : {Row{7, TA_RIGHT | TA_BASELINE}, Row{8, TA_LEFT | TA_BASELINE}}) {
+    SCOPED_TRACE(row.view);
+    RoomScene scene(6, 4, 3);
+    scene.room()->SplitX = scene.room()->SplitY = 1;
+    const Recording r = DrawRoom(scene, row.view);
+    EXPECT_EQ(r.Strings(), (Strings{"1", "2", "3", "4", "5", "6m", "0", "1", "2", "3", "4m", "1", "2", "3m"}));
+    ASSERT_EQ(r.texts.size(), 14u);
+    for (size_t k = 11; k < 14; ++k) EXPECT_EQ(r.texts[k].align, row.heightAlign) << k;
+    EXPECT_EQ(r.LinesOf(PS_DASH, kGrey).size(), 2u);
+    // Three outlines: the two walls, rising above the floor from its back edges, then the floor.
+    const std::vector<RECT> outlines = Outlines(r);
+    ASSERT_EQ(outlines.size(), 3u);
+    const RECT floor = outlines[2];
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_LT(outlines[k].top, floor.top) << k;
+      EXPECT_LT(outlines[k].bottom, floor.bottom) << k;
+    }
+    // The ruler labels lie outside the floor, under its near edges.
+    for (size_t k = 0; k < 11; ++k) EXPECT_GT(r.texts[k].y, floor.top) << k;
   }
 }
 
@@ -248,6 +289,52 @@ TEST(ViewsObjectsDraw, DeviceModelShapes) {
     device->Size[0] = row.x, device->Size[1] = row.y, device->Size[2] = row.z;
     const Recording r = DrawRoom(scene, kPlan);
     EXPECT_EQ(r.shapes > bare, row.drawn) << row.shape << "/" << row.turned;
+  }
+}
+
+// In a 3D view a solid shows the faces it turns to the eye: three of a box, the side and the
+// upper end of a standing round body, the side and one end of a lying one.
+TEST(ViewsObjectsDraw, SolidsIn3DShowTheirFacesTowardsTheEye) {
+  {
+    RoomScene scene(6, 4, 3);
+    ASSERT_NE(scene.Obstacle(4000, 1000, 1000, 1000, 800, 2000), nullptr);
+    const Recording r = DrawRoom(scene, 7);
+    ASSERT_EQ(r.polygons.size(), 3u);
+    for (const auto& face : r.polygons) {
+      EXPECT_EQ(face.points.size(), 4u);
+      EXPECT_EQ(face.penColour, 0xC6C3C6u);
+    }
+  }
+  struct Row {
+    int shape, turned;
+    double x, y, z;
+    size_t polygons;
+  };
+  const Row rows[] = {
+      {1, 0, 300, 200, 100, 3}, {2, 0, 300, 300, 100, 2}, {2, 1, 300, 100, 100, 2},
+      {2, 1, 100, 300, 100, 2}, {2, 1, 300, 200, 100, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.shape) + "/" + std::to_string(row.turned) + " " + std::to_string(row.y));
+    RoomScene scene(6, 4, 3);
+    DB_SupDevice* device = scene.Device("TSD-400", 3000, 2000, 1500);
+    ASSERT_NE(device, nullptr);
+    device->Kind = 1000;  // no direction symbol
+    device->ModelShape1 = row.turned;
+    device->ModelShape2 = row.shape;
+    device->Size[0] = row.x, device->Size[1] = row.y, device->Size[2] = row.z;
+    const Recording r = DrawRoom(scene, 7);
+    ASSERT_EQ(r.polygons.size(), row.polygons);
+    if (row.shape == 1) {
+      for (const auto& face : r.polygons) EXPECT_EQ(face.points.size(), 4u);
+    } else if (row.polygons == 2) {
+      // The mantle: both ends of the run of about half the 32 sides that face the eye.
+      const size_t mantle = r.polygons[0].points.size();
+      EXPECT_EQ(mantle % 2, 0u);
+      EXPECT_GE(mantle, 30u);
+      EXPECT_LE(mantle, 36u);
+      EXPECT_EQ(r.polygons[1].points.size(), 32u);
+    }
   }
 }
 

@@ -107,7 +107,10 @@ double C_BLDll2::DrawModel(PDraw* caller, HWND hwnd, HDC hdc, StorageIO* storage
 
   DB_Room* room = CurrentRoom();
   if (part == 0 && room) {
-    const DR_FACE face = draw->OppositeFace(static_cast<DR_FACE>(draw->GetFace(draw->view.viewDirection.data())));
+    // A 3D view faces no wall: it shows the bubbles as they spread in plan.
+    const DR_FACE face = BL_ObliqueView(*draw)
+                             ? DR_FACE_PZ
+                             : draw->OppositeFace(static_cast<DR_FACE>(draw->GetFace(draw->view.viewDirection.data())));
     room->MakeAllBubbles(face, room->BubbleEndVelocity);
   }
   CreateModelObjects(draw, part);

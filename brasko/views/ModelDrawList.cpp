@@ -1,6 +1,7 @@
 // The depth order of the model drawing: the drawing objects of the current room listed with their
 // coordinate systems, sizes and model parts, then painted farthest first so that nearer parts
-// cover farther ones, the room's outline and scales last.
+// cover farther ones, the room's outline and scales last (in a 3D view, the room's floor and back
+// walls first).
 #include "views/internal/BLDrawList.h"
 
 #include "Bl/internal/BLDll2.h"
@@ -118,6 +119,9 @@ BL_DrawItem* BL_DrawList::Farthest() const {
 
 void BL_DrawList::DrawInDepthOrder() {
   draw.PushCS();
+  // In a 3D view the room's floor and back walls lie behind every part.
+  const bool roomFirst = BL_ObliqueView(draw);
+  if (room_ && roomFirst) DrawRoom(room_);
   for (int run = 0; run < count_; ++run) {
     if (items_[run] == room_) continue;
     BL_DrawItem* farthest = Farthest();
@@ -130,7 +134,7 @@ void BL_DrawList::DrawInDepthOrder() {
       DrawSupplyDevice(farthest);
     farthest->drawn = 1;
   }
-  if (room_) DrawRoom(room_);
+  if (room_ && !roomFirst) DrawRoom(room_);
   draw.PopCS();
 }
 

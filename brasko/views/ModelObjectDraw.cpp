@@ -27,6 +27,7 @@ constexpr double kHeightLine = 1800;    // mm: the line at head height in side v
 // Pens and fonts of the model drawing.
 enum { kPenSplit = 8, kPenHeightLine = 13, kPenBubble2 = 11, kPenBubble2Current = 12 };
 enum { kFontRulerX = 102, kFontRulerY = 103, kFontTemperature = 104, kFontLowLabel = 105, kFontHighLabel = 106 };
+enum { kFontRightOfLine = 107 };  // left-aligned on the base line
 
 // Device model shapes and device kinds that have a symbol of their own.
 enum { kShapeCylinder = 2, kShapeHalfCylinder = 3 };
@@ -89,6 +90,10 @@ private:
 
 // Whether the drawing's brushes are made: only the GDI back end fills with them.
 bool MakesBrushes(const PDraw& draw) { return draw.drawMode == DR_HDC && draw.hdc; }
+
+// Whether solids are drawn face by face: the GDI back end would draw them flat in one plane,
+// which in a 3D view is not where the part stands.
+bool SolidsAsFaces(const PDraw& draw) { return draw.drawMode == DR_HDC && BL_ObliqueView(draw); }
 
 void Line(PDraw& draw, double x1, double y1, double x2, double y2, double z = 0) {
   const double a[3] = {x1, y1, z}, b[3] = {x2, y2, z};
@@ -184,6 +189,75 @@ void RulerLabel(char* text, size_t size, double position, bool last) {
   snprintf(text, size, "%d%s", static_cast<int>(position / 1000), last ? "m" : "");
 }
 
+void Line3(PDraw& draw, double x1, double y1, double z1, double x2, double y2, double z2) {
+  const double a[3] = {x1, y1, z1}, b[3] = {x2, y2, z2};
+  draw.DrawLine(a, b);
+}
+
+void Text3(PDraw& draw, double x, double y, double z, const char* text) {
+  const double p[3] = {x, y, z};
+  draw.DrawTextA(p, text);
+}
+
+void Outline(PDraw& draw, const double (&corners)[4][3]) { draw.DrawPolyline(4, corners, true); }
+
+// The room in a 3D view, in room coordinates (mm, the lower corner at the origin): the floor (the
+// ceiling when seen from below) and the two walls behind the room's parts, rulers along the floor's
+// two near edges and up the near edge of one back wall, the head-height line along the back walls
+// and the split lines on the floor.
+void RoomInSpace(PDraw& draw, const double size[3], DB_Room* room) {
+  const double L = size[0], W = size[1], H = size[2];
+  const Cgm_vector d = draw.view.viewDirection;
+  // The back walls are those the view looks towards; the rulers run along the other sides.
+  const double xBack = d.x < 0 ? 0 : L, xFront = L - xBack;
+  const double yBack = d.y < 0 ? 0 : W, yFront = W - yBack;
+  const double zf = d.z > 0 ? H : 0;
+  const double inX = xFront == 0 ? 1 : -1, inY = yFront == 0 ? 1 : -1, inBackX = xBack == 0 ? 1 : -1;
+
+  if (d.x != 0) Outline(draw, {{xBack, 0, 0}, {xBack, W, 0}, {xBack, W, H}, {xBack, 0, H}});
+  if (d.y != 0) Outline(draw, {{0, yBack, 0}, {L, yBack, 0}, {L, yBack, H}, {0, yBack, H}});
+  Outline(draw, {{0, 0, zf}, {L, 0, zf}, {L, W, zf}, {0, W, zf}});
+
+  const double g = (L > 20000 || W > 20000 || H > 20000) ? 5000 : 1000;
+  const double u = std::min({L, W, H}) / 30;
+  char text[64];
+  const int previousFont = draw.SetFont(kFontRulerX);
+  for (double x = g; x <= L; x += g) {
+    Line3(draw, x, yFront, zf, x, yFront + inY * u, zf);
+    RulerLabel(text, sizeof text, x, x + g > L);
+    Text3(draw, x, yFront - inY * u, zf, text);
+  }
+  Text3(draw, 0, yFront - inY * u, zf, "0");
+  // A ruler up the axis (1 y, 2 z) from the base point, its ticks towards in along x and its labels
+  // beside the line on the other side: right-aligned left of it, left-aligned right of it.
+  const auto sideRuler = [&](const Cgm_point& base, int axis, double length, double in) {
+    for (double t = g; t <= length; t += g) {
+      Cgm_point at = base;
+      at.data()[axis] = t;
+      Line3(draw, at.x, at.y, at.z, at.x + in * u, at.y, at.z);
+      const Cgm_point label(at.x - in * 0.8 * u, at.y, at.z - u / 1.5);
+      const Cgm_point onScreen = draw.view.wcsToDcs.Apply(draw.TopCS().Apply(label));
+      const Cgm_point lineOnScreen = draw.view.wcsToDcs.Apply(draw.TopCS().Apply(at));
+      draw.SetFont(onScreen.x < lineOnScreen.x ? static_cast<int>(kFontRulerY) : static_cast<int>(kFontRightOfLine));
+      RulerLabel(text, sizeof text, t, t + g > length);
+      draw.DrawTextA(label.data(), text);
+    }
+  };
+  sideRuler(Cgm_point(xFront, 0, zf), 1, W, inX);
+  sideRuler(Cgm_point(xBack, yFront, 0), 2, H, inBackX);
+
+  if (room && room->DimensionZ() > kHeightLine / 1000) {
+    draw.SetPen(kPenHeightLine);
+    if (d.x != 0) Line3(draw, xBack, 0, kHeightLine, xBack, W, kHeightLine);
+    if (d.y != 0) Line3(draw, 0, yBack, kHeightLine, L, yBack, kHeightLine);
+  }
+  draw.SetPen(kPenSplit);
+  const int n = room ? room->SplitX : 0, m = room ? room->SplitY : 0;
+  for (int k = 1; n > 0 && k * L / (n + 1) < L - 0.01; ++k) Line3(draw, k * L / (n + 1), 0, zf, k * L / (n + 1), W, zf);
+  for (int k = 1; m > 0 && k * W / (m + 1) < W - 0.01; ++k) Line3(draw, 0, k * W / (m + 1), zf, L, k * W / (m + 1), zf);
+  if (previousFont != 0) draw.SetFont(previousFont);
+}
+
 }  // namespace
 
 HBRUSH BL_PatternBrush(int pattern, COLORREF colour) {
@@ -212,6 +286,15 @@ int BL_DrawList::DrawRoom(BL_DrawItem* item) {
   DB_Room* room = dynamic_cast<DB_Room*>(item->part);
   draw.PushCS();
   const int previousPen = SelectObjectPen(item);
+  if (BL_ObliqueView(draw)) {
+    draw.LoadCS(item->cs);
+    const double corner[3] = {-item->size[0] / 2, -item->size[1] / 2, -item->size[2] / 2};
+    draw.TranslateCS(corner);
+    RoomInSpace(draw, item->size, room);
+    draw.SetPen(previousPen);
+    draw.PopCS();
+    return 0;
+  }
   const ViewPlane plane = RoomPlane(draw, *item);
   const double W = plane.W, H = plane.H, D = plane.D;
   draw.LoadCS(plane.cs.m);
@@ -309,8 +392,20 @@ int BL_DrawList::DrawObstacle(BL_DrawItem* item) {
     }
     ScopedBrush brush(draw, hatch, true);
     draw.LoadCS(item->cs);
-    const double origin[3] = {0, 0, 0};
-    draw.DrawCube(origin, item->size);
+    // Faces are what the hidden-line drawing hatches. In a 3D view the hatched faces hide what
+    // stands behind them, the gaps between the hatch lines filled white.
+    if (SolidsAsFaces(draw) && MakesBrushes(draw)) {
+      const int mode = SetBkMode(draw.hdc, OPAQUE);
+      const COLORREF background = SetBkColor(draw.hdc, 0xFFFFFF);
+      BL_DrawBoxFaces(draw, item->size);
+      SetBkColor(draw.hdc, background);
+      SetBkMode(draw.hdc, mode);
+    } else if (SolidsAsFaces(draw) || draw.drawMode == DR_ACTIVE2D) {
+      BL_DrawBoxFaces(draw, item->size);
+    } else {
+      const double origin[3] = {0, 0, 0};
+      draw.DrawCube(origin, item->size);
+    }
   }
   draw.SetPen(previousPen);
   draw.PopCS();
@@ -330,7 +425,15 @@ int BL_DrawList::DrawSupplyDevice(BL_DrawItem* item) {
     const bool turned = device->ModelShape1 != 0;
     const int shape = device->ModelShape2;
     const double A = device->PlanAngle;
-    if (shape == kShapeCylinder) {
+    const bool faces = SolidsAsFaces(draw);
+    if (shape == kShapeCylinder && faces) {
+      if (!turned)
+        BL_DrawRoundFaces(draw, 2, z, x / 2, x / 2);
+      else if (y == z)
+        BL_DrawRoundFaces(draw, 0, x, z / 2, z / 2);
+      else if (z == x)
+        BL_DrawRoundFaces(draw, 1, y, x / 2, x / 2);
+    } else if (shape == kShapeCylinder) {
       if (turned) {
         // A lying cylinder needs a round section across its axis; unequal sizes give no shape.
         if (y == z) {
@@ -352,6 +455,8 @@ int BL_DrawList::DrawSupplyDevice(BL_DrawItem* item) {
         const double p[3] = {0, 0, -z / 2}, v[3] = {0, 0, 1};
         draw.DrawHalfTubeArc(p, v, z, x / 2, y / 2, true, -A - 90, 90 - A);
       }
+    } else if (faces) {
+      BL_DrawBoxFaces(draw, item->size);
     } else {
       const double origin[3] = {0, 0, 0};
       draw.DrawCube(origin, item->size);
@@ -379,17 +484,22 @@ int BL_DrawList::DrawBubble(BL_DrawItem* item) {
   if (!points) return 0;
   draw.PushCS();
   const int previousPen = SelectObjectPen(item);
+  const bool level = BL_ObliqueView(draw);
   const ViewPlane plane = RoomPlane(draw, *room);
   const gm_point origin{item->cs[0][3], item->cs[1][3], item->cs[2][3]};
   gm_point inPlane;
   gm_point_trans_to_cs(&origin, &plane.cs, &inPlane);
-  // The outline in the view plane at the device's depth, kept within the room.
+  // The outline in the view plane at the device's depth, kept within the room; in a 3D view the
+  // plan outline, level with the device, or on the floor where displacement air spreads.
+  const double across = level ? room->size[0] : plane.W, up = level ? room->size[1] : plane.H;
+  const auto* device = dynamic_cast<const DB_SupDevice*>(item->part);
+  const double height = device && device->Principle == PRINCIPLE_DISPLACEMENT ? 0 : origin.z;
   for (int k = 0; k < count; ++k) {
     double xy[2];
     memcpy(xy, outline + 2 * k, sizeof xy);
-    points[k][0] = std::clamp(xy[0], 0.0, plane.W);
-    points[k][1] = std::clamp(xy[1], 0.0, plane.H);
-    points[k][2] = 0;
+    points[k][0] = std::clamp(xy[0], 0.0, across);
+    points[k][1] = std::clamp(xy[1], 0.0, up);
+    points[k][2] = level ? height : 0;
   }
   {
     HBRUSH fill = nullptr;
@@ -400,9 +510,15 @@ int BL_DrawList::DrawBubble(BL_DrawItem* item) {
                           static_cast<COLORREF>(second ? bl.Settings.BubbleColor2 : bl.Settings.BubbleColor1));
     }
     ScopedBrush brush(draw, fill, true);
-    draw.LoadCS(plane.cs.m);
-    const double corner[3] = {-plane.W / 2, -plane.H / 2, inPlane.z};
-    draw.TranslateCS(corner);
+    if (level) {
+      draw.LoadCS(room->cs);
+      const double corner[3] = {-room->size[0] / 2, -room->size[1] / 2, -room->size[2] / 2};
+      draw.TranslateCS(corner);
+    } else {
+      draw.LoadCS(plane.cs.m);
+      const double corner[3] = {-plane.W / 2, -plane.H / 2, inPlane.z};
+      draw.TranslateCS(corner);
+    }
     draw.DrawPolygon(count, points);
   }
   delete[] points;

@@ -20,4 +20,5 @@ list(APPEND brasko_sources
   ${CMAKE_CURRENT_LIST_DIR}/FontHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelObjectDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelSolids.cpp
 )

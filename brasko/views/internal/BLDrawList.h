@@ -1,6 +1,7 @@
 // The model drawing's shared pieces: the drawing identifier, the business logic's own drawing
 // objects, and the depth-ordered list of the drawing objects of a room that the drawing paints
-// object by object (farthest first, the room's outline and scales last).
+// object by object (farthest first, the room's outline and scales last; in a 3D view the room's
+// floor and back walls first).
 #pragma once
 
 #include "PDraw.h"
@@ -32,6 +33,16 @@ void BL_HatchActive2DModel(PDraw& draw);
 // and 4 backward-diagonal hatch, 5 solid; any other pattern solid white. The caller deletes it.
 HBRUSH BL_PatternBrush(int pattern, COLORREF colour);
 
+// Whether the view looks along none of the three axes (a 3D view).
+bool BL_ObliqueView(const PDraw& draw);
+// A box of the size centred on the current origin, drawn as the faces it turns towards the eye,
+// each a filled polygon in the current pen and brush.
+void BL_DrawBoxFaces(PDraw& draw, const double size[3]);
+// A round body centred on the current origin, its axis the current axis `axis` (0 x, 1 y, 2 z),
+// of that length and the radii r1, r2 across it (along the next two axes in turn), drawn the same
+// way: its side turned to the eye as one outline, and the end turned to the eye.
+void BL_DrawRoundFaces(PDraw& draw, int axis, double length, double r1, double r2);
+
 // One drawing object of the room as the depth order sees it.
 struct BL_DrawItem {
   int32_t handle;     // the drawing object
@@ -54,8 +65,8 @@ class BL_DrawList {
   // Refreshes every object's extents and lists the objects (one left out when memory runs out);
   // stores in each listed part its box in device coordinates.
   void Collect();
-  // Draws the entries farthest first (ties: the first listed), the room's entry last, within one
-  // pushed coordinate system.
+  // Draws the entries farthest first (ties: the first listed), the room's entry last (in a 3D
+  // view first), within one pushed coordinate system.
   void DrawInDepthOrder();
 
   int Count() const { return count_; }
