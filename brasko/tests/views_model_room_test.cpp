@@ -36,6 +36,7 @@ TEST_F(ModelRooms, ViewsOfAMixingOffice) {
       {-1, 8, DR_HDC, "views_model_office_3d"},           // devices with their throw arrows
       {0, 7, DR_HDC, "views_model_office_3d_bubbles"},    // bubbles level with the diffusers
       {-1, 7, DR_ACTIVE2D, "views_model_office_3d_hidden"},  // hidden lines in 3D
+      {-1, 7, DR_OPENGL, "views_model_office_3d_opengl"},    // lit grey faces, their edges in the pens
       {0, 5, DR_ACTIVE2D, "views_model_office_hidden"},   // hidden lines, hatched faces
   };
   for (const Row& row : rows) {

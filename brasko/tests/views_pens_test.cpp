@@ -168,8 +168,10 @@ TEST(ViewsPens, OpenGLColoursAndMaterial) {
     int id;
     float r, g, b;
   };
+  // Pen 0, the face pen of solids, takes the material's grey (colour material is on).
   const Row rows[] = {{3, 200, 200, 200}, {4, 128, 128, 128}, {8, 128, 128, 128}, {5, 192, 0, 0}, {7, 192, 0, 0},
-                      {10, 192, 0, 0},    {12, 192, 0, 0},    {1, 0, 0, 0},       {9, 0, 0, 0},   {99, 0, 0, 0}};
+                      {10, 192, 0, 0},    {12, 192, 0, 0},    {1, 0, 0, 0},       {9, 0, 0, 0},   {99, 0, 0, 0},
+                      {0, 128, 128, 128}};
   for (const Row& row : rows) {
     draw.SetPen(row.id);
     GLfloat c[4];

@@ -1,6 +1,6 @@
 // The OpenGL pen hook of the model drawing: one grey front-face material for every pen, solid
-// lines one pixel wide, and a colour per pen id (light grey rules, mid grey obstacles and split
-// lines, dark red for what is selected, black for the rest).
+// lines one pixel wide, and a colour per pen id (light grey rules, mid grey obstacles, split
+// lines and the faces of solids, dark red for what is selected, black for the rest).
 #include "views/BLDrawHooks.h"
 
 #include <GL/gl.h>
@@ -13,6 +13,10 @@ struct GLColour {
 
 GLColour PenColour(int penId) {
   switch (penId) {
+    // The face pen of the model's solids: with colour material on (the drawing object's
+    // OpenGL state) the colour is the faces' material, so it is the material's grey; black
+    // would leave every lit face black.
+    case 0: return {128, 128, 128};
     case 3: return {200, 200, 200};
     case 4:
     case 8: return {128, 128, 128};
