@@ -115,7 +115,7 @@ double C_BLDll2::DrawModel(PDraw* caller, HWND hwnd, HDC hdc, StorageIO* storage
   }
   CreateModelObjects(draw, part);
   FitViewToModel(draw);
-  BL_DrawObjects(*draw, *this);
+  BL_DrawObjects(*draw, *this, backEnd == DR_ACTIVE2D);
   if (backEnd == DR_ACTIVE2D) BL_HatchActive2DModel(*draw);
   const double scale = draw->view.scale;
   if (backEnd == DR_ACTIVE2D) {

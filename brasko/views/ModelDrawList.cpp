@@ -138,8 +138,9 @@ void BL_DrawList::DrawInDepthOrder() {
   draw.PopCS();
 }
 
-void BL_DrawObjects(PDraw& draw, C_BLDll2& bl) {
+void BL_DrawObjects(PDraw& draw, C_BLDll2& bl, bool hatched) {
   BL_DrawList list(draw, bl);
+  list.hatched = hatched;
   list.Collect();
   list.DrawInDepthOrder();
 }

@@ -400,7 +400,7 @@ int BL_DrawList::DrawObstacle(BL_DrawItem* item) {
       BL_DrawBoxFaces(draw, item->size);
       SetBkColor(draw.hdc, background);
       SetBkMode(draw.hdc, mode);
-    } else if (SolidsAsFaces(draw) || draw.drawMode == DR_ACTIVE2D) {
+    } else if (SolidsAsFaces(draw) || (draw.drawMode == DR_ACTIVE2D && hatched)) {
       BL_DrawBoxFaces(draw, item->size);
     } else {
       const double origin[3] = {0, 0, 0};

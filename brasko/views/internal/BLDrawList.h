@@ -92,6 +92,9 @@ class BL_DrawList {
 
   PDraw& draw;
   C_BLDll2& bl;
+  // The hidden-line model will be hatched: obstacles go into it as their faces, which the
+  // hatching sees, instead of as one box element.
+  bool hatched = false;
 
  private:
   // A fresh entry at the end, or null when memory runs out.
@@ -105,5 +108,6 @@ class BL_DrawList {
   BL_DrawItem* room_ = nullptr;
 };
 
-// Lists the drawing objects of the current room and paints them in depth order.
-void BL_DrawObjects(PDraw& draw, C_BLDll2& bl);
+// Lists the drawing objects of the current room and paints them in depth order; hatched as in
+// BL_DrawList.
+void BL_DrawObjects(PDraw& draw, C_BLDll2& bl, bool hatched = false);
