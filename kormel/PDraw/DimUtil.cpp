@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 
 #include "PDraw.h"
@@ -188,6 +189,10 @@ int PDraw::DimNumberOfFractionalDigits(double value) {
   }
   return n;
 }
+
+// The level tables are handed out as they lie in memory: their layout is part of the interface.
+static_assert(offsetof(DR_DIMLEVELLINE, valueOverride) == 20 * sizeof(DR_DIMENSION*) + 6 * 4, "level line layout");
+static_assert(offsetof(DR_DIMLEVEL, count) == 50 * sizeof(DR_DIMLEVELLINE), "level layout");
 
 int PDraw::DimGetDimensionLinesLevels(DR_DIMLEVEL** below, DR_DIMLEVEL** above, DR_DIMLEVEL** left,
                                       DR_DIMLEVEL** right, DR_DIMENSION** records, int** count) {

@@ -1,5 +1,9 @@
 // Dimension styles, the world extents and systems of the objects that dimensions measure, the
-// decimal places of values, and the level tables handed out.
+// decimal places of values, the level tables handed out, and the store dictionary's classes and
+// attributes of dimensions and styles.
+#include <vorda.h>
+#include <zeftest/files.h>
+
 #include <cmath>
 #include <limits>
 
@@ -153,6 +157,42 @@ TEST_F(DimData, LevelTablesAreHandedOut) {
   EXPECT_EQ(right, d.dimLevels[3]);
   EXPECT_EQ(records, d.dimensions);
   EXPECT_EQ(count, &d.dimensionCount);
+}
+
+// The drawing store's dictionary names both classes and every attribute a dimension or a style
+// stores, each with the type its number gives: handles of parts and styles need 32 bits, points
+// and lengths are doubles.
+TEST(DimDictionary, HoldsTheClassesAndAttributesOfDimensionsAndStyles) {
+  const vdd_databasehandle db = vdd_opendatabase(zeftest::TestData("PDraw.vdd").c_str(), VDD_MODE_EDIT, nullptr);
+  ASSERT_GE(db, 0);
+  char symbol[64];
+  EXPECT_STREQ(vdd_classIDtosymbol(db, "DIM", symbol), "Dimension");
+  EXPECT_STREQ(vdd_classIDtosymbol(db, "DST", symbol), "DimensionStyle");
+  const struct {
+    int id;
+    int16_t type;
+  } attributes[] = {
+      {DR_DIMATT_KIND, VDTYPE_SHORT},         {DR_DIMATT_SNAP1, VDTYPE_SHORT},
+      {DR_DIMATT_PART1, VDTYPE_LONG},         {DR_DIMATT_POINT1, VDTYPE_DOUBLE},
+      {DR_DIMATT_SNAP2, VDTYPE_SHORT},        {DR_DIMATT_PART2, VDTYPE_LONG},
+      {DR_DIMATT_POINT2, VDTYPE_DOUBLE},      {DR_DIMATT_FACE, VDTYPE_SHORT},
+      {DR_DIMATT_GROUP, VDTYPE_SHORT},        {DR_DIMATT_TEXT, VDTYPE_TEXT},
+      {DR_DIMATT_STYLE, VDTYPE_LONG},         {DR_DIMATT_PROCEED, VDTYPE_SHORT},
+      {DR_DIMATT_WCS1, VDTYPE_DOUBLE},        {DR_DIMATT_WCS2, VDTYPE_DOUBLE},
+      {DR_DIMATT_2D1, VDTYPE_DOUBLE},         {DR_DIMATT_2D2, VDTYPE_DOUBLE},
+      {DR_DIMATT_NOHORIZONTAL, VDTYPE_SHORT}, {DR_DIMATT_NOVERTICAL, VDTYPE_SHORT},
+      {DR_DIMATT_TOLERANCE, VDTYPE_DOUBLE},   {DR_DIMATT_DIAMETER, VDTYPE_SHORT},
+      {DR_DIMATT_TEXTSIDE, VDTYPE_SHORT},     {DR_DIMATT_TEXTPOS, VDTYPE_SHORT},
+      {DR_DIMATT_TEXTDIR, VDTYPE_SHORT},      {DR_DIMATT_FONT, VDTYPE_SHORT},
+      {DR_DIMATT_TERM1, VDTYPE_SHORT},        {DR_DIMATT_TERM2, VDTYPE_SHORT},
+      {DR_DIMATT_TEXTGAP, VDTYPE_DOUBLE},     {DR_ATT_DIMSTYLE_SIZE, VDTYPE_DOUBLE},
+  };
+  for (const auto& a : attributes) {
+    int16_t type = 0, size = 0, length = 0, flag = 0;
+    EXPECT_EQ(vdd_getattinfo(db, static_cast<vdattID>(a.id), symbol, &type, &size, &length, &flag), 0) << a.id;
+    EXPECT_EQ(type, a.type) << a.id;
+  }
+  vdd_releasedatabase(db);
 }
 
 }  // namespace
