@@ -4,13 +4,13 @@
 // the throw curve, the operating point). Each is drawn into any device context with the drawing
 // protocol init, resize, create drawing tools, draw, destroy drawing tools, release, or shown in
 // a window of the class "ZRDDGR" or "ZRDDGRL02". Airflows are in l/s, pressures in Pa, throw
-// lengths in m. The library keeps one pressure-drop diagram, and one throw-length diagram for
-// each thread.
+// lengths in m. The library keeps one pressure-drop diagram and one throw-length diagram for each
+// thread, so threads drawing diagrams at once never see each other's.
 #pragma once
 
 #include "zrflowdata.h"
 
-// ---- pressure-drop and sound diagram ---------------------------------------------------------
+// ---- pressure-drop and sound diagram (one for each thread) ----------------------------------
 
 // Starts over with a product: clears the diagram (title, labels, units, pressure type and
 // operation point), registers "ZRDDGR" for the module instance (the library's own when null),

@@ -1,6 +1,8 @@
 // The pressure-drop and sound diagram: its state and settings, loading a product's flow data
 // into logarithmic airflow and pressure axes, the pressure curves by data type, the operating
-// point, the window class "ZRDDGR", the size list and the parameter combo box.
+// point, the window class "ZRDDGR", the size list and the parameter combo box. Like the
+// throw-length diagram it may be drawn on several threads at once, so each thread has a diagram,
+// and its parameter slots, of its own.
 #include "dpdiagram.h"
 
 #include "PLib/gwgdi.h"
@@ -10,18 +12,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace zrd114 {
 namespace {
 
-DpDiagram state;
-ParameterSlots parameters;
-// The module instances "ZRDDGR" was registered for.
+thread_local DpDiagram state;
+thread_local ParameterSlots parameters;
+// The module instances "ZRDDGR" was registered for, for the whole process.
+std::mutex registration;
 HINSTANCE instances[10];
 int ninstances = 0;
 
 int RegisterClassFor(HINSTANCE instance) {
     if (!instance) instance = ModuleHandle();
+    std::lock_guard<std::mutex> lock(registration);
     for (int i = 0; i < ninstances; ++i)
         if (instances[i] == instance) return 0;
     if (ninstances < 10) instances[ninstances++] = instance;
@@ -297,8 +302,10 @@ ZRAPI void zrdg_draw_diagram(HDC dc) {
         switch (fd.datatype) {
         case 10:
         case 11: DrawLpAMarks(dc); break;
+        // The marks stand on the point curve, so they need its points (the single point is
+        // never loaded for point data).
         case 12:
-            if (fd.nkpoint > 0) DrawLpAMarks(dc);
+            if (fd.nqvdppoints > 0) DrawLpAMarks(dc);
             break;
         case 20:
         case 22:

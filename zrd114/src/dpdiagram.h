@@ -34,7 +34,7 @@ struct DpDiagram {
     float xmin, xmax, ymin, ymax;
 };
 
-// The library's one pressure-drop diagram.
+// This thread's pressure-drop diagram.
 DpDiagram& Dp();
 
 // Device coordinates of an airflow and a pressure, and the clipped line between two points.

@@ -40,11 +40,12 @@ TEST(DiagramCatalogue, BothDiagramsOfEveryDevice) {
             // The operating point in the middle of the airflow range, at the middle damper row's
             // pressure there (the single curve's for devices without dampers).
             const float q = std::sqrt(fd.conn.qmin * fd.conn.qmax);
-            float dp = std::sqrt(fd.conn.dpmin * fd.conn.dpmax);
+            float dp = zrca_dptotmin(&fd, q);
             if (fd.ndamper > 0) {
                 const zrdampertype& row = fd.damper[fd.ndamper / 2];
                 dp = row.dp * (q / row.q) * (q / row.q);
             }
+            ASSERT_GT(dp, 0) << family.codes[i];
             const int top = i * kCellH;
             EXPECT_EQ(diagramtest::DrawPressure(canvas.dc, file.handle(), rec, q, dp, RECT{0, top, kCellW, top + kCellH}),
                       0)

@@ -128,30 +128,6 @@ TEST_F(PressureRecords, LoadsThatCannotBeDrawn) {
     EXPECT_EQ(canvas.Count(RGB(255, 255, 255), RECT{0, 0, 200, 200}), 200 * 200);
 }
 
-// The ellipses a drawing recorded, as their radii in x.
-std::vector<int> RecordedCircles(void (*draw)(HDC)) {
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    draw(dc);
-    HENHMETAFILE emf = CloseEnhMetaFile(dc);
-    std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
-    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
-    DeleteEnhMetaFile(emf);
-    std::vector<int> radii;
-    for (size_t at = 0; at + 8 <= bits.size();) {
-        uint32_t type, size;
-        std::memcpy(&type, bits.data() + at, 4);
-        std::memcpy(&size, bits.data() + at + 4, 4);
-        if (size < 8 || at + size > bits.size()) break;
-        if (type == EMR_ELLIPSE) {
-            int32_t box[4];
-            std::memcpy(box, bits.data() + at + 8, sizeof box);
-            radii.push_back((box[2] - box[0]) / 2);
-        }
-        at += size;
-    }
-    return radii;
-}
-
 TEST_F(PressureRecords, PensMarksAndOperatingPointAtTenThousand) {
     // Data type 10: one point, sound rows from which the levels 25 to 40 dB(A) are found.
     zrtest::ProductRecord rec(file_.handle(), "ASD", "K-1");
@@ -172,7 +148,7 @@ TEST_F(PressureRecords, PensMarksAndOperatingPointAtTenThousand) {
     LOGFONTA font;
     ASSERT_EQ(GetObjectA(Dp().tools.font, sizeof font, &font), static_cast<int>(sizeof font));
     EXPECT_EQ(font.lfHeight, -400);
-    const std::vector<int> circles = RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); });
+    const std::vector<int> circles = diagramtest::Radii(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }));
     zrdg_destroy_drawing_tools();
     // Four level marks of radius 100, then the operating point's three circles.
     ASSERT_EQ(circles.size(), 7u);
@@ -183,10 +159,33 @@ TEST_F(PressureRecords, PensMarksAndOperatingPointAtTenThousand) {
     // minimum: nothing.
     zrdg_set_operation_point(100, 900);
     zrdg_create_drawing_tools();
-    EXPECT_EQ(RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
+    EXPECT_EQ(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
     zrdg_set_operation_point(10, 50);
-    EXPECT_EQ(RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
+    EXPECT_EQ(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
     zrdg_destroy_drawing_tools();
+    zrdg_release();
+}
+
+// Point data with sound rows: the level marks stand on its point curve.
+TEST_F(PressureRecords, PointDataGetsLevelMarks) {
+    zrtest::ProductRecord rec(file_.handle(), "ASD", "P-12");
+    rec.Set(1650, zrconntype{112, 200, 0, 10, 200, 1, 500})
+        .Set(1657, std::vector<zrqdptype>{{20, 2}, {50, 12.5f}, {100, 50}, {200, 200}});
+    rec.Set(1653, std::vector<zrsoundtype>{zrtest::Sound(20, 2, {20, 20, 20, 20, 20, 20, 20, 20}),
+                                           zrtest::Sound(200, 200, {60, 60, 60, 60, 60, 60, 60, 60})});
+    zrdg_init(nullptr, file_.handle(), rec.get(), 0, 0, 0);
+    ASSERT_EQ(Dp().drawable, 1);
+    zrdg_resize_default();
+    zrdg_create_drawing_tools();
+    const std::vector<diagramtest::Circle> marks =
+        diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); });
+    zrdg_destroy_drawing_tools();
+    // The four levels, 25 to 40 dB(A), rising with the airflow along the curve.
+    ASSERT_EQ(diagramtest::Radii(marks), std::vector<int>(4, 100));
+    for (size_t i = 1; i < marks.size(); ++i) {
+        EXPECT_GT(marks[i].x, marks[i - 1].x);
+        EXPECT_LT(marks[i].y, marks[i - 1].y);
+    }
     zrdg_release();
 }
 

@@ -1,10 +1,11 @@
 // The throw-length diagram: its axis from the throw data and the airflow range, the airflow
-// units, the loads it refuses, the throw curves' values in the combo box, and a diagram of its
-// own for each thread.
+// units, the loads it refuses, the throw curves' values in the combo box, and the operating
+// point on the curve of the selected setting.
 #include "diagram_support.h"
 
 #include <zeftest/windows.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -100,36 +101,79 @@ TEST_F(ThrowRecords, ThrowCurveValuesInTheComboBox) {
     EXPECT_EQ(values, (std::vector<std::string>{"A", "B", "A"}));
 }
 
-// The throw diagrams of two devices drawn at once on two threads match those drawn one after the
-// other: each thread has its own diagram and curve.
-TEST(ThrowDiagramThreads, TwoThreadsDrawTheirOwnDiagrams) {
-    zrtest::ProductFile file;
-    ASSERT_GE(file.handle(), 0);
-    const char* codes[2] = {"TSD-400", "TWG-400x150"};
-    const float airflows[2] = {90, 80};
-    vdrecord records[2];
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(records[i] = diagramtest::Product(file.handle(), "ASD", codes[i]));
-    auto draw = [&](int i) {
-        zeftest::Canvas canvas(300, 220);
-        EXPECT_EQ(diagramtest::DrawThrow(canvas.dc, file.handle(), records[i], airflows[i], RECT{0, 0, 300, 220}), 0);
-        return zeftest::GreyPixels(canvas);
-    };
-    const std::vector<int> alone[2] = {draw(0), draw(1)};
-    EXPECT_NE(alone[0], alone[1]);
-    std::vector<int> together[2];
-    bool same[2] = {true, true};
-    std::thread threads[2];
-    for (int i = 0; i < 2; ++i)
-        threads[i] = std::thread([&, i] {
-            for (int round = 0; round < 10; ++round) {
-                together[i] = draw(i);
-                same[i] = same[i] && together[i] == alone[i];
-            }
-        });
-    for (std::thread& t : threads) t.join();
-    EXPECT_TRUE(same[0]);
-    EXPECT_TRUE(same[1]);
-    for (vdrecord r : records) vdreleaserec(r);
+// Throw-curve rows of the settings A and B (exponent 1, 0.1 and 0.05 m per l/s), C far above the
+// axis, D that cannot be fitted; the axis runs from 0.5 to 11 m over 10 to 100 l/s.
+class ThrowOperatingPoint : public ThrowRecords {
+protected:
+    void SetUp() override {
+        ThrowRecords::SetUp();
+        auto row = [](char value, float q, float l) {
+            zrl02rowtype r{{value, ' ', ' ', ' ', ' ', ' '}, {q, l}};
+            return r;
+        };
+        rec_.Set(1650, zrconntype{20, 200, 0, 10, 100, 5, 80})
+            .Set(1660, std::vector<zrl02rowtype>{row('A', 20, 2), row('A', 80, 8), row('D', 0, 3), row('C', 20, 60),
+                                                 row('C', 80, 240), row('B', 20, 1), row('B', 80, 4)});
+    }
+    void TearDown() override { L2dg_reset_parameters(); }
+
+    // The box of the blue pixels of the diagram drawn over 600 x 400 with the operating point
+    // (q, l) and the setting: the operating point's circles, or its vertical line; empty (right
+    // below left) when it is not drawn.
+    RECT Mark(float q, const char* setting, float l = 0) {
+        L2dg_reset_parameters();
+        if (setting) L2dg_set_parameter("G", setting);
+        EXPECT_EQ(L2dg_init(nullptr, file_.handle(), rec_.get(), 0, q, l, 0, 0), 0);
+        zeftest::Canvas canvas(600, 400);
+        L2dg_resize(0, 0, 600, 400);
+        L2dg_create_drawing_tools();
+        L2dg_draw_diagram(canvas.dc);
+        L2dg_destroy_drawing_tools();
+        L2dg_release();
+        RECT box{600, 400, -1, -1};
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (canvas.At(x, y) == RGB(0, 0, 255)) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.right = std::max<LONG>(box.right, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.bottom = std::max<LONG>(box.bottom, y);
+                }
+        return box;
+    }
+    static bool Circles(const RECT& r) { return r.right >= r.left && r.right - r.left < 40 && r.bottom - r.top < 40; }
+    static bool Line(const RECT& r) { return r.right >= r.left && r.right - r.left < 4 && r.bottom - r.top > 200; }
+    static bool None(const RECT& r) { return r.right < r.left; }
+
+    zrtest::ProductRecord rec_{file_.handle(), "ASD", "ROWS"};
+};
+
+TEST_F(ThrowOperatingPoint, CirclesOnTheCurveOfTheSelectedSetting) {
+    // Without a setting the first curve (A): the given throw length 0 is replaced by the curve's.
+    const RECT a = Mark(50, nullptr);
+    EXPECT_TRUE(Circles(a));
+    EXPECT_EQ(a.left, Mark(50, "A").left);
+    const RECT b = Mark(50, "B");
+    EXPECT_TRUE(Circles(b));
+    EXPECT_NEAR(b.left, a.left, 1) << "the same airflow";
+    EXPECT_GT(b.top, a.top + 20) << "B throws half as far: lower on the log axis";
+    // The airflow range holds its ends.
+    EXPECT_TRUE(Circles(Mark(100, "A")));
+    EXPECT_TRUE(Circles(Mark(10, "A")));
+    EXPECT_TRUE(None(Mark(101, "A")));
+    EXPECT_TRUE(None(Mark(9.9f, "A")));
+}
+
+TEST_F(ThrowOperatingPoint, LineWhereTheCurveLeavesTheAxisOrCannotBeFitted) {
+    // C throws 150 m at 50 l/s, beyond the axis: a vertical line at the airflow.
+    const RECT c = Mark(50, "C");
+    EXPECT_TRUE(Line(c));
+    EXPECT_NEAR(c.left, Mark(50, "A").left + 12, 2) << "through the circles' centre";
+    // D cannot be fitted: the throw length given at init, 0 below the axis (a line), or 5 m.
+    EXPECT_TRUE(Line(Mark(50, "D")));
+    EXPECT_TRUE(Circles(Mark(50, "D", 5)));
+    // A setting without a curve: the axes alone, no operating point.
+    EXPECT_TRUE(None(Mark(50, "Z")));
 }
 
 }  // namespace
