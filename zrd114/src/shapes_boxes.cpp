@@ -112,23 +112,25 @@ void DrawExtendedBox(HDC dc) {
 
 // 105: a wall unit, a box with a front plate and the spigot at its back.
 void DrawWallUnit(HDC dc) {
-    // Side view: box 60..300 from y 80 to 380, plate 300..320 from 60 to 400.
+    // Side view: box 60..300 from y 80 to 380, the plate 300..320 in front of it, 10 units short
+    // of the box at either end (the plate's measures are the box's less its frame).
     Thick(dc);
     ShapeRect(dc, 60, 80, 300, 380);
-    ShapeRect(dc, 300, 60, 320, 400);
+    ShapeRect(dc, 300, 90, 320, 370);
     SpigotH(dc, 60, 230, 40, -20);
     // Plan: the same from above.
     ShapeRect(dc, 60, 500, 300, 760);
-    ShapeRect(dc, 300, 470, 320, 790);
+    ShapeRect(dc, 300, 510, 320, 750);
     SpigotH(dc, 60, 630, 40, -20);
     CentreLineH(dc, 30, 340, 230);
     CentreLineH(dc, 30, 340, 630);
-    VDim(dc, Val(4), 80, 380, 380, 300, 300);
-    VDim(dc, Val(5), 60, 400, 440, 320, 320);
+    // The plate's measures inside, the box's outside them.
+    VDim(dc, Val(5), 90, 370, 370, 320, 320);
+    VDim(dc, Val(4), 80, 380, 440, 300, 300);
     DuctDimV(dc, 190, 270, -30, 40);
     HDim(dc, Val(3), 60, 300, 440, 500, 500);
-    VDim(dc, Val(1), 500, 760, 380, 300, 300);
-    VDim(dc, Val(2), 470, 790, 440, 320, 320);
+    VDim(dc, Val(2), 510, 750, 370, 320, 320);
+    VDim(dc, Val(1), 500, 760, 440, 300, 300);
     ShapeCentreMark(dc, 60, 230);
     ShapeCentreMark(dc, 60, 630);
 }
@@ -189,32 +191,37 @@ void DrawGrilleBox(HDC dc) {
         Thick(dc);
         ShapeCircle(dc, 210, 180, 37);
     }
-    // Upper view: width above, box height left, neck and grille on the right.
+    // Upper view: width above, box height left, neck and grille on the right. With the neck's
+    // place (values 13 and 14) its dimensions stand next to the grille and the grille's beyond
+    // them, so that the neck's centre line passes no label; a side spigot's dimensions stand left
+    // of the box, the box height beyond them.
+    const int grilleX = more ? 535 : 455, heightX = spigot == 2 ? -90 : -30;
     HDim(dc, Val(5), 120, 300, 35, 60, 60);
-    VDim(dc, Val(3), 60, 300, -30, 120, 120);
-    VDimBare(dc, Val(6), 140, 220, 345);
+    VDim(dc, Val(3), 60, 300, heightX, 120, 120);
+    VDimBare(dc, Val(6), 140, 220, 320);
     HDim(dc, Val(8), 300, 390, 340, 220, 280);
-    VDim(dc, Val(9), 80, 280, 455, 410, 410);
+    VDim(dc, Val(9), 80, 280, grilleX, 410, 410);
     SmallDimH(dc, Val(11), 50, 390, 410, 80, 330, 40);
     // Lower view: depth left, neck and grille on the right.
     VDim(dc, Val(4), 450, 650, -30, 120, 120);
-    VDimBare(dc, Val(ShapeValue(7) > 0 ? 7 : 6), 510, 590, 345);
-    VDim(dc, Val(10), 470, 630, 455, 410, 410);
-    if (spigot == 1) HDimBare(dc, Val(2), 173, 247, 550);
-    if (spigot == 2) VDim(dc, Val(2), 143, 217, 60, 100, 100);
-    if (spigot == 3) HDimBare(dc, Val(2), 173, 247, 180);
+    VDimBare(dc, Val(ShapeValue(7) > 0 ? 7 : 6), 510, 590, 320);
+    VDim(dc, Val(10), 470, 630, grilleX, 410, 410);
+    // A spigot seen as a circle has its diameter above it, clear of its centre mark.
+    if (spigot == 1) HDim(dc, Val(2), 173, 247, 490, 550, 550);
+    if (spigot == 2) VDim(dc, Val(2), 143, 217, -20, 100, 100);
+    if (spigot == 3) HDim(dc, Val(2), 173, 247, 120, 180, 180);
     if (more) {
-        VDim(dc, Val(13), 450, 550, 495, 300, 410);
-        VDim(dc, Val(14), 180, 300, 495, 410, 300);
+        VDim(dc, Val(13), 450, 550, 455, 300, 410);
+        VDim(dc, Val(14), 180, 300, 455, 410, 300);
     }
     if (most) {
         if (spigot == 1) {
             HDim(dc, Val(16), 210, 300, 690, 587, 650);
-            VDim(dc, Val(15), 550, 650, 40, 173, 120);
+            VDim(dc, Val(15), 550, 650, 55, 173, 120);
         } else if (spigot == 2) {
-            VDim(dc, Val(16), 180, 300, 20, 100, 120);
+            VDim(dc, Val(16), 180, 300, 50, 100, 120);
         } else if (spigot == 3) {
-            VDim(dc, Val(16), 180, 300, 70, 173, 120);
+            VDim(dc, Val(16), 180, 300, 50, 173, 120);
             HDim(dc, Val(15), 210, 300, 400, 217, 300);
         }
     }

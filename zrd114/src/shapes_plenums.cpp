@@ -259,7 +259,8 @@ void DrawCornerPlinth(HDC dc) {
     DiagonalExt(dc, 350, 650, 60);
     DiagonalDim(dc, 5, 230, 490, 250, 510, 260, 500, TA_LEFT | TA_TOP);
     DiagonalDim(dc, 3, 270, 450, 410, 590, 340, 520);
-    VDim(dc, Val(4), 510, 685, -10, 210, 90);
+    // The depth outside the connection's diameter, so that neither label runs into the other.
+    VDim(dc, Val(4), 510, 685, -60, 210, 90);
     VDim(dc, Val(1), 560, 660, 40, 210, 210);
     ShapeCentreMark(dc, 210, 610);
 }

@@ -41,7 +41,9 @@ void DrawLongBox(HDC dc) {
         ShapeLine(dc, 80, yc - 30, 100, yc - 30);
         ShapeLine(dc, 80, yc + 30, 100, yc + 30);
         if (full) {
-            VDim(dc, v6, 200, 240, 0, 100, 100);
+            // The connection's height above the foot overlaps the duct size: a small dimension
+            // inside it, its label below, so that neither crosses the other's label.
+            SmallDimV(dc, v6, 20, 200, 240, 100, 30, 300);
             VDim(dc, NumOf(ShapeValue(2) / 2, {2}), 460, 570, 0, 100, 80);
         }
         ShapeCentreMark(dc, 100, 200);
