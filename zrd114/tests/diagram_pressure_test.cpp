@@ -1,6 +1,7 @@
 // The pressure-drop and sound diagram: tick-label formats, units and their titles, pens and
 // marks sized from the diagram, the levels of the sound curves, loading and its refusals, the
-// operating point, and the parameter combo box.
+// operating point, level marks on point data, damper lines and their labels, the size lists of
+// both diagrams, the parameter combo box and the window.
 #include "diagram_support.h"
 
 #include <zeftest/windows.h>
@@ -148,7 +149,7 @@ TEST_F(PressureRecords, PensMarksAndOperatingPointAtTenThousand) {
     LOGFONTA font;
     ASSERT_EQ(GetObjectA(Dp().tools.font, sizeof font, &font), static_cast<int>(sizeof font));
     EXPECT_EQ(font.lfHeight, -400);
-    const std::vector<int> circles = diagramtest::Radii(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }));
+    const std::vector<int> circles = zrtest::Radii(zrtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }));
     zrdg_destroy_drawing_tools();
     // Four level marks of radius 100, then the operating point's three circles.
     ASSERT_EQ(circles.size(), 7u);
@@ -159,9 +160,9 @@ TEST_F(PressureRecords, PensMarksAndOperatingPointAtTenThousand) {
     // minimum: nothing.
     zrdg_set_operation_point(100, 900);
     zrdg_create_drawing_tools();
-    EXPECT_EQ(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
+    EXPECT_EQ(zrtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
     zrdg_set_operation_point(10, 50);
-    EXPECT_EQ(diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
+    EXPECT_EQ(zrtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); }).size(), 4u);
     zrdg_destroy_drawing_tools();
     zrdg_release();
 }
@@ -177,16 +178,104 @@ TEST_F(PressureRecords, PointDataGetsLevelMarks) {
     ASSERT_EQ(Dp().drawable, 1);
     zrdg_resize_default();
     zrdg_create_drawing_tools();
-    const std::vector<diagramtest::Circle> marks =
-        diagramtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); });
+    const std::vector<zrtest::RecordedCircle> marks =
+        zrtest::RecordedCircles([](HDC dc) { zrdg_draw_diagram(dc); });
     zrdg_destroy_drawing_tools();
-    // The four levels, 25 to 40 dB(A), rising with the airflow along the curve.
-    ASSERT_EQ(diagramtest::Radii(marks), std::vector<int>(4, 100));
+    // The four levels, 25 to 40 dB(A), rising with the airflow along the curve; the sound label
+    // on the first only.
+    ASSERT_EQ(zrtest::Radii(marks), std::vector<int>(4, 100));
     for (size_t i = 1; i < marks.size(); ++i) {
         EXPECT_GT(marks[i].x, marks[i - 1].x);
         EXPECT_LT(marks[i].y, marks[i - 1].y);
     }
+    zrdg_set_LpA_label("dB(A)");
+    zrdg_create_drawing_tools();
+    // The labels stand beside their marks (the tick labels elsewhere).
+    std::vector<std::string> labels;
+    for (const zrtest::RecordedText& t : zrtest::RecordedTexts([](HDC dc) { zrdg_draw_diagram(dc); }))
+        for (const zrtest::RecordedCircle& m : marks)
+            if (t.x == m.x + m.r && t.y == m.y) labels.push_back(t.text);
+    zrdg_destroy_drawing_tools();
+    EXPECT_EQ(labels, (std::vector<std::string>{"25 dB(A)", "30", "35", "40"}));
     zrdg_release();
+}
+
+// Damper lines: whole positions black and labelled (the first with the damper label, aligned to
+// end at the right edge), the others grey without a label.
+TEST_F(PressureRecords, DamperLinesAndTheirLabels) {
+    zrtest::ProductRecord rec(file_.handle(), "ASD", "D-1");
+    rec.Set(1650, zrconntype{120, 200, 0, 20, 150, 1, 380})
+        .Set(1652, std::vector<zrdampertype>{{1, 50, 20}, {1.5f, 50, 10}, {2, 50, 5}});
+    zrdg_init_empty(nullptr, file_.handle());
+    zrdg_set_damperpos_label("Pos");
+    ASSERT_EQ(zrdg_initdiagramdata(rec.get()), 0);
+    zrdg_resize(0, 0, 600, 400);
+    zrdg_create_drawing_tools();
+    // The lines leave through the right edge: their labels stand just right of it.
+    std::vector<zrtest::RecordedText> labels;
+    for (const zrtest::RecordedText& t : zrtest::RecordedTexts([](HDC dc) { zrdg_draw_diagram(dc); }))
+        if (t.x == zrd114::DpX(150) + 600 / 200) labels.push_back(t);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "Pos 1");
+    EXPECT_EQ(labels[0].align, static_cast<UINT>(TA_BOTTOM | TA_RIGHT));
+    EXPECT_EQ(labels[1].text, "2");
+    EXPECT_EQ(labels[1].align, static_cast<UINT>(TA_BOTTOM | TA_LEFT));
+    EXPECT_GT(labels[1].y, labels[0].y) << "the more open line lower";
+    zeftest::Canvas canvas(600, 400);
+    zrdg_draw_diagram(canvas.dc);
+    zrdg_destroy_drawing_tools();
+    EXPECT_GT(canvas.Count(RGB(128, 128, 128), RECT{0, 0, 600, 400}), 100) << "the line at 1.5";
+    zrdg_release();
+}
+
+// The size lists of both diagrams: the family's codes, the first selected; the size chosen there
+// loaded, a failed load's flag cleared first.
+TEST_F(PressureRecords, SizeListsLoadTheChosenSize) {
+    const vdfilehandle fh = file_.handle();
+    zrtest::ProductRecord(fh, "ASD", "SZ-*").Set<int16_t>(1150, int16_t{1}).Save();
+    zrtest::ProductRecord(fh, "ASD", "SZ-1").Text(1505, "SZ-1 small")
+        .Set(1650, zrconntype{20, 200, 0, 10, 100, 5, 80}).Set(1659, qvl02pointstype{2, 3}).Save();
+    zrtest::ProductRecord(fh, "ASD", "SZ-2").Text(1505, "SZ-2 large")
+        .Set(1650, zrconntype{20, 300, 0, 40, 400, 5, 80}).Set(1659, qvl02pointstype{4, 3}).Save();
+    char member[VD_MAXIDLEN + 8] = {};
+    vdobjIDfromsz(fh, member, "SZ-*");
+    vdrecord head = vdfindrec(fh, "ASD", member, 0);
+    ASSERT_TRUE(head);
+    diagramtest::ControlDialog box("LISTBOX", 100, 0);
+    HWND list = box.control();
+
+    zrdg_init(nullptr, fh, head, 100, 0, 0);
+    EXPECT_EQ(Dp().descriptor, nullptr) << "with a size list nothing is loaded at init";
+    zrdg_fillsizeLB(box.dialog());
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+    char text[64] = {};
+    SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "SZ-2 large");
+    Dp().error = -1;
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    zrdg_update_from_list(box.dialog());
+    EXPECT_EQ(Dp().error, 0);
+    ASSERT_TRUE(Dp().descriptor);
+    EXPECT_STREQ(Dp().descriptor->caption, "SZ-2 large");
+    EXPECT_FLOAT_EQ(Dp().descriptor->xMin, 40.0f);
+    EXPECT_EQ(Dp().record, head) << "the record given at init stays";
+    zrdg_release();
+
+    L2dg_init(nullptr, fh, head, 100, 0, 0, 0, 0);
+    EXPECT_EQ(zrd114::ThrowDescriptor(), nullptr);
+    L2dg_fillsizeLB(box.dialog());
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    L2dg_update_from_list(box.dialog());
+    ASSERT_TRUE(zrd114::ThrowDescriptor());
+    EXPECT_STREQ(zrd114::ThrowDescriptor()->caption, "SZ-2 large");
+    EXPECT_FLOAT_EQ(zrd114::ThrowDescriptor()->yMax, 301.0f) << "0.75 m per l/s at 400 l/s";
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    L2dg_update_from_list(box.dialog());
+    EXPECT_STREQ(zrd114::ThrowDescriptor()->caption, "SZ-2 large") << "nothing without a selection";
+    L2dg_release();
+    vdreleaserec(head);
 }
 
 TEST_F(PressureRecords, ParameterValuesInTheComboBox) {

@@ -6,11 +6,10 @@
 #include <zeftest/windows.h>
 
 #include "dpdiagram.h"
+#include "metafile_support.h"
 #include "zrd_test_support.h"
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace diagramtest {
 
@@ -69,41 +68,6 @@ public:
 private:
     HWND dialog_, control_;
 };
-
-// A circle a drawing recorded: its centre and its radius in x.
-struct Circle {
-    int x, y, r;
-};
-
-// The circles (ellipses) that draw recorded into a metafile, in drawing order.
-inline std::vector<Circle> RecordedCircles(void (*draw)(HDC)) {
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    draw(dc);
-    HENHMETAFILE emf = CloseEnhMetaFile(dc);
-    std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
-    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
-    DeleteEnhMetaFile(emf);
-    std::vector<Circle> circles;
-    for (size_t at = 0; at + 8 <= bits.size();) {
-        uint32_t type, size;
-        std::memcpy(&type, bits.data() + at, 4);
-        std::memcpy(&size, bits.data() + at + 4, 4);
-        if (size < 8 || at + size > bits.size()) break;
-        if (type == EMR_ELLIPSE) {
-            int32_t box[4];
-            std::memcpy(box, bits.data() + at + 8, sizeof box);
-            circles.push_back({(box[0] + box[2]) / 2, (box[1] + box[3]) / 2, (box[2] - box[0]) / 2});
-        }
-        at += size;
-    }
-    return circles;
-}
-
-inline std::vector<int> Radii(const std::vector<Circle>& circles) {
-    std::vector<int> radii;
-    for (const Circle& c : circles) radii.push_back(c.r);
-    return radii;
-}
 
 inline std::string ExpectedPicture(const std::string& name) { return std::string(ZRD_TEST_PICTURES) + "/" + name + ".png"; }
 inline bool UpdatePictures() { return std::getenv("ZRD_UPDATE_PICTURES") != nullptr; }

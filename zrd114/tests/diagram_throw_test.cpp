@@ -101,6 +101,28 @@ TEST_F(ThrowRecords, ThrowCurveValuesInTheComboBox) {
     EXPECT_EQ(values, (std::vector<std::string>{"A", "B", "A"}));
 }
 
+TEST_F(ThrowRecords, TheWindowPaintsTheLoadedDiagram) {
+    zrtest::ProductRecord rec(file_.handle(), "ASD", "W-1");
+    rec.Set(1650, zrconntype{20, 200, 0, 10, 100, 5, 80}).Set(1659, qvl02pointstype{2, 3});
+    ASSERT_EQ(L2dg_init(nullptr, file_.handle(), rec.get(), 0, 50, 0, 0, 0), 0);
+    HWND window = CreateWindowExA(0, "ZRDDGRL02", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(window);
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    int red = 0, blue = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            red += c == RGB(255, 0, 0);
+            blue += c == RGB(0, 0, 255);
+        }
+    ReleaseDC(window, dc);
+    EXPECT_GT(red, 100) << "the throw curve";
+    EXPECT_GT(blue, 10) << "the operating point";
+    zeftest::DestroyAndSettle(window);
+}
+
 // Throw-curve rows of the settings A and B (exponent 1, 0.1 and 0.05 m per l/s), C far above the
 // axis, D that cannot be fitted; the axis runs from 0.5 to 11 m over 10 to 100 l/s.
 class ThrowOperatingPoint : public ThrowRecords {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zeftest/canvas.h>
 
+#include "metafile_support.h"
 #include "shapepic.h"
 
 #include <algorithm>
@@ -81,44 +82,15 @@ inline bool UpdatePictures() { return std::getenv("ZRD_UPDATE_PICTURES") != null
 
 namespace shapetest {
 
-// A text the drawing wrote: where (in the device units of the default rectangle: picture x, and
-// picture y + 40) and with which alignment.
-struct Text {
-    std::string text;
-    int x, y;
-    UINT align;
-};
+using Text = zrtest::RecordedText;
 
-// The texts of the loaded picture drawn at the default size, read back from a recording of the
-// drawing; the title comes first.
+// The texts of the loaded picture drawn at the default size (anchors in device units: picture x,
+// and picture y + 40); the title comes first.
 inline std::vector<Text> DrawnTexts() {
     zrdshapepic_resize_default();
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     zrdshapepic_create_drawing_tools();
-    zrdshapepic_draw(dc);
+    std::vector<Text> texts = zrtest::RecordedTexts([](HDC dc) { zrdshapepic_draw(dc); });
     zrdshapepic_destroy_drawing_tools();
-    HENHMETAFILE emf = CloseEnhMetaFile(dc);
-    std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
-    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
-    DeleteEnhMetaFile(emf);
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bits.data() + at, 4);
-        return v;
-    };
-    std::vector<Text> texts;
-    UINT align = 0;
-    for (size_t at = 0; at + 8 <= bits.size();) {
-        const uint32_t type = u32(at), size = u32(at + 4);
-        if (size < 8 || at + size > bits.size()) break;
-        if (type == EMR_SETTEXTALIGN) align = u32(at + 8);
-        if (type == EMR_EXTTEXTOUTA) {
-            const int x = static_cast<int>(u32(at + 36)), y = static_cast<int>(u32(at + 40));
-            const uint32_t n = u32(at + 44), off = u32(at + 48);
-            texts.push_back({std::string(reinterpret_cast<const char*>(bits.data() + at + off), n), x, y, align});
-        }
-        at += size;
-    }
     return texts;
 }
 
