@@ -219,10 +219,11 @@ struct DLG_DEVICE_RESULTS {
   char titles[8][100];
 };
 
-// The isovel page. Its device list names each supply device by its number within the room
-// (part identifier modulo 1000000), which a float holds exactly; SetCurrentPart takes it.
+// The isovel page. Its device list and its current device name each supply device by its number
+// within the room (part identifier modulo 1000000), which a float holds exactly, so the list's
+// entry of the current device is found by value; SetCurrentPart takes it.
 struct DLG_ISOVEL_VIEW {
-  int32_t currentDevice;          // out: part identifier, 0 none
+  int32_t currentDevice;          // out: number within the room, 0 none
   int32_t storeEndVelocity;
   double endVelocity;             // m/s
   int32_t airflowGiven;           // out
@@ -336,6 +337,14 @@ static_assert(sizeof(DLG_DEVICE_PLACEMENT) == 2128, "place-device layout");
 static_assert(sizeof(DLG_PRINT) == 32, "printout choices layout");
 static_assert(sizeof(DLG_PRINT_ROOM) == 1036, "printout room layout");
 // Records with pointers: their size without the pointers is fixed.
+static_assert(sizeof(DLG_COMBO_TABLE_ROW) == 8 + sizeof(void*), "choice table row layout");
+static_assert(sizeof(DLG_MENU_AND_TAB) == 4 + sizeof(void*), "room selector layout");
+static_assert(sizeof(DLG_ROOM_DESCRIPTION) == 1540 + 6 * sizeof(void*) &&
+                  offsetof(DLG_ROOM_DESCRIPTION, soundLabel) == 1412 + 6 * sizeof(void*),
+              "room page layout");
+static_assert(sizeof(DLG_EXHAUST_DEVICE) == 1324 + sizeof(void*), "exhaust page layout");
+static_assert(sizeof(DLG_ISOVEL_VIEW) == 2128 + 2 * sizeof(void*), "isovel page layout");
+static_assert(sizeof(DLG_PROGRAM_SETTINGS) == 176 + 4 * sizeof(void*), "settings dialog layout");
 static_assert(sizeof(DLG_DEVICE_POSITION) == 2420 + 2 * sizeof(void*), "device-position layout");
 static_assert(sizeof(DLG_DEVICE_PROPERTIES) == 2920 + 3 * sizeof(void*), "device-properties layout");
 static_assert(sizeof(DLG_DEVICE_RESULTS) == 804 + sizeof(void*), "results layout");
