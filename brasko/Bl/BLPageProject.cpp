@@ -153,6 +153,9 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
 
   bool changed = StoreChanged(room->Absorption, data->absorption);
 
+  // The dimensions as the user left them: a newly picked room type shows its own in the record,
+  // which the room takes only from the next update.
+  const double entered[3] = {data->length, data->width, data->height};
   if (data->applyTypeDefaults == 1) {
     double kept[3];
     memcpy(kept, room->Size, sizeof(kept));
@@ -170,7 +173,6 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
 
   // Compared in centimetres, stored in millimetres. A value as the page shows the present size is
   // not taken again: in feet it would come back a millimetre off.
-  const double entered[3] = {data->length, data->width, data->height};
   bool differs[3];
   for (int axis = 0; axis < 3; axis++) {
     const double present = Units.ConvertLength(room->Size[axis] * 0.001, BL_UNIT_M, BL_UNIT_M, 2);

@@ -162,6 +162,13 @@ TEST_F(BlRoomPage, AnotherRoomTypeFillsTheRecordWithItsDefaults) {
   EXPECT_EQ(room()->RoomType, 4);
   EXPECT_NE(+page_.roomTypes, nullptr);
   EXPECT_NE(+page_.endVelocities, nullptr);
+  // The room keeps its size until the record is updated again.
+  EXPECT_DOUBLE_EQ(room()->Size[0], 5000);
+  EXPECT_DOUBLE_EQ(room()->Size[2], 3000);
+  ASSERT_EQ(bl_->RoomDescription_UpdateVar(&page_), 0) << +page_.message;
+  EXPECT_DOUBLE_EQ(room()->Size[0], 12000);
+  EXPECT_DOUBLE_EQ(room()->Size[1], 8000);
+  EXPECT_DOUBLE_EQ(room()->Size[2], 3200);
 }
 
 TEST_F(BlRoomPage, RoomsAddedCopiedAndDeletedThroughThePage) {
