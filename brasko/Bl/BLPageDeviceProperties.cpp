@@ -173,15 +173,11 @@ int C_BLDll2::DeviceProperties_UpdateVar(DLG_DEVICE_PROPERTIES* data) {
       for (int band = 0; band < 8; band++)
         data->soundCorrections[band] = static_cast<int>(corrections[band]);
     }
-    // Sound rows are 16 bytes each (airflow, pressure, eight levels); a row must be there whole.
+    // Sound rows are 16 bytes each (airflow, pressure, eight levels): the first is read into a
+    // row of its own size, whatever the database holds, and used only when one is there.
     unsigned char row[16] = {};
     count = 0;
-    void* rows = Tech_GetAtt(KandoriDb, productClass, code, 1653, &count, nullptr, 0);
-    const bool haveRow = rows && count >= 1;
-    if (haveRow)
-      memcpy(row, rows, sizeof(row));
-    Tech_ReleaseAtt(rows);
-    if (haveRow) {
+    if (Tech_GetAtt(KandoriDb, productClass, code, 1653, &count, row, sizeof(row)) != nullptr && count >= 1) {
       double levels[kSoundBands];
       const double* weighting = GetAWeighting();
       for (int band = 0; band < kSoundBands; band++)

@@ -88,7 +88,7 @@ int C_BLDll2::IsovelView_ReadVar(DLG_ISOVEL_VIEW* data) {
   }
   data->currentDevice = 0;
   if (device) {
-    data->currentDevice = device->GetId();
+    data->currentDevice = device->GetId() % kRoomIdStep;
     data->angleAdjustable = device->JetAngleRange > 0;
     data->throwAngle = device->JetAngle;
     for (const DB_SupDevice* each : room->SupDevices)

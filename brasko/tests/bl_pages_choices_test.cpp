@@ -127,24 +127,8 @@ TEST_F(BlChoices, RoomListNamesEachRoomByItsPlace) {
   EXPECT_EQ(+menu.rooms, nullptr);
 }
 
-// A dialog stand-in with one combo box of id 100.
-class ComboBox {
-public:
-  ComboBox() {
-    parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-    CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, parent_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), nullptr, nullptr);
-  }
-  ~ComboBox() { DestroyWindow(parent_); }
-  HWND dialog() const { return parent_; }
-  LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) const { return SendDlgItemMessageA(parent_, 100, message, w, l); }
-
-private:
-  HWND parent_;
-};
-
 TEST_F(BlChoices, FillingAComboBoxSelectsByValueOrText) {
-  ComboBox combo;
+  bltest::ComboBox combo;
   ASSERT_NE(GetDlgItem(combo.dialog(), 100), nullptr);
   EXPECT_EQ(bl_->ComboData_FillByValue(combo.dialog(), 100, nullptr, 1), 0);
   ASSERT_EQ(bl_->ComboData_Add(&list_, 1, 0, "a"), 0);

@@ -209,6 +209,12 @@ TEST(BlDeviceProperties, ProductFilesStayInTheirFolders) {
   EXPECT_EQ(std::string(+page.picture), program.path() + "\\Pictures\\Empty.bmp");
   EXPECT_EQ(std::string(+page.drawing), program.path() + "\\Drawings\\plan.bmp");
   EXPECT_EQ(+page.dimensions[0], 0);  // no dimensions
+  // Without flow data: the warning, and no sound rows.
+  EXPECT_STREQ(+page.flowWarning, "There is no pressure drop and sound data for this device.");
+  for (int band = 0; band < 8; band++) {
+    EXPECT_EQ(+page.soundCorrections[band], 0);
+    EXPECT_EQ(+page.relativeSpectrum[band], 0);
+  }
   bl->DeviceProperties_FreeVar(&page);
 }
 
@@ -222,11 +228,17 @@ TEST_F(BlDevicePages, TheIsovelDeviceListCarriesNumbersSetCurrentPartTakes) {
   ASSERT_EQ(bl_->SetCurrentPart(0), 0);  // none current: the page takes the first
   DLG_ISOVEL_VIEW page = {};
   ASSERT_EQ(bl_->IsovelView_ReadVar(&page), 0);
-  EXPECT_EQ(+page.currentDevice, device(0)->GetId());
+  EXPECT_EQ(room()->GetCurrentPart(), device(0));
+  EXPECT_EQ(+page.currentDevice, device(0)->GetId() % 1000000);
   ASSERT_NE(+page.devices, nullptr);
   EXPECT_EQ(+page.devices[1].value, static_cast<float>(device(1)->GetId() % 1000000));
+  // The page picks the second device from its list, and the list shows it as current.
   EXPECT_EQ(bl_->SetCurrentPart(static_cast<int>(+page.devices[1].value)), 0);
   EXPECT_EQ(room()->GetCurrentPart(), device(1));
+  ASSERT_EQ(bl_->IsovelView_ReadVar(&page), 0);
+  bltest::ComboBox combo;
+  ASSERT_EQ(bl_->ComboData_FillByValue(combo.dialog(), 100, +page.devices, +page.currentDevice), 2);
+  EXPECT_EQ(combo.send(CB_GETCURSEL), 1);
   EXPECT_EQ(+page.storeEndVelocity, 1);
   EXPECT_NE(+page.endVelocities, nullptr);
   bl_->IsovelView_FreeVar(&page);

@@ -60,4 +60,22 @@ private:
   C_BLDll2* bl_ = nullptr;
 };
 
+// A dialog stand-in with one combo box of id 100, for the operations that fill combo boxes.
+class ComboBox {
+public:
+  ComboBox() {
+    parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, parent_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), nullptr, nullptr);
+  }
+  ~ComboBox() { DestroyWindow(parent_); }
+  ComboBox(const ComboBox&) = delete;
+  ComboBox& operator=(const ComboBox&) = delete;
+  HWND dialog() const { return parent_; }
+  LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) const { return SendDlgItemMessageA(parent_, 100, message, w, l); }
+
+private:
+  HWND parent_;
+};
+
 }  // namespace bltest
