@@ -81,6 +81,27 @@ TEST_F(BlVentilation, AHighAirflowPerAreaGivesTheResultWarning) {
   EXPECT_NE(+page_.message[0], 0);
 }
 
+TEST_F(BlVentilation, ARoomSwitchedToDisplacementStartsWithValuesThatDetermineTheRest) {
+  DLG_ROOM_DESCRIPTION description = {};
+  ASSERT_EQ(bl_->RoomDescription_ReadVar(&description), 0);
+  description.principle = PRINCIPLE_DISPLACEMENT;
+  ASSERT_EQ(bl_->RoomDescription_WriteVar(&description), 0);
+  bl_->RoomDescription_FreeVar(&description);
+  ASSERT_EQ(Update(), 0) << +page_.message;
+  EXPECT_EQ(+page_.gradientShown, 1);
+  // Room temperature, airflow and gradient given, each still open to the user; the cooling and
+  // the supply temperature follow from them.
+  for (int line : {VENT_ROOM_TEMPERATURE, VENT_AIRFLOW, VENT_GRADIENT}) {
+    EXPECT_EQ(+page_.given[line], 1) << line;
+    EXPECT_EQ(+page_.mayBeGiven[line], 1) << line;
+  }
+  for (int line : {VENT_COOLING, VENT_SUPPLY_TEMPERATURE}) {
+    EXPECT_EQ(+page_.given[line], 0) << line;
+    EXPECT_NE(+page_.values[line], NULLDOUBLE) << line;
+  }
+  EXPECT_LT(+page_.values[VENT_SUPPLY_TEMPERATURE], +page_.values[VENT_ROOM_TEMPERATURE]);
+}
+
 TEST_F(BlVentilation, WithoutACurrentRoomNothingIsRead) {
   bl_->Project->CurrentRoom = nullptr;
   memset(&page_, 0x5a, sizeof(page_));
