@@ -1,7 +1,7 @@
-// Plan pictures of rooms for the calculation tests: the room, its split cells, its supply devices
-// and their plan throw bubbles drawn through the platform's GDI into a memory DC, and compared
-// with the expected picture kept beside the tests (BRASKO_UPDATE_PICTURES set: it becomes the
-// expected one).
+// Pictures of rooms for the calculation tests: the room in plan or in one of its four side views,
+// its split cells, its supply devices and the throw bubbles they made last for that view, drawn
+// through the platform's GDI into a memory DC and compared with the expected picture kept beside
+// the tests (BRASKO_UPDATE_PICTURES set: it becomes the expected one).
 #pragma once
 
 #include "Classes/DBRoom.h"
@@ -19,9 +19,9 @@ namespace calctest {
 constexpr int kPictureWidth = 640, kPictureHeight = 400, kPictureMargin = 16;
 
 // Room millimetres to pixels, y upwards, the room fitted into the picture.
-struct PlanScale {
+struct ViewScale {
     double s, x0, y0;
-    PlanScale(double length, double width) {
+    ViewScale(double length, double width) {
         s = std::min((kPictureWidth - 2.0 * kPictureMargin) / length, (kPictureHeight - 2.0 * kPictureMargin) / width);
         x0 = kPictureMargin;
         y0 = kPictureHeight - kPictureMargin;
@@ -36,14 +36,39 @@ inline void Line(HDC dc, POINT a, POINT b) {
     LineTo(dc, b.x, b.y);
 }
 
-// Draws the room in plan with the bubbles its devices made last.
-inline void DrawPlan(HDC dc, DB_Room& room) {
-    const double l = room.Size[0], w = room.Size[1];
-    const PlanScale p(l, w);
+// Where a device stands in a view, as its centre and half sizes in the view's two coordinates
+// (plan: room x and y; side views 1 to 4: the room axis the view shows, and the height).
+struct ViewBox {
+    double x, y, hx, hy;
+};
+
+inline ViewBox DeviceInView(const DB_Room& room, const DB_SupDevice& d, int view) {
+    const bool across = (d.PlanAngle / 90) % 2 != 0;
+    const double hx = (across ? d.Size[1] : d.Size[0]) / 2, hy = (across ? d.Size[0] : d.Size[1]) / 2;
+    const POINT3D at = d.Cs.GetOrigin();
+    const double hz = d.Size[2] / 2;
+    switch (view) {
+        case 1: return {at.y, at.z, hy, hz};
+        case 2: return {room.Size[1] - at.y, at.z, hy, hz};
+        case 3: return {room.Size[0] - at.x, at.z, hx, hz};
+        case 4: return {at.x, at.z, hx, hz};
+        default: return {at.x, at.y, hx, hy};
+    }
+}
+
+// Draws the room in the view (5 the plan, 1 to 4 the side views) with the bubbles its devices
+// made last, which are expected to be of that view.
+inline void DrawView(HDC dc, DB_Room& room, int view) {
+    const bool plan = view == 5, alongY = view == 1 || view == 2;
+    const double l = plan || !alongY ? room.Size[0] : room.Size[1];
+    const double w = plan ? room.Size[1] : room.Size[2];
+    const int splitAcross = plan || !alongY ? room.SplitX : room.SplitY;
+    const int splitUp = plan ? room.SplitY : 0;
+    const ViewScale p(l, w);
     HPEN grid = CreatePen(PS_DOT, 1, RGB(160, 160, 160));
     HGDIOBJ old = SelectObject(dc, grid);
-    for (int i = 1; i <= room.SplitX; ++i) Line(dc, p.At(l * i / (room.SplitX + 1), 0), p.At(l * i / (room.SplitX + 1), w));
-    for (int i = 1; i <= room.SplitY; ++i) Line(dc, p.At(0, w * i / (room.SplitY + 1)), p.At(l, w * i / (room.SplitY + 1)));
+    for (int i = 1; i <= splitAcross; ++i) Line(dc, p.At(l * i / (splitAcross + 1), 0), p.At(l * i / (splitAcross + 1), w));
+    for (int i = 1; i <= splitUp; ++i) Line(dc, p.At(0, w * i / (splitUp + 1)), p.At(l, w * i / (splitUp + 1)));
     HPEN walls = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
     SelectObject(dc, walls);
     const POINT corners[5] = {p.At(0, 0), p.At(l, 0), p.At(l, w), p.At(0, w), p.At(0, 0)};
@@ -56,10 +81,8 @@ inline void DrawPlan(HDC dc, DB_Room& room) {
             const THROWBUBBLE& t = d->Bubbles[b];
             for (int i = 1; i < t.size(); ++i) Line(dc, p.At(t[i - 1].x, t[i - 1].y), p.At(t[i].x, t[i].y));
         }
-        const bool across = (d->PlanAngle / 90) % 2 != 0;
-        const double hx = (across ? d->Size[1] : d->Size[0]) / 2, hy = (across ? d->Size[0] : d->Size[1]) / 2;
-        const POINT3D at = d->Cs.GetOrigin();
-        const POINT lo = p.At(at.x - hx, at.y - hy), hi = p.At(at.x + hx, at.y + hy);
+        const ViewBox at = DeviceInView(room, *d, view);
+        const POINT lo = p.At(at.x - at.hx, at.y - at.hy), hi = p.At(at.x + at.hx, at.y + at.hy);
         RECT r{lo.x, hi.y, std::max(hi.x, lo.x + 2), std::max(lo.y, hi.y + 2)};
         FillRect(dc, &r, body);
     }
@@ -70,13 +93,17 @@ inline void DrawPlan(HDC dc, DB_Room& room) {
     DeleteObject(body);
 }
 
-// Draws the room's plan and compares it with the expected picture "name" kept beside the tests:
-// at most tolerance of the pixels may differ by more than a third of the grey range.
-inline void CheckPlanPicture(DB_Room& room, const std::string& name, double tolerance = 0.002) {
+// Draws the room in the view and compares it with the expected picture "name" kept beside the
+// tests: at most tolerance of the pixels may differ by more than a third of the grey range.
+inline void CheckViewPicture(DB_Room& room, int view, const std::string& name, double tolerance = 0.002) {
     zeftest::Canvas canvas(kPictureWidth, kPictureHeight);
-    DrawPlan(canvas.dc, room);
+    DrawView(canvas.dc, room, view);
     zeftest::ExpectPicture(canvas, std::string(BRASKO_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
                            std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
+}
+
+inline void CheckPlanPicture(DB_Room& room, const std::string& name, double tolerance = 0.002) {
+    CheckViewPicture(room, 5, name, tolerance);
 }
 
 }  // namespace calctest
