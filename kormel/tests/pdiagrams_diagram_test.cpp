@@ -191,9 +191,12 @@ TEST(PDiagramsDP, PressureAxis) {
     zeftest::Canvas canvas(600, 400);
     pdtest::Recording d(canvas.dc, RECT{0, 0, 600, 400}, false);
     dp.Draw(&d);
-    bool found = false;
-    for (const auto& t : d.texts) found = found || t.text == c.title;
-    EXPECT_TRUE(found) << c.title;
+    const pdtest::Recording::Text* title = nullptr;
+    for (const auto& t : d.texts)
+      if (t.text == c.title) title = &t;
+    ASSERT_TRUE(title) << c.title;
+    EXPECT_EQ(title->escapement, -900);  // running downwards
+    EXPECT_EQ(dp.DpMainAxis.HeaderLogFont.lfEscapement, 0);
     EXPECT_FLOAT_EQ(d.GetYMinVal(), 2);
     EXPECT_FLOAT_EQ(d.GetYMaxVal(), 200);
     EXPECT_FLOAT_EQ(d.GetXMaxVal(), 300);
@@ -311,9 +314,11 @@ TEST(PDiagramsDP, SoundPowerKeepsRoomDamping) {
   PDiagramDP dp;
   Add(dp, Sized("S-1", 20, 10, 1000, 5, 1000)).SetRoomDamp(6);
   dp.showLwA = true;
-  dp.SoundCurvesLwAHeader.text = "__LWADBA";
   zeftest::Canvas canvas(600, 400);
   pdtest::Recording d(canvas.dc, RECT{0, 0, 600, 400}, false);
+  dp.Draw(&d);
+  EXPECT_STREQ(dp.lpaLabel, "LwA");
+  dp.SoundCurvesLwAHeader.text = "__LWADBA";
   dp.Draw(&d);
   EXPECT_STREQ(dp.lpaLabel, "LwA, dB(A)");
   EXPECT_FLOAT_EQ(dp.flowData[0]->GetRoomDamp(), 6);
@@ -336,9 +341,12 @@ TEST(PDiagramsL02, AxisAndLine) {
   EXPECT_FLOAT_EQ(d.valueLines[0].x1, 50);
   EXPECT_NEAR(d.valueLines[0].y1, 2.5f, 1e-4);
   EXPECT_NEAR(d.valueLines[0].y2, 20, 1e-4);
-  bool title = false;
-  for (const auto& t : d.texts) title = title || t.text == "L02 [m]";
-  EXPECT_TRUE(title);
+  const pdtest::Recording::Text* title = nullptr;
+  for (const auto& t : d.texts)
+    if (t.text == "L02 [m]") title = &t;
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->escapement, -900);  // running downwards
+  EXPECT_EQ(l.L02MainAxis.HeaderLogFont.lfEscapement, 0);
   // Limits given by the record; two records keep their order.
   PDiagramL02 m;
   PFlowData& a = Add(m, Sized("T-2", 20, 50, 400, 5, 100));

@@ -66,11 +66,17 @@ TEST(PDiagramsSoundMarks, SearchBisectsAndExtrapolates) {
   struct Case {
     float level;
     bool found;
-  } cases[] = {{35, true}, {30, true}, {25, true}, {60, true}, {100, false}};
+  } cases[] = {
+      {35, true},  {30, true},    {25, true}, {60, true},
+      {-30, true},                // found below 0.02 Pa
+      {-40, false},               // not reached above 0.01 Pa
+      {79.5f, true},              // reached at the doubling to 20480 Pa
+      {80.5f, false}, {100, false},  // not reached by 20000 Pa
+  };
   for (const auto& c : cases) {
     const float dp = pdiagrams::DrawSoundCurves_FindLpPointDp(f, 2, rows, c.level, 0);
     if (!c.found) {
-      EXPECT_EQ(dp, 0) << c.level;  // beyond 20000 Pa
+      EXPECT_EQ(dp, 0) << c.level;
       continue;
     }
     EXPECT_NEAR(LineLevel(20, 30, 80, 40, dp), c.level, 0.1) << c.level;
