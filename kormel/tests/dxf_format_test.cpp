@@ -7,20 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -99,48 +92,13 @@ TEST(DxfGroupWriter, RealsMatchTheCLocalesPrintf) {
     }
 }
 
-// A numeric locale whose decimal separator is a comma, built for the test (no such locale is
-// installed), set for the process while the object lives, as a program using the library might.
-class CommaLocale {
-public:
-    CommaLocale() : folder_(plibtest::MakeTempFolder("locale")) {
-        std::string source = folder_ + "/comma.src";
-        plibtest::WriteAll(source, "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
-                                   "grouping 3;3\nEND LC_NUMERIC\n");
-        std::string program = "/usr/bin/localedef", force = "-c", in = "-i", charmap = "-f",
-                    ascii = "ANSI_X3.4-1968", target = folder_ + "/comma";
-        char* argv[] = {&program[0], &force[0], &in[0], &source[0], &charmap[0], &ascii[0], &target[0], nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        int status = 0;
-        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&quiet);
-        setenv("LOCPATH", folder_.c_str(), 1);
-        active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
-        unsetenv("LOCPATH");
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_NUMERIC, "C");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    bool active() const { return active_; }
-
-private:
-    std::string folder_;
-    bool active_ = false;
-};
-
 TEST_F(DxfTest, NumbersKeepThePointInACommaLocale) {
     dxf->SetExtents(0, 0, 0, 200.5, 100.25, 0);
     dxf->SetLtScale(1.5);
     dxf->Add_Circle("0", 1.5, 2.5, 0, 0.75, 0, 0, 1, "DASHED", 0, 0);
     std::string text;
     {
-        CommaLocale comma;
+        plibtest::CommaLocale comma;
         if (!comma.active()) GTEST_SKIP() << "no locale could be built";
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);

@@ -1,11 +1,13 @@
 // Shared helpers of the gw dialog tests: the values dialog of gwdlg_tests.rc opened modeless for
-// one test, with the texts of its fields read back, and the layer's input seam at hand.
+// one test, with the texts of its fields, list-view cells and tree items read back, and the
+// layer's input seam at hand.
 #pragma once
 
 #include "PLib.h"
 #include "res/gwdlg_tests_resource.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <winport_user.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,29 @@ private:
 inline std::string WindowText(HWND window) {
     char text[4096] = "";
     GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The text of a list view's cell.
+inline std::string CellText(HWND list, int line, int col) {
+    char text[64] = "";
+    LVITEMA item{};
+    item.iSubItem = col;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The text of a tree view's item.
+inline std::string ItemText(HWND tree, HTREEITEM handle) {
+    char text[64] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT | TVIF_HANDLE;
+    item.hItem = handle;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     return text;
 }
 

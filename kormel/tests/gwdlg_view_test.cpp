@@ -5,32 +5,9 @@
 #include <string>
 #include <vector>
 
+using gwdlgtest::CellText;
+using gwdlgtest::ItemText;
 using gwdlgtest::ValuesDialogTest;
-
-namespace {
-
-std::string CellText(HWND list, int line, int col) {
-    char text[64] = "";
-    LVITEMA item{};
-    item.iSubItem = col;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-std::string ItemText(HWND tree, HTREEITEM handle) {
-    char text[64] = "";
-    TVITEMA item{};
-    item.mask = TVIF_TEXT | TVIF_HANDLE;
-    item.hItem = handle;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-}  // namespace
 
 TEST_F(ValuesDialogTest, ListViewLinesColumnsAndSelection) {
     HWND list = Item(IDC_GW_LISTVIEW);

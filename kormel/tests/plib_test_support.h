@@ -1,6 +1,6 @@
 // Shared helpers of the library's tests beside those of zeftest: registry keys, report modes set
-// for one test, the report output captured, and the test program run again as a child process in
-// a scenario.
+// for one test, the report output captured, a numeric locale with a decimal comma, and the test
+// program run again as a child process in a scenario.
 #pragma once
 
 #include "PLib/PDebug.h"
@@ -12,6 +12,7 @@
 #include <zeftest/child.h>
 #include <zeftest/files.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace plibtest {
 
@@ -95,6 +99,43 @@ public:
 
 private:
     bool taken_ = false;
+};
+
+// A numeric locale whose decimal separator is a comma, built for the test (no such locale is
+// installed), set for the process while the object lives, as a program using the library might.
+class CommaLocale {
+public:
+    CommaLocale() : folder_(MakeTempFolder("locale")) {
+        std::string source = folder_ + "/comma.src";
+        WriteAll(source, "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                         "grouping 3;3\nEND LC_NUMERIC\n");
+        std::string program = "/usr/bin/localedef", force = "-c", in = "-i", charmap = "-f",
+                    ascii = "ANSI_X3.4-1968", target = folder_ + "/comma";
+        char* argv[] = {&program[0], &force[0], &in[0], &source[0], &charmap[0], &ascii[0], &target[0], nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        int status = 0;
+        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        setenv("LOCPATH", folder_.c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+        unsetenv("LOCPATH");
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string folder_;
+    bool active_ = false;
 };
 
 // The environment variable that makes the test program run one child scenario and exit.
