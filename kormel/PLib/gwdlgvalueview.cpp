@@ -2,6 +2,7 @@
 #include "PLib/gwdlgvalueview.h"
 
 #include "PLib/PDebug.h"
+#include "PLib/internal/CNumericLocale.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,13 +15,19 @@ constexpr int kMaxTreeItems = 1000;  // items gwTVinsertlist inserts at most
 
 HWND ControlOrDialog(HWND dlg, int id) { return id < 1 ? dlg : GetDlgItem(dlg, id); }
 
+// Formats a caller's printf-style text into kFormatted characters, numbers in the C locale's form.
+void Format(char* out, const char* format, va_list args) {
+    kormel::plib::CNumericLocale c;
+    std::vsnprintf(out, kFormatted, format ? format : "", args);
+}
+
 LRESULT Send(HWND control, UINT message, WPARAM wParam, const void* lParam) {
     return SendMessageA(control, message, wParam, reinterpret_cast<LPARAM>(lParam));
 }
 
 int Column(HWND dlg, int id, UINT message, int col, int fmt, int width, const char* format, va_list args) {
     char caption[kFormatted];
-    std::vsnprintf(caption, sizeof caption, format ? format : "", args);
+    Format(caption, format, args);
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = fmt;
@@ -138,7 +145,7 @@ int gwLVsetlinecoltext(HWND dlg, int id, int line, int col, const char* format, 
     char text[kFormatted];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    Format(text, format, args);
     va_end(args);
     LVITEMA item{};
     item.iSubItem = col;
@@ -187,7 +194,7 @@ HTREEITEM gwTVadd(HWND dlg, int id, HTREEITEM parent, HTREEITEM insertAfter, con
     char text[kFormatted];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    Format(text, format, args);
     va_end(args);
     return InsertTreeItem(ControlOrDialog(dlg, id), parent, insertAfter, text);
 }

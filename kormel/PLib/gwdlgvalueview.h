@@ -1,6 +1,7 @@
 // Dialog value exchange for list views and tree views. Every function takes the dialog and the
 // control identifier first; an identifier below 1 names the control itself as the first
-// argument. Texts given printf-style are formatted into 256 characters. Item data is 32 bits.
+// argument. Texts given printf-style are formatted into 256 characters, numbers in the C
+// locale's form whatever the process's locale. Item data is 32 bits.
 #pragma once
 
 #include <windows.h>

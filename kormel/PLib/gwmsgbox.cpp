@@ -6,6 +6,7 @@
 #include "PLib/gwmemory.h"
 #include "PLib/gwstate.h"
 #include "PLib/gwstring.h"
+#include "PLib/internal/CNumericLocale.h"
 
 #include <wingdi.h>
 
@@ -217,7 +218,10 @@ int gwnearmsg(HWND owner, const char* format, ...) {
     char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    {
+        kormel::plib::CNumericLocale c;
+        std::vsnprintf(text, sizeof text, format ? format : "", args);
+    }
     va_end(args);
     return gwmsg(owner, text);
 }

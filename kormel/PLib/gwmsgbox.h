@@ -15,7 +15,8 @@ extern "C" ZEF_EXPORT int gwmsg(HWND owner, const char* text);            // OK,
 extern "C" ZEF_EXPORT int gwokcancelmsg(HWND owner, const char* text);     // OK, Cancel; question icon
 extern "C" ZEF_EXPORT int gwyesnomsg(HWND owner, const char* text);        // Yes, No; question icon
 extern "C" ZEF_EXPORT int gwyesnocancelmsg(HWND owner, const char* text);  // Yes, No, Cancel; question icon
-// The text formatted printf-style (at most 255 characters, cut beyond) shown with gwmsg.
+// The text formatted printf-style (at most 255 characters, cut beyond; numbers in the C locale's
+// form) shown with gwmsg.
 extern "C" ZEF_EXPORT int gwnearmsg(HWND owner, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // 1 selects the own dialog, any other value the system's boxes (the default).

@@ -1,10 +1,12 @@
 // Dialog value exchange through edit fields, check boxes and radio buttons, and the control and
 // command helpers, on a dialog built from a resource script and typed into through the input
-// seam.
+// seam; numbers keep the C locale's form when the process runs in another.
 #include "gwdlg_test_support.h"
+#include "plib_test_support.h"
 
 #include <zeftest/boxes.h>
 
+#include <cstdio>
 #include <cstring>
 
 using gwdlgtest::ValuesDialogTest;
@@ -64,6 +66,42 @@ TEST_F(ValuesDialogTest, NumberParseTable) {
             EXPECT_EQ(GetFocus(), Item(IDC_GW_TEXT));
         }
     }
+}
+
+TEST_F(ValuesDialogTest, NumbersKeepThePointInACommaLocale) {
+    plibtest::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale could be built";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");  // the locale is really in effect
+    // Written with a point ...
+    gwdoubletodlg(dlg, IDC_GW_NUMBER, 2.5, 0, 2);
+    EXPECT_EQ(Text(IDC_GW_NUMBER), "2.50");
+    gwfloattodlg(dlg, IDC_GW_TEXT, 0.125f, 0, 3);
+    EXPECT_EQ(Text(IDC_GW_TEXT), "0.125");
+    // ... read back with a point or a comma, the range message with points.
+    for (const char* typed : {"2.5", "2,5"}) {
+        SCOPED_TRACE(typed);
+        SetText(IDC_GW_NUMBER, typed);
+        double d = 0;
+        float f = 0;
+        EXPECT_EQ(gwdoublefromdlg(dlg, IDC_GW_NUMBER, &d, 0, 10, 0), 0);
+        EXPECT_EQ(d, 2.5);
+        EXPECT_EQ(gwfloatfromdlg(dlg, IDC_GW_NUMBER, &f, 0, 10, 0), 0);
+        EXPECT_EQ(f, 2.5f);
+    }
+    zeftest::BoxCatcher boxes;
+    double d = 0;
+    EXPECT_EQ(gwdoublefromdlg(dlg, IDC_GW_NUMBER, &d, 0, 1.5, 1), -1);
+    EXPECT_EQ(boxes.Last(), "0.00 ... 1.50 !");
+    // The printf-style texts of list views, tree views and message boxes too.
+    gwLVinsertcol(dlg, IDC_GW_LISTVIEW, 0, LVCFMT_LEFT, 80, "%s", "Flow");
+    const int line = gwLVsetlinecoltext(dlg, IDC_GW_LISTVIEW, -1, 0, "%.1f l/s", 25.0);
+    EXPECT_EQ(gwdlgtest::CellText(Item(IDC_GW_LISTVIEW), line, 0), "25.0 l/s");
+    HTREEITEM node = gwTVadd(dlg, IDC_GW_TREE, nullptr, nullptr, "%.2f m", 2.75);
+    EXPECT_EQ(gwdlgtest::ItemText(Item(IDC_GW_TREE), node), "2.75 m");
+    gwnearmsg(dlg, "%.1f %%", 12.5);
+    EXPECT_EQ(boxes.Last(), "12.5 %");
 }
 
 TEST_F(ValuesDialogTest, WholeNumbersAreRangeCheckedInTheirType) {
