@@ -16,7 +16,7 @@ constexpr int kFilterField = 256;
 constexpr int kFileBuffer = 128;
 constexpr int kTitleBuffer = 32;
 
-int openFileBackground = 0;
+INT_PTR openFileBackground = 0;
 
 int FileDialog(HWND owner, const char* filter, char* folder, char* dst, const char* title, char help, bool save) {
     // The filter with every separator (its last character) made a terminator; the field's zeros
@@ -67,7 +67,7 @@ int gwCDsaveas(HWND owner, const char* filter, char* folder, char* dst, const ch
     return FileDialog(owner, filter, folder, dst, title, help, true);
 }
 
-int gwCDsetopenfilebkg(int value) {
+INT_PTR gwCDsetopenfilebkg(INT_PTR value) {
     openFileBackground = value;
     return openFileBackground;
 }

@@ -12,5 +12,6 @@
 // common-dialog !" for open, "Error !" for save).
 extern "C" ZEF_EXPORT int gwCDopenfile(HWND owner, const char* filter, char* folder, char* dst, const char* title, char help);
 extern "C" ZEF_EXPORT int gwCDsaveas(HWND owner, const char* filter, char* folder, char* dst, const char* title, char help);
-// Stores the value and returns it; nothing reads it.
-extern "C" ZEF_EXPORT int gwCDsetopenfilebkg(int value);
+// Stores the value and returns it; nothing reads it. The value is pointer-sized, so that the
+// brush handle the desktop program hands over is kept whole.
+extern "C" ZEF_EXPORT INT_PTR gwCDsetopenfilebkg(INT_PTR value);

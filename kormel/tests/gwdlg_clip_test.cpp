@@ -115,7 +115,9 @@ TEST(GwFileDialogs, OpenAndSaveAsAPersonAnswersThem) {
         EXPECT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(std::string(dst), chosenFolder + "\\Office.kpf");
     }
-    EXPECT_EQ(gwCDsetopenfilebkg(7), 7);
+    // The brush the desktop program hands over is kept whole.
+    const INT_PTR grey = reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
+    EXPECT_EQ(gwCDsetopenfilebkg(grey), grey);
 }
 
 TEST(GwClipboard, TextsRoundTrip) {
