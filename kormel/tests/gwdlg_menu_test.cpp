@@ -7,6 +7,8 @@
 #include <zeftest/canvas.h>
 #include <zeftest/windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -42,6 +44,17 @@ std::string Dump(HMENU menu) {
         if (item.fState & MFS_CHECKED) out += "(c)";
     }
     return out;
+}
+
+// How many of the menus made between the two marker menus still exist (the layer hands out menu
+// handles in rising order).
+int MenusLeftBetween(HMENU before, HMENU after) {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(before), to = reinterpret_cast<uintptr_t>(after);
+    EXPECT_LT(to - from, 0x100000u);
+    int left = 0;
+    for (uintptr_t h = from + 1; h < to; ++h)
+        if (IsMenu(reinterpret_cast<HMENU>(h))) ++left;
+    return left;
 }
 
 class RunTimeMenuTest : public ::testing::Test {
@@ -97,6 +110,7 @@ TEST_F(RunTimeMenuTest, BuiltFromTheTableWithTheRecentFiles) {
     Recent(1, "C:\\Projects\\Office.kpf");
     Recent(2, "C:\\Projects\\School.kpf");
     Recent(3, "D:\\Hall.kpf");
+    HMENU before = CreateMenu();
     HMENU menu = Menu_Create(texts, kMainMenu);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Dump(menu),
@@ -104,6 +118,11 @@ TEST_F(RunTimeMenuTest, BuiltFromTheTableWithTheRecentFiles) {
               "&2 : C:\\Projects\\School.kpf=201 &3 : D:\\Hall.kpf=202 - E&xit=103] "
               "&Help[&Contents=110 &About Zefora web=112] &Empty=0");
     DestroyMenu(menu);
+    // The hidden popup's menus were not kept aside: with the menu gone, nothing of the build is left.
+    HMENU after = CreateMenu();
+    EXPECT_EQ(MenusLeftBetween(before, after), 0);
+    DestroyMenu(before);
+    DestroyMenu(after);
     // In German, from the same table.
     TextAPI_SetLng(texts, 1513);
     Recent(2, "");  // an empty value ends the list, even with a third one stored
@@ -141,6 +160,9 @@ TEST_F(RunTimeMenuTest, BadTablesGiveNoMenuAndAReport) {
     RUNTIMEMENU endOnly[] = {{RUNTIMEMENU_END, 0, 0, nullptr, 0}};
     RUNTIMEMENU openPopup[] = {{kPopup, 0, 0, "&File", 0}, {0, 1, 0, "a", 0}, {RUNTIMEMENU_END, 0, 0, nullptr, 0}};
     RUNTIMEMENU bitmap[] = {{0, 1, 0, "a", 0}, {MF_BITMAP, 2, 0, nullptr, 0}, {RUNTIMEMENU_END, 0, 0, nullptr, 0}};
+    RUNTIMEMENU deepBitmap[] = {{kPopup, 0, 0, "&File", 0},  {0, 1, 0, "a", 0},          {kPopup, 0, 0, "inner", 0},
+                                {0, 2, 0, "b", 0},           {MF_BITMAP, 3, 0, nullptr, 0}, {RUNTIMEMENU_ENDPOPUP, 0, 0, nullptr, 0},
+                                {RUNTIMEMENU_ENDPOPUP, 0, 0, nullptr, 0}, {RUNTIMEMENU_END, 0, 0, nullptr, 0}};
     struct Case {
         const char* name;
         RUNTIMEMENU* table;
@@ -150,12 +172,18 @@ TEST_F(RunTimeMenuTest, BadTablesGiveNoMenuAndAReport) {
         {"end only", endOnly, nullptr},
         {"end inside a popup", openPopup, "PRunTimeMenu: Menu_Create(): error -1"},
         {"bitmap item", bitmap, "PRunTimeMenu: Menu_Create(): error 1"},
+        {"bitmap item in a nested popup", deepBitmap, "PRunTimeMenu: Menu_Create(): error 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plibtest::ReportModes modes(LOGMODE_CONSOLE);
         plibtest::Console console;
+        HMENU before = CreateMenu();
         EXPECT_EQ(Menu_Create(texts, c.table), nullptr);
+        HMENU after = CreateMenu();
+        EXPECT_EQ(MenusLeftBetween(before, after), 0);  // what the failed build made is freed
+        DestroyMenu(before);
+        DestroyMenu(after);
         const std::string printed = console.Take();
         if (c.report) EXPECT_NE(printed.find(c.report), std::string::npos) << printed;
         else EXPECT_EQ(printed, "");
@@ -305,7 +333,23 @@ TEST_F(RunTimeMenuTest, OwnerDrawnItemsMeasuredAndDrawn) {
     EXPECT_EQ(ODMenu_HandleMsg(window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure), texts, kPaintTable, &result), 1);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(measure.itemHeight, UINT(GetSystemMetrics(SM_CYMENU)));
-    EXPECT_GT(measure.itemWidth, 10u);
+    // Its width: the text "&New" measured in the menu font, plus one.
+    {
+        LOGFONTA lf{};
+        lf.lfHeight = GetSystemMetrics(SM_CYMENUSIZE);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        strcpy(lf.lfFaceName, "Ms Sans Serif");
+        HFONT font = CreateFontIndirectA(&lf);
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT r{0, 0, 0, 0};
+        DrawTextA(dc, "&New", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_EXTERNALLEADING);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        DeleteObject(font);
+        EXPECT_GT(r.right, 10);
+        EXPECT_EQ(measure.itemWidth, UINT(r.right - r.left + 1));
+    }
     MEASUREITEMSTRUCT other = measure;
     other.itemData = 102;  // no entry: not measured
     EXPECT_EQ(ODMenu_HandleMsg(window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&other), texts, kPaintTable, nullptr), 0);
