@@ -1,7 +1,8 @@
 // The drawing of the room's objects, one routine per kind: the room outline with its metre
-// rulers, the temperature scale of a displacement room and the split lines; an obstacle as a
-// hatched box; a supply device as its model shape with the arrows of its throw directions; a throw
-// bubble as a filled outline kept within the room. All lengths are millimetres.
+// rulers, the temperature scale of a displacement room and the split lines (in a 3D view the floor
+// and the two back walls); an obstacle as a hatched box; a supply device as its model shape with
+// the arrows of its throw directions; a throw bubble as a filled outline kept within the room. All
+// lengths are millimetres.
 #include "views/internal/BLDrawList.h"
 
 #include "Bl/internal/BLDll2.h"
