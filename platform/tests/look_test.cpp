@@ -270,6 +270,78 @@ TEST(ClassicLook, EditsWrapWords) {
     zeftest::DestroyAndSettle(top);
 }
 
+// The scroll bar's state: range, page and position.
+std::vector<int> BarState(HWND w, int bar) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(w, bar, &info);
+    return {info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos};
+}
+
+// A press on a window's scroll bar `along` pixels from its start (screen coordinates from the
+// window's rectangle).
+void PressScrollBar(HWND w, int along) {
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT p{r.right - GetSystemMetrics(SM_CXVSCROLL) / 2, r.top + along};
+    ASSERT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTVSCROLL);
+    SendMessageA(w, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
+}
+
+// Turns the mouse wheel by notches (of 120), away from the person when positive.
+void Wheel(HWND w, int notches) { SendMessageA(w, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(notches * 120)), 0); }
+
+// A list box shows its scroll bar only while its items do not all fit, with a page of the rows
+// shown; the first item shown follows its arrows, its track and the wheel, and stops at a full
+// last page. A multi-line edit keeps the caret's line in view, and its bar follows its lines.
+TEST(ClassicLook, ScrollBarsFollowListsAndEdits) {
+    zeftest::RegisterWindowClass("LookFrame", Plain);
+    HWND top = CreateWindowExA(0, "LookFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 100, 80, top,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(list);
+    const int rows = 80 / static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0)), bar = GetSystemMetrics(SM_CXVSCROLL);
+    for (int i = 0; i < rows; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Room"));
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 100);  // everything fits: no bar
+    for (int i = rows; i < 20; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Room"));
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 100 - bar);
+    EXPECT_EQ(BarState(list, SB_VERT), (std::vector<int>{0, 19, rows, 0}));
+    PressScrollBar(list, 80 - bar / 2);  // the down arrow
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1);
+    PressScrollBar(list, 80 - bar - 2);  // the track below the thumb
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1 + rows);
+    PressScrollBar(list, bar / 2);  // the up arrow
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), rows);
+    Wheel(list, -1);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), rows + 3);
+    EXPECT_EQ(BarState(list, SB_VERT)[3], rows + 3);
+    Wheel(list, -10);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 20 - rows);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 100);
+
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 120, 0, 100, 40, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    const int shown = 40 / 13;
+    std::string text;
+    for (int i = 1; i <= 10; ++i) text += std::to_string(i) + (i < 10 ? "\r\n" : "");
+    SetWindowTextA(edit, text.c_str());
+    EXPECT_EQ(BarState(edit, SB_VERT), (std::vector<int>{0, 9, shown, 0}));
+    SendMessageA(edit, EM_SETSEL, text.size(), text.size());  // the caret on the last line
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 10 - shown);
+    EXPECT_EQ(BarState(edit, SB_VERT)[3], 10 - shown);
+    PressScrollBar(edit, bar / 2);
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 9 - shown);
+    Wheel(edit, 1);
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 6 - shown);
+    EXPECT_EQ(BarState(edit, SB_VERT)[3], 6 - shown);
+    zeftest::DestroyAndSettle(top);
+}
+
 // Icons and pattern brushes made from DIB sections whose pixels were written through the bits
 // show those pixels (the resource icon is a green square).
 TEST(ClassicLook, IconsAndPatternsFromDibSectionBitsKeepTheirPixels) {

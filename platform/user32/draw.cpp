@@ -205,10 +205,13 @@ bool ScrollThumb(const ScrollState& s, int track, int* start, int* length) {
     return true;
 }
 
+// The arrows are as long as the bar is thick, at most half of it each.
+int ArrowLength(int length, int thick) { return std::min(thick, length / 2); }
+
 void DrawScrollBarIn(HDC dc, RECT r, bool vertical, const ScrollState& s, bool enabled) {
     int length = vertical ? r.bottom - r.top : r.right - r.left;
     int thick = vertical ? r.right - r.left : r.bottom - r.top;
-    int arrow = std::min(thick, length / 2);
+    int arrow = ArrowLength(length, thick);
     RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
     RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom} : RECT{r.right - arrow, r.top, r.right, r.bottom};
     RECT track = vertical ? RECT{r.left, first.bottom, r.right, last.top} : RECT{first.right, r.top, last.left, r.bottom};
@@ -220,6 +223,16 @@ void DrawScrollBarIn(HDC dc, RECT r, bool vertical, const ScrollState& s, bool e
     RECT thumb = vertical ? RECT{r.left, track.top + at, r.right, track.top + at + size}
                           : RECT{track.left + at, r.top, track.left + at + size, r.bottom};
     DrawButtonFace(dc, thumb, false);
+}
+
+UINT ScrollCodeAt(const ScrollState& s, int along, int length, int thick) {
+    int arrow = ArrowLength(length, thick);
+    if (along < arrow) return SB_LINEUP;
+    if (along >= length - arrow) return SB_LINEDOWN;
+    int at, size;
+    if (!ScrollThumb(s, length - 2 * arrow, &at, &size)) return SB_ENDSCROLL;
+    int inTrack = along - arrow;
+    return inTrack < at ? SB_PAGEUP : inTrack >= at + size ? SB_PAGEDOWN : SB_ENDSCROLL;
 }
 
 HBRUSH AskColours(Window* control, UINT message, HDC dc) {

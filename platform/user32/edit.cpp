@@ -3,7 +3,8 @@
 // modify flag, one level of undo, the clipboard commands, and EN_UPDATE / EN_CHANGE after every
 // change of the text (WM_SETTEXT included, as on Windows), EN_SETFOCUS and EN_KILLFOCUS.
 // A multi-line edit without ES_AUTOHSCROLL wraps its lines at word boundaries to its width (in
-// its font); the line messages count those lines. A click is mapped to a character position with
+// its font); the line messages count those lines. A multi-line edit keeps the caret's line in
+// view and shows its lines on its vertical scroll bar, which it answers, as it does the wheel. A click is mapped to a character position with
 // the dialog font's average character size (6 by 13 pixels).
 #include "user32/user32_internal.h"
 
@@ -29,6 +30,10 @@ struct EditData : ControlData {
     int firstLine = 0;
     RECT format{};
     bool formatSet = false;
+    // What the first line shown and the scroll bar last followed.
+    std::string followedText;
+    size_t followedCaret = 0;
+    int followedWidth = -1, followedHeight = -1, followedFirst = -1;
 };
 
 EditData* DataOf(Window* w) {
@@ -333,6 +338,54 @@ void Paint(Window* w) {
     EndPaint(w->handle, &ps);
 }
 
+int VisibleLines(Window* w) { return std::max(1, ClientHeight(w) / kLineHeight); }
+
+// After a change of the text, the caret, the size or the first line shown: a moved caret brings
+// its line into view, and the vertical scroll bar shows the lines (all of them fitting: no thumb).
+void FollowCaret(Window* w, EditData* d) {
+    if (!Multi(w)) return;
+    int width = ClientWidth(w), height = ClientHeight(w);
+    bool caretMoved = d->caret != d->followedCaret || w->text != d->followedText;
+    if (!caretMoved && width == d->followedWidth && height == d->followedHeight && d->firstLine == d->followedFirst) return;
+    std::vector<size_t> starts = LineStarts(w);
+    int lines = static_cast<int>(starts.size()), visible = VisibleLines(w);
+    if (caretMoved) {
+        int line = LineOf(w, d->caret);
+        if (line < d->firstLine) d->firstLine = line;
+        else if (line >= d->firstLine + visible) d->firstLine = line - visible + 1;
+    }
+    d->firstLine = std::max(0, std::min(d->firstLine, lines - 1));
+    if (d->firstLine != d->followedFirst) Invalidate(w, nullptr, true, false);
+    d->followedText = w->text;
+    d->followedCaret = d->caret;
+    d->followedWidth = width;
+    d->followedHeight = height;
+    d->followedFirst = d->firstLine;
+    if (!(w->style & WS_VSCROLL)) return;
+    ScrollState before = w->vscroll;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, lines - 1), static_cast<UINT>(visible), d->firstLine, 0};
+    SetScrollInfo(w->handle, SB_VERT, &info, FALSE);
+    if (w->vscroll.max != before.max || w->vscroll.page != before.page || w->vscroll.pos != before.pos) RedrawFrame(w);
+}
+
+// Scrolls the lines shown by a scroll bar request.
+void Scroll(Window* w, EditData* d, WPARAM request) {
+    int lines = static_cast<int>(LineStarts(w).size()), visible = VisibleLines(w), first = d->firstLine;
+    switch (LOWORD(request)) {
+    case SB_LINEUP: --first; break;
+    case SB_LINEDOWN: ++first; break;
+    case SB_PAGEUP: first -= visible; break;
+    case SB_PAGEDOWN: first += visible; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: first = static_cast<int>(HIWORD(request)); break;
+    case SB_TOP: first = 0; break;
+    case SB_BOTTOM: first = lines - visible; break;
+    default: return;
+    }
+    d->firstLine = std::max(0, std::min(first, std::max(0, lines - visible)));
+    Invalidate(w, nullptr, true, false);
+}
+
 // The edit field of a combo box hands the keys that work the list to the combo box.
 bool ComboKey(Window* w, WPARAM key) {
     if (!w->parent || !IsClass(w->parent, "ComboBox")) return false;
@@ -345,9 +398,8 @@ bool ComboKey(Window* w, WPARAM key) {
     return false;
 }
 
-}  // namespace
 
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRef ref = FindRef(window);
     if (!ref) return 0;
     Window* w = ref.get();
@@ -495,6 +547,15 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         Invalidate(w, nullptr, true, false);
         return TRUE;
     }
+    case WM_VSCROLL:
+        if (Multi(w)) Scroll(w, d, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Three lines a notch; a single-line edit leaves the wheel to its parent.
+        if (!Multi(w)) return DefWindowProcA(window, message, wParam, lParam);
+        for (int n = GET_WHEEL_DELTA_WPARAM(wParam) / kWheelDelta * 3; n != 0; n += n > 0 ? -1 : 1)
+            Scroll(w, d, n > 0 ? SB_LINEUP : SB_LINEDOWN);
+        return 0;
     case EM_SCROLL: return MAKELONG(0, 1);
     case EM_SCROLLCARET: return TRUE;
     case EM_SETTABSTOPS: return TRUE;
@@ -534,6 +595,16 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRef ref = FindRef(window);
+    if (!ref) return 0;
+    LRESULT result = Handle(window, message, wParam, lParam);
+    if (!LeavesStateAlone(message) && !ref->destroyed && Find(window)) FollowCaret(ref.get(), DataOf(ref.get()));
+    return result;
 }
 
 }  // namespace user32

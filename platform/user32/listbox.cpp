@@ -1,7 +1,9 @@
 // The LISTBOX control (and the list of combo boxes, class "ComboLBox"): items with texts and
 // item data, sorted lists, single, multiple and extended selection, multi-column lists,
 // owner-drawn fixed items (WM_MEASUREITEM once, WM_DRAWITEM per item), and LBN_ notifications
-// (with LBS_NOTIFY; a combo box's list always tells its combo box).
+// (with LBS_NOTIFY; a combo box's list always tells its combo box). The window's scroll bar
+// shows the rows (a multi-column list's horizontal bar the columns) and is there only while the
+// items do not all fit, unless LBS_DISABLENOSCROLL keeps it.
 #include "user32/user32_internal.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@ struct ListData : ControlData {
     int columnWidth = 0;
     int horizontalExtent = 0;
     bool changedByMouse = false;
+    DWORD bars = 0;          // the scroll bars the style asked for (shown only while needed)
+    bool following = false;  // the scroll bars are being made to follow the list
     LCID locale = 0x409;
     HWND combo = nullptr;  // the combo box of a combo box's list (its parent, or the owner of a popup list)
 };
@@ -263,9 +267,38 @@ void Paint(Window* w) {
     if (::winport::user32::Find(w->handle)) EndPaint(w->handle, &ps);
 }
 
-}  // namespace
+// The first item shown moves no further than a full last page (column) allows; the scroll bar
+// follows the list, shown or hidden as the items need it, which can change the rows that fit.
+void FollowScrollBars(Window* w, ListData* d) {
+    bool columns = (w->style & LBS_MULTICOLUMN) != 0;
+    DWORD bar = columns ? WS_HSCROLL : WS_VSCROLL;
+    if (d->following) return;
+    d->following = true;
+    HWND self = w->handle;
+    for (int pass = 0; pass < 3 && ::winport::user32::Find(self); ++pass) {
+        int count = static_cast<int>(d->items.size()), rows = RowsPerColumn(w);
+        int total = columns ? (count + rows - 1) / rows : count;
+        int shown = columns ? std::max(1, ClientWidth(w) / ColumnWidth(d)) : rows;
+        int first = std::min(columns ? d->top / rows : d->top, std::max(0, total - shown));
+        d->top = columns ? first * rows : first;
+        if (!(d->bars & bar)) break;
+        bool show = total > shown || (w->style & LBS_DISABLENOSCROLL);
+        if (show != ((w->style & bar) != 0)) {
+            ShowScrollBar(self, columns ? SB_HORZ : SB_VERT, show);
+            continue;  // the client area changed
+        }
+        if (!show) break;
+        ScrollState& state = columns ? w->hscroll : w->vscroll;
+        ScrollState before = state;
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, total - 1), static_cast<UINT>(shown), first, 0};
+        SetScrollInfo(self, columns ? SB_HORZ : SB_VERT, &info, FALSE);
+        if (state.max != before.max || state.page != before.page || state.pos != before.pos) RedrawFrame(w);
+        break;
+    }
+    d->following = false;
+}
 
-LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRef ref = FindRef(window);
     if (!ref) return 0;
     Window* w = ref.get();
@@ -273,6 +306,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     int count = static_cast<int>(d->items.size());
     switch (message) {
     case WM_CREATE:
+        d->bars = w->style & (WS_VSCROLL | WS_HSCROLL);
         if (InCombo(w) && lParam) d->combo = static_cast<HWND>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
         if (OwnerDraw(w)) {
             UINT type, id;
@@ -566,6 +600,14 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         Invalidate(w, nullptr, true, false);
         return 0;
     }
+    case WM_MOUSEWHEEL: {
+        // Three rows (a column) a notch.
+        int notches = GET_WHEEL_DELTA_WPARAM(wParam) / kWheelDelta;
+        int step = (w->style & LBS_MULTICOLUMN) ? RowsPerColumn(w) : 3;
+        d->top = std::max(0, std::min(std::max(0, count - 1), d->top - notches * step));
+        Invalidate(w, nullptr, true, false);
+        return 0;
+    }
     case WM_ENABLE:
     case WM_SETFONT: {
         LRESULT r = DefWindowProcA(window, message, wParam, lParam);
@@ -576,6 +618,17 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRef ref = FindRef(window);
+    if (!ref) return 0;
+    LRESULT result = Handle(window, message, wParam, lParam);
+    // After anything that may have changed the items, the first one shown or the size.
+    if (!LeavesStateAlone(message) && !ref->destroyed && ::winport::user32::Find(window)) FollowScrollBars(ref.get(), DataOf(ref.get()));
+    return result;
 }
 
 }  // namespace user32

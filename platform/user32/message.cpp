@@ -88,6 +88,19 @@ LRESULT DefaultCursor(Window* w, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+bool LeavesStateAlone(UINT message) {
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_DESTROY:
+    case WM_NCDESTROY: return true;
+    default: return false;
+    }
+}
+
 }  // namespace user32
 }  // namespace winport
 
@@ -264,6 +277,10 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
             Window* top = TopLevelOf(w);
             Send(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        return 0;
+    case WM_MOUSEWHEEL:
+        // A child that does not scroll passes the wheel to its parent.
+        if ((w->style & WS_CHILD) && w->parent) return Send(w->parent->handle, message, wParam, lParam);
         return 0;
     case WM_SYSCHAR:
         // A character typed with Alt down works the menus of the top-level window.

@@ -296,8 +296,31 @@ LRESULT NonClientHitTest(Window* w, POINT screen) {
     return HTBORDER;
 }
 
+namespace {
+
+// A press on a window's own scroll bar: a line or a page as the bar is drawn, reported to the
+// window as WM_VSCROLL / WM_HSCROLL.
+void ScrollBarPress(Window* w, bool vertical, POINT screen) {
+    Layout l = LayoutOf(w);
+    RECT window;
+    GetWindowRect(w->handle, &window);
+    const RECT& bar = vertical ? l.vscroll : l.hscroll;
+    int along = vertical ? screen.y - window.top - bar.top : screen.x - window.left - bar.left;
+    int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    int thick = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+    UINT code = ScrollCodeAt(vertical ? w->vscroll : w->hscroll, along, length, thick);
+    if (code == SB_ENDSCROLL) return;
+    HWND self = w->handle;
+    UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    Send(self, message, code, 0);
+    if (Find(self)) Send(self, message, SB_ENDSCROLL, 0);
+}
+
+}  // namespace
+
 // A press on a caption button gives its command at once (there is no press-and-release
-// tracking); a press on the menu bar opens the menu there, one on the icon the window menu.
+// tracking); a press on the menu bar opens the menu there, one on the icon the window menu, one
+// on a scroll bar scrolls.
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
     HWND self = w->handle;
     switch (hit) {
@@ -311,6 +334,8 @@ void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
         break;
     case HTMENU: Send(self, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, MAKELPARAM(screen.x, screen.y)); break;
     case HTSYSMENU: TrackSystemMenu(w, WindowMenuPlace(w)); break;
+    case HTVSCROLL:
+    case HTHSCROLL: ScrollBarPress(w, hit == HTVSCROLL, screen); break;
     default: break;
     }
 }

@@ -78,15 +78,11 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_LBUTTONDOWN: {
-        // The arrows are as long as the bar is thick; the rest pages towards the click.
+        // An arrow scrolls a line, the track a page towards the click.
         bool vertical = (w->style & SBS_VERT) != 0;
-        int along = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-        int length = vertical ? ClientHeight(w) : ClientWidth(w);
-        int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
-        int track = std::max(1, length - 2 * arrow);
-        int range = std::max(1, s.max - s.min);
-        int thumb = arrow + static_cast<int>(static_cast<long long>(s.pos - s.min) * track / range);
-        UINT code = along < arrow ? SB_LINEUP : along >= length - arrow ? SB_LINEDOWN : along < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+        UINT code = ScrollCodeAt(s, vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam), vertical ? ClientHeight(w) : ClientWidth(w),
+                                 vertical ? ClientWidth(w) : ClientHeight(w));
+        if (code == SB_ENDSCROLL) return 0;
         Report(w, code, 0);
         if (Find(window)) Report(w, SB_ENDSCROLL, 0);
         return 0;
@@ -120,7 +116,8 @@ WINPORT_API int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL red
     if (info->fMask & SIF_PAGE) s->page = std::min<UINT>(info->nPage, static_cast<UINT>(s->max - s->min + 1));
     if (info->fMask & SIF_POS) s->pos = info->nPos;
     s->pos = std::max(s->min, std::min(s->pos, MaxPos(*s)));
-    if (redraw) Invalidate(w, nullptr, true, false);
+    if (redraw && bar == SB_CTL) Invalidate(w, nullptr, true, false);
+    else if (redraw) RedrawFrame(w);
     return s->pos;
 }
 

@@ -377,6 +377,15 @@ void DrawEtchedText(HDC dc, const std::string& text, RECT r, UINT format);
 void DrawScrollBarIn(HDC dc, RECT r, bool vertical, const ScrollState& s, bool enabled);
 // Where the thumb lies along a track of `track` pixels; false when none is shown.
 bool ScrollThumb(const ScrollState& s, int track, int* start, int* length);
+// The request a press `along` a scroll bar `length` long and `thick` wide makes, as the bar is
+// drawn: a line at its arrows, a page on the track before or after the thumb; SB_ENDSCROLL (no
+// request) on the thumb, or on a track without one.
+UINT ScrollCodeAt(const ScrollState& s, int along, int length, int thick);
+// Whether a control's state stays as it was after the message (painting, the frame's size,
+// creation and destruction), so that what follows its state need not look again.
+bool LeavesStateAlone(UINT message);
+// One notch of the mouse wheel in WM_MOUSEWHEEL.
+constexpr int kWheelDelta = 120;
 // Fills a client area with a class background brush (a COLOR_ value + 1 stands for that colour).
 bool FillBackground(HDC dc, HWND window, HBRUSH brush);
 
