@@ -249,13 +249,27 @@ void SurfaceToDib(cairo_surface_t* source, BITMAPINFO* info, void* bits, int sta
     lines = std::min(lines, f.height - startScan);
     uint32_t lastV = 0xFFFFFFFF;
     int lastI = 0;
+    const bool standard32 = f.bpp == 32 && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF;
     for (int r = 0; r < lines; ++r) {
         int dibRow = startScan + r;
         int y = f.topDown ? dibRow : f.height - 1 - dibRow;
         BYTE* d = static_cast<BYTE*>(bits) + (size_t)r * f.stride;
-        memset(d, 0, f.stride);
-        if (y < 0 || y >= sh) continue;
+        if (y < 0 || y >= sh) {
+            memset(d, 0, f.stride);
+            continue;
+        }
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + (size_t)y * sstride);
+        if (standard32) {
+            // The surface's own layout: the pixels as they are, the unused byte cleared.
+            const int n = std::min(f.width, sw);
+            for (int x = 0; x < n; ++x) {
+                const uint32_t v = row[x] & 0xFFFFFFu;
+                memcpy(d + 4 * (size_t)x, &v, 4);  // the caller's rows need not be aligned
+            }
+            memset(d + 4 * (size_t)n, 0, (size_t)(f.width - n) * 4);
+            continue;
+        }
+        memset(d, 0, f.stride);
         for (int x = 0; x < f.width && x < sw; ++x) {
             uint32_t v = row[x] & 0xFFFFFF;
             if (f.bpp <= 8) {

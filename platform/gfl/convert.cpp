@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace winport::gfl;
 
@@ -108,26 +110,34 @@ GFL_ERROR gflConvertDDBIntoBitmap(HBITMAP ddb, GFL_BITMAP** out) {
     *out = nullptr;
     BITMAP info;
     if (GetObjectA(ddb, sizeof info, &info) < (int)sizeof(BITMAP) - (int)sizeof(void*)) return GFL_ERROR_BAD_BITMAP;
-    GFL_BITMAP* bm = Alloc(GFL_RGB, info.bmWidth, info.bmHeight);
+    GFL_BITMAP* bm = Alloc(GFL_RGB, info.bmWidth, info.bmHeight, false);
     if (!bm) return GFL_ERROR_NO_MEMORY;
+    // In bands of rows through a buffer of 32-bit pixels that stays in the cache, rather than
+    // through a copy of the whole picture.
+    const GFL_INT32 band = 32;
     BITMAPINFO bi{};
     bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> px((size_t)info.bmWidth * info.bmHeight);
+    std::vector<uint32_t> px((size_t)info.bmWidth * band);
     HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    int lines = GetDIBits(screen, ddb, 0, (UINT)info.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
+    bool read = true;
+    for (GFL_INT32 top = 0; top < bm->Height && read; top += band) {
+        const GFL_INT32 rows = std::min(band, bm->Height - top);
+        read = GetDIBits(screen, ddb, (UINT)top, (UINT)rows, px.data(), &bi, DIB_RGB_COLORS) == rows;
+        for (GFL_INT32 y = 0; y < rows && read; ++y) {
+            const uint32_t* s = px.data() + (size_t)y * bm->Width;
+            GFL_UINT8* d = bm->Data + (size_t)(top + y) * bm->BytesPerLine;
+            for (GFL_INT32 x = 0; x < bm->Width; ++x, d += 3) {
+                d[0] = (GFL_UINT8)(s[x] >> 16);
+                d[1] = (GFL_UINT8)(s[x] >> 8);
+                d[2] = (GFL_UINT8)s[x];
+            }
+        }
+    }
     DeleteDC(screen);
-    if (lines != info.bmHeight) {
+    if (!read) {
         gflFreeBitmap(bm);
         return GFL_ERROR_BAD_BITMAP;
     }
-    for (GFL_INT32 y = 0; y < bm->Height; ++y)
-        for (GFL_INT32 x = 0; x < bm->Width; ++x) {
-            uint32_t v = px[(size_t)y * bm->Width + x];
-            GFL_UINT8* d = bm->Data + (size_t)y * bm->BytesPerLine + (size_t)x * 3;
-            d[0] = (GFL_UINT8)(v >> 16);
-            d[1] = (GFL_UINT8)(v >> 8);
-            d[2] = (GFL_UINT8)v;
-        }
     bm->Xdpi = bm->Ydpi = 96;
     *out = bm;
     return GFL_NO_ERROR;

@@ -14,9 +14,10 @@ typedef std::vector<uint8_t> Bytes;
 
 enum Format { kPng = 0, kJpeg = 1, kGif = 2, kBmp = 3, kFormats = 4 };
 
-// A picture of the type (GFL_GREY, GFL_RGB, GFL_RGBA), 8 bits a component, rows unpadded;
-// null when memory runs out or the size is not sensible.
-GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height);
+// A picture of the type (GFL_GREY, GFL_RGB, GFL_RGBA), 8 bits a component, rows unpadded, its
+// pixels black unless the caller writes every one itself (cleared false); null when memory runs
+// out or the size is not sensible.
+GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height, bool cleared = true);
 bool LzwEnabled();
 // The format whose signature the data start with, or -1.
 int Sniff(const Bytes& data);

@@ -53,7 +53,7 @@ const struct {
 
 bool LzwEnabled() { return lzw; }
 
-GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height) {
+GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height, bool cleared) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
     int comps = type == GFL_GREY ? 1 : type == GFL_RGBA ? 4 : type == GFL_RGB ? 3 : 0;
     if (!comps || (uint64_t)width * height * comps > (uint64_t)1 << 30) return nullptr;
@@ -80,7 +80,7 @@ GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height) {
         b->FreeFunction(b, b->FreeUser);
         return nullptr;
     }
-    memset(b->Data, 0, (size_t)b->BytesPerLine * height);
+    if (cleared) memset(b->Data, 0, (size_t)b->BytesPerLine * height);
     return b;
 }
 

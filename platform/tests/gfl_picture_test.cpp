@@ -1,5 +1,6 @@
 // The image library: pictures saved and loaded again in PNG, JPEG, GIF and BMP through stream
-// callbacks and files, damaged pictures refused with the library's error, conversions.
+// callbacks and files (PNGs of few colours with a small palette), damaged pictures refused with
+// the library's error, conversions.
 #include <windows.h>
 #include <libgfl.h>
 
@@ -96,6 +97,35 @@ TEST_F(Gfl, SavesAndLoadsEveryFormat) {
     EXPECT_EQ(gflGetFormatIndexByName("wmf"), -1);
     EXPECT_FALSE(gflFormatIsReadableByName(""));
     gflFreeBitmap(pic);
+}
+
+TEST_F(Gfl, PngsOfFewColoursAreWrittenWithASmallPalette) {
+    // Pictures of 20 x 16 pixels with the number of colours; the PNG header's bit depth and
+    // colour type (3: palette, 2: RGB); and the pixels read back exactly.
+    const struct {
+        int colours, depth, type;
+    } cases[] = {{1, 1, 3}, {2, 1, 3}, {3, 2, 3}, {4, 2, 3}, {5, 4, 3}, {16, 4, 3}, {17, 8, 3}, {256, 8, 3}, {257, 8, 2}, {320, 8, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colours);
+        GFL_BITMAP* pic = gflAllocBitmap(GFL_RGB, 20, 16);
+        for (int i = 0; i < 20 * 16; ++i) {
+            const int k = i % c.colours;
+            GFL_UINT8* p = pic->Data + i * 3;
+            p[0] = (GFL_UINT8)(k * 37);
+            p[1] = (GFL_UINT8)(k / 7);
+            p[2] = (GFL_UINT8)(255 - k % 200);
+        }
+        Stream s = Save(pic, "png");
+        ASSERT_GT(s.data.size(), 26u);
+        EXPECT_EQ(s.data[24], c.depth);
+        EXPECT_EQ(s.data[25], c.type);
+        GFL_BITMAP* back = nullptr;
+        ASSERT_EQ(Load(s, &back), GFL_NO_ERROR);
+        ASSERT_EQ(back->ComponentsPerPixel, 3);
+        EXPECT_EQ(memcmp(back->Data, pic->Data, 20 * 16 * 3), 0);
+        gflFreeBitmap(back);
+        gflFreeBitmap(pic);
+    }
 }
 
 TEST_F(Gfl, DamagedPicturesAreRefused) {
