@@ -91,6 +91,8 @@ void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
     }
     const Brush* brush = dc.s.brush.get();
     if (fill == Fill::Brush && (!brush || brush->style == BS_NULL)) return;
+    // A solid brush gives every pixel the same colour: taken once, not for each pixel.
+    const bool solidBrush = fill == Fill::Brush && brush->style == BS_SOLID && BrushPixel(dc, *brush, 0, 0, &fg);
     RECT mbox{m.x0, m.y0, m.x0 + m.w, m.y0 + m.h};
     for (const RECT& c : SurfaceClip(dc)) {
         int x0 = std::max(c.left, mbox.left), x1 = std::min(c.right, mbox.right);
@@ -102,16 +104,32 @@ void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = bm.Row(y);
             const uint8_t* mrow = &m.a[(size_t)(y - m.y0) * m.w];
+            if (solidBrush && rop == R2_COPYPEN && !mono) {
+                // One colour copied: the mask's runs filled whole.
+                for (int x = x0; x < x1;) {
+                    if (!mrow[x - m.x0]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x + 1;
+                    while (end < x1 && mrow[end - m.x0]) ++end;
+                    std::fill(row + x, row + end, 0xFF000000u | fg);
+                    x = end;
+                }
+                continue;
+            }
             for (int x = x0; x < x1; ++x) {
                 uint8_t v = mrow[x - m.x0];
                 if (!v) continue;
                 uint32_t src;
-                if (fill == Fill::Brush) {
+                if (solidBrush) {
+                    src = fg;
+                } else if (fill == Fill::Brush) {
                     if (!BrushPixel(dc, *brush, x, y, &src)) continue;
                 } else {
                     src = v == 2 ? bg : fg;
                 }
-                uint32_t out = Rop2(rop, src, row[x] & 0xFFFFFF);
+                uint32_t out = rop == R2_COPYPEN ? src : Rop2(rop, src, row[x] & 0xFFFFFF);
                 if (mono) out = ToMono(out);
                 row[x] = 0xFF000000u | out;
             }
@@ -284,6 +302,29 @@ void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, b
     PaintMask(dc, m, Fill::Pen);
 }
 
+namespace {
+
+// Whether the polygon is the rectangle of the given bounds with its corners on whole pixels (a
+// background, a bar) and within the int range: four corners in turn, each side along an axis.
+bool IsPixelRectangle(const std::vector<std::pair<double, double>>& polygon, double minX, double minY, double maxX,
+                      double maxY) {
+    if (polygon.size() != 4 || minX == maxX || minY == maxY) return false;
+    if (std::fabs(minX) > 1e9 || std::fabs(minY) > 1e9 || std::fabs(maxX) > 1e9 || std::fabs(maxY) > 1e9) return false;
+    if (std::floor(minX) != minX || std::floor(minY) != minY || std::floor(maxX) != maxX || std::floor(maxY) != maxY)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % 4];
+        if ((a.first != minX && a.first != maxX) || (a.second != minY && a.second != maxY)) return false;
+        // Neighbours share exactly one coordinate: a side, never a diagonal or a repeated corner.
+        if ((a.first == b.first) == (a.second == b.second)) return false;
+    }
+    // Four different corners, not two visited twice.
+    return polygon[0] != polygon[2] && polygon[1] != polygon[3];
+}
+
+}  // namespace
+
 void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
                   const std::vector<Mask>* exclude) {
     assert(GdiLockHeld());
@@ -296,15 +337,34 @@ void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double
             minY = std::min(minY, p.second); maxY = std::max(maxY, p.second);
         }
     if (minX > maxX) return;
+    // A rectangle's pixels are the ones whose centres lie inside, as the fill would find them.
+    const bool rectangle = polys.size() == 1 && IsPixelRectangle(polys[0], minX, minY, maxX, maxY);
+    uint32_t solid = 0;
+    if (rectangle && dc.s.rop2 == R2_COPYPEN && dc.bitmap->bpp != 1 && brush->style == BS_SOLID &&
+        BrushPixel(dc, *brush, 0, 0, &solid)) {
+        // One colour copied into a rectangle (a background): its rows filled within the clip. The
+        // outline is painted over it afterwards, which copies the same pixels it would have had.
+        Bitmap& bm = *dc.bitmap;
+        for (const RECT& c : SurfaceClip(dc)) {
+            const int x0 = std::max({(int)c.left, (int)minX, 0}), x1 = std::min({(int)c.right, (int)maxX, bm.width});
+            const int y0 = std::max({(int)c.top, (int)minY, 0}), y1 = std::min({(int)c.bottom, (int)maxY, bm.height});
+            for (int y = y0; y < y1 && x0 < x1; ++y) std::fill(bm.Row(y) + x0, bm.Row(y) + x1, 0xFF000000u | solid);
+        }
+        return;
+    }
     Mask m = MakeMask(dc, minX - 1, minY - 1, maxX + 1, maxY + 1);
     if (m.Empty()) return;
-    cairo_surface_t* surface;
-    cairo_t* cr = MaskCairo(m, &surface);
-    cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    for (auto& poly : polys)
-        if (poly.size() >= 2) AddClippedPolygon(cr, m, poly);
-    cairo_fill(cr);
-    FinishCairo(m, cr, surface);
+    if (rectangle) {
+        m.SetRect((int)minX, (int)minY, (int)maxX, (int)maxY, 1);
+    } else {
+        cairo_surface_t* surface;
+        cairo_t* cr = MaskCairo(m, &surface);
+        cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        for (auto& poly : polys)
+            if (poly.size() >= 2) AddClippedPolygon(cr, m, poly);
+        cairo_fill(cr);
+        FinishCairo(m, cr, surface);
+    }
     if (exclude) {
         // The outline's pixels are the pen's alone: a raster operation meets them once.
         for (const Mask& e : *exclude)

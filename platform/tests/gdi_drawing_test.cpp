@@ -120,6 +120,45 @@ TEST(GdiShapes, RectangleAndEllipseCover) {
     DeleteObject(red);
 }
 
+TEST(GdiShapes, ARectangleFillsThePixelsOfTheSamePolygon) {
+    // A rectangle filled in one colour without a pen, and the same outline as a polygon of five
+    // points (its start repeated), give the same pixels: within a clip of two overlapping
+    // squares, partly off the canvas, down to a single pixel.
+    const RECT boxes[] = {{5, 5, 15, 15}, {-10, 3, 25, 60}, {0, 0, 41, 41}, {2, 2, 4, 4}, {22, 8, 24, 38}};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HRGN a = CreateRectRgn(0, 0, 25, 25), b = CreateRectRgn(15, 15, 40, 40), clip = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(clip, a, b, RGN_XOR);
+    for (const RECT& r : boxes) {
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+        Canvas rectangle(40, 40), polygon(40, 40);
+        for (Canvas* c : {&rectangle, &polygon}) {
+            SelectObject(c->dc, red);
+            SelectObject(c->dc, GetStockObject(NULL_PEN));
+            SelectClipRgn(c->dc, clip);
+        }
+        Rectangle(rectangle.dc, r.left, r.top, r.right, r.bottom);
+        // Without a pen a rectangle stops a pixel short on the right and bottom.
+        const POINT points[5] = {
+            {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+        Polygon(polygon.dc, points, 5);
+        for (Canvas* c : {&rectangle, &polygon}) {
+            SelectClipRgn(c->dc, nullptr);
+            SelectObject(c->dc, GetStockObject(WHITE_BRUSH));
+        }
+        int filled = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(rectangle.At(x, y), polygon.At(x, y)) << x << "," << y;
+                filled += rectangle.At(x, y) == RGB(255, 0, 0);
+            }
+        EXPECT_GT(filled, 0);
+    }
+    DeleteObject(red);
+    DeleteObject(a);
+    DeleteObject(b);
+    DeleteObject(clip);
+}
+
 TEST(GdiRop, XorTwiceRestores) {
     Canvas c(30, 30);
     HBRUSH b = CreateSolidBrush(RGB(10, 200, 30));
