@@ -231,6 +231,10 @@ class ZEF_EXPORT PPrintBase : public PPrint {
     virtual int PlayCommand(PPrint_Command* command) = 0;
     // The kind in which the back end embeds a picture of this kind with this many components.
     virtual int ChooseImageKind(int kind, int components) = 0;
+    // Whether the back end takes from a PNG only its size, colours and compressed rows, so that
+    // a sound PNG is embedded without being decoded and written anew; a back end that embeds
+    // the whole file gets it as the loader writes it (at 72 dpi).
+    virtual bool TakesPngRows() { return false; }
     // Whether the automatic page break may start a new page.
     virtual bool AllowsPageBreak() = 0;
     // Text for the page-count placeholder copied into buffer; null when it does not fit.
@@ -269,6 +273,7 @@ class ZEF_EXPORT PPrintBase : public PPrint {
     // converts through the picture converter; a back end or a test may supply its own.
     virtual int ConvertImage(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out);
     int ConvertMetafile(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out);
+    bool TakePngAsItIs(StorageIO* image, bool gray, PPrintLoadedImage* out);
     void SetPageCounter(int page) { pageCounter_ = page; }
     void ResetPosition() { x_ = y_ = pendingHeight_ = 0; }
     // Back to the settings of a new job, no font selected: the replay starts from there, so what

@@ -1,6 +1,7 @@
 // Recording operations of the print job: each checks its input, builds its command and records
 // it, which applies it to the layout state at once.
 #include "PPrint/PrintBase-private.h"
+#include "PPrint/PngData-private.h"
 #include "PPrint/PrintPDF-private.h"
 #include "PPrint/PrintRTF-private.h"
 
@@ -242,11 +243,6 @@ int PPrintBase::DrawText(int x, int y, int flags, const char* format, ...) {
     return result;
 }
 
-// Whether PNG bytes can go into a PDF as their compressed image data: 8-bit RGB, not interlaced.
-static bool PngPassesThrough(const std::vector<uint8_t>& png) {
-    return png.size() > 29 && memcmp(&png[12], "IHDR", 4) == 0 && png[24] == 8 && png[25] == 2 && png[28] == 0;
-}
-
 // Saves the converter's picture under name into data; false when nothing was written.
 static bool SaveAs(IImgConvert* converter, const std::string& name, std::vector<uint8_t>* data) {
     std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
@@ -316,11 +312,30 @@ int PPrintBase::ConvertMetafile(StorageIO* image, int width, int height, bool gr
     return SaveAs(converter.get(), base + "_Pprn.jpeg", &out->Data) ? 0 : PPRINT_ERR_IMAGE;
 }
 
+// A sound PNG in colour (RGB or palette) for a back end that takes its compressed rows: its
+// bytes, without decoding them and compressing them again; false for any other.
+bool PPrintBase::TakePngAsItIs(StorageIO* image, bool gray, PPrintLoadedImage* out) {
+    if (gray || !TakesPngRows()) return false;
+    std::vector<uint8_t> data((size_t)image->Size());
+    PngLayout layout;
+    if (image->GetData(data.data(), (DWORD)data.size()) != (int)data.size() || !PngEmbedsAsItIs(data, &layout))
+        return false;
+    out->Data = std::move(data);
+    out->Width = layout.Width;
+    out->Height = layout.Height;
+    out->BitsPerComponent = layout.BitsPerSample;
+    out->Components = layout.Palette ? 1 : 3;
+    out->Gray = false;
+    out->Kind = PPRINT_PNG;
+    return true;
+}
+
 // Converts the picture into the kind the back end embeds (through an in-memory stream, nothing
 // reaches the disk).
 int PPrintBase::ConvertImage(StorageIO* image, int width, int height, bool gray, PPrintLoadedImage* out) {
     int kind = GetImageKindByName(image->GetName());
     if (kind == PPRINT_WMF) return ConvertMetafile(image, width, height, gray, out);
+    if (kind == PPRINT_PNG && TakePngAsItIs(image, gray, out)) return 0;
     std::unique_ptr<IImgConvert> converter(IImgConvert::get());
     if (!converter || !converter->Load(image)) return PPRINT_ERR_IMAGE;
     if (gray) converter->SetGrayscale(true);
@@ -334,10 +349,15 @@ int PPrintBase::ConvertImage(StorageIO* image, int width, int height, bool gray,
     std::string base = image->GetName();
     base = base.substr(0, base.rfind('.'));
     bool saved = SaveAs(converter.get(), base + (out->Kind == PPRINT_PNG ? "_Pprn.png" : "_Pprn.jpeg"), &out->Data);
-    // Only 8-bit RGB PNGs without interlacing keep their compressed data; others become JPEG.
-    if (saved && out->Kind == PPRINT_PNG && !PngPassesThrough(out->Data)) {
-        out->Kind = PPRINT_JPEG;
-        saved = SaveAs(converter.get(), base + "_Pprn.jpeg", &out->Data);
+    // Only PNGs the back end takes as they are keep their compressed data; others become JPEG.
+    PngLayout layout;
+    if (saved && out->Kind == PPRINT_PNG) {
+        if (PngEmbedsAsItIs(out->Data, &layout)) {
+            out->BitsPerComponent = layout.BitsPerSample;
+        } else {
+            out->Kind = PPRINT_JPEG;
+            saved = SaveAs(converter.get(), base + "_Pprn.jpeg", &out->Data);
+        }
     }
     if (out->Kind == PPRINT_JPEG) out->BitsPerComponent = 8;
     return saved ? 0 : PPRINT_ERR_IMAGE;

@@ -25,6 +25,7 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     double ToDeviceY(double y) override;
     int PlayCommand(PPrint_Command* command) override;
     int ChooseImageKind(int kind, int components) override;
+    bool TakesPngRows() override { return true; }
     bool AllowsPageBreak() override { return true; }
 
     static bool IsBase14Font(const char* face);
@@ -50,6 +51,7 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     bool WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object);
     void WriteEncoding();
     void WriteImages();
+    void WriteIndexedColorSpace(const std::vector<uint8_t>& palette, int bits);
     void WritePngData(const PPrint_Image* image);
     void WriteResources();
     void WritePages();

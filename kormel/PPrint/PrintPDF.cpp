@@ -1,6 +1,7 @@
 // The PDF writer: objects, cross-reference table, compressed page contents, pictures and the
 // content operators of texts and drawings. Every number is written in the C locale.
 #include "PPrint/PrintPDF-private.h"
+#include "PPrint/PngData-private.h"
 
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
+#include <string>
 
 PPrintPDF::PPrintPDF(StorageIO* output) : output_(output) {
     buffer_.reserve(32768);
@@ -159,13 +161,19 @@ void PPrintPDF::WriteImages() {
         PPrintPDF_Object* object = NewObject(image);
         PPrintPDF_Object* length = NewObject(nullptr);
         BeginObject(object);
-        WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n/ColorSpace/Device%s\n",
-                    image->Width, image->Height, image->BitsPerComponent, image->Gray ? "Gray" : "RGB");
+        WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n",
+                    image->Width, image->Height, image->BitsPerComponent);
+        const std::vector<uint8_t> palette =
+            image->Kind == PPRINT_PNG ? PngPalette(image->Data) : std::vector<uint8_t>();
+        if (palette.empty())
+            WriteFormat("/ColorSpace/Device%s\n", image->Gray ? "Gray" : "RGB");
+        else
+            WriteIndexedColorSpace(palette, image->BitsPerComponent);
         if (image->Kind == PPRINT_JPEG)
             WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
         else
-            WriteFormat("/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i>>]\n", image->Width,
-                        image->Components);
+            WriteFormat("/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i/BitsPerComponent %i>>]\n",
+                        image->Width, palette.empty() ? image->Components : 1, image->BitsPerComponent);
         WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
         int start = Position();
         if (image->Kind == PPRINT_JPEG)
@@ -176,6 +184,23 @@ void PPrintPDF::WriteImages() {
         WriteFormat("\nendstream\nendobj\n");
         WriteLength(length, bytes);
     }
+}
+
+// The colour space of a palette picture of the bits a sample: its colours as hexadecimal RGB,
+// padded with black to every index the bits can give, so that no index names a missing colour.
+void PPrintPDF::WriteIndexedColorSpace(const std::vector<uint8_t>& palette, int bits) {
+    static const char digits[] = "0123456789ABCDEF";
+    const size_t indices = (size_t)1 << bits;
+    std::string table;
+    for (size_t i = 0; i < 3 * indices; ++i) {
+        const uint8_t v = i < palette.size() ? palette[i] : 0;
+        table += digits[v >> 4];
+        table += digits[v & 15];
+        if (i % 48 == 47) table += '\n';
+    }
+    WriteFormat("/ColorSpace[/Indexed/DeviceRGB %i<\n", (int)indices - 1);
+    WriteBytes(table.data(), table.size());
+    WriteFormat(">]\n");
 }
 
 // Writes the data of the PNG's IDAT chunks in file order; a chunk that does not fit whole in the
