@@ -157,6 +157,8 @@ public:
   int PrintSoundTable(DLG_DEVICE_PROPERTIES record);                                // 0
   int PrintProductPicture(DLG_DEVICE_PROPERTIES record);  // 0, or -1 without a picture file
   int PrintProductData(DLG_DEVICE_PROPERTIES record);     // 0
+  // The lines of the current font that the picture and data blocks take with their titles line.
+  int ProductBlockLines();
 
   // ---- technical pages (PrintoutTechnical*.cpp), CO2 block (PrintoutCO2*.cpp) --------------
   int PrintTechnicalPages();       // 0, or the negative result of PrintDeviceTableAndViews

@@ -31,6 +31,9 @@ void PictureSize(const char* path, DWORD* width, DWORD* height) {
     *height = 1;
 }
 
+// The height of the data block's area: ten and a half rows of the current font.
+int DataAreaHeight(PPrint* job) { return static_cast<int>(10.5 * (1.4 * job->GetTextHeight("X"))); }
+
 }  // namespace
 
 int C_BLPrintout::PrintSoundTable(DLG_DEVICE_PROPERTIES record) {
@@ -55,9 +58,16 @@ int C_BLPrintout::PrintProductPicture(DLG_DEVICE_PROPERTIES record) {
   return 0;
 }
 
+int C_BLPrintout::ProductBlockLines() {
+  // The titles, the blank line below them, and the line of the picture with the data beside it.
+  const int line = std::max(1, Job->GetLineHeight());
+  const int tallest = std::max(kPictureHeight, DataAreaHeight(Job));
+  return 2 + (tallest + line - 1) / line;
+}
+
 int C_BLPrintout::PrintProductData(DLG_DEVICE_PROPERTIES record) {
   const double step = 1.4 * Job->GetTextHeight("X");
-  Job->StartDrawing(26, (48 - 26) * kPrintoutTabWidth, static_cast<int>(10.5 * step));
+  Job->StartDrawing(26, (48 - 26) * kPrintoutTabWidth, DataAreaHeight(Job));
   Job->DrawText(0, 0, PPRINT_LEFT | PPRINT_HORIZONTAL, "%s", TextOf(30084));
 
   // The items of the ';'-separated text (at most 19, each cut to 127 characters): the first ten

@@ -191,6 +191,10 @@ int C_BLPrintout::PrintRoomBody(DLG_PRINTOUT_OPTIONS options) {
     Job->NewLine(1);
     PrintLine(" ", 0);
     Job->NewLine(1);
+    // The titles stay with the picture and data below them: when those would not fit on the
+    // page, the titles begin the next page too.
+    if (Job->GetLinesLeft() < ProductBlockLines())
+      Job->NewPage();
     PrintLine(TextOf(81710), 0);
     PrintLine(TextOf(81711), 26);
     PrintProductPicture(record);

@@ -1,7 +1,7 @@
 // The room pages written by a real print job as a PDF document and read back by real PDF clients:
 // qpdf checks the structure, pdftotext gives back the texts, pdftoppm renders the pages, and the
-// room page without devices is compared with the expected picture kept beside the tests
-// (BRASKO_UPDATE_PICTURES set: it becomes the expected one).
+// room page without devices and the pages of device sections are compared with the expected
+// pictures kept beside the tests (BRASKO_UPDATE_PICTURES set: they become the expected ones).
 #include "printout_room_fixture.h"
 
 #include "ImgConv.h"
@@ -73,6 +73,24 @@ protected:
         " " + png.substr(0, png.size() - 4));
   }
 
+  // The page rendered compared with the expected picture of the name kept beside the tests.
+  void ExpectPage(const std::string& pdf, int page, const std::string& name) {
+    const std::string png = dir_.file(name + ".png");
+    Render(pdf, page, png);
+    std::unique_ptr<IImgConvert> picture(IImgConvert::get());
+    ASSERT_TRUE(picture->Load(png.c_str()));
+    zeftest::Canvas canvas(picture->GetWidth(), picture->GetHeight());
+    HBITMAP bitmap = picture->GetBitmap();
+    HDC source = CreateCompatibleDC(canvas.dc);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+    zeftest::ExpectPicture(canvas, std::string(BRASKO_TEST_PICTURES) + "/" + name + ".png", name.c_str(), 0.002,
+                           std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
+  }
+
   DB_Room* Room() const { return bl_->Project->GetCurrentRoom(); }
   void DescribeRoom() {
     snprintf(bl_->Project->Info[0], sizeof(bl_->Project->Info[0]), "%s", "Harbour offices");
@@ -92,7 +110,7 @@ protected:
   zeftest::TempDir dir_{"roompdf"};
 };
 
-TEST_F(RoomPagesPdf, ARoomWithDevicesReadsBackWhole) {
+TEST_F(RoomPagesPdf, ARoomWithDevicesReadsBackWholeAndLooksAsExpected) {
   DescribeRoom();
   for (const char* code : {"TSD-300", "TSD-300", "TSD-400"})
     ASSERT_EQ(bl_->AddDevice(210, code), 0);
@@ -106,30 +124,17 @@ TEST_F(RoomPagesPdf, ARoomWithDevicesReadsBackWhole) {
   for (const char* expected : {"Harbour offices", "\"Office 2.14\"", "TSD-300, ", "TSD-400, ", "8.00", "6.00", "2.80",
                                "48.00", "134.40"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-  // The pages, for looking at.
-  for (int page = 1; page <= 2; page++)
-    Render(pdf, page, zeftest::TempFolder() + "/printout_room_devices_" + std::to_string(page) + ".png");
+  // The first device section with its sound table, both diagrams and their legend; then its
+  // picture and data under their titles, and the next section.
+  ExpectPage(pdf, 1, "printout_device_page_1");
+  ExpectPage(pdf, 2, "printout_device_page_2");
 }
 
 TEST_F(RoomPagesPdf, RoomPageWithoutDevicesLooksAsExpected) {
   DescribeRoom();
   const std::string pdf = dir_.file("empty.pdf");
   Print(pdf, DLG_PRINTOUT_OPTIONS{});
-  const std::string png = dir_.file("empty.png");
-  Render(pdf, 1, png);
-
-  std::unique_ptr<IImgConvert> picture(IImgConvert::get());
-  ASSERT_TRUE(picture->Load(png.c_str()));
-  zeftest::Canvas canvas(picture->GetWidth(), picture->GetHeight());
-  HBITMAP bitmap = picture->GetBitmap();
-  HDC source = CreateCompatibleDC(canvas.dc);
-  HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, source, 0, 0, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
-  DeleteObject(bitmap);
-  zeftest::ExpectPicture(canvas, std::string(BRASKO_TEST_PICTURES) + "/printout_room_page.png", "printout_room_page",
-                         0.002, std::getenv("BRASKO_UPDATE_PICTURES") != nullptr);
+  ExpectPage(pdf, 1, "printout_room_page");
 }
 
 }  // namespace

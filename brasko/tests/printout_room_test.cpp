@@ -201,6 +201,29 @@ TEST_F(RoomPages, ASectionStartsOnANewPageWithFewerThan39LinesLeft) {
   }
 }
 
+TEST_F(RoomPages, ThePictureAndDataTitlesBeginANewPageWithTheBlocksThatDoNotFit) {
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-300"), 0);
+  const int needed = printout_->ProductBlockLines();
+  // The titles' line, a blank line, and the data area (14.7 lines of 40 units) beside the picture.
+  EXPECT_EQ(needed, 2 + 15);
+  for (const auto& [linesLeft, moved] : {std::pair<int, bool>{needed - 1, true}, {needed, false}}) {
+    SCOPED_TRACE(linesLeft);
+    Clear();
+    job_.linesLeft = linesLeft;
+    printout_->PrintRoomBody(ProjectOptions());
+    const std::vector<Entry> entries = Entries();
+    const Entry& diagrams = entries[static_cast<size_t>(IndexOf(Text(30080)))];
+    const Entry& titles = entries[static_cast<size_t>(IndexOf(Text(81710)))];
+    EXPECT_EQ(titles.page, diagrams.page + (moved ? 1 : 0));
+    // The picture and the data stand on the titles' page.
+    for (const Entry& e : entries) {
+      if (e.kind == Entry::Image || (e.kind == Entry::DrawText && e.text == Text(30084))) {
+        EXPECT_EQ(e.page, titles.page) << e.text;
+      }
+    }
+  }
+}
+
 TEST_F(RoomPages, ThePageLimitEndsTheBodyOfAPrintoutIntoAGivenFolder) {
   for (const char* code : {"TSD-300", "TSD-400", "TSD-500"})
     ASSERT_EQ(bl_->AddDevice(210, code), 0);
