@@ -33,7 +33,7 @@ struct Obstacle {
 
 struct Exhaust {
   const char* product;  // empty: none
-  int number;
+  int number;           // enough valves that each takes an airflow within its size's range
   double totalAirflow;  // l/s
 };
 
@@ -55,12 +55,12 @@ struct Room {
 
 const Room kRooms[] = {
     {"Office 1.01", 1, 6.0, 4.0, 2.7, 2, 60, 24, 17, 1, 4, "TSD", "", 0, 0, 0, {{3.0, 2.0, 4.0, 0.3, 0.35}}, {"", 0, 0}},
-    {"Meeting room 1.02", 1, 8.0, 5.0, 2.8, 12, 180, 23, 16, 2, 6, "TSD", "TWG-400x150", 0.05, 2.5, 2.3, {}, {"TEV-125", 2, 160}},
+    {"Meeting room 1.02", 1, 8.0, 5.0, 2.8, 12, 180, 23, 16, 2, 6, "TSD", "TWG-400x150", 0.05, 2.5, 2.3, {}, {"TEV-125", 5, 160}},
     {"Classroom 1.03", 2, 9.0, 7.0, 3.2, 26, 320, 22, 19, 1, 4, "TDL", "", 0, 0, 0, {{4.5, 6.4, 9.0, 0.6, 0.4}},
-     {"TEV-160", 2, 300}},
+     {"TEV-160", 6, 300}},
     {"Open-plan office 2.01", 1, 12.0, 8.0, 2.7, 10, 280, 24, 17, 4, 12, "TSD", "", 0, 0, 0,
-     {{6.0, 4.0, 12.0, 0.3, 0.4}, {2.0, 7.2, 4.0, 0.8, 0.3}}, {"TEV-125", 3, 240}},
-    {"Canteen 0.01", 2, 10.0, 6.0, 3.0, 30, 360, 22, 19, 1, 4, "TDL", "", 0, 0, 0, {}, {"TEV-160", 2, 340}},
+     {{6.0, 4.0, 12.0, 0.3, 0.4}, {2.0, 7.2, 4.0, 0.8, 0.3}}, {"TEV-125", 8, 240}},
+    {"Canteen 0.01", 2, 10.0, 6.0, 3.0, 30, 360, 22, 19, 1, 4, "TDL", "", 0, 0, 0, {}, {"TEV-160", 6, 340}},
 };
 
 // The current room's description from the room page.

@@ -6,6 +6,9 @@
 #include "sample_project.h"
 
 #include "Bl/BLPageRecords.h"
+#include "Classes/DBExhDevice.h"
+#include "Classes/DBProject.h"
+#include "Classes/DBRoom.h"
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
 
@@ -23,6 +26,7 @@ struct RoomSeen {
   std::vector<std::string> products;  // of every supply device
   int exhaust = 0;
   std::string exhaustProduct;
+  double measuringPressure = 0;  // Pa, of each exhaust valve
   int printed = 0;
 };
 
@@ -60,6 +64,8 @@ std::vector<RoomSeen> Look(C_BLDll* bl) {
     room.exhaust = exhaust.include ? exhaust.number : 0;
     room.exhaustProduct = exhaust.include ? exhaust.productCode : "";
     bl->ExhaustDevice_FreeVar(&exhaust);
+    if (DB_ExhDevice* valve = bl->Project->GetCurrentRoom()->ExhDevice; exhaust.include && valve)
+      room.measuringPressure = valve->GetMeasuringPressure();
     DLG_PRINT_ROOM print = {};
     print.index = static_cast<int>(i);
     EXPECT_EQ(bl->Print_GetCurrentRoom(&print), 0);
@@ -84,10 +90,10 @@ TEST(SamplesProject, FiveRoomsOfBothPrinciplesWithDevicesAndObstacles) {
     const char* exhaustProduct;
   } expected[] = {
       {1, 6, 4, 60, 1, "TSD", "", 0, ""},
-      {1, 8, 5, 180, 0, "TSD", "TWG-400x150", 2, "TEV-125"},
-      {2, 9, 7, 320, 1, "TDL", "", 2, "TEV-160"},
-      {1, 12, 8, 280, 2, "TSD", "", 3, "TEV-125"},
-      {2, 10, 6, 360, 0, "TDL", "", 2, "TEV-160"},
+      {1, 8, 5, 180, 0, "TSD", "TWG-400x150", 5, "TEV-125"},
+      {2, 9, 7, 320, 1, "TDL", "", 6, "TEV-160"},
+      {1, 12, 8, 280, 2, "TSD", "", 8, "TEV-125"},
+      {2, 10, 6, 360, 0, "TDL", "", 6, "TEV-160"},
   };
   const std::vector<RoomSeen> rooms = Look(bl.get());
   ASSERT_EQ(rooms.size(), std::size(expected));
@@ -106,6 +112,12 @@ TEST(SamplesProject, FiveRoomsOfBothPrinciplesWithDevicesAndObstacles) {
     EXPECT_EQ(rooms[i].obstacles, expected[i].obstacles);
     EXPECT_EQ(rooms[i].exhaust, expected[i].exhaust);
     EXPECT_EQ(rooms[i].exhaustProduct, expected[i].exhaustProduct);
+    // Each valve's share of the exhaust airflow is one it is made for: it is set at a measuring
+    // pressure in the usual range, not at several hundred pascals.
+    if (expected[i].exhaust) {
+      EXPECT_GT(rooms[i].measuringPressure, 50);
+      EXPECT_LT(rooms[i].measuringPressure, 150);
+    }
     EXPECT_EQ(rooms[i].printed, 1);
   }
   // Every content of the printout, the plan and one side view, as PDF.
