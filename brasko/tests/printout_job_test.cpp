@@ -1,7 +1,7 @@
 // The printout job: its results, the output file's name and folder, the rooms printed and the room
 // current again afterwards, the project left unmodified, the page limit of a printout into a
 // caller's folder, the code page, the fonts, the header and footer, and the removal of this
-// system's old temporary files only.
+// system's old temporary files only; and the finished printout sent by e-mail as its attachment.
 #include "printout_test_support.h"
 
 #include "Bl/BLText.h"
@@ -10,12 +10,15 @@
 #include "Classes/DBRoom.h"
 
 #include <winport.h>
+#include <winport_mapi.h>
 #include <zeftest/files.h>
 
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -249,6 +252,43 @@ TEST_F(PrintoutJob, OnlyThisSystemsOwnOldTemporaryFilesAreRemoved) {
     remove(c.path.c_str());
   }
   EXPECT_EQ(bl_->Printout->CleanTempFiles(1), -1);
+}
+
+// The mail composer the layer would start, replaced: the argument vectors it was given.
+struct Composer {
+  std::vector<std::vector<std::string>> calls;
+  int status = 0;
+};
+
+int Capture(const std::vector<std::string>& argv, void* context) {
+  auto* composer = static_cast<Composer*>(context);
+  composer->calls.push_back(argv);
+  return composer->status;
+}
+
+TEST_F(PrintoutJob, AFinishedPrintoutIsMailedAsItsAttachment) {
+  Composer composer;
+  winport::SetMailComposer(Capture, &composer);
+  Names("", Folder());
+  ASSERT_EQ(Print(), 0);
+  const std::string printout = names_ + 1024;
+  char resolved[PATH_MAX];
+  ASSERT_NE(realpath(winport::NativePath(printout.c_str()).c_str(), resolved), nullptr) << printout;
+
+  EXPECT_EQ(bl_->SendMail(printout.c_str()), 0);
+  ASSERT_EQ(composer.calls.size(), 1u);
+  EXPECT_EQ(composer.calls[0], (Lines{"xdg-email", "--utf8", "--attach", resolved}));
+
+  // The user's mail program failing, and a printout that is not there, are failures; the
+  // missing file never reaches the mail program.
+  composer.status = 1;
+  EXPECT_NE(bl_->SendMail(printout.c_str()), 0);
+  EXPECT_EQ(composer.calls.size(), 2u);
+  composer.status = 0;
+  EXPECT_NE(bl_->SendMail((Folder() + "missing.pdf").c_str()), 0);
+  EXPECT_NE(bl_->SendMail(nullptr), 0);
+  EXPECT_EQ(composer.calls.size(), 2u);
+  winport::SetMailComposer(nullptr, nullptr);
 }
 
 class PrintoutPage : public PrintoutFixture {};
