@@ -423,6 +423,117 @@ TEST_F(ViewsDiagramPressureRoom, Refusals) {
   EXPECT_GT(stream->Size(), 0);
 }
 
+// A host's dialog with a size list box (id 100) and a combo box (id 7).
+class ChoiceDialog {
+public:
+  ChoiceDialog() {
+    dialog_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    list_ = CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 100, 100, dialog_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), nullptr, nullptr);
+    combo_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 100, 0, 100, 100, dialog_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), nullptr, nullptr);
+  }
+  ~ChoiceDialog() { zeftest::DestroyAndSettle(dialog_); }
+  ChoiceDialog(const ChoiceDialog&) = delete;
+  ChoiceDialog& operator=(const ChoiceDialog&) = delete;
+  HWND dialog() const { return dialog_; }
+  HWND list() const { return list_; }
+  HWND combo() const { return combo_; }
+
+private:
+  HWND dialog_, list_, combo_;
+};
+
+// The product-data library's diagram of this thread drawn over 300 x 200, pixel by pixel.
+std::vector<COLORREF> LibraryDiagram() {
+  zeftest::Canvas canvas(300, 200);
+  zrdg_resize(0, 0, canvas.w, canvas.h);
+  zrdg_create_drawing_tools();
+  zrdg_draw_diagram(canvas.dc);
+  zrdg_destroy_drawing_tools();
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < canvas.h; ++y)
+    for (int x = 0; x < canvas.w; ++x) pixels.push_back(canvas.At(x, y));
+  return pixels;
+}
+
+// The family's sizes go into the list box, the first selected; the size chosen there reaches the
+// library's diagram as that size's record loaded directly would; without a list box the product
+// is loaded at once with the library's answer.
+TEST_F(ViewsDiagramPressureRoom, SizesOfTheFamilyChosenInAListBox) {
+  ChoiceDialog host;
+  BL_ProductRecord family(bl_->KandoriDb, 210, "TSD-*"), size(bl_->KandoriDb, 210, "TSD-500");
+  ASSERT_NE(family.get(), nullptr);
+  ASSERT_NE(size.get(), nullptr);
+  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  EXPECT_EQ(diagram.FillSizeList(host.dialog()), -1) << "no product yet";
+  EXPECT_EQ(diagram.InitProduct(nullptr, 100), -1);
+  EXPECT_EQ(diagram.InitProduct(family.get(), 555), 0);
+  EXPECT_EQ(diagram.FillSizeList(host.dialog()), -1) << "no such list box";
+  EXPECT_EQ(diagram.LoadSelectedSize(host.dialog()), -1);
+
+  ASSERT_EQ(diagram.InitProduct(family.get(), 100), 0);
+  ASSERT_EQ(diagram.FillSizeList(host.dialog()), 5);
+  std::vector<std::string> codes;
+  for (int i = 0; i < SendMessageA(host.list(), LB_GETCOUNT, 0, 0); ++i) {
+    char text[64] = {};
+    SendMessageA(host.list(), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    codes.push_back(text);
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "TSD-250 ceiling swirl diffuser, 250x250", "TSD-300 ceiling swirl diffuser, 300x300",
+                       "TSD-400 ceiling swirl diffuser, 400x400", "TSD-500 ceiling swirl diffuser, 500x500",
+                       "TSD-600 ceiling swirl diffuser, 600x600"}));
+  EXPECT_EQ(SendMessageA(host.list(), LB_GETCURSEL, 0, 0), 0);
+  ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
+  const std::vector<COLORREF> first = LibraryDiagram();
+  SendMessageA(host.list(), LB_SETCURSEL, 3, 0);
+  ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
+  const std::vector<COLORREF> chosen = LibraryDiagram();
+  EXPECT_NE(chosen, first);
+  ASSERT_EQ(zrdg_initdiagramdata(size.get()), 0);
+  EXPECT_EQ(LibraryDiagram(), chosen) << "the record of TSD-500";
+  SendMessageA(host.list(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  EXPECT_EQ(diagram.LoadSelectedSize(host.dialog()), -1) << "no selection";
+
+  // Without a list box: the head of the family has no flow data to draw.
+  EXPECT_EQ(diagram.InitProduct(family.get(), 0), -1);
+  EXPECT_EQ(diagram.InitProduct(size.get(), 0), 0);
+  EXPECT_EQ(LibraryDiagram(), chosen);
+  zrdg_release();
+  Tech_ReleaseDbHandle(bl_->KandoriDb);
+}
+
+// The blade setting chosen in the combo box raises the grille's damper lines at once.
+TEST_F(ViewsDiagramPressureRoom, ParameterValueChosenInAComboBox) {
+  ChoiceDialog host;
+  BL_ProductRecord record(bl_->KandoriDb, 210, "TWG-400x150");
+  ASSERT_NE(record.get(), nullptr);
+  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  ASSERT_EQ(diagram.LoadProduct(record.get()), 0);
+  Tech_ReleaseDbHandle(bl_->KandoriDb);
+  for (const char* value : {"0", "45"})
+    SendMessageA(host.combo(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value));
+  EXPECT_EQ(diagram.ApplyParameterValue(host.dialog(), 7), -1) << "no selection";
+  EXPECT_EQ(diagram.ApplyParameterValue(host.dialog(), 8), -1) << "no such combo box";
+  SendMessageA(host.combo(), CB_SETCURSEL, 1, 0);
+  ASSERT_EQ(diagram.ApplyParameterValue(host.dialog(), 7), 0);
+
+  zeftest::Canvas canvas(756, 540);
+  diagram.Resize(0, 0, canvas.w, canvas.h);
+  diagram.CreateTools(1);
+  diagram.Draw(canvas.dc);
+  diagram.DestroyTools();
+  GWDIAGRAM plot = *diagram.Plot();
+  const float q = 115, throttled = 68.8776f / (90 * 90) * q * q, raised = throttled + 0.0006f * q * q;
+  const auto black = [&](float dp) {
+    const int x = gwd_X(&plot, q), y = gwd_Y(&plot, dp);
+    return canvas.Count(RGB(0, 0, 0), RECT{x - 1, y - 1, x + 2, y + 2}) > 0;
+  };
+  EXPECT_TRUE(black(raised));
+  EXPECT_FALSE(black(throttled));
+}
+
 // Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
 TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
   room_->ExhaustCount = 2;

@@ -195,6 +195,75 @@ int BL_Diagram::LoadFlowData(const zrflowdatatype& fd, const char* caption) {
   return MakePlot(text);
 }
 
+int BL_Diagram::InitProduct(const BYTE* record, int listId) {
+  record_ = record;
+  listId_ = listId;
+  zrfm_reset(&family_);
+  if (!record)
+    return -1;
+  if (listId != 0)
+    return 0;
+  // The library's diagram reads the record from the database it was given last.
+  zrdg_set_vd(db_);
+  return zrdg_initdiagramdata(record);
+}
+
+int BL_Diagram::FillSizeList(HWND dialog) {
+  HWND list = listId_ ? GetDlgItem(dialog, listId_) : nullptr;
+  if (!list || !record_)
+    return -1;
+  char owner[VD_MAXOWNERLEN] = {}, member[VD_MAXIDLEN + 1] = {};
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  if (vdgetID(db_, record_, owner, member) != 0)
+    return -1;
+  const int n = zrfm_read(&family_, db_, owner, member);
+  zrfamilymembertype size;
+  for (int i = 0; i < n && zrfm_get(&family_, i, &size) == 0; ++i)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size.pcode));
+  if (n > 0)
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+  return n;
+}
+
+int BL_Diagram::LoadSelectedSize(HWND dialog) {
+  HWND list = listId_ ? GetDlgItem(dialog, listId_) : nullptr;
+  if (!list)
+    return -1;
+  const int index = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+  zrfamilymembertype size;
+  if (index < 0 || zrfm_get(&family_, index, &size) != 0)
+    return -1;
+  char owner[VD_MAXOWNERLEN] = {}, id[sizeof size.id + 1] = {};
+  std::memcpy(owner, family_.classid, sizeof family_.classid);
+  std::memcpy(id, size.id, sizeof size.id);
+  vdrecord record = vdfindrec(db_, owner, id, 0);
+  if (!record)
+    return -1;
+  zrdg_set_vd(db_);
+  const int result = zrdg_initdiagramdata(record);
+  vdreleaserec(record);
+  return result;
+}
+
+int BL_Diagram::ApplyParameterValue(HWND dialog, int comboId) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  if (!combo)
+    return -1;
+  const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (index < 0)
+    return -1;
+  const WPARAM item = static_cast<WPARAM>(index);
+  char value[64];
+  const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, item, 0);
+  if (length < 0 || length >= static_cast<LRESULT>(sizeof value))
+    return -1;
+  SendMessageA(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(value));
+  for (zrparamtype& p : fd_.param)
+    if (p.name[0])
+      return zrca_param_setvalue(&fd_, p.name, value);
+  return 0;
+}
+
 int BL_Diagram::MakePlot(const char* caption) {
   const zrconntype& c = fd_.conn;
   if (fd_.nconn >= 1 && c.qmin > 0 && c.dpmin > 0 && c.qmax > c.qmin && c.dpmax > c.dpmin) {

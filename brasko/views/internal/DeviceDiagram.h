@@ -77,6 +77,25 @@ public:
   bool Valid() const { return valid_ && !failed_; }
   const GWDIAGRAM* Plot() const { return plot_; }
 
+  // The sizes of a product family for a host's dialog. InitProduct keeps the record (the
+  // caller's, kept while the sizes are chosen) and the id of the dialog's size list box; without
+  // a list box (id 0) the record goes at once to the product-data library's diagram of this
+  // thread, over this diagram's database, and the library's answer is returned. With a list box
+  // nothing is loaded: 0. -1 without a record.
+  int InitProduct(const BYTE* record, int listId);
+  // The product codes of the record's family into the size list box of the dialog, the first
+  // selected: how many, or -1 without a product or without that list box (the list is emptied
+  // when the record heads no family).
+  int FillSizeList(HWND dialog);
+  // The record of the size selected in the size list box, handed to the library's diagram as
+  // InitProduct does: the library's answer, or -1 without that list box, without a selection or
+  // without such a record.
+  int LoadSelectedSize(HWND dialog);
+  // The value selected in the dialog's combo box set as the loaded product's parameter, which
+  // the next drawing shows: zrca_param_setvalue's answer, 0 for a product without parameters, -1
+  // without that combo box or without a selection.
+  int ApplyParameterValue(HWND dialog, int comboId);
+
   // The rectangle in the target's device units (the layout stays below 50 x 50).
   void Resize(int left, int top, int right, int bottom);
   void ResizeDefault();
@@ -120,6 +139,8 @@ private:
   void LevelLabel(HDC dc, int x, int y, float level, bool* first) const;
 
   zrfamilytype family_;
+  const BYTE* record_ = nullptr;
+  int listId_ = 0;
   union {
     zrflowdatatype fd_;
     unsigned char fdReserve_[ZR_FLOWDATA_RESERVE];
