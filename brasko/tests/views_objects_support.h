@@ -13,6 +13,7 @@
 #include "views/internal/BLDrawList.h"
 
 #include <windows.h>
+#include <zeftest/metafile.h>
 
 #include <cstring>
 #include <functional>
@@ -77,10 +78,9 @@ inline Shape Poly16(const BYTE* p, const Reader& r) {
   return s;
 }
 
-inline int Read(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
-  Reader& r = *reinterpret_cast<Reader*>(data);
-  const BYTE* p = reinterpret_cast<const BYTE*>(record);
-  switch (record->iType) {
+// Takes one record of the recording into what the reader has seen.
+inline void Read(Reader& r, uint32_t type, const BYTE* p) {
+  switch (type) {
     case EMR_SETTEXTALIGN: r.align = static_cast<UINT>(I32(p, 8)); break;
     case EMR_CREATEPEN:
       r.pens[static_cast<DWORD>(I32(p, 8))] =
@@ -116,19 +116,14 @@ inline int Read(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data
       break;
     default: break;
   }
-  return 1;
 }
 
 }  // namespace detail
 
 // Runs draw on an enhanced-metafile context and reads back what it drew.
 inline Recording Record(const std::function<void(HDC)>& draw) {
-  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-  draw(dc);
-  HENHMETAFILE emf = CloseEnhMetaFile(dc);
   detail::Reader reader;
-  EnumEnhMetaFile(nullptr, emf, detail::Read, &reader, nullptr);
-  DeleteEnhMetaFile(emf);
+  zeftest::VisitRecords(draw, [&](uint32_t type, const BYTE* record) { detail::Read(reader, type, record); });
   return reader.out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <zeftest/metafile.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +50,9 @@ inline int32_t I32(const BYTE* p, size_t at) {
     return v;
 }
 
-inline int Read(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
-    Reader& r = *reinterpret_cast<Reader*>(data);
-    const BYTE* p = reinterpret_cast<const BYTE*>(record);
-    switch (record->iType) {
+// Takes one record of the recording into what the reader has seen.
+inline void Read(Reader& r, uint32_t type, const BYTE* p) {
+    switch (type) {
     case EMR_MOVETOEX:
         r.x = I32(p, 8), r.y = I32(p, 12);
         break;
@@ -91,19 +91,14 @@ inline int Read(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data
     default:
         break;
     }
-    return 1;
 }
 
 }  // namespace detail
 
 // Runs draw on an enhanced-metafile context and reads back what it drew.
 inline Recording Record(const std::function<void(HDC)>& draw) {
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    draw(dc);
-    HENHMETAFILE emf = CloseEnhMetaFile(dc);
     detail::Reader reader;
-    EnumEnhMetaFile(nullptr, emf, detail::Read, &reader, nullptr);
-    DeleteEnhMetaFile(emf);
+    zeftest::VisitRecords(draw, [&](uint32_t type, const BYTE* record) { detail::Read(reader, type, record); });
     return reader.out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <winport.h>
+#include <zeftest/metafile.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,24 +13,7 @@
 
 namespace zrtest {
 
-// The records of what draw drew into a metafile, each handed to visit with its type and bytes.
-inline void VisitRecords(const std::function<void(HDC)>& draw,
-                         const std::function<void(uint32_t type, const BYTE* record)>& visit) {
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    draw(dc);
-    HENHMETAFILE emf = CloseEnhMetaFile(dc);
-    std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
-    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
-    DeleteEnhMetaFile(emf);
-    for (size_t at = 0; at + 8 <= bits.size();) {
-        uint32_t type, size;
-        std::memcpy(&type, bits.data() + at, 4);
-        std::memcpy(&size, bits.data() + at + 4, 4);
-        if (size < 8 || at + size > bits.size()) break;
-        visit(type, bits.data() + at);
-        at += size;
-    }
-}
+using zeftest::VisitRecords;
 
 inline uint32_t U32(const BYTE* p) {
     uint32_t v;
