@@ -8,6 +8,7 @@
 // thread, so threads drawing diagrams at once never see each other's.
 #pragma once
 
+#include "zrfamily.h"
 #include "zrflowdata.h"
 
 // ---- pressure-drop and sound diagram (one for each thread) ----------------------------------
@@ -60,6 +61,12 @@ ZRAPI void zrdg_release();
 // loads the size selected there.
 ZRAPI void zrdg_fillsizeLB(HWND dialog);
 ZRAPI void zrdg_update_from_list(HWND dialog);
+// The same size list for a host's own diagram: the codes of the family that record heads in list
+// box listid of dialog, the first selected, with the family read into family; answers how many.
+ZRAPI int zrdg_fill_size_list(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family);
+// The record of the family member selected in that list box, or null without a selection or such a
+// record; the caller releases it.
+ZRAPI vdrecord zrdg_selected_size(HWND dialog, int listid, vdfilehandle db, const zrfamilytype* family);
 // Fills the combo box with the values of the product's parameter and empties the parameter
 // slots; returns how many it added. Applying the selected value: zrca_param_setvalue's result, a
 // negative one without a selection, 0 for a product without parameters.

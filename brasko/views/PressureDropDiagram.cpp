@@ -209,34 +209,15 @@ int BL_Diagram::InitProduct(const BYTE* record, int listId) {
 }
 
 int BL_Diagram::FillSizeList(HWND dialog) {
-  HWND list = listId_ ? GetDlgItem(dialog, listId_) : nullptr;
-  if (!list || !record_)
+  if (!record_ || !listId_ || !GetDlgItem(dialog, listId_))
     return -1;
-  char owner[VD_MAXOWNERLEN] = {}, member[VD_MAXIDLEN + 1] = {};
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  if (vdgetID(db_, record_, owner, member) != 0)
-    return -1;
-  const int n = zrfm_read(&family_, db_, owner, member);
-  zrfamilymembertype size;
-  for (int i = 0; i < n && zrfm_get(&family_, i, &size) == 0; ++i)
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size.pcode));
-  if (n > 0)
-    SendMessageA(list, LB_SETCURSEL, 0, 0);
-  return n;
+  return zrdg_fill_size_list(dialog, listId_, db_, record_, &family_);
 }
 
 int BL_Diagram::LoadSelectedSize(HWND dialog) {
-  HWND list = listId_ ? GetDlgItem(dialog, listId_) : nullptr;
-  if (!list)
+  if (!listId_ || !GetDlgItem(dialog, listId_))
     return -1;
-  const int index = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
-  zrfamilymembertype size;
-  if (index < 0 || zrfm_get(&family_, index, &size) != 0)
-    return -1;
-  char owner[VD_MAXOWNERLEN] = {}, id[sizeof size.id + 1] = {};
-  std::memcpy(owner, family_.classid, sizeof family_.classid);
-  std::memcpy(id, size.id, sizeof size.id);
-  vdrecord record = vdfindrec(db_, owner, id, 0);
+  vdrecord record = zrdg_selected_size(dialog, listId_, db_, &family_);
   if (!record)
     return -1;
   zrdg_set_vd(db_);

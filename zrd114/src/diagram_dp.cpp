@@ -333,6 +333,16 @@ ZRAPI void zrdg_release() {
 
 ZRAPI void zrdg_fillsizeLB(HWND dialog) { FillSizeList(dialog, state.listid, state.db, state.record, &state.family); }
 
+ZRAPI int zrdg_fill_size_list(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family) {
+    return FillSizeList(dialog, listid, db, record, family);
+}
+
+ZRAPI vdrecord zrdg_selected_size(HWND dialog, int listid, vdfilehandle db, const zrfamilytype* family) {
+    char classid[8] = {};  // the family's class, terminated
+    std::memcpy(classid, family->classid, sizeof family->classid);
+    return SelectedSize(dialog, listid, db, classid, *family);
+}
+
 ZRAPI void zrdg_update_from_list(HWND dialog) {
     vdrecord rec = SelectedSize(dialog, state.listid, state.db, state.classid, state.family);
     if (!rec) return;

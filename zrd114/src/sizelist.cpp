@@ -18,7 +18,7 @@ void RecordClass(vdfilehandle db, const BYTE* record, char* classid) {
     std::memcpy(classid, owner, std::min<size_t>(7, sizeof owner));
 }
 
-void FillSizeList(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family) {
+int FillSizeList(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family) {
     char classid[3], id[kObjectIDLength + 1];
     RecordKey(db, record, classid, id);
     const int n = zrfm_read(family, db, classid, id);
@@ -26,6 +26,7 @@ void FillSizeList(HWND dialog, int listid, vdfilehandle db, const BYTE* record, 
     zrfamilymembertype member;
     for (int i = 0; i < n && zrfm_get(family, i, &member) == 0; ++i) gwLBadd(dialog, listid, member.pcode);
     if (n > 0) gwLBsetcursel(dialog, listid, 0);
+    return n;
 }
 
 vdrecord SelectedSize(HWND dialog, int listid, vdfilehandle db, const char* classid, const zrfamilytype& family) {

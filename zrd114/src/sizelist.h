@@ -7,8 +7,8 @@
 namespace zrd114 {
 
 // Reads the family of the record into family and lists its members' codes in the list box,
-// selecting the first.
-void FillSizeList(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family);
+// selecting the first; answers how many it listed.
+int FillSizeList(HWND dialog, int listid, vdfilehandle db, const BYTE* record, zrfamilytype* family);
 // The record (class classid) of the member selected in the list box, or null without a selection,
 // such a member or such a record; the caller releases it.
 vdrecord SelectedSize(HWND dialog, int listid, vdfilehandle db, const char* classid, const zrfamilytype& family);
