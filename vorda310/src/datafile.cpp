@@ -261,7 +261,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     EmptyCache(fb);
     fb->slots[kRootSlot].page = 0;
     fb->slots[kRootSlot].dirty = 0;  // what an abandoned update left is dropped
-    fb->view = MapForReading(fb->disk, &fb->viewSize);
+    fb->readsSinceOpen = 0;
     int16_t loaded = LoadPage(fb, kRootSlot, header.rootPage);
     if (loaded < 0) return fail(loaded, false);
     // The index is checked against the header once for each state of the file this block has

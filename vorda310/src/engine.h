@@ -109,6 +109,7 @@ struct vdfileblock {
     HANDLE disk;                  // INVALID_HANDLE_VALUE while closed
     const uint8_t* view;          // the disk file mapped for reading while it is open, or NULL
     uint32_t viewSize;            // bytes of the file in the view (pages added later are read)
+    uint32_t readsSinceOpen;      // pages read from the disk file since it was opened
     char fileName[VD_MAXFILENAME + 1];
     int16_t keyLength;
     int16_t idMode;
@@ -201,7 +202,9 @@ bool FileExists(const char* fileName);
 // Size of an open file in bytes (0 when it cannot be told).
 uint32_t DiskFileSize(HANDLE file);
 // The whole of an open file mapped read-only (*size its bytes), or NULL when it cannot be:
-// a cache miss then reads the page from the view instead of calling the system.
+// a cache miss then reads the page from the view instead of calling the system. A file is
+// mapped only once an open has read a few pages: a lookup that reads three pages and closes
+// costs less through the system than through mapping and unmapping the file.
 const uint8_t* MapForReading(HANDLE file, uint32_t* size);
 void Unmap(const uint8_t* view);
 

@@ -53,12 +53,18 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
 
 }  // namespace
 
+// Pages an open reads through the system before it maps the file.
+constexpr uint32_t kReadsBeforeMapping = 8;
+
 bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
     const uint32_t P = fb->pageSize;
     const uint64_t offset = static_cast<uint64_t>(page) * P;
-    // A file that grew by a quarter since it was mapped is mapped again, whole.
+    // The file is mapped from the few pages on that an open has read, and mapped again, whole,
+    // when it grew by a quarter since.
     const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
-    if (offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE && fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
+    if (fb->readsSinceOpen < kReadsBeforeMapping) ++fb->readsSinceOpen;
+    if (fb->readsSinceOpen == kReadsBeforeMapping && offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE &&
+        fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
         Unmap(fb->view);
         fb->view = MapForReading(fb->disk, &fb->viewSize);
         if (!fb->view) fb->viewSize = 0;
