@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -283,6 +284,18 @@ struct Mask {
             for (int64_t x = l; x < r; ++x) a[(size_t)(y - y0) * w + (x - x0)] = v;
     }
 };
+// The first position from `from` below `end` whose byte in the row is set (`end` when none):
+// a mask is mostly empty, so zero bytes are passed eight at a time.
+inline int NextSet(const uint8_t* row, int from, int end) {
+    int x = from;
+    if (x < end && row[x]) return x;
+    for (uint64_t word; x + 8 <= end; x += 8) {
+        std::memcpy(&word, row + x, sizeof word);
+        if (word) break;
+    }
+    while (x < end && !row[x]) ++x;
+    return x;
+}
 // A mask of the box (surface pixels) clipped to what the DC may draw.
 Mask MakeMask(const DC& dc, double left, double top, double right, double bottom);
 // A cairo context drawing into an A8 surface over the mask (antialiasing off); the caller adds

@@ -69,9 +69,11 @@ void FinishCairo(Mask& m, cairo_t* cr, cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            if (data[(size_t)y * stride + x] >= 128) m.a[(size_t)y * m.w + x] = 1;
+    for (int y = 0; y < m.h; ++y) {
+        const uint8_t* row = data + (size_t)y * stride;
+        for (int x = NextSet(row, 0, m.w); x < m.w; x = NextSet(row, x + 1, m.w))
+            if (row[x] >= 128) m.a[(size_t)y * m.w + x] = 1;
+    }
     cairo_surface_destroy(surface);
 }
 
@@ -104,23 +106,21 @@ void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = bm.Row(y);
             const uint8_t* mrow = &m.a[(size_t)(y - m.y0) * m.w];
+            // Positions along the mask's row: the pixels it leaves out are skipped in words.
+            const int end = x1 - m.x0;
             if (solidBrush && rop == R2_COPYPEN && !mono) {
                 // One colour copied: the mask's runs filled whole.
-                for (int x = x0; x < x1;) {
-                    if (!mrow[x - m.x0]) {
-                        ++x;
-                        continue;
-                    }
-                    int end = x + 1;
-                    while (end < x1 && mrow[end - m.x0]) ++end;
-                    std::fill(row + x, row + end, 0xFF000000u | fg);
-                    x = end;
+                for (int at = NextSet(mrow, x0 - m.x0, end); at < end;) {
+                    int runEnd = at + 1;
+                    while (runEnd < end && mrow[runEnd]) ++runEnd;
+                    std::fill(row + m.x0 + at, row + m.x0 + runEnd, 0xFF000000u | fg);
+                    at = NextSet(mrow, runEnd, end);
                 }
                 continue;
             }
-            for (int x = x0; x < x1; ++x) {
-                uint8_t v = mrow[x - m.x0];
-                if (!v) continue;
+            for (int at = NextSet(mrow, x0 - m.x0, end); at < end; at = NextSet(mrow, at + 1, end)) {
+                const int x = m.x0 + at;
+                uint8_t v = mrow[at];
                 uint32_t src;
                 if (solidBrush) {
                     src = fg;
@@ -368,9 +368,10 @@ void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double
     if (exclude) {
         // The outline's pixels are the pen's alone: a raster operation meets them once.
         for (const Mask& e : *exclude)
-            for (int y = 0; y < e.h; ++y)
-                for (int x = 0; x < e.w; ++x)
-                    if (e.a[(size_t)y * e.w + x]) m.Set(e.x0 + x, e.y0 + y, 0);
+            for (int y = 0; y < e.h; ++y) {
+                const uint8_t* row = &e.a[(size_t)y * e.w];
+                for (int x = NextSet(row, 0, e.w); x < e.w; x = NextSet(row, x + 1, e.w)) m.Set(e.x0 + x, e.y0 + y, 0);
+            }
     }
     PaintMask(dc, m, Fill::Brush);
 }
