@@ -179,6 +179,8 @@ bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, siz
     if (bytePixels)
         for (size_t i = 0; i < 256; ++i) byteColor[i] = 0xFF000000u | (i < table.size() ? table[i] : 0);
     const int width = std::min(f.width, tw);
+    // 32 bits with the standard masks are the surface's own pixels: copied without unpacking.
+    const bool standard32 = f.bpp == 32 && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF;
     cairo_surface_flush(target);
     BYTE* data = cairo_image_surface_get_data(target);
     int dstride = cairo_image_surface_get_stride(target);
@@ -190,6 +192,11 @@ bool DibToSurface(const BITMAPINFO* info, size_t infoSize, const void* bits, siz
         uint32_t* row = reinterpret_cast<uint32_t*>(data + (size_t)y * dstride);
         if (bytePixels) {
             for (int x = 0; x < width; ++x) row[x] = byteColor[s[x]];
+            continue;
+        }
+        if (standard32) {
+            for (int x = 0; x < width; ++x)
+                row[x] = 0xFF000000u | (uint32_t)s[4 * x] | (uint32_t)s[4 * x + 1] << 8 | (uint32_t)s[4 * x + 2] << 16;
             continue;
         }
         for (int x = 0; x < width; ++x) {
