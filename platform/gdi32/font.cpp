@@ -11,10 +11,12 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
 #include <strings.h>
 
 namespace winport {
@@ -101,10 +103,20 @@ const char* Substitute(const char* name) {
     return nullptr;
 }
 
+// The face fontconfig gives a family, weight class and slant; each asked once (under the GDI
+// lock), since a printout creates the same few fonts thousands of times.
 std::shared_ptr<FaceFile> Match(const char* family, int weight, bool italic) {
+    assert(GdiLockHeld());
+    const int fcWeight = weight >= 600 ? FC_WEIGHT_BOLD : weight > 0 && weight <= 300 ? FC_WEIGHT_LIGHT : FC_WEIGHT_REGULAR;
+    std::string key = family;
+    for (char& c : key) c = (char)tolower((unsigned char)c);
+    key += "|" + std::to_string(fcWeight) + (italic ? "|i" : "|r");
+    static auto* matched = new std::map<std::string, std::shared_ptr<FaceFile>>;
+    auto known = matched->find(key);
+    if (known != matched->end()) return known->second;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pat, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : weight > 0 && weight <= 300 ? FC_WEIGHT_LIGHT : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_WEIGHT, fcWeight);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -122,6 +134,7 @@ std::shared_ptr<FaceFile> Match(const char* family, int weight, bool italic) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
+    (*matched)[key] = face;
     return face;
 }
 
