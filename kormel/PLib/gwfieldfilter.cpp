@@ -6,6 +6,7 @@
 #include "PLib/DateTypes.h"
 #include "PLib/gwmsgbox.h"
 #include "PLib/gwstate.h"
+#include "PLib/internal/CNumericLocale.h"
 #include "PLib/internal/FieldFilter.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ bool TextKind(char k) { return strchr("MSmsz", k) != nullptr; }
 // Converts one value text into the variable's form in out (GWDLG_VALUE_LEN bytes). False when the
 // kind cannot be filtered, the text does not convert or does not fit the value field.
 bool Convert(const GWDLGFIELD* f, const std::string& text, char* out) {
+    kormel::plib::CNumericLocale numbers;
     char v[GWDLG_VALUE_LEN] = {0};
     switch (f->kind) {
     case 'D': if (btdate_fromstr(text.c_str(), reinterpret_cast<btdate*>(v)) != 0) return false; break;
@@ -264,6 +266,7 @@ int FieldFilterParse(GWDLGFIELD* f, const char* raw, bool store) {
 }
 
 void FieldFilterText(const GWDLGFIELD* f, char* out) {
+    kormel::plib::CNumericLocale numbers;
     auto value = [&](const char* v) {
         char t[64] = "";
         switch (f->kind) {

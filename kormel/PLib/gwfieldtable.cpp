@@ -12,6 +12,7 @@
 #include "PLib/gwmsgbox.h"
 #include "PLib/gwstate.h"
 #include "PLib/gwstring.h"
+#include "PLib/internal/CNumericLocale.h"
 #include "PLib/internal/FieldFilter.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ bool AllZero(const void* v, size_t n) {
 
 // The text form of the variable v of field f (out: at least width + 4 characters, and 32).
 void FieldTextForm(const GWDLGFIELD* f, const void* v, char* out) {
+    kormel::plib::CNumericLocale numbers;
     out[0] = '\0';
     const int dec = f->decimals;
     switch (f->kind) {
@@ -152,6 +154,7 @@ int Year(char kind, const void* date) {
 
 // Parses text into the variable v of field f under the warning level. 0, or -1.
 int FromText(HWND owner, const GWDLGFIELD* f, void* v, const char* text, bool warn) {
+    kormel::plib::CNumericLocale numbers;
     char t[GWDLG_PARSE_CHARS + 1];
     strncpy(t, text ? text : "", GWDLG_PARSE_CHARS);
     t[GWDLG_PARSE_CHARS] = '\0';

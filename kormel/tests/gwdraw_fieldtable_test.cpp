@@ -96,6 +96,34 @@ TEST(GwFieldTable, TextsIntoVariablesAndBack) {
     gwsetdlglanguage('F');
 }
 
+TEST(GwFieldTable, NumbersKeepThePointInACommaLocale) {
+    plibtest::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale could be built";
+    Table d(gwdlg_init(2, 1, 0, 2, 0));
+    ASSERT_TRUE(d);
+    float f = 0;
+    double o = 0;
+    gwdlg_flofield(d.get(), -1, 6, 2, 0, 10, &f, "Float");
+    gwdlg_dobfield(d.get(), -2, 8, 1, -5, 5, &o, "Double");
+    // Typed with a point or a comma, read whole and shown with a point.
+    for (const char* typed : {"3.25", "3,25"}) {
+        SCOPED_TRACE(typed);
+        f = 0;
+        EXPECT_EQ(gwdlg_getfieldfrombuf(nullptr, d.get(), -1, 0, typed), 0);
+        EXPECT_EQ(f, 3.25f);
+        EXPECT_EQ(Shown(d.get(), -1), "3.25");
+    }
+    // A filter condition on a decimal field reads and shows its value with the point too.
+    GWDLGFIELD* O = Field(d.get(), 1);
+    ASSERT_EQ(FieldFilterParse(O, "> 1.5", true), 0);
+    double limit = 0;
+    memcpy(&limit, O->value1, sizeof limit);
+    EXPECT_EQ(limit, 1.5);
+    char shown[64];
+    FieldFilterText(O, shown);
+    EXPECT_STREQ(shown, ">1.5");
+}
+
 TEST(GwFieldTable, DatesAskAboutUnusualYears) {
     gwsetdlglanguage('E');
     Table d(gwdlg_init(2, 1, 0, 0, 0));
