@@ -120,14 +120,15 @@ static bool HatchBit(int hatch, int x, int y) {
 }
 
 bool BrushPixel(const DC& dc, const Brush& b, int x, int y, uint32_t* out) {
-    // Patterns are aligned on the brush origin in device space.
-    int px = x - dc.origin.x - dc.s.brushOrg.x;
-    int py = y - dc.origin.y - dc.s.brushOrg.y;
+    // Patterns are aligned on the brush origin in device space (any origin a caller or a
+    // metafile sets: the offsets taken in 64 bits).
+    const int64_t px = (int64_t)x - dc.origin.x - dc.s.brushOrg.x;
+    const int64_t py = (int64_t)y - dc.origin.y - dc.s.brushOrg.y;
     switch (b.style) {
     case BS_NULL:
         return false;
     case BS_HATCHED:
-        if (HatchBit(b.hatch, px, py)) {
+        if (HatchBit(b.hatch, (int)(px & 7), (int)(py & 7))) {
             *out = ToPixel(Resolve(dc, b.color));
             return true;
         }
@@ -139,7 +140,7 @@ bool BrushPixel(const DC& dc, const Brush& b, int x, int y, uint32_t* out) {
     case BS_DIBPATTERNPT: {
         int w = b.patternWidth, h = b.patternHeight;
         if (w <= 0 || h <= 0) return false;
-        int ix = ((px % w) + w) % w, iy = ((py % h) + h) % h;
+        const int64_t ix = ((px % w) + w) % w, iy = ((py % h) + h) % h;
         uint32_t p = b.pattern[(size_t)iy * w + ix];
         if (b.monoPattern) p = p ? ToPixel(Resolve(dc, dc.s.bkColor)) : ToPixel(Resolve(dc, dc.s.textColor));
         *out = p;
