@@ -34,6 +34,19 @@ bool SegmentsIntersect(const POINT3D& a, const POINT3D& b, const POINT3D& c, con
     return t >= 0 && t <= 1 && u >= 0 && u <= 1;
 }
 
+// Where the segment a-b meets the line through p along u on the side of p that u points away
+// from (p - t u, t >= 0): false when they do not meet or are parallel.
+bool MeetsLineBehind(const POINT3D& a, const POINT3D& b, const POINT3D& p, const POINT3D& u, POINT3D* at) {
+    const double rx = b.x - a.x, ry = b.y - a.y;
+    const double denom = rx * u.y - ry * u.x;
+    if (denom == 0) return false;
+    const double s = ((p.x - a.x) * u.y - (p.y - a.y) * u.x) / denom;  // along a-b
+    const double t = ((p.x - a.x) * ry - (p.y - a.y) * rx) / denom;    // along u from p
+    if (s < 0 || s > 1 || t > 0) return false;
+    *at = POINT3D(a.x + s * rx, a.y + s * ry, 0);
+    return true;
+}
+
 // Continues the path after point r on the straight line of its segment r-1 .. r: every later
 // point keeps the length its segment had before (the first one takes the length of segment
 // r-1 .. r). Coincident points add no length and keep the line's direction, so a zero-length
@@ -118,6 +131,28 @@ int DB_SupDevice::MakeJetOutline(int32_t d, int view, double v, POLYLINE* path, 
                     break;
                 }
             }
+        }
+        // Where the path bends more tightly than the band is wide, the side overshoots the bend
+        // and turns back on itself without crossing: it turns the corner where the side after
+        // the fold, drawn back, meets the side before it.
+        for (int r = 1; r + 1 <= s.size() - 2; ++r) {
+            const POINT3D in = o[r] - o[r - 1], out = o[r + 1] - o[r];
+            if (!(in.x * out.x + in.y * out.y < -0.8 * in.Length() * out.Length())) continue;
+            int j = r + 1;  // the first point from which the side goes on forward again
+            while (j + 1 <= s.size() - 2 && (o[j + 1] - o[j]).x * in.x + (o[j + 1] - o[j]).y * in.y <= 0) ++j;
+            if (j + 1 > s.size() - 2) break;
+            const POINT3D on = o[j + 1] - o[j];
+            POINT3D corner;
+            int k = r;
+            while (k >= 1 && !MeetsLineBehind(o[k - 1], o[k], o[j], on, &corner)) --k;
+            if (k < 1) continue;
+            // o[k - 1] .. corner .. o[j] .. : the overshoot and the way back are left out.
+            o[k] = corner;
+            if (j - 1 >= k + 1) {
+                o.Erase(k + 1, j - 1);
+                s.Erase(k + 1, j - 1);
+            }
+            r = k;
         }
     }
     return 0;
