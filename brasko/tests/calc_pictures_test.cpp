@@ -69,6 +69,18 @@ TEST_F(CalcPictures, WallGrillesThrowingAcrossTheRoom) {
     calctest::CheckPlanPicture(*room_, "calc_plan_wall");
     ASSERT_EQ(room_->MakeAllBubbles(4, 0.2), 0);
     ExpectSideBubblesInTheRoom(4);
+    // Where the cold jet leaves the ceiling and falls, its outline turns a corner: nowhere does
+    // it run on past the bend and come back.
+    for (DB_SupDevice* d : room_->SupDevices) {
+        const THROWBUBBLE& t = d->Bubbles[0];
+        for (int i = 0; i < t.size(); ++i) {
+            const POINT3D& a = t[(i + t.size() - 1) % t.size()];
+            const POINT3D& b = t[i];
+            const POINT3D& c = t[(i + 1) % t.size()];
+            const POINT3D in = b - a, out = c - b;
+            EXPECT_GT(in.x * out.x + in.y * out.y, -0.8 * in.Length() * out.Length()) << i;
+        }
+    }
     calctest::CheckViewPicture(*room_, 4, "calc_side_wall");
 }
 
