@@ -95,6 +95,13 @@ void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
     if (fill == Fill::Brush && (!brush || brush->style == BS_NULL)) return;
     // A solid brush gives every pixel the same colour: taken once, not for each pixel.
     const bool solidBrush = fill == Fill::Brush && brush->style == BS_SOLID && BrushPixel(dc, *brush, 0, 0, &fg);
+    // A hatch repeats every eight pixels both ways: its 64 pixels are taken once, not for each
+    // pixel painted.
+    const bool hatched = fill == Fill::Brush && brush->style == BS_HATCHED;
+    uint32_t hatch[64];
+    bool hatchSet[64];
+    if (hatched)
+        for (int k = 0; k < 64; ++k) hatchSet[k] = BrushPixel(dc, *brush, k % 8, k / 8, &hatch[k]);
     RECT mbox{m.x0, m.y0, m.x0 + m.w, m.y0 + m.h};
     for (const RECT& c : SurfaceClip(dc)) {
         int x0 = std::max(c.left, mbox.left), x1 = std::min(c.right, mbox.right);
@@ -124,6 +131,10 @@ void PaintMask(DC& dc, const Mask& m, Fill fill, COLORREF solid) {
                 uint32_t src;
                 if (solidBrush) {
                     src = fg;
+                } else if (hatched) {
+                    const int k = (y & 7) * 8 + (x & 7);
+                    if (!hatchSet[k]) continue;
+                    src = hatch[k];
                 } else if (fill == Fill::Brush) {
                     if (!BrushPixel(dc, *brush, x, y, &src)) continue;
                 } else {

@@ -86,6 +86,18 @@ TEST(GdiBrushes, HatchesRepeatEveryEightPixels) {
     EXPECT_EQ(blue, 15);  // one row and one column of the 8x8 cell
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y), c.At(x + 8, y + 16));
+    // Aligned on the brush origin, and opaque: the gaps take the background colour.
+    Canvas shifted(32, 32);
+    SetBkMode(shifted.dc, OPAQUE);
+    SetBkColor(shifted.dc, RGB(255, 255, 0));
+    SetBrushOrgEx(shifted.dc, 3, 5, nullptr);
+    b = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+    FillRect(shifted.dc, &r, b);
+    DeleteObject(b);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(shifted.At(x + 3, y + 5), c.At(x, y) == RGB(0, 0, 255) ? RGB(0, 0, 255) : RGB(255, 255, 0))
+                << x << " " << y;
 }
 
 TEST(GdiShapes, PolygonFillModes) {
