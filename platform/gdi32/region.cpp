@@ -130,7 +130,9 @@ RectList RegionFromPolygons(const std::vector<std::vector<std::pair<double, doub
     std::vector<const Edge*> active;
     // Scan lines are walked one by one: shapes beyond this range are cut there.
     const double range = 32768;
-    int y0 = (int)std::floor(std::max(-range, minY)), y1 = (int)std::ceil(std::min(range, maxY));
+    // A coordinate held in the range (NaN at its low end) before it becomes an int.
+    auto within = [range](double v) { return std::min(range, std::max(-range, v)); };
+    int y0 = (int)std::floor(within(minY)), y1 = (int)std::ceil(within(maxY));
     std::vector<std::pair<double, int>> cross;
     Spans spans;
     for (int y = y0; y < y1; ++y) {
@@ -150,8 +152,8 @@ RectList RegionFromPolygons(const std::vector<std::vector<std::pair<double, doub
             bool in = fillMode == WINDING ? wind != 0 : (i % 2) == 0;
             if (!in) continue;
             // Pixel x is inside when its centre x + 0.5 lies between the crossings.
-            int xa = (int)std::ceil(std::max(-range, cross[i].first) - 0.5);
-            int xb = (int)std::ceil(std::min(range, cross[i + 1].first) - 0.5);
+            int xa = (int)std::ceil(within(cross[i].first) - 0.5);
+            int xb = (int)std::ceil(within(cross[i + 1].first) - 0.5);
             if (xb <= xa) continue;
             if (!spans.empty() && spans.back().second >= xa)
                 spans.back().second = std::max(spans.back().second, xb);
