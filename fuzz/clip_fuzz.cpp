@@ -8,9 +8,10 @@
 #include <windows.h>
 
 #include "PLib.h"
+#include "fuzz_diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
+  fuzzdiagnostics::Silence();
   static const char* kFormat = "Zefora web fuzz record";
   if (size == 0) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);

@@ -1,7 +1,7 @@
 // Bitmap files from outside, through the base library's DIB loader: any bytes written to a file
 // and loaded with DIB_LoadFile; a loaded picture is drawn at its size and stretched into a small
 // memory DC, which reads every pixel, and its corner pixels are read back.
-#include "PLib/PDebug.h"
+#include "fuzz_diagnostics.h"
 #include "PLib/gwdib.h"
 
 #include <windows.h>
@@ -29,11 +29,7 @@ const std::string& InputFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
-        return true;
-    }();
-    (void)quiet;
+    fuzzdiagnostics::Silence();
     if (size > 1 << 20) return 0;
     FILE* f = fopen(InputFile().c_str(), "wb");
     if (!f) return 0;

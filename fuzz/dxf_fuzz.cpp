@@ -2,8 +2,8 @@
 // numbers and flags are taken from the bytes; the drawing is then written onto a memory stream and
 // the file must still be whole groups: a code line holding a known number, then one value line.
 // Raw texts (dumps, the first text of extended data) are the caller's own groups and stay out.
+#include "fuzz_diagnostics.h"
 #include "PDxf.h"
-#include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 
 #include <cstdint>
@@ -123,8 +123,7 @@ bool WholeGroups(const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT), true);
-    (void)quiet;
+    fuzzdiagnostics::Silence();
     std::unique_ptr<PDxf> dxf(PDxf::Get());
     Script script(data, size);
     Run(*dxf, script);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "PDiagrams.h"
-#include "PLib/PDebug.h"
+#include "fuzz_diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
+  fuzzdiagnostics::Silence();
   std::string text(reinterpret_cast<const char*>(data), size);
   PLogPen pen;
   PLogBrush brush;

@@ -1,7 +1,7 @@
 // Pictures handed to the print job: any bytes as the PNG picture of an in-memory stream, drawn into
 // a PDF document written to memory, as the printout hands its rendered diagrams over. The job
 // takes a sound PNG's compressed rows as they are and decodes anything else.
-#include "PLib/PDebug.h"
+#include "fuzz_diagnostics.h"
 #include "PLib/StorageIO.h"
 #include "PPrint.h"
 
@@ -9,11 +9,7 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
-        return true;
-    }();
-    (void)quiet;
+    fuzzdiagnostics::Silence();
     if (size > 1 << 20) return 0;
     std::unique_ptr<StorageIO> picture(StorageIO::Get(STORAGE_IO_MEMORY));
     std::unique_ptr<StorageIO> document(StorageIO::Get(STORAGE_IO_MEMORY));

@@ -58,6 +58,18 @@ std::vector<RECT> Outlines(const Recording& r) {
   return out;
 }
 
+// A catalogue device in the middle of the room drawn as the solid of the given shape codes and
+// sizes (mm), without a direction symbol.
+DB_SupDevice* ShapedDevice(RoomScene& scene, int shape, int turned, double x, double y, double z) {
+  DB_SupDevice* device = scene.Device("TSD-400", 3000, 2000, 1500);
+  if (!device) return nullptr;
+  device->Kind = 1000;  // no direction symbol
+  device->ModelShape1 = turned;
+  device->ModelShape2 = shape;
+  device->Size[0] = x, device->Size[1] = y, device->Size[2] = z;
+  return device;
+}
+
 // The room's outline: the black closed polyline of five points.
 RECT Outline(const Recording& r) {
   const std::vector<RECT> outlines = Outlines(r);
@@ -281,12 +293,7 @@ TEST(ViewsObjectsDraw, DeviceModelShapes) {
   };
   for (const Row& row : rows) {
     RoomScene scene(6, 4, 3);
-    DB_SupDevice* device = scene.Device("TSD-400", 3000, 2000, 1500);
-    ASSERT_NE(device, nullptr);
-    device->Kind = 1000;  // no direction symbol
-    device->ModelShape1 = row.turned;
-    device->ModelShape2 = row.shape;
-    device->Size[0] = row.x, device->Size[1] = row.y, device->Size[2] = row.z;
+    ASSERT_NE(ShapedDevice(scene, row.shape, row.turned, row.x, row.y, row.z), nullptr);
     const Recording r = DrawRoom(scene, kPlan);
     EXPECT_EQ(r.shapes > bare, row.drawn) << row.shape << "/" << row.turned;
   }
@@ -317,12 +324,7 @@ TEST(ViewsObjectsDraw, SolidsIn3DShowTheirFacesTowardsTheEye) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.shape) + "/" + std::to_string(row.turned) + " " + std::to_string(row.y));
     RoomScene scene(6, 4, 3);
-    DB_SupDevice* device = scene.Device("TSD-400", 3000, 2000, 1500);
-    ASSERT_NE(device, nullptr);
-    device->Kind = 1000;  // no direction symbol
-    device->ModelShape1 = row.turned;
-    device->ModelShape2 = row.shape;
-    device->Size[0] = row.x, device->Size[1] = row.y, device->Size[2] = row.z;
+    ASSERT_NE(ShapedDevice(scene, row.shape, row.turned, row.x, row.y, row.z), nullptr);
     const Recording r = DrawRoom(scene, 7);
     ASSERT_EQ(r.polygons.size(), row.polygons);
     if (row.shape == 1) {
