@@ -10,8 +10,8 @@
 #include "Classes/DBRoom.h"
 
 #include <winport.h>
-#include <winport_mapi.h>
 #include <zeftest/files.h>
+#include <zeftest/mail.h>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -254,21 +254,8 @@ TEST_F(PrintoutJob, OnlyThisSystemsOwnOldTemporaryFilesAreRemoved) {
   EXPECT_EQ(bl_->Printout->CleanTempFiles(1), -1);
 }
 
-// The mail composer the layer would start, replaced: the argument vectors it was given.
-struct Composer {
-  std::vector<std::vector<std::string>> calls;
-  int status = 0;
-};
-
-int Capture(const std::vector<std::string>& argv, void* context) {
-  auto* composer = static_cast<Composer*>(context);
-  composer->calls.push_back(argv);
-  return composer->status;
-}
-
 TEST_F(PrintoutJob, AFinishedPrintoutIsMailedAsItsAttachment) {
-  Composer composer;
-  winport::SetMailComposer(Capture, &composer);
+  zeftest::MailCatcher composer;
   Names("", Folder());
   ASSERT_EQ(Print(), 0);
   const std::string printout = names_ + 1024;
@@ -288,7 +275,6 @@ TEST_F(PrintoutJob, AFinishedPrintoutIsMailedAsItsAttachment) {
   EXPECT_NE(bl_->SendMail((Folder() + "missing.pdf").c_str()), 0);
   EXPECT_NE(bl_->SendMail(nullptr), 0);
   EXPECT_EQ(composer.calls.size(), 2u);
-  winport::SetMailComposer(nullptr, nullptr);
 }
 
 class PrintoutPage : public PrintoutFixture {};

@@ -4,7 +4,7 @@
 #include "plib_test_support.h"
 
 #include <mapi.h>
-#include <winport_mapi.h>
+#include <zeftest/mail.h>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,6 @@
 
 namespace {
 
-struct Composer {
-    std::vector<std::vector<std::string>> calls;
-    int status = 0;
-};
-
-int Capture(const std::vector<std::string>& argv, void* context) {
-    auto* c = static_cast<Composer*>(context);
-    c->calls.push_back(argv);
-    return c->status;
-}
-
 class Mail : public ::testing::Test {
  protected:
     void SetUp() override {
@@ -38,18 +27,16 @@ class Mail : public ::testing::Test {
             files.push_back(base + "_" + name);
             std::ofstream(files.back()) << "%PDF";
         }
-        winport::SetMailComposer(Capture, &composer);
         PDebug::SetLogMode(LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT, LOGMODE_SILENT);
         mail.reset(PMail::Get());
         ASSERT_TRUE(mail);
     }
     void TearDown() override {
         mail.reset();
-        winport::SetMailComposer(nullptr, nullptr);
         for (const std::string& f : files) std::remove(f.c_str());
         PDebug::SetLogMode(LOGMODE_DEFAULT_FATAL, LOGMODE_DEFAULT_ERROR, LOGMODE_DEFAULT_WARNING, LOGMODE_DEFAULT_MESSAGE);
     }
-    Composer composer;
+    zeftest::MailCatcher composer;
     std::unique_ptr<PMail> mail;
     std::vector<std::string> files;
 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <mapi.h>
 #include <winport_mapi.h>
+#include <zeftest/mail.h>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 
 namespace {
 
-struct Captured {
-    std::vector<std::vector<std::string>> calls;
-    int status = 0;
-};
-
-int Capture(const std::vector<std::string>& argv, void* context) {
-    auto* captured = static_cast<Captured*>(context);
-    captured->calls.push_back(argv);
-    return captured->status;
-}
-
 using platform_test::ReadWholeFile;
 using platform_test::WriteWholeFile;
 
@@ -39,17 +29,14 @@ class Mapi : public ::testing::Test {
         ASSERT_FALSE(folder.empty());
         WriteWholeFile(folder + "/a.pdf", "%PDF");
         WriteWholeFile(folder + "/b.png", "png");
-        previous = winport::SetMailComposer(Capture, &captured);
     }
     void TearDown() override {
-        winport::SetMailComposer(nullptr, nullptr);
         std::remove((folder + "/a.pdf").c_str());
         std::remove((folder + "/b.png").c_str());
         rmdir(folder.c_str());
     }
     std::string folder;
-    Captured captured;
-    winport::MailComposer previous = nullptr;
+    zeftest::MailCatcher captured;
 };
 
 MapiRecipDesc Recip(ULONG cls, const char* name, const char* address) {
@@ -70,7 +57,7 @@ MapiFileDesc File(const std::string& path) {
 }  // namespace
 
 TEST_F(Mapi, MessageBecomesTheComposersArguments) {
-    EXPECT_NE(previous, nullptr);  // a default composer is in place
+    EXPECT_NE(captured.previous(), nullptr);  // a default composer is in place
     MapiRecipDesc recips[] = {Recip(MAPI_TO, "Ann", "SMTP:ann@example.com"), Recip(MAPI_CC, "Bob", "bob@example.com"),
                               Recip(MAPI_BCC, "cy@example.com", nullptr), Recip(MAPI_TO, "Dee", "dee@example.com")};
     std::string a = folder + "/a.pdf";
