@@ -81,7 +81,7 @@ TEST_F(TechTest, ClosedAndForeignHandlesAreRefused) {
               std::string::npos);
 }
 
-TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
+TEST_F(TechTest, LoansNestAndBlockEveryOtherCallButClose) {
     TechDb h = Open(false);
     short fh = Tech_GetDbHandle(h);
     EXPECT_GE(fh, 0);
@@ -89,8 +89,6 @@ TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
     EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
     EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 0);
     EXPECT_EQ(Tech_EqualRec(h, C("clB"), C("Numbers")), nullptr);
-    EXPECT_EQ(Tech_CloseDb(h), -1000);  // the borrower's engine handle stays alive
-    EXPECT_EQ(Tech_ExistsDb(h), 1);
     // The borrower reads with the engine directly.
     char member[64] = {};
     vdobjIDfromsz(fh, member, "Numbers");
@@ -98,6 +96,17 @@ TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
     EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
     EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
     EXPECT_EQ(Tech_CloseDb(h), 0);
+
+    // Closing does not look at the loans: the database and its engine file are closed even while
+    // the handle is lent out, as the shutdown needs.
+    h = Open(false);
+    fh = Tech_GetDbHandle(h);
+    ASSERT_GE(fh, 0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+    EXPECT_EQ(Tech_ExistsDb(h), 0);
+    EXPECT_FALSE(vdexistrec(fh, "clB", member)) << "the engine file is closed";
+    EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);  // a late release of the dead handle is only reported
+    EXPECT_EQ(Tech_CloseDb(h), -1000);
 }
 
 TEST_F(TechTest, TypedReadsByClassAndName) {
@@ -501,6 +510,44 @@ TEST(TechSystemDatabases, OpenWithTheirIndexes) {
         Tech_ReleaseRec(first);
         EXPECT_EQ(Tech_CloseDb(h), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A list of product codes (a user type of fixed-width items) comes back whole as text: every item
+// at its place, as the raw read has them, and the next text of the ring behind the last item.
+TEST(TechSystemDatabases, ShippedFavouritesComeBackWhole) {
+    plibtest::ReportModes quiet(LOGMODE_SILENT);
+    zeftest::TempDir dir;
+    std::filesystem::copy_file(TestData("KTTechnicalData.db"), dir.file("KTTechnicalData.db"));
+    TechDb h = 0;
+    ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir.file("KTTechnicalData.db").c_str(), 0, 1, 0, 0), 0);
+    ASSERT_EQ(Tech_SetFieldSeparators(h, C(" -")), 0);
+    const short engine = Tech_GetDbHandle(h);
+    const int item = vdd_attitemsize(vdgetvdd(engine), 1604);
+    Tech_ReleaseDbHandle(h);
+    ASSERT_GT(item, 8);
+    for (const char* name : {"FavoritesMixing", "FavoritesDisplacement"}) {
+        SCOPED_TRACE(name);
+        int count = 0;
+        std::string raw(4096, '\0');
+        ASSERT_NE(Tech_GetAtt(h, C("clB"), C(name), 1604, &count, raw.data(), static_cast<int>(raw.size())), nullptr);
+        ASSERT_GT(count, 1);
+        const char* text = Tech_GetStringAtt(h, C("clB"), C(name), 1604, C(""));
+        ASSERT_NE(text, nullptr);
+        const char* after = Tech_GetStringAtt(h, C("clB"), C("FavoritesMixing"), 1604, C(""));
+        for (int i = 0; i < count; ++i)
+            EXPECT_STREQ(text + i * item, raw.data() + i * item) << "item " << i;
+        EXPECT_GE(after, text + count * item);
+    }
+    // Two codes, each filled out to the item's width.
+    const std::string displacement = Tech_GetStringAtt(h, C("clB"), C("FavoritesDisplacement"), 1604, C(""));
+    EXPECT_EQ(displacement.size(), 2u * item);
+    EXPECT_EQ(displacement.substr(0, 8), "TDL-200 ");
+    EXPECT_EQ(displacement.substr(item, 8), "TDL-315 ");
+    EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
 }  // namespace

@@ -123,6 +123,53 @@ TEST_F(CursorTest, MouseInputAsksTheWindowUnderIt) {
     winport::user32::ProcessMessages();
 }
 
+INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// Sets the cross itself on every move: its class has no cursor.
+LRESULT CALLBACK OwnCursor(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_MOUSEMOVE) SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// The parents asked first have cursors of their own (the dialog's and the frame's arrow): the
+// class cursor of the window under the mouse still wins, and a window without one keeps the
+// cursor it set.
+TEST(Cursors, TheWindowUnderTheMouseChoosesThroughItsParents) {
+    HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Quiet, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    RECT edit;
+    GetWindowRect(GetDlgItem(dialog, IDC_NAME), &edit);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&edit), 2);
+    SetCursor(nullptr);
+    winport::user32::MoveMouse(dialog, edit.left + 5, edit.top + 5);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    winport::user32::MoveMouse(dialog, edit.left - 2, edit.top - 2);  // the dialog itself
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    zeftest::DestroyAndSettle(dialog);
+
+    WNDCLASSA frameClass{};
+    frameClass.lpfnWndProc = DefWindowProcA;
+    frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    frameClass.lpszClassName = "CursorArrowFrame";
+    RegisterClassA(&frameClass);
+    zeftest::RegisterWindowClass("CursorOwnView", OwnCursor);
+    HWND frame = CreateWindowExA(0, "CursorArrowFrame", "", 0x02CA0000 | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+    CreateWindowExA(0, "CursorOwnView", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, frame, nullptr, nullptr, nullptr);
+    winport::user32::MoveMouse(frame, 20, 20);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+    for (int x : {30, 40}) {
+        winport::user32::MoveMouse(frame, x, 20);  // WM_SETCURSOR, before the move itself is handled
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS)) << x;
+        winport::user32::ProcessMessages();
+    }
+    winport::user32::MoveMouse(frame, 250, 150);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    zeftest::DestroyAndSettle(frame);
+}
+
 TEST_F(CursorTest, DefaultShapesOutsideTheClientArea) {
     struct Case {
         int hit;
