@@ -28,9 +28,9 @@ INT_PTR CALLBACK RecordingPageProc(HWND page, UINT message, WPARAM, LPARAM lPara
 
 namespace {
 
-void CountedNumber(HWND page, int control, double value, const double* shown) {
-  if (!shown || *shown != value) ++roomCycleWrites;
-  cycleNumberToControl(page, control, value, 2, shown);
+void CountedNumber(HWND page, int control, double value, bool rewrite) {
+  if (rewrite) ++roomCycleWrites;
+  cycleNumberToControl(page, control, value, 2, rewrite);
 }
 
 const RecordBinding<DLG_ROOM_DESCRIPTION> roomBinding = {
@@ -43,15 +43,15 @@ const RecordBinding<DLG_ROOM_DESCRIPTION> roomBinding = {
     [](C_BLDll* bl, DLG_ROOM_DESCRIPTION* r) { return bl->RoomDescription_FreeVar(r); },
     [](C_BLDll*, const DLG_ROOM_DESCRIPTION& r, int) -> const char* { return r.message; },
     [](HWND page, const DLG_ROOM_DESCRIPTION& r, const DLG_ROOM_DESCRIPTION* shown) {
-      CountedNumber(page, TEST_LENGTH, r.length, shown ? &shown->length : nullptr);
-      CountedNumber(page, TEST_WIDTH, r.width, shown ? &shown->width : nullptr);
-      CountedNumber(page, TEST_HEIGHT, r.height, shown ? &shown->height : nullptr);
+      CountedNumber(page, TEST_LENGTH, r.length, CYCLE_CHANGED(r, shown, length));
+      CountedNumber(page, TEST_WIDTH, r.width, CYCLE_CHANGED(r, shown, width));
+      CountedNumber(page, TEST_HEIGHT, r.height, CYCLE_CHANGED(r, shown, height));
     },
     [](HWND page, DLG_ROOM_DESCRIPTION& r, FieldReader& reader) {
-      reader.Number(TEST_LENGTH, &r.length, 0.01, 10000.0);
-      reader.Number(TEST_WIDTH, &r.width, 0.01, 10000.0);
-      reader.Number(TEST_HEIGHT, &r.height, 0.01, 10000.0);
       (void)page;
+      r.length = reader.Number(TEST_LENGTH, r.length, 0.01, 10000.0);
+      r.width = reader.Number(TEST_WIDTH, r.width, 0.01, 10000.0);
+      r.height = reader.Number(TEST_HEIGHT, r.height, 0.01, 10000.0);
     },
 };
 
@@ -71,6 +71,7 @@ INT_PTR CALLBACK RoomCyclePageProc(HWND page, UINT message, WPARAM wParam, LPARA
   case WM_INITDIALOG:
     roomCycle = new RecordCycle<DLG_ROOM_DESCRIPTION>(roomBinding);
     roomCycle->Attach(page, mainBusinessLogic);
+    roomCycle->Load();
     return FALSE;
   case WM_DESTROY:
     delete roomCycle;
