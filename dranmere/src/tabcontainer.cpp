@@ -143,9 +143,17 @@ BOOL tabFilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
   case WM_COMMAND:
     if (container.page) SendMessageA(container.page, WM_COMMAND, wParam, lParam);
     return FALSE;
-  case WM_HELP:
-    if (container.page) SendMessageA(container.page, WM_HELP, 0, 0);
+  case WM_HELP: {
+    // A page that leaves the request to its default processing hands it back to its parent,
+    // this window: it is passed on once, not round again.
+    static bool passing = false;
+    if (container.page && !passing) {
+      passing = true;
+      SendMessageA(container.page, WM_HELP, 0, 0);
+      passing = false;
+    }
     return FALSE;
+  }
   case WM_SIZE: {
     RECT client;
     GetClientRect(window, &client);

@@ -69,6 +69,19 @@ TEST_F(Desktop, InPlugInModeTheFileCommandsStayGreyedWhenTheMenuIsRebuilt) {
   bl()->PlugInMode = 0;
 }
 
+// The window as it is drawn, frame included, against its expected picture (the title holds a
+// temporary folder's name: the tolerance covers it). DRANMERE_UPDATE_PICTURES=1 renews it.
+void ExpectWindowPicture(HWND window, const char* name) {
+  RECT r;
+  GetWindowRect(window, &r);
+  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
+  HDC dc = GetWindowDC(window);
+  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
+  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.01,
+                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+}
+
 // The sample project loaded as the Open command leaves it.
 class SampleDesktop : public Desktop {
 protected:
@@ -210,6 +223,17 @@ TEST_F(Desktop, HelpOpensTheContentsAndEachPageItsContext) {
   EXPECT_EQ(spawns.Last(), help.file("ZeforaWeb_en/10.html"));
 }
 
+TEST_F(Desktop, AHelpRequestAPageLeavesToItsParentIsNotPassedRoundAgain) {
+  desktoptest::PageInTable page(0, "TABDLG_PROJECT", desktoptest::RecordingPageProc);
+  tabSelectPage(1);
+  tabSelectPage(0);
+  Spawns spawns;
+  SetFocus(tabCurrentPage());
+  winport::user32::PressKey(VK_F1);
+  winport::user32::ProcessMessages();
+  EXPECT_TRUE(spawns.started.empty());
+}
+
 TEST_F(Desktop, TheDocumentCommandsOpenTheProgramFoldersDocumentAndTheAddresses) {
   Spawns spawns;
   ASSERT_TRUE(Choose(CMD_DOCUMENT));
@@ -222,7 +246,6 @@ TEST_F(Desktop, TheDocumentCommandsOpenTheProgramFoldersDocumentAndTheAddresses)
 
 TEST_F(Desktop, TheAboutDialogShowsNameAndVersionAndClosesWithOk) {
   std::string caption, name, version;
-  std::string picture = zeftest::TempFolder() + "/about.png";
   desktoptest::Person person({[&](HWND dialog) {
     char text[256] = {};
     GetWindowTextA(dialog, text, sizeof text);
@@ -231,7 +254,7 @@ TEST_F(Desktop, TheAboutDialogShowsNameAndVersionAndClosesWithOk) {
     name = text;
     GetDlgItemTextA(dialog, 402, text, sizeof text);
     version = text;
-    winport::WriteWindowToPNG(dialog, picture.c_str());
+    ExpectWindowPicture(dialog, "about");
     winport::user32::ClickCenter(GetDlgItem(dialog, IDOK));
   }});
   ASSERT_TRUE(Choose(CMD_ABOUT));
@@ -245,12 +268,7 @@ TEST_F(SampleDesktop, TheMainWindowAsAPersonSeesIt) {
   winport::user32::ProcessMessages();
   RedrawWindow(gw_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   winport::user32::ProcessMessages();
-  zeftest::Canvas canvas(800, 600);
-  HDC window = GetWindowDC(gw_hwnd);
-  BitBlt(canvas.dc, 0, 0, 800, 600, window, 0, 0, SRCCOPY);
-  ReleaseDC(gw_hwnd, window);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/mainwindow.png", "mainwindow", 0.01,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+  ExpectWindowPicture(gw_hwnd, "mainwindow");
 }
 
 }  // namespace
