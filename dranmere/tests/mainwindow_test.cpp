@@ -234,6 +234,38 @@ TEST_F(Desktop, AHelpRequestAPageLeavesToItsParentIsNotPassedRoundAgain) {
   EXPECT_TRUE(spawns.started.empty());
 }
 
+TEST_F(Desktop, PrintSettingsAndTheCatalogueOpenTheirDialogsAfterThePageStored) {
+  desktoptest::PageInTable page(0, "TABDLG_PROJECT", desktoptest::RecordingPageProc);
+  tabSelectPage(1);
+  tabSelectPage(0);
+  const struct {
+    UINT command;
+    const char* caption;
+    std::vector<UINT> codes;
+  } cases[] = {{CMD_PRINT, "Print", {TABN_STORE}}, {CMD_SETTINGS, "Settings", {TABN_STORE}}, {CMD_CATALOGUE, "Catalogue", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    pageLog = {};
+    std::string caption;
+    desktoptest::Person person({[&](HWND dialog) {
+      char text[64] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      caption = text;
+      winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL));
+    }});
+    ASSERT_TRUE(Choose(c.command));
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(pageLog.codes, c.codes);
+  }
+}
+
+TEST_F(Desktop, EscapeInTheRoomSelectorGivesTheFocusBack) {
+  SetFocus(RoomCombo());
+  winport::user32::PressKey(VK_ESCAPE);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(GetFocus(), gw_hwnd);
+}
+
 TEST_F(Desktop, TheDocumentCommandsOpenTheProgramFoldersDocumentAndTheAddresses) {
   Spawns spawns;
   ASSERT_TRUE(Choose(CMD_DOCUMENT));
