@@ -145,6 +145,16 @@ TEST_F(SampleDesktop, ChoosingARoomLetsThePageStoreFirstAndARefusalKeepsTheRoom)
   EXPECT_EQ(pageLog.codes, (std::vector<UINT>{TABN_STORE, TABN_RELOAD}));
 }
 
+TEST_F(SampleDesktop, ARoomChosenWithTheKeysBecomesCurrentToo) {
+  ASSERT_EQ(SelectedRoom(), 0);
+  const int second = static_cast<int>(SendMessageA(RoomCombo(), CB_GETITEMDATA, 1, 0));
+  SetFocus(RoomCombo());
+  winport::user32::PressKey(VK_DOWN);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(SelectedRoom(), 1);
+  EXPECT_EQ(CurrentRoomId(), second);
+}
+
 TEST_F(SampleDesktop, WithAHundredRoomsAndMoreTheFirstHundredAreListed) {
   int made = static_cast<int>(RoomEntries().size());
   for (; made < 102; ++made) ASSERT_EQ(bl()->AddRoom(), 0) << "room " << made + 1;
