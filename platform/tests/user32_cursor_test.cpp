@@ -1,5 +1,6 @@
-// Cursors: the script's cursor with its hot spot, the standard cursors, and WM_SETCURSOR as mouse
-// input sends it: the class cursor by default, the parent first, the shapes outside the client area.
+// Cursors: the script's cursor with its hot spot, the standard cursors and their shapes, and
+// WM_SETCURSOR as mouse input sends it: the class cursor of the window under the mouse by
+// default, the parent first, the shapes outside the client area.
 #include <windows.h>
 #include <wingdi.h>
 #include <winport_user.h>
@@ -47,6 +48,17 @@ TEST(Cursors, FromTheScriptAndStandard) {
     EXPECT_EQ(canvas.At(6, 8), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(20, 20), RGB(128, 128, 128));
     pictures::CheckPicture(canvas, "cursors");
+    // The standard shapes, on light and on dark: arrow, I-beam, hourglass, cross, four-way arrow,
+    // the four sizing arrows, the slashed circle and the hand.
+    const LPCSTR shapes[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,   IDC_CROSS, IDC_SIZEALL, IDC_SIZEWE,
+                             IDC_SIZENS,   IDC_SIZENWSE, IDC_SIZENESW, IDC_NO,  IDC_HAND};
+    const int count = static_cast<int>(sizeof shapes / sizeof shapes[0]);
+    zeftest::Canvas sheet(34 * count, 68);
+    RECT dark{0, 34, 34 * count, 68};
+    FillRect(sheet.dc, &dark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (int i = 0; i < count; ++i)
+        for (int row : {0, 34}) EXPECT_TRUE(DrawIcon(sheet.dc, 34 * i + 1, row + 1, LoadCursorA(nullptr, shapes[i])));
+    pictures::CheckPicture(sheet, "cursors_standard");
     DestroyCursor(pointer);
     EXPECT_EQ(LoadCursorA(Module(), "NO_SUCH_CURSOR"), nullptr);
 

@@ -207,4 +207,60 @@ TEST(Painting, TabsPagesAndViewsLookTheSameAfterEveryStep) {
     zeftest::DestroyAndSettle(frame);
 }
 
+// Paints a grey square in its top-left corner and nothing else.
+LRESULT CALLBACK Corner(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        RECT r{0, 0, 20, 20};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        EndPaint(w, &ps);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A class whose background is the stock null brush (as the main window's is) erases nothing: what
+// its windows do not paint stays as it was, never black, after every step; so does a FillRect
+// with that brush.
+TEST(Painting, ANullBackgroundBrushLeavesWhatItDidNotPaint) {
+    WNDCLASSA c{};
+    c.lpfnWndProc = Corner;
+    c.lpszClassName = "PaintNullBrush";
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    RegisterClassA(&c);
+    HWND top = CreateWindowExA(0, "PaintNullBrush", "", 0x02CA0000 | WS_THICKFRAME, 10, 10, 200, 150, nullptr, nullptr,
+                               nullptr, nullptr);
+    CreateWindowExA(0, "PaintNullBrush", "", WS_CHILD | WS_VISIBLE, 50, 50, 60, 40, top, nullptr, nullptr, nullptr);
+    auto blackPixels = [&] {
+        Client shot(top);
+        return shot.canvas->Count(RGB(0, 0, 0), RECT{0, 0, shot.canvas->w, shot.canvas->h});
+    };
+    struct Step {
+        const char* name;
+        void (*apply)(HWND);
+    } steps[] = {
+        {"shown", [](HWND w) { ShowWindow(w, SW_SHOW); }},
+        {"sized", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }},
+        {"restored", [](HWND w) {
+             ShowWindow(w, SW_MINIMIZE);
+             winport::user32::ProcessMessages();
+             ShowWindow(w, SW_RESTORE);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply(top);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(blackPixels(), 0) << step.name;
+        Client shot(top);
+        EXPECT_EQ(shot.At(5, 5), RGB(128, 128, 128)) << step.name;
+        EXPECT_EQ(shot.At(55, 55), RGB(128, 128, 128)) << step.name;  // the child's corner
+    }
+    zeftest::Canvas canvas(10, 10);
+    RECT all{0, 0, 10, 10};
+    EXPECT_TRUE(FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))));
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255), all), 100);
+    zeftest::DestroyAndSettle(top);
+}
+
 }  // namespace

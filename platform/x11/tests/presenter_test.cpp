@@ -2,9 +2,10 @@
 // dialog of the test script as an X window, click a check box and a button and type into an
 // edit through XTest (real X events), read the dialog's state back, compare an xwd screenshot
 // of the X window with the window's own PNG, share clipboard text with another X client both
-// ways, and close the dialog the way a window manager does. Under twm, a frame of the main
-// window's style is minimised to an icon and restored from it, and one starts as an icon. Skipped
-// where Xvfb, xwd, twm or XTest is missing.
+// ways, and close the dialog the way a window manager does. The cursor the server shows (read
+// through XFixes) is the X cursor font's I-beam over an edit and its four-way arrow all through a
+// drag. Under twm, a frame of the main window's style is minimised to an icon and restored from
+// it, and one starts as an icon. Skipped where Xvfb, xwd, twm or XTest is missing.
 #include <windows.h>
 #include <winport_user.h>
 #include <zeftest/canvas.h>
@@ -19,6 +20,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/cursorfont.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -462,6 +465,111 @@ TEST_F(Presenter, DialogOnARealXServer) {
     EXPECT_EQ(commands.back(), std::to_string(IDCANCEL));
     EXPECT_TRUE(PumpUntil([&] { return FindShown(d, "Controls") == 0; }));
 
+}
+
+// The cursor the server shows (XFixes), as its size, hot spot and pixels.
+struct Shape {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<unsigned long> pixels;
+    bool operator==(const Shape& o) const {
+        return width == o.width && height == o.height && hotX == o.hotX && hotY == o.hotY && pixels == o.pixels;
+    }
+};
+
+Shape ShownCursor(Display* d) {
+    Shape s;
+    XSync(d, False);
+    if (XFixesCursorImage* image = XFixesGetCursorImage(d)) {
+        s.width = image->width;
+        s.height = image->height;
+        s.hotX = image->xhot;
+        s.hotY = image->yhot;
+        s.pixels.assign(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+        XFree(image);
+    }
+    return s;
+}
+
+// What the server shows for a shape of the X cursor font: the pointer over a window of ours
+// that has that cursor.
+Shape FontCursor(Display* d, unsigned shape) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 700, 500, 40, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect, &a);
+    Cursor cursor = XCreateFontCursor(d, shape);
+    XDefineCursor(d, w, cursor);
+    XMapRaised(d, w);
+    XTestFakeMotionEvent(d, -1, 720, 520, 0);
+    Shape s = ShownCursor(d);
+    XDestroyWindow(d, w);
+    XFreeCursor(d, cursor);
+    XSync(d, False);
+    return s;
+}
+
+// Moves a drawing in its view: a press takes the mouse and shows the four-way arrow until the
+// button is released.
+LRESULT CALLBACK DragView(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN) {
+        SetCapture(w);
+        SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+        return 0;
+    }
+    if (m == WM_LBUTTONUP) {
+        ReleaseCapture();
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// What the server shows over the layer's windows is the X cursor of the layer's cursor: the
+// I-beam over an edit of a dialog, and the four-way arrow all through a drag that passes over
+// the edit.
+TEST_F(Presenter, CursorsOnTheDisplay) {
+    const Shape ibeam = FontCursor(d, XC_xterm), fleur = FontCursor(d, XC_fleur), arrow = FontCursor(d, XC_left_ptr);
+    ASSERT_GT(ibeam.width, 0) << "XFixes shows no cursor image";
+    ASSERT_FALSE(ibeam == fleur);
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Dialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    WNDCLASSA view{};
+    view.lpfnWndProc = DragView;
+    view.lpszClassName = "PresenterDragView";
+    RegisterClassA(&view);
+    HWND drag = CreateWindowExA(0, "PresenterDragView", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 150, 140, 60, 40, dialog,
+                                nullptr, nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return FindShown(d, "Controls") != 0; }));
+    auto moveTo = [&](POINT p) {
+        XTestFakeMotionEvent(d, -1, p.x, p.y, 0);
+        XFlush(d);
+    };
+    POINT edit = CentreOf(GetDlgItem(dialog, IDC_NAME));
+    moveTo(edit);
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == ibeam; })) << "no I-beam over the edit";
+    moveTo(CentreOf(GetDlgItem(dialog, IDC_CHECK)));
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == arrow; })) << "no arrow over the check box";
+
+    POINT start = CentreOf(drag);
+    moveTo(start);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == drag && ShownCursor(d) == fleur; })) << "no drag cursor";
+    for (int step = 1; step <= 4; ++step) {
+        moveTo(POINT{start.x + (edit.x - start.x) * step / 4, start.y + (edit.y - start.y) * step / 4});
+        for (int i = 0; i < 5; ++i) {
+            winport::user32::ProcessMessages();
+            usleep(5000);
+        }
+        EXPECT_TRUE(ShownCursor(d) == fleur) << "the drag cursor went at step " << step;
+    }
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    moveTo(POINT{edit.x + 1, edit.y});
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == ibeam; })) << "no I-beam after the drag";
+    DestroyWindow(dialog);
+    winport::user32::ProcessMessages();
 }
 
 // twm (a small window manager of the ICCCM) on the server, stopped at the end; ready once it has
