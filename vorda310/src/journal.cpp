@@ -136,7 +136,12 @@ int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count) {
 
 int16_t CommitJournal(vdfileblock* fb) {
     if (fb->journal == INVALID_HANDLE_VALUE) return 0;
-    if (!FlushFileBuffers(fb->disk)) return RollBackJournal(fb);
+    if (!FlushFileBuffers(fb->disk)) {
+        // What the failed sync covered may never reach the disk: the cycle is undone and fails,
+        // however the rollback went.
+        RollBackJournal(fb);
+        return Fail(fb, VDERR_IO);
+    }
     EndJournal(fb);
     return 0;
 }
