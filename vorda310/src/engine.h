@@ -265,6 +265,8 @@ void JournalName(const char* fileName, char* name);
 // existed when the cycle began goes into the journal (started by the first call), which is
 // synced before this returns. 0, or -1 (also the last error).
 int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count);
+// True when writing `page` over needs a journal entry (and a sync) first.
+bool JournalNeeds(const vdfileblock* fb, uint16_t page);
 // End of a cycle whose write-back succeeded: the data file synced, the journal removed. 0, or
 // -1 when the sync failed (the cycle is then rolled back).
 int16_t CommitJournal(vdfileblock* fb);
