@@ -4,7 +4,7 @@
 // of the X window with the window's own PNG, share clipboard text with another X client both
 // ways, and close the dialog the way a window manager does. The cursor the server shows (read
 // through XFixes) is the X cursor font's I-beam over an edit and its four-way arrow all through a
-// drag. Under twm, a frame of the main window's style is minimised to an icon and restored from
+// drag. The lock keys' toggles and ClipCursor's confinement are the server's. Under twm, a frame of the main window's style is minimised to an icon and restored from
 // it, and one starts as an icon. Skipped where Xvfb, xwd, twm or XTest is missing.
 #include <windows.h>
 #include <winport_user.h>
@@ -570,6 +570,47 @@ TEST_F(Presenter, CursorsOnTheDisplay) {
     EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == ibeam; })) << "no I-beam after the drag";
     DestroyWindow(dialog);
     winport::user32::ProcessMessages();
+}
+
+// The lock keys' toggles are the server's, whoever pressed them; ClipCursor keeps the server's
+// pointer inside its rectangle until it is let go.
+TEST_F(Presenter, LockKeysAndTheConfinedPointerAreTheServers) {
+    auto press = [&](KeySym key) {
+        KeyCode code = XKeysymToKeycode(d, key);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        XSync(d, False);
+    };
+    for (auto lock : {std::make_pair(XK_Caps_Lock, VK_CAPITAL), std::make_pair(XK_Num_Lock, VK_NUMLOCK)}) {
+        bool before = (GetKeyState(lock.second) & 1) != 0;
+        press(lock.first);
+        EXPECT_TRUE(PumpUntil([&] { return ((GetKeyState(lock.second) & 1) != 0) != before; })) << lock.second;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        EXPECT_EQ((keys[lock.second] & 1) != 0, !before);
+        press(lock.first);
+        EXPECT_TRUE(PumpUntil([&] { return ((GetKeyState(lock.second) & 1) != 0) == before; })) << lock.second;
+    }
+
+    auto pointer = [&] {
+        Window root, child;
+        int x = 0, y = 0, wx, wy;
+        unsigned mask;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+        return POINT{x, y};
+    };
+    RECT area{200, 150, 300, 250};
+    ASSERT_TRUE(ClipCursor(&area));
+    XTestFakeMotionEvent(d, -1, 600, 500, 0);
+    XSync(d, False);
+    POINT p = pointer();
+    EXPECT_TRUE(PtInRect(&area, p)) << p.x << "," << p.y;
+    ClipCursor(nullptr);
+    XTestFakeMotionEvent(d, -1, 600, 500, 0);
+    XSync(d, False);
+    p = pointer();
+    EXPECT_EQ(p.x, 600);
+    EXPECT_EQ(p.y, 500);
 }
 
 // twm (a small window manager of the ICCCM) on the server, stopped at the end; ready once it has
