@@ -182,6 +182,63 @@ TEST(Cursors, TheWindowUnderTheMouseChoosesThroughItsParents) {
     zeftest::DestroyAndSettle(frame);
 }
 
+std::vector<POINT> moves;  // where the mouse moves reached the recording window
+
+LRESULT CALLBACK RecordMoves(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_MOUSEMOVE) moves.push_back(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// ClipCursor keeps the cursor, and the mouse moves, inside its rectangle (held within the
+// screen) until it is let go.
+TEST(Cursors, ClipCursorKeepsTheCursorInItsRectangle) {
+    zeftest::RegisterWindowClass("CursorMoves", RecordMoves);
+    HWND w = CreateWindowExA(0, "CursorMoves", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr, nullptr,
+                             nullptr);
+    RECT screen;
+    ASSERT_TRUE(GetClipCursor(&screen));
+    EXPECT_EQ(screen.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(screen.bottom, GetSystemMetrics(SM_CYSCREEN));
+    SetCursorPos(10, 10);
+    RECT area{150, 120, 250, 220};
+    ASSERT_TRUE(ClipCursor(&area));
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 150);  // moved into the rectangle at once
+    EXPECT_EQ(p.y, 120);
+    struct Case {
+        POINT to, reached;
+    } cases[] = {{{160, 130}, {160, 130}}, {{500, 150}, {249, 150}}, {{120, 400}, {150, 219}}, {{-5, -5}, {150, 120}}};
+    for (const Case& c : cases) {
+        SetCursorPos(c.to.x, c.to.y);
+        GetCursorPos(&p);
+        EXPECT_EQ(p.x, c.reached.x) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(p.y, c.reached.y) << c.to.x << "," << c.to.y;
+    }
+    moves.clear();
+    winport::user32::MoveMouse(w, 290, 190);  // outside: the move stops at the edge
+    winport::user32::ProcessMessages();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].x, 149);
+    EXPECT_EQ(moves[0].y, 119);
+    RECT got;
+    GetClipCursor(&got);
+    EXPECT_TRUE(EqualRect(&got, &area));
+    // A rectangle reaching past the screen is held within it.
+    RECT wide{-50, -50, 100000, 100};
+    ClipCursor(&wide);
+    GetClipCursor(&got);
+    EXPECT_EQ(got.left, 0);
+    EXPECT_EQ(got.right, GetSystemMetrics(SM_CXSCREEN));
+    ClipCursor(nullptr);
+    SetCursorPos(600, 500);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 600);
+    GetClipCursor(&got);
+    EXPECT_TRUE(EqualRect(&got, &screen));
+    zeftest::DestroyAndSettle(w);
+}
+
 TEST_F(CursorTest, DefaultShapesOutsideTheClientArea) {
     struct Case {
         int hit;

@@ -207,6 +207,32 @@ TEST(Painting, TabsPagesAndViewsLookTheSameAfterEveryStep) {
     zeftest::DestroyAndSettle(frame);
 }
 
+// WM_SETREDRAW turned off leaves a window and its children unpainted, whatever marks them; turned
+// on again, it paints what is marked from then on.
+TEST(Painting, SetRedrawHoldsPaintingBack) {
+    HWND top = Make(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, kParent);
+    HWND child = Make(top, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, kLeft);
+    winport::user32::ProcessMessages();
+    InvalidateRect(top, nullptr, TRUE);  // waiting when painting is turned off: dropped
+    paints.clear();
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    InvalidateRect(child, nullptr, TRUE);
+    SetWindowPos(child, nullptr, 20, 20, 60, 60, SWP_NOZORDER);
+    winport::user32::ProcessMessages();
+    UpdateWindow(top);
+    EXPECT_EQ(paints[top], 0);
+    EXPECT_EQ(paints[child], 0);
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(paints[top], 0);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(paints[top], 1);
+    EXPECT_EQ(paints[child], 1);
+    EXPECT_EQ(Client(top).At(75, 75), kLeft);
+    zeftest::DestroyAndSettle(top);
+}
+
 // Paints a grey square in its top-left corner and nothing else.
 LRESULT CALLBACK Corner(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_PAINT) {

@@ -1,7 +1,8 @@
 // The mouse cursor: cursors from RT_GROUP_CURSOR resources and the standard IDC_ cursors, the
-// process's current cursor (SetCursor), its position and show count, and WM_SETCURSOR, through
-// which the window under the mouse chooses the cursor. With a display the presenter shows the
-// current cursor over the windows.
+// process's current cursor (SetCursor), its position, show count and confining rectangle
+// (ClipCursor), and WM_SETCURSOR, through which the window under the mouse chooses the cursor.
+// With a display the presenter shows the current cursor over the windows and confines the
+// pointer.
 #include "user32/user32_internal.h"
 
 #include "x11/presenter.h"
@@ -36,6 +37,16 @@ std::mutex cursorLock;
 POINT cursorPos{0, 0};
 HCURSOR currentCursor = nullptr;
 int cursorCount = 0;
+bool clipped = false;
+RECT clip{};  // where ClipCursor keeps the cursor, while `clipped`
+
+// The point held inside the clip rectangle, when there is one.
+POINT Clipped(POINT p) {
+    if (!clipped) return p;
+    p.x = std::min(std::max(p.x, clip.left), clip.right - 1);
+    p.y = std::min(std::max(p.y, clip.top), clip.bottom - 1);
+    return p;
+}
 
 std::mutex standardLock;
 std::map<WORD, HCURSOR>& StandardCursors() {
@@ -286,7 +297,37 @@ WINPORT_API BOOL GetCursorPos(LPPOINT point) {
 
 WINPORT_API BOOL SetCursorPos(int x, int y) {
     std::lock_guard<std::mutex> guard(cursorLock);
-    cursorPos = {x, y};
+    cursorPos = Clipped(POINT{x, y});
+    return TRUE;
+}
+
+WINPORT_API BOOL ClipCursor(const RECT* rect) {
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT kept{};
+    if (rect) {
+        RECT ordered{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                     std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+        // A rectangle outside the screen, or empty, keeps the cursor on the nearest screen pixel.
+        if (!IntersectRect(&kept, &ordered, &screen)) {
+            POINT nearest{std::min(std::max(ordered.left, screen.left), screen.right - 1),
+                          std::min(std::max(ordered.top, screen.top), screen.bottom - 1)};
+            kept = RECT{nearest.x, nearest.y, nearest.x + 1, nearest.y + 1};
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(cursorLock);
+        clipped = rect != nullptr;
+        clip = kept;
+        cursorPos = Clipped(cursorPos);
+    }
+    winport::x11::ConfinePointer(rect ? &kept : nullptr);
+    return TRUE;
+}
+
+WINPORT_API BOOL GetClipCursor(LPRECT rect) {
+    if (!rect) return FALSE;
+    std::lock_guard<std::mutex> guard(cursorLock);
+    *rect = clipped ? clip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return TRUE;
 }
 

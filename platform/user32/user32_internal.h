@@ -111,6 +111,7 @@ struct Window : std::enable_shared_from_this<Window> {
     RECT update{};
     bool erasePending = false;
     bool framePending = false;  // the non-client area waits for WM_NCPAINT
+    bool redrawOff = false;     // WM_SETREDRAW turned painting off: the window counts as hidden
     // Life.
     bool destroying = false;
     bool destroyed = false;
@@ -136,6 +137,7 @@ bool ClassInUse(const WindowClass* c);
 // The top-level window that holds the window.
 Window* TopLevelOf(Window* w);
 bool IsDescendant(const Window* ancestor, const Window* w);
+// Whether the window and its ancestors are visible (and not turned off by WM_SETREDRAW).
 bool IsReallyVisible(const Window* w);
 
 // Client rectangle size.
