@@ -247,6 +247,14 @@ void Paint(Window* w) {
     }
     if (owner && OwnerDraw(w)) {
         HWND self = w->handle;
+        // The owner draws the items with the list's font, over the list's background: the
+        // window colour unless the owner answers WM_CTLCOLORLISTBOX with a brush of its own.
+        HBRUSH background = reinterpret_cast<HBRUSH>(
+            Send(owner->handle, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(self)));
+        if (!::winport::user32::Find(self)) return;
+        RECT client{0, 0, ClientWidth(w), ClientHeight(w)};
+        FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_WINDOW));
+        SelectObject(dc, w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
         for (int i = d->top; i < static_cast<int>(d->items.size()) && ::winport::user32::Find(self); ++i) {
             RECT r = ItemRect(w, i);
             if (r.top >= ClientHeight(w) || r.left >= ClientWidth(w)) break;
