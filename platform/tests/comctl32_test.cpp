@@ -509,6 +509,41 @@ TEST_F(CommonControls, TooltipAsksItsOwnerForTheTextAfterTheHoverDelay) {
     winport::user32::UseTestClock(false);
 }
 
+// A tip shows while its owner is the active window; with TTS_ALWAYSTIP also while it is not.
+TEST_F(CommonControls, TooltipOfAnInactiveWindowNeedsTheAlwaysStyle) {
+    winport::user32::UseTestClock(true);
+    HWND button = Make("Button", BS_PUSHBUTTON, 1001, 20, 20, 100, 30);
+    HWND elsewhere = CreateWindowExA(0, "Static", "elsewhere", WS_POPUP | WS_VISIBLE, 500, 400, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr);
+    struct Case { DWORD style; bool ownerActive; bool shows; } cases[] = {
+        {0, true, true}, {0, false, false}, {TTS_ALWAYSTIP, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.style) + (k.ownerActive ? " active" : " inactive"));
+        SetActiveWindow(k.ownerActive ? parent : elsewhere);
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, k.style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, parent, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(tip);
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = parent;
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = const_cast<char*>("Opens the project");
+        ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_EQ(GetActiveWindow(), k.ownerActive ? parent : elsewhere);
+        winport::user32::MoveMouse(button, 30 + (k.ownerActive ? 0 : 5), 10);
+        winport::user32::ProcessMessages();
+        winport::user32::AdvanceClock(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 10);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(IsWindowVisible(tip) != FALSE, k.shows);
+        DestroyWindow(tip);
+        winport::user32::MoveMouse(parent, 400, 300);  // off the tool, for the next tip
+        winport::user32::ProcessMessages();
+    }
+    DestroyWindow(elsewhere);
+    winport::user32::UseTestClock(false);
+}
+
 // ---- progress bar and image lists ------------------------------------------------------------------
 TEST_F(CommonControls, ProgressBarKeepsItsPositionInRangeAndStepsAround) {
     HWND bar = Make(PROGRESS_CLASSA, 0, 7, 10, 10, 200, 18);
