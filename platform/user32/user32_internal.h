@@ -222,6 +222,11 @@ bool PassesFilter(HWND target, HWND filter);
 // ---- painting --------------------------------------------------------------------------------
 // Marks (a part of) the client area for repainting; children follow unless clip-children.
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children);
+// Marks what a show, move or size lays open (client coordinates; null: the whole client area)
+// for repainting with erasing, in the window and in every visible descendant under it, whether
+// or not the window clips its children; a window that clips them leaves their areas out of its
+// own update area.
+void MarkExposed(Window* w, const RECT* rect);
 // The first window of this thread that needs painting, parents before children.
 HWND NextToPaint();
 // Marks the non-client area for painting with the next paint of the window.
