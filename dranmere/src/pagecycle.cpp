@@ -56,20 +56,19 @@ void FieldReader::Refuse(int control, double minimum, double maximum, int decima
   label_ = label;
 }
 
-void FieldReader::Number(int control, double* value, double minimum, double maximum, LONG label) {
+double FieldReader::Number(int control, double current, double minimum, double maximum, LONG label) {
   double v;
-  if (ReadNumber(ControlText(dialog_, control), &v) && v >= minimum && v <= maximum)
-    *value = v;
-  else
-    Refuse(control, minimum, maximum, 2, label);
+  if (ReadNumber(ControlText(dialog_, control), &v) && v >= minimum && v <= maximum) return v;
+  Refuse(control, minimum, maximum, 2, label);
+  return current;
 }
 
-void FieldReader::Integer(int control, int32_t* value, int32_t minimum, int32_t maximum, LONG label) {
+int32_t FieldReader::Integer(int control, int32_t current, int32_t minimum, int32_t maximum, LONG label) {
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v == std::floor(v) && v >= minimum && v <= maximum)
-    *value = static_cast<int32_t>(v);
-  else
-    Refuse(control, minimum, maximum, 0, label);
+    return static_cast<int32_t>(v);
+  Refuse(control, minimum, maximum, 0, label);
+  return current;
 }
 
 void FieldReader::Text(int control, char* buffer, size_t size) {
@@ -78,9 +77,7 @@ void FieldReader::Text(int control, char* buffer, size_t size) {
   GetDlgItemTextA(dialog_, control, buffer, static_cast<int>(size > INT_MAX ? INT_MAX : size));
 }
 
-void FieldReader::Check(int control, int32_t* value) {
-  *value = IsDlgButtonChecked(dialog_, control) == BST_CHECKED ? 1 : 0;
-}
+int32_t FieldReader::Check(int control) { return IsDlgButtonChecked(dialog_, control) == BST_CHECKED ? 1 : 0; }
 
 std::string FieldReader::RefusalText(C_BLDll* bl) const {
   std::string text = TextAPI_Str(bl->TextTable, 30059);
@@ -94,14 +91,12 @@ void cycleTextToControl(HWND dialog, int control, const char* text, const char* 
   SetDlgItemTextA(dialog, control, text);
 }
 
-void cycleNumberToControl(HWND dialog, int control, double value, int decimals, const double* shown) {
-  if (shown && *shown == value) return;
-  SetDlgItemTextA(dialog, control, FormatNumber(value, decimals).c_str());
+void cycleNumberToControl(HWND dialog, int control, double value, int decimals, bool rewrite) {
+  if (rewrite) SetDlgItemTextA(dialog, control, FormatNumber(value, decimals).c_str());
 }
 
-void cycleCheckToControl(HWND dialog, int control, int32_t value, const int32_t* shown) {
-  if (shown && *shown == value) return;
-  CheckDlgButton(dialog, control, value ? BST_CHECKED : BST_UNCHECKED);
+void cycleCheckToControl(HWND dialog, int control, int32_t value, bool rewrite) {
+  if (rewrite) CheckDlgButton(dialog, control, value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void cycleShowError(HWND dialog, C_BLDll* bl, const char* text, int control) {

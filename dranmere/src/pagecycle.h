@@ -6,11 +6,12 @@
 //            differs from the snapshot of what they show.
 //   Take     while the person types: the controls are read into the record; a field that does
 //            not read as a number in its range keeps its last value, silently.
-//   Store    the controls are read into a copy of the record; a field that does not read as a
-//            number in its range refuses the store (message, focus on the field), so a value the
-//            field does not show is never accepted; then the update operation checks the copy
-//            (its error text is shown in a message box and refuses the store), the write
-//            operation puts it into the model, and the copy becomes the record.
+//   Store    the controls are read into the record; a field that does not read as a number in
+//            its range refuses the store (message, focus on the field), so a value the field does
+//            not show is never accepted; then the update operation checks the record (its error
+//            text is shown in a message box and refuses the store) and the write operation puts
+//            it into the model. A refused record is never written: the model keeps the values it
+//            accepted last.
 //   Release  the free operation releases what the read allocated inside the record.
 //
 // Filling a control sends notifications back to the dialog: while the cycle writes controls,
@@ -33,15 +34,17 @@ class C_BLDll;
 class FieldReader {
 public:
   explicit FieldReader(HWND dialog) : dialog_(dialog) {}
-  // A number in [minimum, maximum] is stored; otherwise the value is kept and the field refused.
-  // label: the language text that names the field in the refusal (0: none).
-  void Number(int control, double* value, double minimum, double maximum, LONG label = 0);
+  // The records are byte-packed, so fields are passed and returned by value:
+  //   record.length = reader.Number(ID_LENGTH, record.length, 0.1, 100.0, 81009);
+  // A number in [minimum, maximum] is returned; otherwise the current value is, and the field is
+  // refused. label: the language text that names the field in the refusal (0: none).
+  double Number(int control, double current, double minimum, double maximum, LONG label = 0);
   // As Number, for a whole number.
-  void Integer(int control, int32_t* value, int32_t minimum, int32_t maximum, LONG label = 0);
-  // The control's text, cut to size - 1 characters.
+  int32_t Integer(int control, int32_t current, int32_t minimum, int32_t maximum, LONG label = 0);
+  // The control's text into the field, cut to size - 1 characters.
   void Text(int control, char* buffer, size_t size);
   // 1 when the check box or radio button is checked, else 0.
-  void Check(int control, int32_t* value);
+  int32_t Check(int control);
 
   bool Refused() const { return refusedControl_ != 0; }
   int RefusedControl() const { return refusedControl_; }
@@ -58,10 +61,15 @@ private:
   LONG label_ = 0;
 };
 
-// Rewrites a control only when its field changed (or nothing is shown yet).
+// True when a field of the record differs from the snapshot of what is shown, or nothing is shown
+// yet (shown null): the control of that field is to be written.
+#define CYCLE_CHANGED(record, shown, field) (!(shown) || !((shown)->field == (record).field))
+
+// Write a field into its control: a text only when it differs from the text shown (null: always),
+// a number or a check state when rewrite is true (CYCLE_CHANGED).
 void cycleTextToControl(HWND dialog, int control, const char* text, const char* shown);
-void cycleNumberToControl(HWND dialog, int control, double value, int decimals, const double* shown);
-void cycleCheckToControl(HWND dialog, int control, int32_t value, const int32_t* shown);
+void cycleNumberToControl(HWND dialog, int control, double value, int decimals, bool rewrite);
+void cycleCheckToControl(HWND dialog, int control, int32_t value, bool rewrite);
 
 // Shows an error text of the business logic (or a refusal) in the dialog's message box,
 // captioned with the product name. When control is not 0, it gets the focus with its text
@@ -142,24 +150,24 @@ public:
   bool Loaded() const { return loaded_; }
 
 private:
+  // In place: the update operation may replace the lists the record holds, so the record is
+  // never copied for it. A refused record is not written; the model keeps what it accepted last.
   bool StoreOnce() {
-    Record edited = record_;
     FieldReader reader(dialog_);
-    binding_.fromControls(dialog_, edited, reader);
+    binding_.fromControls(dialog_, record_, reader);
     if (reader.Refused()) {
       cycleShowError(dialog_, bl_, reader.RefusalText(bl_).c_str(), reader.RefusedControl());
       return false;
     }
     if (binding_.update) {
-      const int result = binding_.update(bl_, &edited);
-      const char* error = binding_.error ? binding_.error(bl_, edited, result) : nullptr;
+      const int result = binding_.update(bl_, &record_);
+      const char* error = binding_.error ? binding_.error(bl_, record_, result) : nullptr;
       if (error && *error) {
         cycleShowError(dialog_, bl_, error, 0);
         return false;
       }
     }
-    if (binding_.write) binding_.write(bl_, &edited);
-    record_ = edited;
+    if (binding_.write) binding_.write(bl_, &record_);
     Refresh();
     return true;
   }

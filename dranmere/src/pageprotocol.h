@@ -1,6 +1,7 @@
 // How a page with a record answers the page notifications of the tab container (tabcontainer.h),
 // over its record cycle (pagecycle.h). A page's dialog procedure calls pageHandleNotification
-// for its WM_NOTIFY messages:
+// for its WM_NOTIFY messages, and reads its record when it is made (WM_INITDIALOG: Attach, Load)
+// as well as on TABN_RELOAD:
 //
 //   case WM_NOTIFY: if (pageHandleNotification(page, lParam, cycle, texts, true)) return TRUE; break;
 #pragma once

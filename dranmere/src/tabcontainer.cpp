@@ -143,9 +143,17 @@ BOOL tabFilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
   case WM_COMMAND:
     if (container.page) SendMessageA(container.page, WM_COMMAND, wParam, lParam);
     return FALSE;
-  case WM_HELP:
-    if (container.page) SendMessageA(container.page, WM_HELP, 0, 0);
+  case WM_HELP: {
+    // A page that leaves the request to its default processing hands it back to its parent,
+    // this window: it is passed on once, not round again.
+    static bool passing = false;
+    if (container.page && !passing) {
+      passing = true;
+      SendMessageA(container.page, WM_HELP, 0, 0);
+      passing = false;
+    }
     return FALSE;
+  }
   case WM_SIZE: {
     RECT client;
     GetClientRect(window, &client);
@@ -159,15 +167,15 @@ BOOL tabFilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
 }
 
 LRESULT tabNotifyPage(UINT code) {
-  if (!container.page || !container.tabs) return 0;
-  const int index = SelectedIndex();
-  if (index < 0) return 0;
+  if (!container.page || !container.tabs || SelectedIndex() < 0) return 0;
   NMHDR header = {};
   header.hwndFrom = container.tabs;
   header.idFrom = 0;
   header.code = code;
   SetWindowLongPtrA(container.page, DWLP_MSGRESULT, 0);
-  tabPageTable[index].procedure(container.page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+  // The procedure of the page that exists: right after a tab change the selected tab is already
+  // the new one while the old page is still shown, and a procedure never gets another's window.
+  tabPageTable[container.current].procedure(container.page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
   return container.page ? GetWindowLongPtrA(container.page, DWLP_MSGRESULT) : 0;
 }
 

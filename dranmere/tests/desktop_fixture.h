@@ -117,7 +117,11 @@ protected:
   void SetUp() override;
   void TearDown() override;
   // Chooses a menu command as a person would; false when it is missing or greyed.
-  bool Choose(UINT command) { return winport::user32::ChooseMenuCommand(gw_hwnd, command); }
+  bool Choose(UINT command) {
+    const bool chosen = winport::user32::ChooseMenuCommand(gw_hwnd, command);
+    winport::user32::ProcessMessages();
+    return chosen;
+  }
   C_BLDll* bl() const { return mainBusinessLogic; }
   std::string Title() const;
   // The texts of the room selector and its selected entry (-1 none).

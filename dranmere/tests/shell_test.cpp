@@ -9,13 +9,18 @@
 #include "PProj/PProj.h"
 #include "PText/TextAPI.h"
 
+#include <zeftest/child.h>
 #include <zeftest/files.h>
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -270,6 +275,46 @@ TEST(Shell, AWindowClassThatCannotBeRegisteredStopsTheStart) {
   EXPECT_EQ(boxes.boxes[0].text, "Cannot create windowclass ?");
   EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL));
   UnregisterClassA("CO2_DIAGRAM", mainInstance);
+}
+
+// The program folder is the folder of the module that carries the desktop's code: a copy of the
+// test program in a folder of its own is an installation, here one with a database missing.
+int RunCopyIn(const std::string& folder, const std::string& expectedText) {
+  const std::string program = folder + "/dranmere_tests";
+  zeftest::WriteWholeFile(program, zeftest::ReadWholeFile("/proc/self/exe"));
+  chmod(program.c_str(), 0755);
+  return zeftest::RunProgram(program, {"--gtest_filter=Shell.ADatabaseThatCannotBeOpenedStopsTheStart", "--gtest_brief=1"},
+                             {"ZEF_TEST_CHILD=1", "DRANMERE_EXPECTED_FAILURE=" + expectedText});
+}
+
+TEST(Shell, ADatabaseThatCannotBeOpenedStopsTheStart) {
+  if (zeftest::InTestChild()) {
+    Boxes boxes;
+    MainRun run;
+    EXPECT_EQ(RunMain("", &run), 1);
+    EXPECT_FALSE(run.sawWindow);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, std::getenv("DRANMERE_EXPECTED_FAILURE"));
+    EXPECT_EQ(boxes.boxes[0].caption, "Zefora web");
+    EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(mainBusinessLogic, nullptr);
+    return;
+  }
+  const struct {
+    const char* missing;
+    const char* text;
+  } cases[] = {{"KTText.db", "Fatal error: Can't initialize TextAPI"},
+               {"KTTechnicalData.db", "Cannot init technical database."},
+               {"Tarsel_06c.zrd", "Cannot init Kandori technical database."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    zeftest::TempDir install("install");
+    for (const char* name : {"KTText.db", "KTText.vdd", "KTProject.vdd", "KTTechnicalData.vdd", "KTTechnicalData.db",
+                             "Kandzrd.vdd", "Tarsel_06c.zrd", "PDraw.vdd"})
+      if (std::strcmp(name, c.missing) != 0)
+        zeftest::WriteWholeFile(install.file(name), zeftest::ReadWholeFile(zeftest::TestData(name)));
+    EXPECT_EQ(RunCopyIn(install.path(), c.text), 0);
+  }
 }
 
 }  // namespace
