@@ -52,6 +52,9 @@ struct Api {
 class Library {
 public:
   explicit Library(const std::string& path);
+  // The exports from a table of one's own instead (name -> address, null for none): for a host
+  // that stands in for the library.
+  explicit Library(void* (*resolve)(const char* name));
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
@@ -68,6 +71,8 @@ public:
   bool SetReportsLogged(bool logged) const;
 
 private:
+  void TakeExports(void* (*resolve)(void* context, const char* name), void* context);
+
   void* handle_ = nullptr;
   Api api_;
   std::string error_;

@@ -21,8 +21,17 @@ Library::Library(const std::string& path) {
     error_ = "cannot load " + path + ": " + (why ? why : "?");
     return;
   }
-  const auto take = [this](auto& slot, const char* name) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle_, name));
+  TakeExports([](void* handle, const char* name) { return dlsym(handle, name); }, handle_);
+}
+
+Library::Library(void* (*resolve)(const char* name)) {
+  TakeExports([](void* context, const char* name) { return reinterpret_cast<void* (*)(const char*)>(context)(name); },
+              reinterpret_cast<void*>(resolve));
+}
+
+void Library::TakeExports(void* (*resolve)(void* context, const char* name), void* context) {
+  const auto take = [&](auto& slot, const char* name) {
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(resolve(context, name));
     if (!slot)
       error_ += std::string(error_.empty() ? "" : ", ") + "no export " + name;
   };

@@ -176,7 +176,7 @@ private:
   bool Print() {
     const int r = request_;
     DLG_PRINT print{};
-    if (Time(kPrintout, [&] { return api_.Print_ReadVar(r, &print); }) != 0)
+    if (!Record([&] { return api_.Print_ReadVar(r, &print); }))
       return Fail("Print_ReadVar");
     print.catalogue = 1;
     print.technical = 0;
@@ -185,13 +185,13 @@ private:
     print.summary = 0;
     print.views = 1;
     print.outputKind = 1;
-    if (Time(kPrintout, [&] { return api_.Print_WriteVar(r, &print); }) != 0)
+    if (!Record([&] { return api_.Print_WriteVar(r, &print); }))
       return Fail("Print_WriteVar");
     for (int i = 0; i < rooms_; i++) {
       DLG_PRINT_ROOM room{};
       room.index = i;
       room.selected = i == 0;
-      if (Time(kPrintout, [&] { return api_.Print_SetCurrentRoom(r, &room); }) != 0)
+      if (!Record([&] { return api_.Print_SetCurrentRoom(r, &room); }))
         return Fail("Print_SetCurrentRoom");
     }
     std::vector<char> names(2 * kNameHalf, '\0');

@@ -11,6 +11,12 @@ namespace felkarntest {
 // the business logic); false when it cannot be loaded.
 bool LoadLibraryOnce();
 
+// The business interface called directly, in the exports' form, for the functions a simulated
+// user calls (null for the others): a request is an interface object of this program's own, a
+// picture goes through a memory stream into its file, a printout without a folder into the
+// temporary folder, as the business interface itself does it.
+void* DirectExport(const char* name);
+
 // The sample project the build made.
 std::string SampleProject();
 
