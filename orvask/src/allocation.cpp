@@ -6,10 +6,12 @@
 // The tracked allocator cannot serve every request. Before the program's own static objects are
 // made (the libraries are still being set up, the allocator among them) and after they are gone
 // (the libraries are being taken down), and for a request made while the allocator is already at
-// work on this thread (its own reports), a block comes from the C heap instead. Such a block, and
-// a block aligned beyond what the tracked allocator gives, carries a mark and the address of its
-// raw block in the sixteen bytes before it; a plain tracked block has the allocator's own guard
-// zone there, which never reads as a mark.
+// work on this thread (its own reports), a block comes from the C heap instead. A tracked block
+// always goes back to the tracked allocator, which takes blocks back even while its library is
+// taken down (checking their leading guard only). A block of the C heap, and a block aligned
+// beyond what the tracked allocator gives, carries a mark and the address of its raw block in the
+// sixteen bytes before it; a plain tracked block has the allocator's own guard zone there, which
+// never reads as a mark.
 #include "PLib/MemoryTrack.h"
 
 #include <atomic>
@@ -31,7 +33,7 @@ struct Head {
 };
 static_assert(sizeof(Head) == kHead, "the mark and the raw address fill the head");
 
-// True while the tracked allocator can be called: from the program's static set-up to its
+// True while the tracked allocator can hand out blocks: from the program's static set-up to its
 // take-down.
 std::atomic<bool> trackedHeapOpen{false};
 
@@ -84,9 +86,6 @@ void Release(void* block) {
         return;
     }
     void* raw = head.mark == kAlignedMark ? head.raw : block;
-    // Once the libraries are being taken down their allocator may be gone: the block stays
-    // with the process, which is ending.
-    if (!trackedHeapOpen.load(std::memory_order_relaxed)) return;
     Depth depth;
     MT_Free(raw, nullptr, 0);
 }
