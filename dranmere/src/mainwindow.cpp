@@ -114,8 +114,14 @@ LRESULT OnSettings(HWND window) {
 }
 
 // A command of the menu; false when it is not one of the main window's.
-bool OnCommand(HWND window, UINT command, LRESULT* result) {
+bool OnCommand(HWND window, UINT command, UINT code, LRESULT* result) {
   *result = 0;
+  // A choice made with the keys reaches the main window only (a mouse choice came through the
+  // selector's list first, and the selector then already shows the current room).
+  if (command == MAIN_ID_ROOMCOMBO) {
+    if (code == CBN_SELCHANGE) mainRoomComboSelectionChanged();
+    return true;
+  }
   switch (command) {
   case CMD_NEW:
     tabNotifyPage(TABN_LEAVE);
@@ -211,7 +217,7 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   case WM_CLOSE: PostMessageA(window, WM_COMMAND, CMD_EXIT, 0); return 0;
   case WM_TIMER: mainRefreshKeyStates(); return 0;
   case WM_COMMAND:
-    if (OnCommand(window, LOWORD(wParam), &result)) return result;
+    if (OnCommand(window, LOWORD(wParam), HIWORD(wParam), &result)) return result;
     break;
   default: break;
   }

@@ -31,9 +31,9 @@ int CurrentRoomId() {
   return project ? project->CurrentRoomId : 0;
 }
 
-// The person chose another entry: the page stores its data first; a page that keeps invalid
-// input keeps the room too.
-void OnSelectionChange() {
+}  // namespace
+
+void mainRoomComboSelectionChanged() {
   const LRESULT selected = SendMessageA(roomCombo, CB_GETCURSEL, 0, 0);
   if (selected == CB_ERR || mainRoomComboBusy) return;
   const int roomId = static_cast<int>(SendMessageA(roomCombo, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
@@ -44,6 +44,8 @@ void OnSelectionChange() {
   tabNotifyPage(TABN_RELOAD);
   mainRoomComboBusy = false;
 }
+
+namespace {
 
 LRESULT CALLBACK mainRoomComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -56,7 +58,7 @@ LRESULT CALLBACK mainRoomComboProc(HWND window, UINT message, WPARAM wParam, LPA
     break;
   }
   case WM_COMMAND:
-    if (HIWORD(wParam) == LBN_SELCHANGE) OnSelectionChange();
+    if (HIWORD(wParam) == LBN_SELCHANGE) mainRoomComboSelectionChanged();
     break;
   case WM_NCDESTROY:
     roomCombo = nullptr;

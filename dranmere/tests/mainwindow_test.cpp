@@ -54,6 +54,31 @@ TEST_F(Desktop, TheMenuIsBuiltFromTheTableWithTheTextsOfTheDatabase) {
     EXPECT_FALSE(GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED) << command;
 }
 
+TEST_F(Desktop, AnotherLanguageRenewsTheMenuTheTabsAndThePageTexts) {
+  desktoptest::PageInTable page(0, "TABDLG_PROJECT", desktoptest::RecordingPageProc);
+  tabSelectPage(1);
+  tabSelectPage(0);
+  const short before = TextAPI_SetLng(bl()->TextTable, 1513);
+  pageLog = {};
+  mainBuildMenu(gw_hwnd);
+  tabRetext();
+  TextAPI_SetLng(bl()->TextTable, before);
+  EXPECT_EQ(MenuText(GetMenu(gw_hwnd), 0), "&Datei");
+  std::vector<std::string> titles;
+  for (int i = 0; i < TAB_PAGE_COUNT; ++i) {
+    char text[64] = {};
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    TabCtrl_GetItem(tabControl(), i, &item);
+    titles.push_back(text);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Projekt", "Raum", "L\xFC" "ftung", "Abluftger\xE4" "te", "Ger\xE4" "te",
+                                              "Isovelen"}));
+  EXPECT_EQ(pageLog.codes, std::vector<UINT>{TABN_SETTEXTS});
+}
+
 TEST_F(Desktop, InPlugInModeTheFileCommandsStayGreyedWhenTheMenuIsRebuilt) {
   bl()->PlugInMode = 1;
   // A rebuild (after Save as or the settings) lists a recent file too.
@@ -143,6 +168,16 @@ TEST_F(SampleDesktop, ChoosingARoomLetsThePageStoreFirstAndARefusalKeepsTheRoom)
   EXPECT_EQ(CurrentRoomId(), otherId);
   EXPECT_EQ(SelectedRoom(), other);
   EXPECT_EQ(pageLog.codes, (std::vector<UINT>{TABN_STORE, TABN_RELOAD}));
+}
+
+TEST_F(SampleDesktop, ARoomChosenWithTheKeysBecomesCurrentToo) {
+  ASSERT_EQ(SelectedRoom(), 0);
+  const int second = static_cast<int>(SendMessageA(RoomCombo(), CB_GETITEMDATA, 1, 0));
+  SetFocus(RoomCombo());
+  winport::user32::PressKey(VK_DOWN);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(SelectedRoom(), 1);
+  EXPECT_EQ(CurrentRoomId(), second);
 }
 
 TEST_F(SampleDesktop, WithAHundredRoomsAndMoreTheFirstHundredAreListed) {

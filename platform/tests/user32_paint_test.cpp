@@ -207,4 +207,86 @@ TEST(Painting, TabsPagesAndViewsLookTheSameAfterEveryStep) {
     zeftest::DestroyAndSettle(frame);
 }
 
+// WM_SETREDRAW turned off leaves a window and its children unpainted, whatever marks them; turned
+// on again, it paints what is marked from then on.
+TEST(Painting, SetRedrawHoldsPaintingBack) {
+    HWND top = Make(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, kParent);
+    HWND child = Make(top, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, kLeft);
+    winport::user32::ProcessMessages();
+    InvalidateRect(top, nullptr, TRUE);  // waiting when painting is turned off: dropped
+    paints.clear();
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    InvalidateRect(child, nullptr, TRUE);
+    SetWindowPos(child, nullptr, 20, 20, 60, 60, SWP_NOZORDER);
+    winport::user32::ProcessMessages();
+    UpdateWindow(top);
+    EXPECT_EQ(paints[top], 0);
+    EXPECT_EQ(paints[child], 0);
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(paints[top], 0);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(paints[top], 1);
+    EXPECT_EQ(paints[child], 1);
+    EXPECT_EQ(Client(top).At(75, 75), kLeft);
+    zeftest::DestroyAndSettle(top);
+}
+
+// Paints a grey square in its top-left corner and nothing else.
+LRESULT CALLBACK Corner(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        RECT r{0, 0, 20, 20};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        EndPaint(w, &ps);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A class whose background is the stock null brush (as the main window's is) erases nothing: what
+// its windows do not paint stays as it was, never black, after every step; so does a FillRect
+// with that brush.
+TEST(Painting, ANullBackgroundBrushLeavesWhatItDidNotPaint) {
+    WNDCLASSA c{};
+    c.lpfnWndProc = Corner;
+    c.lpszClassName = "PaintNullBrush";
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    RegisterClassA(&c);
+    HWND top = CreateWindowExA(0, "PaintNullBrush", "", 0x02CA0000 | WS_THICKFRAME, 10, 10, 200, 150, nullptr, nullptr,
+                               nullptr, nullptr);
+    CreateWindowExA(0, "PaintNullBrush", "", WS_CHILD | WS_VISIBLE, 50, 50, 60, 40, top, nullptr, nullptr, nullptr);
+    auto blackPixels = [&] {
+        Client shot(top);
+        return shot.canvas->Count(RGB(0, 0, 0), RECT{0, 0, shot.canvas->w, shot.canvas->h});
+    };
+    struct Step {
+        const char* name;
+        void (*apply)(HWND);
+    } steps[] = {
+        {"shown", [](HWND w) { ShowWindow(w, SW_SHOW); }},
+        {"sized", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }},
+        {"restored", [](HWND w) {
+             ShowWindow(w, SW_MINIMIZE);
+             winport::user32::ProcessMessages();
+             ShowWindow(w, SW_RESTORE);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply(top);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(blackPixels(), 0) << step.name;
+        Client shot(top);
+        EXPECT_EQ(shot.At(5, 5), RGB(128, 128, 128)) << step.name;
+        EXPECT_EQ(shot.At(55, 55), RGB(128, 128, 128)) << step.name;  // the child's corner
+    }
+    zeftest::Canvas canvas(10, 10);
+    RECT all{0, 0, 10, 10};
+    EXPECT_TRUE(FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))));
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255), all), 100);
+    zeftest::DestroyAndSettle(top);
+}
+
 }  // namespace

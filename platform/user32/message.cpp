@@ -290,6 +290,18 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
         // A character typed with Alt down works the menus of the top-level window.
         if (lParam & (1 << 29)) Send(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
+    case WM_SETREDRAW:
+        // Off, the window and its children are left unpainted, what waited for painting dropped,
+        // until it is turned on again; turning it on repaints nothing by itself.
+        if (wParam) {
+            w->redrawOff = false;
+        } else {
+            ValidateRect(window, nullptr);
+            EnumChildWindows(
+                window, [](HWND child, LPARAM) { return ValidateRect(child, nullptr); }, 0);
+            w->redrawOff = true;
+        }
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: Send(window, WM_CLOSE, 0, 0); break;

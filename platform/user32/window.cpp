@@ -135,7 +135,7 @@ bool IsDescendant(const Window* ancestor, const Window* w) {
 
 bool IsReallyVisible(const Window* w) {
     for (const Window* p = w; p; p = p->parent)
-        if (!(p->style & WS_VISIBLE)) return false;
+        if (!(p->style & WS_VISIBLE) || p->redrawOff) return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "x11/x11_internal.h"
 #include "user32/user32_internal.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -291,6 +292,19 @@ void HandleInput(const XEvent& event) {
     }
     default: return;
     }
+}
+
+bool LockOn(UINT virtualKey, bool* on) {
+    if (!Conn()) return false;
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Connection* c = Conn();
+    if (!c) return false;
+    Atom indicator = virtualKey == VK_CAPITAL ? c->capsLock : virtualKey == VK_NUMLOCK ? c->numLock
+                     : virtualKey == VK_SCROLL ? c->scrollLock : None;
+    Bool lit = False;
+    if (indicator == None || !XkbGetNamedIndicator(c->display, indicator, nullptr, &lit, nullptr, nullptr)) return false;
+    *on = lit != False;
+    return true;
 }
 
 bool CharacterOf(const MSG& msg, char* character) {

@@ -348,6 +348,8 @@ void PresentDamage() {
 }
 
 void FreeWindows(Connection* c) {
+    if (c->confine) XDestroyWindow(c->display, c->confine);
+    c->confine = 0;
     while (!c->windows.empty()) Forget(c, c->windows.begin());
     for (auto& entry : c->cursors) XFreeCursor(c->display, entry.second);
     c->cursors.clear();
@@ -364,6 +366,9 @@ void Damaged(HWND window) {
     DamageRect(top, area);
 }
 
+// The pointer events a confining grab reports (to our windows, as they select them).
+constexpr unsigned kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
 void CursorChanged(HCURSOR cursor) {
     if (!Conn()) return;
     std::lock_guard<std::recursive_mutex> guard(Lock());
@@ -372,7 +377,34 @@ void CursorChanged(HCURSOR cursor) {
     Cursor shape = CursorFor(c, cursor);
     for (auto& entry : c->windows)
         if (entry.second.mapped) XDefineCursor(c->display, entry.second.xid, shape);
+    if (c->confine) XChangeActivePointerGrab(c->display, kGrabEvents, shape, CurrentTime);
     XFlush(c->display);
+}
+
+void ConfinePointer(const RECT* screen) {
+    if (!Conn()) return;
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Connection* c = Conn();
+    if (!c) return;
+    if (c->confine) {
+        XUngrabPointer(c->display, CurrentTime);
+        XDestroyWindow(c->display, c->confine);
+        c->confine = 0;
+    }
+    if (screen) {
+        // An input-only window over the rectangle holds the grab and keeps the pointer in it; the
+        // layer's own windows still get their events (owner events) and show the cursor.
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        c->confine = XCreateWindow(c->display, c->root, screen->left, screen->top, static_cast<unsigned>(Width(*screen)),
+                                   static_cast<unsigned>(Height(*screen)), 0, 0, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect, &a);
+        XMapWindow(c->display, c->confine);
+        XLowerWindow(c->display, c->confine);
+        XGrabPointer(c->display, c->confine, True, kGrabEvents, GrabModeAsync, GrabModeAsync, c->confine,
+                     CursorFor(c, GetCursor()), CurrentTime);
+    }
+    XSync(c->display, False);  // confined, or free, from the return on
 }
 
 }  // namespace x11

@@ -44,6 +44,9 @@ struct Connection {
     Atom wmProtocols = 0, wmDeleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0;
     Atom netWmWindowType = 0, typeNormal = 0, typeDialog = 0, typePopupMenu = 0, typeTooltip = 0;
     Atom clipboard = 0, targets = 0, text = 0, selectionProperty = 0, incr = 0, netWmMoveResize = 0, wmState = 0;
+    Atom capsLock = 0, numLock = 0, scrollLock = 0;  // the keyboard's indicators by name
+    // While the pointer is confined: the input-only window it is kept in, which holds the grab.
+    ::Window confine = 0;
     // The windows shown, by layer window and by X window.
     std::map<HWND, Shown> windows;
     std::map<::Window, HWND> byXid;
