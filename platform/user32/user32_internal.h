@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -432,6 +433,9 @@ void TrackMenuKey(Window* w, char key);
 // ---- resources -------------------------------------------------------------------------------
 // A standard icon (IDI_ number) in the classic style, 32 x 32 (stdicons.cpp).
 HICON MakeStandardIcon(WORD id);
+// An icon of size x size pixels drawn by draw twice: in colour on black, then (mask true) its
+// shapes in black on the white of the transparent part.
+HICON DrawnIcon(int size, const std::function<void(HDC dc, bool mask)>& draw);
 // The data of a resource of the module (null: the program); false when it is missing.
 bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
 
