@@ -105,9 +105,7 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuOpenRow));
     const std::string dialog = x_->WaitForWindow("^Open project$", 300, 20);
     ASSERT_NE(dialog, "") << "the open dialog did not appear";
-    int dx, dy;
-    x_->GeometryOf(dialog, &dx, &dy);
-    x_->Click(dx + 200, dy + 220);
+    x_->Key("alt+n");  // to the "File name" field by its mnemonic, wherever the dialog has it
     x_->Key("End");
     x_->Key("shift+Home");
     x_->Type(project);
