@@ -129,6 +129,14 @@ TEST_F(FileCommands, OpenThroughTheDialogShowsTheProjectAndListsIt) {
   EXPECT_EQ(TabCtrl_GetCurSel(tabControl()), 0);
   EXPECT_EQ(Recent(), std::vector<std::string>{shown});
   EXPECT_EQ(RecentMenuItems(), std::vector<std::string>{"&1 " + shown});
+  // The project open here (as the command line opens it) is no other user's: choosing it in the
+  // dialog, which answers with backslashes, asks nothing.
+  ASSERT_EQ(bl()->LoadProject(path.c_str(), PROJ_MODE_RDWR), 0);
+  Person again({TypeFileName(path)});
+  ASSERT_TRUE(Choose(CMD_OPEN));
+  EXPECT_TRUE(again.Done());
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Proj_GetFileOpenMode(bl()->ProjectDb), PROJ_MODE_RDWR);
 }
 
 TEST_F(FileCommands, AFailedOpenIsReportedAndShowsTheNewEmptyProject) {
