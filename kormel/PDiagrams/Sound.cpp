@@ -14,7 +14,10 @@ namespace {
 float Limit(float v) { return v > 99 ? 99 : v < 0 ? 0 : v; }
 
 // Chooses the two rows around target t among the candidates (visited in table order) by a key:
-// false with fewer than two candidates.
+// false with fewer than two candidates. A row beyond the pair on the target's side moves the pair
+// over, the bound it pushes out becoming the other bound, so the two rows are neighbours round
+// the target (rows at 50, 100, 150 and 200 give 100 and 150 for 120): a level is never
+// interpolated across a stored row.
 template <class Key>
 bool Bracket(const std::vector<const soundrowtype*>& rows, Key key, float t, const soundrowtype** lo,
              const soundrowtype** hi) {
@@ -25,9 +28,9 @@ bool Bracket(const std::vector<const soundrowtype*>& rows, Key key, float t, con
   for (size_t i = 2; i < rows.size(); ++i) {
     const soundrowtype* r = rows[i];
     if (key(*r) < key(**lo)) {
-      if (key(**lo) > t) *lo = r;
+      if (key(**lo) > t) *hi = *lo, *lo = r;
     } else if (key(*r) > key(**hi)) {
-      if (key(**hi) < t) *hi = r;
+      if (key(**hi) < t) *lo = *hi, *hi = r;
     } else if (key(*r) >= t) {
       *hi = r;
     } else {

@@ -153,9 +153,16 @@ TEST(PDiagramsSound, ConstantK) {
   pdtest::SetSound(f, {Sound(50, 10, {20, 30}), Sound(100, 40, {40, 50}), Sound(150, 90, {70, 80}),
                        Sound(200, 160, {98, 99})});
   float lw[8];
-  EXPECT_EQ(f.Lw(120, 0, lw, nullptr), 0);  // between the 50 and the 150 l/s rows, by pressure
+  EXPECT_EQ(f.Lw(120, 0, lw, nullptr), 0);  // between the neighbouring 100 and 150 l/s rows, by pressure
   float dp = 40 * 1.44f;
-  EXPECT_NEAR(lw[0], PFlowData::LogLinInterp(10, 90, dp, 20, 70), 1e-3);
+  EXPECT_NEAR(lw[0], PFlowData::LogLinInterp(40, 90, dp, 40, 70), 1e-3);
+  // Rows out of order: the pair still closes in on the wanted air flow from either side.
+  PFlowData shuffled = f;
+  pdtest::SetSound(shuffled, {Sound(200, 160, {98, 99}), Sound(150, 90, {70, 80}), Sound(50, 10, {20, 30}),
+                              Sound(100, 40, {40, 50})});
+  float same[8];
+  EXPECT_EQ(shuffled.Lw(120, 0, same, nullptr), 0);
+  EXPECT_NEAR(same[0], lw[0], 1e-3);
   EXPECT_EQ(f.Lw(400, 0, lw, nullptr), 0);  // extrapolated past the rows: limited to 99
   EXPECT_FLOAT_EQ(lw[1], 99);
   EXPECT_EQ(f.Lw(5, 0, lw, nullptr), 0);  // below: limited to 0

@@ -2,6 +2,7 @@
 // header): init, resize, drawing tools, draw, release, as a host of the library draws them.
 #include "pdiagrams_library_support.h"
 
+#include "zrcalc.h"
 #include "zrdiagram.h"
 
 namespace pdtest {
@@ -37,6 +38,14 @@ LibraryRanges LibraryRangesOf(vdfilehandle fh, const BYTE* record) {
   zrca_load_flowdata(static_cast<uint16_t>(fh), record, &fd);
   return {fd.conn.qmin, fd.conn.qmax, fd.conn.dpmin, fd.conn.dpmax};
 }
+
+int LibrarySound(vdfilehandle fh, const BYTE* record, float qv, float dp, float* lw) {
+  zrflowdatatype fd{};
+  if (zrca_load_flowdata(static_cast<uint16_t>(fh), record, &fd) != 0) return 1;
+  return zrca_lw(&fd, qv, dp, lw, nullptr);
+}
+
+float LibraryLpA(const float* lw) { return zrca_LpA(lw); }
 
 void DrawLibraryPressure(HDC dc, vdfilehandle fh, const BYTE* record, float qv, float dp, RECT r) {
   zrdg_init(nullptr, fh, record, 0, qv, dp);

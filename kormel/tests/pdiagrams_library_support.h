@@ -16,6 +16,12 @@ struct LibraryRanges {
 };
 LibraryRanges LibraryRangesOf(vdfilehandle fh, const BYTE* record);
 
+// The library's sound power of the record at (qv, dp), 8 bands into lw, without a duct size: the
+// library's result code, or 1 when the record does not load.
+int LibrarySound(vdfilehandle fh, const BYTE* record, float qv, float dp, float* lw);
+// The library's A-weighted room level of 8 band levels.
+float LibraryLpA(const float* lw);
+
 // The library's pressure-drop and sound diagram of the record with the operating point (qv, dp),
 // in the device rectangle r of dc.
 void DrawLibraryPressure(HDC dc, vdfilehandle fh, const BYTE* record, float qv, float dp, RECT r);

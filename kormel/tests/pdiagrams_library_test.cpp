@@ -305,4 +305,48 @@ TEST(PDiagramsLibrary, EveryDeviceBesideTheLibraryDiagrams) {
   EXPECT_GE(levelCurves, 20);
 }
 
+// Every product of the catalogue gives the same sound power in the diagram classes as in the
+// library, over its air-flow range and from its lowest to its highest pressure: both bracket an
+// operating point by the stored rows next to it, never across a row.
+TEST(PDiagramsLibrary, EveryProductSoundsAlike) {
+  const vdfilehandle fh =
+      vdopendatabase(zeftest::TestData("Kandzrd.vdd").c_str(), zeftest::TestData("Tarsel_06c.zrd").c_str(), 0);
+  ASSERT_GE(fh, 0);
+  int products = 0, points = 0;
+  for (vdrecord rec = vdfirstrec(fh); rec;) {
+    char owner[VD_MAXOWNERLEN + 1] = {}, member[VD_MAXIDLEN + 2] = {}, name[64] = {};
+    vdgetID(fh, rec, owner, member);
+    vdobjIDtosz(fh, member, name);
+    const PFlowData f(fh, reinterpret_cast<char*>(rec));
+    float qmin, qmax;
+    if (f.sizeCount > 0 && f.soundCount >= 2 && f.QminQmax(&qmin, &qmax) == 0 && qmin > 0 && qmax > qmin) {
+      SCOPED_TRACE(name);
+      ++products;
+      for (int i = 0; i <= 8; ++i) {
+        const float qv = qmin * std::pow(qmax / qmin, i / 8.0f);
+        float low, high;
+        f.MinMaxDptot(qv, &low, &high);
+        for (const float dp : {low, std::sqrt(low * high), high}) {
+          float classes[8], library[8];
+          const short code = f.Lw(qv, dp, classes, nullptr);
+          const int expected = pdtest::LibrarySound(fh, reinterpret_cast<const BYTE*>(rec), qv, dp, library);
+          ASSERT_NE(expected, 1) << "the library does not load it";
+          EXPECT_EQ(code == 0, expected == 0) << "at " << qv << " l/s, " << dp << " Pa: " << code << ", " << expected;
+          if (code != 0 || expected != 0) continue;
+          ++points;
+          for (int b = 0; b < 8; ++b)
+            EXPECT_NEAR(classes[b], library[b], 0.05) << "band " << b << " at " << qv << " l/s, " << dp << " Pa";
+          EXPECT_NEAR(f.LpA(classes), pdtest::LibraryLpA(library), 0.05) << "at " << qv << " l/s, " << dp << " Pa";
+        }
+      }
+    }
+    vdrecord next = vdnextrec(fh, rec);
+    vdreleaserec(rec);
+    rec = next;
+  }
+  vdclosedatabase(fh);
+  EXPECT_GE(products, 13);
+  EXPECT_GE(points, 13 * 20);
+}
+
 }  // namespace

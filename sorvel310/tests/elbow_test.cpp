@@ -125,11 +125,12 @@ TEST(Elbow, MeshAndSurfaceModels) {
 TEST(Elbow, Pictures) {
     ScopedModel m;
     Elbow(&m.m, 1.5, 4, kY, 0x80);
-    pictures::Check(m.m, "elbow", {{0, 0, -1}, {0.02, -1, 0}, {-0.5, -0.6, -0.6}});
+    pictures::Check(m.m, "elbow", {{0, 0, -1}, {0.02, -1, 0}, {-0.5, -0.6, -0.6}}, 0, 0.002, true);
     ScopedModel wide;
     const gm_vector leg2{-0.5, 0.866, 0};
     Elbow(&wide.m, 2.5, 3, leg2);
-    pictures::Check(wide.m, "elbow_wide", {{0, 0, -1}, {1, 0.3, 0}, {0.4, 0.5, -0.7}});
+    // Both ends face away in the oblique view: the far half of each rim is hidden by the bend.
+    pictures::Check(wide.m, "elbow_wide", {{0, 0, -1}, {1, 0.3, 0}, {0.4, 0.5, -0.7}}, 0, 0.002, true);
 }
 
 }  // namespace

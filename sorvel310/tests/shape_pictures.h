@@ -3,6 +3,8 @@
 // platform's GDI, side by side, and compared with the expected picture kept beside the tests.
 // The picture is also written to the temporary folder, so a failing run can be looked at; with
 // SORVEL_UPDATE_PICTURES set, or when no expected picture exists yet, it becomes the expected one.
+// A picture may also have each view checked against a ray test of its own, independent of the
+// hidden-line engine.
 #pragma once
 
 #include <zeftest/canvas.h>
@@ -73,6 +75,104 @@ inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, i
     DeleteObject(grey);
 }
 
+// The triangles of a model's polygon faces (each face a fan from its first vertex).
+struct Triangle {
+    gm_point a, b, c;
+};
+inline std::vector<Triangle> FaceTriangles(const gm_model& m) {
+    ScopedModel faces;
+    gm_model_create_facemodel(&m, &faces.m, 0);
+    std::vector<Triangle> out;
+    std::vector<gm_point> face;
+    for (int i = 0; i < faces.m.count; ++i) {
+        const gm_node& n = faces.m.nodes[i];
+        if (n.type < 2001 || n.type > 2003) continue;
+        if (n.type == 2001) face.clear();
+        face.push_back(NodeXYZ(n));
+        if (n.type != 2003) continue;
+        for (size_t k = 1; k + 1 < face.size(); ++k) out.push_back({face[0], face[k], face[k + 1]});
+    }
+    return out;
+}
+
+// The distance along the ray from p in the unit direction d to the triangle; -1 when it misses.
+inline double RayHit(const gm_point& p, const gm_vector& d, const Triangle& t) {
+    const gm_vector e1{t.b.x - t.a.x, t.b.y - t.a.y, t.b.z - t.a.z}, e2{t.c.x - t.a.x, t.c.y - t.a.y, t.c.z - t.a.z};
+    const gm_vector q{d.y * e2.z - d.z * e2.y, d.z * e2.x - d.x * e2.z, d.x * e2.y - d.y * e2.x};
+    const double det = e1.x * q.x + e1.y * q.y + e1.z * q.z;
+    if (std::fabs(det) < 1e-15) return -1;
+    const gm_vector s{p.x - t.a.x, p.y - t.a.y, p.z - t.a.z};
+    const double u = (s.x * q.x + s.y * q.y + s.z * q.z) / det;
+    if (u < 0 || u > 1) return -1;
+    const gm_vector r{s.y * e1.z - s.z * e1.y, s.z * e1.x - s.x * e1.z, s.x * e1.y - s.y * e1.x};
+    const double v = (d.x * r.x + d.y * r.y + d.z * r.z) / det;
+    if (v < 0 || u + v > 1) return -1;
+    return (e2.x * r.x + e2.y * r.y + e2.z * r.z) / det;
+}
+
+// Checks the hidden-line picture of the model seen along view with rays: the middle of every piece
+// of its edges is drawn hidden exactly when a ray from it towards the eye meets a face of the
+// model. Centre lines (which show through their own shape) are left out, and so are pieces within a few hundredths of the model's size of an edge's end (where
+// the engine leaves its gap between visible and hidden runs) and outlines, where the faces'
+// facets stand in for the curved surface the engine hides with. The number of pieces checked.
+inline int ExpectRaysAgree(const gm_model& m, const gm_vector& view, int options) {
+    const std::vector<Triangle> faces = FaceTriangles(m);
+    if (faces.empty()) return 0;
+    gm_point lo = faces[0].a, hi = faces[0].a;
+    for (const Triangle& t : faces)
+        for (const gm_point& p : {t.a, t.b, t.c}) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    const double size = std::hypot(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z), margin = 0.03 * size;
+    gm_vector v = view;
+    gm_vector_normalize(&v);
+    const gm_vector toEye{-v.x, -v.y, -v.z};
+    const gm_vector up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
+    gm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, &v, &up);
+    ScopedModel edges;
+    gm_model_create_selfhided_edgepic(&m, &eye, &edges.m, options | 1, GM_PEN_HIDDEN);
+    gm_edgepic_to_polypic(&edges.m, 3.0);
+    std::vector<gm_point> ends;
+    for (int i = 0; i < edges.m.count; ++i) {
+        const gm_node& n = edges.m.nodes[i];
+        if (n.type == GM_POLYLINE_FIRST || n.type == GM_POLYLINE_LAST) ends.push_back(NodeXYZ(n));
+    }
+    int checked = 0;
+    for (int i = 0; i + 1 < edges.m.count; ++i) {
+        const gm_node& a = edges.m.nodes[i];
+        const gm_node& b = edges.m.nodes[i + 1];
+        if (a.type != GM_POLYLINE_FIRST && a.type != GM_POLYLINE_NEXT) continue;
+        if (b.type != GM_POLYLINE_NEXT && b.type != GM_POLYLINE_LAST) continue;
+        if (a.attr == GM_PEN_AUX || a.attr == GM_PEN_CENTRE) continue;
+        const gm_point pa = NodeXYZ(a), pb = NodeXYZ(b);
+        const gm_point mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
+        bool nearEnd = false;
+        for (const gm_point& e : ends) nearEnd = nearEnd || gm_distance(&e, &mid) < margin;
+        if (nearEnd) continue;
+        auto covered = [&](const gm_point& p) {
+            for (const Triangle& t : faces)
+                if (RayHit(p, toEye, t) > 1e-4 * size) return true;
+            return false;
+        };
+        // Beside the piece, across it in the view plane: where the two sides differ the piece is an
+        // outline, whose own rays graze the facets.
+        gm_vector along{pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, across;
+        gm_vector_crossproduct_normalized(&along, &toEye, &across);
+        const double step = 0.01 * size;
+        const gm_point left{mid.x - step * across.x, mid.y - step * across.y, mid.z - step * across.z},
+            right{mid.x + step * across.x, mid.y + step * across.y, mid.z + step * across.z};
+        const bool hidden = covered(mid);
+        if (covered(left) != hidden || covered(right) != hidden) continue;
+        ++checked;
+        EXPECT_EQ(a.attr == GM_PEN_HIDDEN, hidden)
+            << "edge piece of pen " << a.attr << " at " << mid.x << ", " << mid.y << ", " << mid.z << " seen along " << view.x << ", " << view.y
+            << ", " << view.z;
+    }
+    return checked;
+}
+
 inline std::string ExpectedPath(const std::string& name) {
     return std::string(SORVEL_TEST_PICTURES) + "/" + name + ".png";
 }
@@ -80,7 +180,12 @@ inline std::string ExpectedPath(const std::string& name) {
 // Draws the model from the views and compares the picture with the expected one: at most
 // tolerance of the pixels may differ by more than a third of the grey range.
 inline void Check(const gm_model& m, const std::string& name, const std::vector<gm_vector>& views, int options = 0,
-                  double tolerance = 0.002) {
+                  double tolerance = 0.002, bool rays = false) {
+    if (rays) {
+        int checked = 0;
+        for (const gm_vector& view : views) checked += ExpectRaysAgree(m, view, options);
+        EXPECT_GT(checked, 0) << name;
+    }
     zeftest::Canvas strip(kCell * static_cast<int>(views.size()), kCell);
     for (size_t k = 0; k < views.size(); ++k) DrawView(strip.dc, kCell * static_cast<int>(k), m, views[k], options);
     zeftest::ExpectPicture(strip, ExpectedPath(name), name, tolerance, std::getenv("SORVEL_UPDATE_PICTURES") != nullptr);

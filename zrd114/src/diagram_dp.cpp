@@ -89,7 +89,7 @@ void DrawPoints(HDC dc) {
 }
 
 // Types 20 and 22: one line p = k q^2 for each damper position, labelled where it leaves the plot.
-void DrawDamperCurves(HDC dc) {
+void DrawDamperCurves(HDC dc, DiagramLabels* labels) {
     const zrflowdatatype& fd = state.fd;
     HGDIOBJ oldFont = gwselectobject(dc, state.tools.font);
     HGDIOBJ oldPen = gwselectobject(dc, state.tools.black);
@@ -113,11 +113,14 @@ void DrawDamperCurves(HDC dc) {
             x = DpX(x2);
             y = DpY(state.ymax) - state.height / 500;
         }
+        char text[80];
         if (i == 0) {
             SetTextAlign(dc, TA_BOTTOM | TA_RIGHT);
-            gwtxt(dc, x, y, "%s %0.0f", state.damperlabel, row.position);
+            std::snprintf(text, sizeof text, "%s %0.0f", state.damperlabel, row.position);
+            labels->Text(x, y, text);
         } else if (whole) {
-            gwtxt(dc, x, y, "%0.0f", row.position);
+            std::snprintf(text, sizeof text, "%0.0f", row.position);
+            labels->Text(x, y, text);
         }
     }
     gwselectobject(dc, oldPen);
@@ -283,6 +286,7 @@ ZRAPI void zrdg_draw_diagram(HDC dc) {
     UpdateLimits();
     gwd_draw(state.descriptor, dc, 1, 1);
     const zrflowdatatype& fd = state.fd;
+    DiagramLabels labels(dc);
     switch (fd.datatype) {
     case 10:
     case 11:
@@ -293,7 +297,7 @@ ZRAPI void zrdg_draw_diagram(HDC dc) {
         break;
     case 20:
     case 22:
-        if (fd.ndamper > 0) DrawDamperCurves(dc);
+        if (fd.ndamper > 0) DrawDamperCurves(dc, &labels);
         break;
     default:
         break;
@@ -301,15 +305,15 @@ ZRAPI void zrdg_draw_diagram(HDC dc) {
     if (fd.nsound > 0) {
         switch (fd.datatype) {
         case 10:
-        case 11: DrawLpAMarks(dc); break;
+        case 11: DrawLpAMarks(dc, &labels); break;
         // The marks stand on the point curve, so they need its points (the single point is
         // never loaded for point data).
         case 12:
-            if (fd.nqvdppoints > 0) DrawLpAMarks(dc);
+            if (fd.nqvdppoints > 0) DrawLpAMarks(dc, &labels);
             break;
         case 20:
         case 22:
-        case 30: DrawLpACurves(dc); break;
+        case 30: DrawLpACurves(dc, &labels); break;
         default: break;
         }
     }

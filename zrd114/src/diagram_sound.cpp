@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -55,12 +56,14 @@ std::vector<SoundRow> WorkingRows(bool pressureKey) {
 }
 
 // The label text of a level: with the sound label for the first one labelled.
-void LevelText(HDC dc, int x, int y, float level, bool* first) {
+void LevelText(DiagramLabels* labels, int x, int y, float level, bool* first) {
     const char* label = Dp().lpalabel;
+    char text[80];
     if (*first && label[0])
-        gwtxt(dc, x, y, "%0.0f %s", level, label);
+        std::snprintf(text, sizeof text, "%0.0f %s", level, label);
     else
-        gwtxt(dc, x, y, "%0.0f", level);
+        std::snprintf(text, sizeof text, "%0.0f", level);
+    labels->Text(x, y, text);
     *first = false;
 }
 
@@ -131,7 +134,7 @@ float FindLevel(const SoundRow* rows, int count, float level, int key) {
     return Bisect(a, b, level, a.value, b.value);
 }
 
-void DrawLpAMarks(HDC dc) {
+void DrawLpAMarks(HDC dc, DiagramLabels* labels) {
     const DpDiagram& s = Dp();
     const bool floating = s.fd.datatype == 12;
     const std::vector<SoundRow> rows = WorkingRows(!floating);
@@ -153,11 +156,11 @@ void DrawLpAMarks(HDC dc) {
         const float y = DpStatic(q, floating ? p : rows[0].k * q * q);
         const int x = DpX(q), yy = DpY(y);
         gwcircle(dc, x, yy, s.width / 100);
-        LevelText(dc, x + s.width / 100, yy, level, &first);
+        LevelText(labels, x + s.width / 100, yy, level, &first);
     }
 }
 
-void DrawLpACurves(HDC dc) {
+void DrawLpACurves(HDC dc, DiagramLabels* labels) {
     const DpDiagram& s = Dp();
     const bool byAirflow = s.fd.datatype == 30;
     std::vector<SoundRow> rows = WorkingRows(true);
@@ -217,7 +220,7 @@ void DrawLpACurves(HDC dc) {
         const gwpoint2Dtype* at = inside(points.back()) ? &points.back()
                                   : !byAirflow && inside(points.front()) ? &points.front()
                                                                         : nullptr;
-        if (at) LevelText(dc, DpX(at->x) + s.width / 200, DpY(at->y), static_cast<float>(level), &first);
+        if (at) LevelText(labels, DpX(at->x) + s.width / 200, DpY(at->y), static_cast<float>(level), &first);
     }
 }
 

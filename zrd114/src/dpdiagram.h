@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diagram.h"
+#include "labels.h"
 
 #include <vector>
 
@@ -47,9 +48,10 @@ float DpCorrected(float q, float p);
 float DpStatic(float q, float p);
 
 // The sound drawings: marks of equal level on the single pressure curve (data types 10, 11, 12)
-// and curves of equal level across the damper positions (20, 22) or the airflows (30).
-void DrawLpAMarks(HDC dc);
-void DrawLpACurves(HDC dc);
+// and curves of equal level across the damper positions (20, 22) or the airflows (30), their
+// labels kept clear of the drawing's other labels.
+void DrawLpAMarks(HDC dc, DiagramLabels* labels);
+void DrawLpACurves(HDC dc, DiagramLabels* labels);
 
 // The levels of the curves of equal level for rows whose levels span lowest to highest dB(A):
 // from the 5 dB below (at least 25) to the 5 dB above (at most 60), 5 apart, 10 apart beyond 20.

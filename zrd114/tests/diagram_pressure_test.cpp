@@ -26,6 +26,32 @@ TEST(PressureDiagram, TickLabelFormatsFromTheAxisMinimum) {
     }
 }
 
+// Labels written at one anchor are stacked clear of each other, each moved the least that clears
+// the ones before; a label with room where it is stays there.
+TEST(PressureDiagram, LabelsKeepClearOfEachOther) {
+    zeftest::Canvas canvas(400, 300);
+    for (const UINT align : {TA_TOP | TA_LEFT, TA_BOTTOM | TA_RIGHT, TA_BOTTOM | TA_CENTER}) {
+        SetTextAlign(canvas.dc, align);
+        zrd114::DiagramLabels labels(canvas.dc);
+        for (const char* text : {"35", "20", "100", "45"}) labels.Text(200, 150, text);
+        labels.Text(20, 20, "6");
+        const std::vector<RECT>& boxes = labels.Boxes();
+        ASSERT_EQ(boxes.size(), 5u);
+        const LONG height = boxes[0].bottom - boxes[0].top;
+        EXPECT_EQ(align & TA_BOTTOM ? boxes[0].bottom : boxes[0].top, 150) << align;
+        EXPECT_EQ(boxes[4].top, align & TA_BOTTOM ? 20 - height : 20) << align;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const RECT &a = boxes[i], &b = boxes[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << align << ": labels " << i << " and " << j;
+            }
+        // The second and third go just above and just below the first: the least shift.
+        EXPECT_LE(std::abs(boxes[1].top - boxes[0].top), height * 12 / 10);
+        EXPECT_LE(std::abs(boxes[2].top - boxes[0].top), height * 12 / 10);
+    }
+}
+
 TEST(PressureDiagram, UnitsAndTheirRefusals) {
     zrdg_init_empty(nullptr, 0);
     zrdg_set_xunit(3);

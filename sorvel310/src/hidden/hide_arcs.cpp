@@ -55,8 +55,11 @@ void Rebuild(const gm_hidecontext* ctx, const gm_node* curve, const gm_node* cha
         runs.push_back(Run{pen, a1, a2});
     }
     if (runs.empty()) return;
+    // The last run of a circle ends at the chain's first point again; a first run of its pen goes on
+    // from there. The first run's angles may come out a turn up (its start lies on the major
+    // direction, where the measured angle can round to 2 pi), so its length is what carries over.
     if (circle && runs.size() > 1 && runs.front().pen == runs.back().pen) {
-        runs.back().end = runs.front().end + kTwoPi;
+        runs.back().end += runs.front().end - runs.front().start;
         runs.erase(runs.begin());
     }
     double shorten = ctx->gap / radius;

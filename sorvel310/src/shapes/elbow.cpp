@@ -172,9 +172,12 @@ void SampledView(const Elbow& e, int16_t flags, const GenArgs& a) {
         gm_vector along, side;
         OnBend(e, sweep * k / (samples - 1), &at, &along);
         gm_vector_crossproduct(&v, &along, &side);
-        // Where the bend runs along the view the previous silhouette direction stands.
+        // Where the bend runs along the view the previous silhouette direction stands. Past such a
+        // place the cross product turns over; each side keeps to its own line instead of crossing
+        // to the other.
         if (gm_vector_get_len(&side) > 1e-9) {
             gm_vector_normalize(&side);
+            if (k > 0 && gm_vector_dotproduct(&side, &across) < 0) side = Neg(side);
             across = side;
         } else if (k == 0) {
             across = e.normal;
