@@ -374,6 +374,22 @@ const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id,
 
 // The attribute ID itself: records keep the ID of an array negative.
 inline int AbsoluteId(int id) { return id < 0 ? -id : id; }
+// Data type of an absolute attribute ID: below 1000 the value itself, else by its value modulo
+// 1000; -1 for the ranges that name no type (vdd_getdatatype warns of those).
+inline int16_t KnownDataType(int v) {
+    if (v < 1000) return static_cast<int16_t>(v);
+    const int r = v % 1000;
+    if (r < 50) return VDTYPE_BYTE;
+    if (r >= 100 && r < 200) return VDTYPE_SHORT;
+    if (r >= 200 && r < 250) return VDTYPE_LONG;
+    if (r >= 250 && r < 300) return VDTYPE_FOURBYTES;
+    if (r >= 300 && r < 400) return VDTYPE_FLOAT;
+    if (r >= 400 && r < 450) return VDTYPE_DOUBLE;
+    if (r >= 450 && r < 500) return VDTYPE_FLOAT3;
+    if (r >= 500 && r < 600) return VDTYPE_TEXT;
+    if (r >= 600 && r < 900) return static_cast<int16_t>(v);
+    return -1;
+}
 
 // Little-endian access to stored fields.
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
