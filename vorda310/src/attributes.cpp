@@ -114,6 +114,12 @@ const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id,
     return rec + att.offset + att.header;
 }
 
+void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size) {
+    Att att;
+    if (FindAtt(fb, rec, id, &att) != kFound) return Absent(count, buffer, size);
+    return CopyOut(rec, att, count, buffer, size);
+}
+
 }  // namespace vorda
 
 using namespace vorda;
@@ -200,9 +206,7 @@ VDAPI void* vdcopyatt(vdfilehandle fh, const BYTE* rec, vdattID id, uint16_t* co
     if (count) *count = 0;
     vdfileblock* fb = FileBlock(fh);
     if (!fb || !rec) return Absent(count, buffer, size);
-    Att att;
-    if (FindAtt(fb, rec, AbsoluteId(id), &att) != kFound) return Absent(count, buffer, size);
-    return CopyOut(rec, att, count, buffer, size);
+    return CopyAttribute(fb, rec, AbsoluteId(id), count, buffer, size);
 }
 
 // Copies the attribute at the file block's attribute cursor and moves the cursor behind it.

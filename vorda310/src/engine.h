@@ -362,6 +362,11 @@ enum AttachmentMode { kReadRecord = 0, kReadAttachmentLength = 1, kReadAttachmen
 // The read operation: a new engine buffer (record, or attachment in mode kReadAttachment) or
 // NULL; *ahmLength (when given) gets the attachment length in the attachment modes.
 void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, int ahmMode, int32_t* ahmLength);
+// vdfindatt for a record kept whole in its data page: the attribute copied from the page, the
+// cursor on the record; for a missing record, NULL and the cursor invalid. False (nothing done)
+// for a record stored out of line, or a failure, which the full read then meets and reports.
+bool FindAttributeInPage(vdfileblock* fb, const char* owner, const void* member, int id, uint16_t* count, void* buffer,
+                         uint16_t size, void** copy);
 // First / next record in key order that the filter accepts (next after the cursor).
 vdrecord FirstRecord(vdfileblock* fb);
 vdrecord NextRecord(vdfileblock* fb);
@@ -371,6 +376,8 @@ vdrecord NextRecord(vdfileblock* fb);
 int RecordPasses(vdfileblock* fb, const uint8_t* rec);
 // The items of attribute `id` inside the record (no copy) and their count; NULL when absent.
 const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id, int* count, int* itemSize);
+// Copies attribute `id` (absolute) of the record as vdcopyatt does; NULL when it is absent.
+void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size);
 
 // The attribute ID itself: records keep the ID of an array negative.
 inline int AbsoluteId(int id) { return id < 0 ? -id : id; }
