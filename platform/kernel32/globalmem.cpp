@@ -19,9 +19,44 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
+
+// The tables take their memory from malloc, never from operator new: a program may route
+// operator new through global memory, and a table growing under its lock would then come back
+// here, into the table it is changing.
+template <class T>
+struct MallocAllocator {
+    using value_type = T;
+    MallocAllocator() = default;
+    template <class U>
+    MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::malloc(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const MallocAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const MallocAllocator<U>&) const { return false; }
+};
+
+template <class T>
+using Vector = std::vector<T, MallocAllocator<T>>;
+
+// A process-wide table that is never destroyed: blocks are still freed after the static
+// objects of this library are gone (by a program's operator delete during its exit), and they
+// must find the table whole.
+template <class T>
+union Immortal {
+    T value;
+    Immortal() : value() {}
+    ~Immortal() {}
+};
 
 struct Block {
     uint64_t serial;  // of the allocation that holds the slot; 0 while the slot is free
@@ -43,10 +78,11 @@ constexpr uint32_t kMaxChunks = kMaxSlots / kChunkSlots;
 
 struct alignas(64) Shard {
     std::mutex lock;
-    std::vector<uint32_t> freeSlots;  // slots of this shard that hold no block
+    Vector<uint32_t> freeSlots;  // slots of this shard that hold no block
 };
 
-std::array<Shard, kShards> shards;
+Immortal<std::array<Shard, kShards>> shardTable;
+std::array<Shard, kShards>& shards = shardTable.value;
 std::array<std::atomic<Block*>, kMaxChunks> chunks{};  // made once, never freed
 std::atomic<uint32_t> slotCount{0};                    // slots handed out so far
 std::atomic<uint64_t> nextSerial{1};
@@ -139,8 +175,8 @@ public:
 private:
     size_t Home(uintptr_t key) const { return static_cast<size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_; }
     void Grow() {
-        std::vector<uintptr_t> keys = std::move(keys_);
-        std::vector<uint32_t> slots = std::move(slots_);
+        Vector<uintptr_t> keys = std::move(keys_);
+        Vector<uint32_t> slots = std::move(slots_);
         const size_t size = std::max<size_t>(64, keys.size() * 2);
         keys_.assign(size, 0);
         slots_.assign(size, 0);
@@ -149,8 +185,8 @@ private:
         for (size_t i = 0; i < keys.size(); ++i)
             if (keys[i] != 0) Enter(keys[i], slots[i]);
     }
-    std::vector<uintptr_t> keys_;
-    std::vector<uint32_t> slots_;
+    Vector<uintptr_t> keys_;
+    Vector<uint32_t> slots_;
     size_t mask_ = 0;
     size_t count_ = 0;
 };
@@ -160,7 +196,8 @@ struct alignas(64) AddressShard {
     AddressTable table;
 };
 
-std::array<AddressShard, kShards> addresses;
+Immortal<std::array<AddressShard, kShards>> addressTable;
+std::array<AddressShard, kShards>& addresses = addressTable.value;
 
 AddressShard& AddressShardOf(const void* data) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(data);
@@ -208,7 +245,7 @@ constexpr size_t kCachedPerSize = 32;
 thread_local bool cacheClosed = false;  // the thread's cache is gone (the thread is ending)
 
 struct BufferCache {
-    std::array<std::vector<void*>, kCachedBytes / kStep + 1> bySize;
+    std::array<Vector<void*>, kCachedBytes / kStep + 1> bySize;
     ~BufferCache() {
         cacheClosed = true;
         for (auto& list : bySize)
@@ -233,7 +270,7 @@ void* AllocateData(SIZE_T capacity, bool zero) {
     if (capacity > kMaxBlock) return nullptr;
     BufferCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
     if (cache) {
-        std::vector<void*>& list = cache->bySize[capacity / kStep];
+        Vector<void*>& list = cache->bySize[capacity / kStep];
         if (!list.empty()) {
             void* p = list.back();
             list.pop_back();
@@ -247,7 +284,7 @@ void* AllocateData(SIZE_T capacity, bool zero) {
 void FreeData(void* data, SIZE_T capacity) {
     BufferCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
     if (cache) {
-        std::vector<void*>& list = cache->bySize[capacity / kStep];
+        Vector<void*>& list = cache->bySize[capacity / kStep];
         if (list.size() < kCachedPerSize) {
             list.push_back(data);
             return;
