@@ -22,6 +22,11 @@ std::string VariableName(const std::string& setting) { return setting.substr(0, 
 }  // namespace
 
 int RunSelf(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+    return RunProgram("/proc/self/exe", args, settings);
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& settings) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -34,7 +39,6 @@ int RunSelf(const std::vector<std::string>& args, const std::vector<std::string>
     for (std::string& entry : env) envp.push_back(&entry[0]);
     envp.push_back(nullptr);
 
-    std::string program = "/proc/self/exe";
     std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -9,6 +9,7 @@
 #include "Classes/DBRoom.h"
 #include "Classes/DBSupDevice.h"
 #include "Classes/ObjFactory.h"
+#include "PLib/PDebug.h"
 #include "PProj/PProj.h"
 #include "PTech/PTech.h"
 
@@ -190,6 +191,24 @@ int C_BLDll2::SetCurrentPart(int partId) {
   return room->SetCurrentPart(room->FindPart(partId));
 }
 
+namespace {
+
+// Whether the technical database knows the product code as a device of the part type: its
+// product record ("ASD" supply, "AED" exhaust) holds the default jet angle (1411) every device
+// record carries. Parts of other types have no product to check.
+bool KnownProduct(TechDb db, int typeId, const char* productCode) {
+  const char* cls = typeId == TYPEID_SUPDEVICE ? "ASD" : typeId == TYPEID_EXHDEVICE ? "AED" : nullptr;
+  return cls == nullptr ||
+         Tech_ExistAtt(db, const_cast<char*>(cls), const_cast<char*>(productCode), 1411) != 0;
+}
+
+void ReportUnknownProduct(const char* function, const char* productCode) {
+  PDEBUG_REPORT(Warning, PDebug::FormatOutputString("%s: the product %s is not in the technical database.",
+                                                    function, productCode));
+}
+
+}  // namespace
+
 int C_BLDll2::AddDevice(int typeId, const char* productCode) {
   if (productCode == nullptr)
     return -1;
@@ -198,6 +217,10 @@ int C_BLDll2::AddDevice(int typeId, const char* productCode) {
   DB_Room* room = CurrentRoom();
   if (room == nullptr)
     return -3;
+  if (!KnownProduct(TechDb, typeId, productCode)) {
+    ReportUnknownProduct("C_BLDll::AddDevice()", productCode);
+    return -4;
+  }
   CDB_Part* part = room->CreatePart(static_cast<int16_t>(typeId), 0, productCode);
   if (part == nullptr)
     return -4;
@@ -300,6 +323,13 @@ int C_BLDll2::UpdateDevice(const char* productCode, bool allDevices) {
     return -1;
   if (productCode[0] == '\0')
     return -2;
+  // An unknown product code changes nothing: -4.
+  const CDB_Part* current = room->GetCurrentPart();
+  const int checkedType = allDevices ? TYPEID_SUPDEVICE : current ? current->TypeID : 0;
+  if (!KnownProduct(TechDb, checkedType, productCode)) {
+    ReportUnknownProduct("C_BLDll::UpdateDevice()", productCode);
+    return -4;
+  }
   if (allDevices) {
     for (DB_SupDevice* device : room->SupDevices) {
       const KeptPlacement kept(*device);

@@ -171,10 +171,20 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
     data->applyTypeDefaults = 0;
   }
 
+  // The typed dimensions reach the room only once they are within their limits: a refused value
+  // stays in the record for correction, and the room keeps its size, persons, airflow and parts.
+  const struct {
+    const char* key;
+    int label;
+  } limits[3] = {{"RoomDimensionsLength_m", 81009}, {"RoomDimensionsWidth_m", 30091}, {"RoomDimesionsHeight_m", 81011}};
+  int refused = 0;
+  for (int axis = 0; axis < 3 && refused == 0; axis++)
+    refused = Limits->CheckLength(entered[axis], limits[axis].key, limits[axis].label, data->message, size, -1);
+
   // Compared in centimetres, stored in millimetres. A value as the page shows the present size is
   // not taken again: in feet it would come back a millimetre off.
-  bool differs[3];
-  for (int axis = 0; axis < 3; axis++) {
+  bool differs[3] = {false, false, false};
+  for (int axis = 0; axis < 3 && refused == 0; axis++) {
     const double present = Units.ConvertLength(room->Size[axis] * 0.001, BL_UNIT_M, BL_UNIT_M, 2);
     differs[axis] = present != Units.ConvertLength(entered[axis], -1, BL_UNIT_M, 2);
     if (entered[axis] != Units.ConvertLength(room->Size[axis] * 0.001, BL_UNIT_M, -1, 2))
@@ -203,12 +213,13 @@ int C_BLDll2::RoomDescription_UpdateVar(DLG_ROOM_DESCRIPTION* data) {
   ComboData_ReadVar(&data->damperModes, TechDb, dampers);
   ComboData_ReadVar(&data->endVelocities, TechDb, velocities);
 
-  if (Limits->CheckLength(data->length, "RoomDimensionsLength_m", 81009, data->message, size, -1) != 0)
+  if (refused != 0)
     return -1;
-  if (Limits->CheckLength(data->width, "RoomDimensionsWidth_m", 30091, data->message, size, -1) != 0)
-    return -1;
-  if (Limits->CheckLength(data->height, "RoomDimesionsHeight_m", 81011, data->message, size, -1) != 0)
-    return -1;
+  // The record's values, which a newly picked room type replaced with its own.
+  const double shown[3] = {data->length, data->width, data->height};
+  for (int axis = 0; axis < 3; axis++)
+    if (Limits->CheckLength(shown[axis], limits[axis].key, limits[axis].label, data->message, size, -1) != 0)
+      return -1;
   return 0;
 }
 

@@ -156,11 +156,26 @@ int C_BLSettings::Load(const char* path) {
   return 0;
 }
 
+// True when the file holds exactly the block's bytes already.
+static bool FileHolds(const char* path, const void* block, size_t size) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  unsigned char current[C_BLSettings::kSize + 1];
+  DWORD got = 0;
+  const bool read = ReadFile(file, current, sizeof(current), &got, nullptr);
+  CloseHandle(file);
+  return read && got == size && memcmp(current, block, size) == 0;
+}
+
 int C_BLSettings::Save(const char* path) const {
   if (path == nullptr || path[0] == '\0')
     return Reg_SetAtt(nullptr, kRegistryValue, static_cast<int>(kSize), this) ? 0 : -1;
   if (!IsWritableSettingsPath(path))
     return -1;
+  // A file that holds these bytes already is left as it is: nothing would change but its time.
+  if (FileHolds(path, this, kSize))
+    return 0;
   return winport::ReplaceFileContents(winport::NativePath(path), this, kSize) == 0 ? 0 : -1;
 }
 

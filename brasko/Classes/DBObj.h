@@ -5,6 +5,8 @@
 
 #include "Classes/TrackedAlloc.h"
 
+#include <windef.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +22,9 @@ struct CDB_AttrBinding {
     int32_t Size;
 };
 
-class CDB_Obj {
+// Exported (with DB_Project) because the desktop reads the project's modified flag and current
+// room through C_BLDll::Project; the type information must then be the library's own.
+class ZEF_EXPORT CDB_Obj {
 public:
     BRASKO_TRACKED_NEW
     // Identifier 0 is the project, k x 1000000 a room, a room's identifier + 1..999999 a part.

@@ -22,7 +22,7 @@ constexpr int FAVORITE_SLOTS = 8;
 constexpr int32_t MODEL_VERSION_NEW = 405;    // a project not saved yet
 constexpr int32_t MODEL_VERSION_SAVED = 421;  // written by every save
 
-class DB_Project : public CDB_Obj {
+class ZEF_EXPORT DB_Project : public CDB_Obj {
 public:
     // New-project values, the bindings, then SetDefaults(false).
     DB_Project(int32_t id, C_BLDll* owner);

@@ -93,10 +93,12 @@ int C_BLPrintout::CreatePrintout(char* nameBuffer, const char* caption, DLG_PRIN
         break;
     }
   }
-  // Any failure of the writing is the caller's to know, not only the output stream's.
+  // Any failure of the writing is the caller's to know, not only the output stream's: the
+  // document takes its name's place only when the stream closes whole.
   const int written = Job->Print();
+  const int closed = Output->Close();
   End();
-  return written < 0 ? written : 0;
+  return written < 0 ? written : closed < 0 ? PPRINT_ERR_OUTPUT : 0;
 }
 
 int C_BLPrintout::Begin(char* nameBuffer, const char* caption) {

@@ -39,6 +39,7 @@ struct Exhaust {
 
 struct Room {
   const char* name;
+  int type;       // value of the room-type list: 1 office, 2 meeting room, 3 classroom, 4 restaurant
   int principle;  // 1 mixing, 2 displacement
   double length, width, height;
   int persons;
@@ -54,20 +55,25 @@ struct Room {
 };
 
 const Room kRooms[] = {
-    {"Office 1.01", 1, 6.0, 4.0, 2.7, 2, 60, 24, 17, 1, 4, "TSD", "", 0, 0, 0, {{3.0, 2.0, 4.0, 0.3, 0.35}}, {"", 0, 0}},
-    {"Meeting room 1.02", 1, 8.0, 5.0, 2.8, 12, 180, 23, 16, 2, 6, "TSD", "TWG-400x150", 0.05, 2.5, 2.3, {}, {"TEV-125", 5, 160}},
-    {"Classroom 1.03", 2, 9.0, 7.0, 3.2, 26, 320, 22, 19, 1, 4, "TDL", "", 0, 0, 0, {{4.5, 6.4, 9.0, 0.6, 0.4}},
+    {"Office 1.01", 1, 1, 6.0, 4.0, 2.7, 2, 60, 24, 17, 2, 4, "TSD", "", 0, 0, 0, {{3.0, 3.3, 4.0, 0.3, 0.35}},
+     {"", 0, 0}},
+    {"Meeting room 1.02", 2, 1, 8.0, 5.0, 2.8, 12, 180, 23, 16, 2, 6, "TSD", "TWG-400x150", 0.05, 2.5, 2.3, {}, {"TEV-125", 5, 160}},
+    {"Classroom 1.03", 3, 2, 9.0, 7.0, 3.2, 26, 320, 22, 19, 4, 6, "TDL", "", 0, 0, 0, {{4.5, 6.4, 9.0, 0.6, 0.4}},
      {"TEV-160", 6, 300}},
-    {"Open-plan office 2.01", 1, 12.0, 8.0, 2.7, 10, 280, 24, 17, 4, 12, "TSD", "", 0, 0, 0,
+    {"Open-plan office 2.01", 1, 1, 12.0, 8.0, 2.7, 10, 280, 24, 17, 4, 12, "TSD", "", 0, 0, 0,
      {{6.0, 4.0, 12.0, 0.3, 0.4}, {2.0, 7.2, 4.0, 0.8, 0.3}}, {"TEV-125", 8, 240}},
-    {"Canteen 0.01", 2, 10.0, 6.0, 3.0, 30, 360, 22, 19, 1, 4, "TDL", "", 0, 0, 0, {}, {"TEV-160", 6, 340}},
+    {"Canteen 0.01", 4, 2, 10.0, 6.0, 3.0, 30, 360, 22, 19, 4, 6, "TDL", "", 0, 0, 0, {}, {"TEV-160", 6, 340}},
 };
 
-// The current room's description from the room page.
+// The current room's description from the room page: its type first, whose values the page
+// takes over, then its own title, principle and dimensions.
 void DescribeRoom(C_BLDll* bl, const Room& plan) {
   DLG_ROOM_DESCRIPTION room = {};
   Check(bl->RoomDescription_ReadVar(&room) == 0, "room page");
   Check(bl->RoomDescription_UpdateVar(&room) == 0, "room page", room.message);
+  room.roomType = plan.type;
+  room.applyTypeDefaults = 1;
+  Check(bl->RoomDescription_UpdateVar(&room) == 0, std::string(plan.name) + ": room type", room.message);
   snprintf(room.title, sizeof(room.title), "%s", plan.name);
   room.principle = plan.principle;
   room.length = plan.length, room.width = plan.width, room.height = plan.height;

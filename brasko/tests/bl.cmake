@@ -13,4 +13,5 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/bl_pages_devices_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bl_pages_selection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bl_pages_session_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bl_selection_rooms_test.cpp
 )

@@ -3,6 +3,7 @@
 // threads at once.
 #include "bl_test_support.h"
 
+#include "Classes/DBExhDevice.h"
 #include "Classes/DBObstacle.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -88,6 +89,39 @@ TEST_F(BlCommands, AddDeviceRefusals) {
   EXPECT_EQ(room()->GetCurrentPart(), nullptr);
   EXPECT_EQ(bl_->HasDevices(), 0);
   EXPECT_EQ(bl_->CopyDevice(), -1);
+}
+
+// A product code the technical database does not know, or knows as another kind of device, is
+// refused before anything changes.
+TEST_F(BlCommands, UnknownProductCodesAreRefused) {
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-300"), 0);
+  ASSERT_EQ(bl_->AddDevice(220, "TEV-125"), 0);
+  ASSERT_NE(room()->ExhDevice, nullptr);
+  project()->Modified = 0;
+  const struct {
+    int type;
+    const char* code;
+  } unknown[] = {{210, "NOSUCH-999"}, {210, "TSD-"}, {210, "TEV-125"}, {220, "TSD-300"}, {220, "NOSUCH-999"}};
+  for (const auto& c : unknown) {
+    EXPECT_EQ(bl_->AddDevice(c.type, c.code), -4) << c.type << " " << c.code;
+    EXPECT_EQ(room()->SupDevices.size(), 1);
+    EXPECT_STREQ(room()->ExhDevice->Name, "TEV-125");
+  }
+  DB_SupDevice* device = room()->SupDevices.GetAt(0);
+  ASSERT_EQ(bl_->SetCurrentPart(device->GetId()), 0);
+  project()->Modified = 0;
+  for (bool all : {false, true}) {
+    EXPECT_EQ(bl_->UpdateDevice("NOSUCH-999", all), -4) << all;
+    EXPECT_EQ(bl_->UpdateDevice("TEV-125", all), -4) << all;
+    EXPECT_STREQ(device->Name, "TSD-300");
+  }
+  ASSERT_EQ(bl_->SetCurrentPart(room()->ExhDevice->GetId()), 0);
+  project()->Modified = 0;
+  EXPECT_EQ(bl_->UpdateDevice("TSD-300", false), -4);
+  EXPECT_STREQ(room()->ExhDevice->Name, "TEV-125");
+  EXPECT_EQ(project()->Modified, 0);
+  EXPECT_EQ(bl_->UpdateDevice("TEV-160", false), 0);
+  EXPECT_STREQ(room()->ExhDevice->Name, "TEV-160");
 }
 
 TEST_F(BlCommands, ObstaclesAreNumberedAndTouchTheCeiling) {

@@ -117,25 +117,60 @@ TEST_F(BlRoomPage, APrincipleSwitchEmptiesTheRoom) {
   EXPECT_EQ(+page_.hasParts, 0);
 }
 
-TEST_F(BlRoomPage, ADimensionOutsideItsLimitIsStoredAndReported) {
+TEST_F(BlRoomPage, ADimensionOutsideItsLimitIsReportedAndReachesTheRoomOnlyOnceCorrected) {
+  ASSERT_EQ(bl_->AddDevice(TYPEID_SUPDEVICE, "TSD-300"), 0);
+  ASSERT_EQ(bl_->SetPartPosWCS(0, 1000, 1000, -1), 0);
+  room()->Persons = 4;
+  room()->AirflowGiven = 1;
+  room()->AirflowEntered = 80;
+  room()->UpdateResults();
+  ReadAndUpdate();
+  DB_SupDevice* device = room()->SupDevices.GetAt(0);
+  const double x = device->PositionX(), y = device->PositionY();
   const struct {
     int axis;
     double value;
-  } cases[] = {{0, 200}, {1, 0.5}, {2, 30}};
+  } cases[] = {{0, 200}, {0, 0.5}, {1, 0.5}, {2, 30}};
   for (const auto& c : cases) {
     ReadAndUpdate();
-    if (c.axis == 0)
-      page_.length = c.value;
-    else if (c.axis == 1)
-      page_.width = c.value;
-    else
-      page_.height = c.value;
+    // The record is packed: its fields are set through copies.
+    auto set = [this, &c](double value) {
+      if (c.axis == 0)
+        page_.length = value;
+      else if (c.axis == 1)
+        page_.width = value;
+      else
+        page_.height = value;
+    };
+    auto get = [this, &c] { return double(c.axis == 0 ? page_.length : c.axis == 1 ? page_.width : page_.height); };
+    const double good = get();
+    set(c.value);
     page_.message[0] = 0;
+    bl_->Project->Modified = 0;
     EXPECT_EQ(bl_->RoomDescription_UpdateVar(&page_), -1);
     EXPECT_NE(+page_.message[0], 0);
-    EXPECT_DOUBLE_EQ(room()->Size[c.axis], c.value * 1000);
-    room()->Size[c.axis] = c.axis == 0 ? 5000 : c.axis == 1 ? 4000 : 3000;
+    // The typed value stays in the record for correction; the room has seen none of it.
+    EXPECT_DOUBLE_EQ(get(), c.value);
+    EXPECT_DOUBLE_EQ(room()->Size[0], 5000);
+    EXPECT_DOUBLE_EQ(room()->Size[1], 4000);
+    EXPECT_DOUBLE_EQ(room()->Size[2], 3000);
+    EXPECT_EQ(room()->Persons, 4);
+    EXPECT_DOUBLE_EQ(room()->AirflowEntered, 80);
+    EXPECT_DOUBLE_EQ(device->PositionX(), x);
+    EXPECT_DOUBLE_EQ(device->PositionY(), y);
+    EXPECT_EQ(bl_->Project->Modified, 0);
+    // Typing the old value back is no change at all.
+    set(good);
+    EXPECT_EQ(bl_->RoomDescription_UpdateVar(&page_), 0) << +page_.message;
+    EXPECT_EQ(room()->Persons, 4);
+    EXPECT_DOUBLE_EQ(room()->AirflowEntered, 80);
+    EXPECT_EQ(bl_->Project->Modified, 0);
   }
+  // An accepted new length runs its dependent changes.
+  page_.length = 6;
+  EXPECT_EQ(bl_->RoomDescription_UpdateVar(&page_), 0) << +page_.message;
+  EXPECT_DOUBLE_EQ(room()->Size[0], 6000);
+  EXPECT_EQ(bl_->Project->Modified, 1);
 }
 
 TEST_F(BlRoomPage, ADimensionThatIsNotANumberIsRefusedAndNothingStored) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The registry key of the program, opened for one test and closed after it.
@@ -109,6 +111,30 @@ TEST(BlSettings, FileRoundTripKeepsEveryByte) {
   C_BLSettings loaded;
   EXPECT_EQ(loaded.Load(path.c_str()), 0);
   EXPECT_EQ(Block(loaded), Block(s));
+}
+
+// A save of the bytes the file holds already leaves the file itself in place (the same inode);
+// any other content, a longer file included, is written anew.
+TEST(BlSettings, ASaveOfTheSameBytesLeavesTheFileAsItIs) {
+  zeftest::TempDir dir("settings");
+  const std::string path = dir.file("settings.bin");
+  C_BLSettings s;
+  ASSERT_EQ(s.Save(path.c_str()), 0);
+  auto inode = [&] {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto first = inode();
+  ASSERT_EQ(s.Save(path.c_str()), 0);
+  EXPECT_EQ(inode(), first);
+
+  s.LanguageId = 1518;
+  ASSERT_EQ(s.Save(path.c_str()), 0);
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(zeftest::ReadWholeFile(path), Block(s));
+  zeftest::WriteWholeFile(path, Block(s) + "x");
+  ASSERT_EQ(s.Save(path.c_str()), 0);
+  EXPECT_EQ(zeftest::ReadWholeFile(path), Block(s));
 }
 
 TEST(BlSettings, AMissingOrShortFileGivesTheDefaultsWrittenAtOnce) {

@@ -7,6 +7,7 @@ list(APPEND brasko_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/classes_storage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classes_selection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classes_catalogue_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classes_catalogue_rules_test.cpp
 )
 # The catalogue selections keep their plan pictures beside the calculations' ones.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/classes_catalogue_test.cpp PROPERTIES

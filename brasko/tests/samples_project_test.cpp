@@ -8,10 +8,13 @@
 #include "Bl/BLPageRecords.h"
 #include "Classes/DBExhDevice.h"
 #include "Classes/DBProject.h"
+#include "Classes/DBObstacle.h"
 #include "Classes/DBRoom.h"
+#include "Classes/DBSupDevice.h"
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -143,6 +146,42 @@ TEST(SamplesProject, FiveRoomsOfBothPrinciplesWithDevicesAndObstacles) {
     EXPECT_EQ(reopened[i].devices, rooms[i].devices);
     EXPECT_EQ(reopened[i].product, rooms[i].product);
     EXPECT_EQ(reopened[i].obstacles, rooms[i].obstacles);
+  }
+}
+
+// Each room has the type it is, and its supply devices stand clear of its beams and ducts, so the
+// printout's views show every device with its throw.
+TEST(SamplesProject, RoomsHaveTheirTypesAndNoDeviceSitsInAnObstacle) {
+  bltest::Installation install;
+  bltest::Instance bl;
+  sampletest::SampleProject sample;
+  ASSERT_EQ(bl->LoadProject(sample.path().c_str(), PROJ_MODE_RDWR), 0);
+  const int types[] = {1, 2, 3, 1, 4};  // office, meeting room, classroom, office, restaurant
+  DB_Project* project = bl->Project;
+  ASSERT_EQ(project->Rooms.size(), static_cast<int>(std::size(types)));
+  for (int r = 0; r < project->Rooms.size(); ++r) {
+    DB_Room* room = project->Rooms.GetAt(r);
+    SCOPED_TRACE(room->RoomName);
+    EXPECT_EQ(room->RoomType, types[r]);
+    ASSERT_EQ(bl->SetCurrentRoom(room->GetId()), 0);
+    for (int d = 0; d < room->SupDevices.size(); ++d) {
+      DB_SupDevice* device = room->SupDevices.GetAt(d);
+      for (int o = 0; o < room->Obstacles.size(); ++o) {
+        DB_Obstacle* obstacle = room->Obstacles.GetAt(o);
+        bool apart = false;
+        for (int axis = 0; axis < 3; ++axis) {
+          const double a = axis == 0 ? device->PositionX() : axis == 1 ? device->PositionY() : device->PositionZ();
+          const double b = axis == 0 ? obstacle->PositionX() : axis == 1 ? obstacle->PositionY() : obstacle->PositionZ();
+          const double reach = ((axis == 0   ? device->DimensionX() + obstacle->DimensionX()
+                                 : axis == 1 ? device->DimensionY() + obstacle->DimensionY()
+                                             : device->DimensionZ() + obstacle->DimensionZ())) /
+                               2;
+          apart = apart || std::fabs(a - b) >= reach;
+        }
+        EXPECT_TRUE(apart) << device->Name << " " << d + 1 << " at " << device->PositionX() << ", "
+                           << device->PositionY() << " sits in obstacle " << o + 1;
+      }
+    }
   }
 }
 

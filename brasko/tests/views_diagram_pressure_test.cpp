@@ -473,7 +473,7 @@ TEST_F(ViewsDiagramPressureRoom, SizesOfTheFamilyChosenInAListBox) {
   EXPECT_EQ(diagram.LoadSelectedSize(host.dialog()), -1);
 
   ASSERT_EQ(diagram.InitProduct(family.get(), 100), 0);
-  ASSERT_EQ(diagram.FillSizeList(host.dialog()), 5);
+  ASSERT_EQ(diagram.FillSizeList(host.dialog()), 6);
   std::vector<std::string> codes;
   for (int i = 0; i < SendMessageA(host.list(), LB_GETCOUNT, 0, 0); ++i) {
     char text[64] = {};
@@ -481,13 +481,14 @@ TEST_F(ViewsDiagramPressureRoom, SizesOfTheFamilyChosenInAListBox) {
     codes.push_back(text);
   }
   EXPECT_EQ(codes, (std::vector<std::string>{
-                       "TSD-250 ceiling swirl diffuser, 250x250", "TSD-300 ceiling swirl diffuser, 300x300",
+                       "TSD-200 ceiling swirl diffuser, 200x200", "TSD-250 ceiling swirl diffuser, 250x250",
+                       "TSD-300 ceiling swirl diffuser, 300x300",
                        "TSD-400 ceiling swirl diffuser, 400x400", "TSD-500 ceiling swirl diffuser, 500x500",
                        "TSD-600 ceiling swirl diffuser, 600x600"}));
   EXPECT_EQ(SendMessageA(host.list(), LB_GETCURSEL, 0, 0), 0);
   ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
   const std::vector<COLORREF> first = LibraryDiagram();
-  SendMessageA(host.list(), LB_SETCURSEL, 3, 0);
+  SendMessageA(host.list(), LB_SETCURSEL, 4, 0);
   ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
   const std::vector<COLORREF> chosen = LibraryDiagram();
   EXPECT_NE(chosen, first);

@@ -12,7 +12,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace winport {
+class AtomicFile;
+}
 
 enum STORAGE_IO_TYPE {
     STORAGE_IO_FILE = 1,     // StorageIO_File
@@ -91,7 +96,9 @@ class ZEF_EXPORT StorageIO_File : public StorageIO {
 
 // A file of the layer through the stream's own buffer: writes collect in the buffer and go
 // out when it is full, on Flush and on Close; larger requests go straight to the file. Seek from
-// the end counts back (length - offset); a target beyond the length is refused.
+// the end counts back (length - offset); a target beyond the length is refused. A new file (mode
+// 3) is written beside its name and takes the name's place at Close, once every write has
+// succeeded, so a failed writing leaves the old file (or none) as it was.
 class ZEF_EXPORT StorageIO_FileBuf : public StorageIO {
  public:
     StorageIO_FileBuf();
@@ -117,6 +124,7 @@ class ZEF_EXPORT StorageIO_FileBuf : public StorageIO {
     bool Fill(LONG at);   // the buffer window from at; false on failure
 
     HANDLE file_;        // INVALID_HANDLE_VALUE while closed
+    std::unique_ptr<winport::AtomicFile> replacement_;  // mode 3: the file that takes the name's place
     bool writable_;
     LONG position_;
     LONG length_;

@@ -8,6 +8,7 @@
 #include <winport.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -70,12 +71,21 @@ int StorageIO_FileBuf::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     if (file_ != INVALID_HANDLE_VALUE) Close();
     name_ = name;
     writable_ = (access & GENERIC_WRITE) != 0;
-    file_ = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creation,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
     position_ = length_ = bufStart_ = 0;
     index_ = valid_ = pending_ = 0;
+    // A new file is written as the layer's replacement file beside the name.
+    std::string path = name;
+    if (mode == STORAGE_IO_WRITE) {
+        replacement_ = std::make_unique<winport::AtomicFile>(name);
+        path = replacement_->TemporaryPath();
+        creation = OPEN_EXISTING;
+    }
+    file_ = path.empty() ? INVALID_HANDLE_VALUE
+                         : CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) {
-        lastError_ = static_cast<int>(GetLastError());
+        lastError_ = path.empty() ? ERROR_CANNOT_MAKE : static_cast<int>(GetLastError());
+        replacement_.reset();
         name_.clear();
         return lastError_;
     }
@@ -123,6 +133,17 @@ int StorageIO_FileBuf::Close() {
     int writeError = lastError_;
     bool closed = CloseHandle(file_);
     lastError_ = !closed ? static_cast<int>(GetLastError()) : written ? 0 : writeError;
+    if (replacement_) {
+        // Any failure since Open (a write, or a read of the new file) keeps the old file.
+        const int committed = closed && written && writeError == 0 ? replacement_->Commit() : EIO;
+        if (committed != 0) {
+            replacement_->Discard();
+            if (writeError != 0) lastError_ = writeError;
+            if (lastError_ == 0) lastError_ = committed == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+            written = false;
+        }
+        replacement_.reset();
+    }
     file_ = INVALID_HANDLE_VALUE;
     name_.clear();
     position_ = length_ = bufStart_ = 0;

@@ -61,7 +61,8 @@ void DropHold(HANDLE* hold) {
 }
 
 // Lets go of the instance's file and clears its mark on disk, unless another holder (another
-// project or process) still has the file. 0; -1001 when the file cannot be opened.
+// project or process) still has the file. 0; -1001 when the file cannot be opened or the mark
+// cannot be cleared (the mark then stays as it was).
 int FileUnMarkInUse(PProjInstance* p) {
     const vdfilehandle fh = vdopendatabase(p->dictionary, p->fileName, 0);
     if (fh < 0) {
@@ -71,13 +72,19 @@ int FileUnMarkInUse(PProjInstance* p) {
     }
     // The hold goes only while the file is open for update: no reader can see the mark without
     // a holder before it is cleared, and a new holder takes its hold before it opens the file.
-    const bool open = vdbeginquickupdate(fh) == 0;
+    int result = vdbeginquickupdate(fh);
     DropHold(&p->hold);
-    if (open) {
-        if (FileIsInUse(fh) && winport::FileHeld(p->fileName) != 1) FileSetMark(fh, 0);
-        vdendquick(fh);
+    if (result == 0) {
+        if (FileIsInUse(fh) && winport::FileHeld(p->fileName) != 1) result = FileSetMark(fh, 0);
+        const int16_t ended = vdendquick(fh);
+        if (result == 0) result = ended;
     }
     vdclosedatabase(fh);
+    if (result != 0) {
+        PROJ_REPORT(Error, "PProj: Can't clear the in-use mark. %s : filename = \"%s\", Vorda errorcode = %i",
+                    "FileUnMarkInUse()", p->fileName, result);
+        return PROJ_ERR_FILENOTFOUND;
+    }
     return 0;
 }
 
@@ -196,10 +203,11 @@ ZEF_EXPORT SaveStepHook SetSaveStepHook(SaveStepHook hook) {
     return previous;
 }
 
-void ProjForgetFile(PProjInstance* p, bool keepMark) {
-    if (p->fileName[0] && p->openMode == PROJ_MODE_RDWR && !keepMark) FileUnMarkInUse(p);
+int ProjForgetFile(PProjInstance* p, bool keepMark) {
+    const int unmarked = p->fileName[0] && p->openMode == PROJ_MODE_RDWR && !keepMark ? FileUnMarkInUse(p) : 0;
     DropHold(&p->hold);
     p->fileName[0] = 0;
+    return unmarked;
 }
 
 }  // namespace kormel::proj
@@ -313,8 +321,10 @@ extern "C" ZEF_EXPORT int Proj_CloseFile(int hPrj, bool save) {
         const int saved = Proj_SaveFile(hPrj);
         if (saved != 0) return saved;
     }
-    ProjForgetFile(p);
-    return Proj_ClearDb(hPrj);
+    // The project closes also when the mark could not be cleared; the caller learns of it.
+    const int unmarked = ProjForgetFile(p);
+    const int cleared = Proj_ClearDb(hPrj);
+    return unmarked != 0 ? unmarked : cleared;
 }
 
 extern "C" ZEF_EXPORT int Proj_SaveFile(int hPrj) {

@@ -127,9 +127,10 @@ double FloatValue(Read read, int attid, double def) {
     return def;
 }
 
-// A text read into a ring; the default when absent or for a wrong ID.
+// A text read into a ring; the default when absent or for a wrong ID. The engine counts a user
+// type's items, each of its dictionary's item size, so the text ends after count x that size.
 template <class Read>
-char* StringValue(TextRing& ring, Read read, int attid, char* def) {
+char* StringValue(PTechInstance* db, TextRing& ring, Read read, int attid, char* def) {
     if (KindOf(attid) != Kind::Text) {
         PDEBUG_REPORT(Warning,
                       PDebug::FormatOutputString("PTech: Illegal attribute ID. %s : attid=%i", "Tech_GetStringAtt()", attid));
@@ -139,6 +140,8 @@ char* StringValue(TextRing& ring, Read read, int attid, char* def) {
     char* at = ring.Next(&room);
     int count = 0;
     if (!read(at, room, &count)) return def;
+    if (kormel::plib::AttributeType(attid) >= 1600)
+        count *= std::max<int>(1, vdd_attitemsize(vdgetvdd(db->engineFile), static_cast<vdattID>(attid)));
     ring.Commit(count);
     return at;
 }
@@ -217,7 +220,7 @@ char* Tech_GetStringAtt(TechDb h, char* cls, char* name, int attid, char* def) {
     TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
-        namedRing,
+        db, namedRing,
         [&](void* v, int w, int* n) { return GetAtt(db, cls, name, attid, n, v, w - 1) != nullptr; }, attid, def);
 }
 
@@ -225,7 +228,7 @@ char* Tech_GetStringAtt(TechDb h, char* name, int attid, char* def) {
     TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
-        namedRing,
+        db, namedRing,
         [&](void* v, int w, int* n) { return GetAtt(db, nullptr, name, attid, n, v, w - 1) != nullptr; }, attid, def);
 }
 
@@ -233,7 +236,7 @@ char* Tech_GetStringAtt(TechDb h, int attid, char* record, char* def) {
     TechRef db = TechEnter(h, "Tech_GetStringAtt()");
     if (!db) return nullptr;
     return StringValue(
-        recordRing,
+        db, recordRing,
         [&](void* v, int w, int* n) { return GetRecAtt(db, attid, record, n, v, w - 1) != nullptr; }, attid, def);
 }
 

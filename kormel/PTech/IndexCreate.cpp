@@ -1,8 +1,8 @@
 // Building the name index of a technical database: every attribute of every record is listed
 // under its ID with the record's class and name, each ID's list ordered from the most specific
-// pattern to the most general, and written as the index file (a header naming the data file's
-// state, then the tables) through the layer's safe replacement, with the data file's permissions,
-// beside the data file or, when its folder cannot be written, in the user's cache folder.
+// pattern to the most general, and written as the index file through the layer's safe
+// replacement, with the data file's permissions and its write time, beside the data file or, when
+// its folder cannot be written, in the user's cache folder.
 #include "PTech/internal/TechInstance.h"
 
 #include "PLib/Files.h"
@@ -43,20 +43,33 @@ void InsertEntry(const PTechInstance* db, std::vector<Entry>& list, const Entry&
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
 // Writes the index through the layer's safe replacement, readable by whoever may read the data
-// file; the folder is made first when it is missing (the cache folder).
-bool WriteIndex(const PTechInstance* db, const std::string& path, const std::string& bytes) {
+// file; the folder is made first when it is missing (the cache folder). The index then takes the
+// data file's write time (dataTime), which marks it as built for the data file as it was; when the
+// time cannot be set the index is written but not current, and the next use builds it again.
+bool WriteIndex(const PTechInstance* db, const std::string& path, const std::string& bytes, uint64_t dataTime) {
     if (path.empty()) return false;
     std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !DirExists(folder) && MkDir(folder) > 1) return false;
     int mode = winport::FileModeOf(db->dataPath);
-    return winport::ReplaceFileContents(path, bytes, mode == winport::kKeepFileMode ? mode : (mode & 0666)) == 0;
+    if (winport::ReplaceFileContents(path, bytes, mode == winport::kKeepFileMode ? mode : (mode & 0666)) != 0)
+        return false;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+        FILETIME time;
+        time.dwLowDateTime = static_cast<DWORD>(dataTime & 0xFFFFFFFFu);
+        time.dwHighDateTime = static_cast<DWORD>(dataTime >> 32);
+        SetFileTime(f, nullptr, nullptr, &time);
+        CloseHandle(f);
+    }
+    return true;
 }
 
 }  // namespace
 
 int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, std::string* written) {
-    TechIndexHeader header;
-    if (!TechIndexStamp(db, &header)) {
+    uint64_t dataTime = 0;
+    if (!TechFileWriteTime(db->dataPath, &dataTime)) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "Tech_UseIndex()",
                                                         db->dataPath));
         return PTECH_ERR_FILE;
@@ -102,7 +115,7 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, st
         pool.append(n);
         pool.push_back('\0');
     }
-    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    std::string bytes;
     Put32(bytes, static_cast<uint32_t>(pool.size()));
     bytes += pool;
     Put32(bytes, static_cast<uint32_t>(lists.size()));
@@ -124,9 +137,9 @@ int TechBuildIndex(PTechInstance* db, const int* leaveOut, int leaveOutCount, st
     // Beside the data file, or in the cache folder when its folder cannot be written.
     std::string beside = TechIndexBeside(db);
     std::string cached = TechIndexInCache(db);
-    if (WriteIndex(db, beside, bytes)) {
+    if (WriteIndex(db, beside, bytes, dataTime)) {
         *written = beside;
-    } else if (WriteIndex(db, cached, bytes)) {
+    } else if (WriteIndex(db, cached, bytes, dataTime)) {
         *written = cached;
     } else {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "fopenIndexFile()",

@@ -1,5 +1,5 @@
 // The name index of a technical database in use: where its file lies, whether it is current for
-// the data file (its header names the data file's size and write time), reading it (checked
+// the data file (it carries the data file's write time as its own), reading it (checked
 // against its own counts, so a damaged file is never read past its end), the lookup the
 // attribute readers make, and Tech_UseIndex.
 #include "PTech/internal/TechInstance.h"
@@ -65,14 +65,12 @@ bool ReadFile(const std::string& path, std::string* bytes, size_t limit = 0) {
     return ok;
 }
 
-// True when the file at path is an index built for the data file as it is now.
+// True when the file at path is an index built for the data file as it is now: the builder gives
+// it the data file's write time, so a data file written since, or replaced by an older copy, has
+// another time than its index.
 bool Current(const PTechInstance* db, const std::string& path) {
-    TechIndexHeader now, stored;
-    std::string bytes;
-    if (!TechIndexStamp(db, &now) || !ReadFile(path, &bytes, sizeof stored) || bytes.size() < sizeof stored)
-        return false;
-    std::memcpy(&stored, bytes.data(), sizeof stored);
-    return std::memcmp(&stored, &now, sizeof stored) == 0;
+    uint64_t data = 0, index = 0;
+    return TechFileWriteTime(db->dataPath, &data) && TechFileWriteTime(path.c_str(), &index) && data == index;
 }
 
 uint32_t U32(const std::string& bytes, size_t at) {
@@ -107,14 +105,10 @@ std::string TechIndexInCache(const PTechInstance* db) {
     return folder + "/" + PathHash(key) + "-" + beside.substr(beside.rfind('/') + 1);
 }
 
-bool TechIndexStamp(const PTechInstance* db, TechIndexHeader* header) {
+bool TechFileWriteTime(const char* path, uint64_t* time) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(db->dataPath, GetFileExInfoStandard, &data)) return false;
-    std::memcpy(header->magic, kTechIndexMagic, sizeof header->magic);
-    header->version = kTechIndexVersion;
-    header->dataSize = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    header->dataWriteTime =
-        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    *time = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     return true;
 }
 
@@ -147,16 +141,9 @@ int TechLoadIndex(PTechInstance* db, const std::string& path) {
         PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: File not found. %s : %s", "LoadIndex()", ""));
         return PTECH_ERR_FILE;
     }
-    // The header first: an index of another data file, or of this one as it was, is not used.
-    TechIndexHeader now;
-    if (file.size() < sizeof now || !TechIndexStamp(db, &now) || std::memcmp(file.data(), &now, sizeof now) != 0) {
-        PDEBUG_REPORT(Error, PDebug::FormatOutputString("PTech: Index file is damaged. %s : %s", "LoadIndex()",
-                                                        path.c_str()));
-        return kTechIndexDamaged;
-    }
-    const std::string bytes = file.substr(sizeof now);
-    // Then P, pool, A, A attribute records, entries to the end; every count is checked against
-    // the file's length before anything is taken from it.
+    const std::string& bytes = file;
+    // P, pool, A, A attribute records, entries to the end; every count is checked against the
+    // file's length before anything is taken from it.
     const uint64_t kAtt = sizeof(TechIndexAtt), kEntry = sizeof(TechIndexEntry);
     const uint64_t length = bytes.size();
     bool damaged = length < 8;

@@ -96,8 +96,8 @@ ZEF_EXPORT char* Tech_ReleaseRec(char* record);
 
 // ---- name index (IndexCreate.cpp, IndexUse.cpp) ---------------------------------------------
 // Loads the index file beside the data file (extension "ndx"), building it first when it is
-// missing, damaged, built for another state of the data file (its header holds the data file's
-// size and last write time), or force is set; attribute IDs in leaveOut are not indexed. When the
+// missing, damaged, built for another state of the data file (an index is current only while its
+// write time equals the data file's, which it is given when written), or force is set; attribute IDs in leaveOut are not indexed. When the
 // data folder cannot be written the index is kept in the user's cache folder
 // ("zefora/index/<hash of the data file's full path>-<name>.ndx"). 0; -1002 when the index file
 // cannot be made or read; -1 when memory runs out (no index loaded); -1000 for an invalid handle

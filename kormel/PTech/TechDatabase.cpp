@@ -160,8 +160,7 @@ int Tech_OpenDb(TechDb* h, const char* dictionary, const char* dataFile, unsigne
 int Tech_CloseDb(TechDb h) {
     TechRef db = TechCheck(h, "Tech_CloseDb()", true);
     if (!db) return PTECH_ERR_HANDLE;
-    // Closing under a loan would leave the borrower with a dead engine handle: refused.
-    if (TechBlocked(db, "Tech_CloseDb()")) return PTECH_ERR_HANDLE;
+    // Closing does not look at the loan count: the shutdown closes whatever is still lent out.
     // Of two threads closing one handle, one takes it; the instance goes with its last holder.
     return TechInstances().Take(h) ? 0 : PTECH_ERR_HANDLE;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,8 +26,6 @@ namespace {
 using zeftest::TestData;
 
 const std::string kDictionary = TestData("KTTechnicalData.vdd");
-// An index file opens with the state of the data file it was built from.
-const size_t kHeader = 24;
 
 char* C(const char* s) { return const_cast<char*>(s); }
 
@@ -81,7 +80,7 @@ TEST_F(TechTest, ClosedAndForeignHandlesAreRefused) {
               std::string::npos);
 }
 
-TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
+TEST_F(TechTest, LoansNestAndBlockEveryOtherCallButClose) {
     TechDb h = Open(false);
     short fh = Tech_GetDbHandle(h);
     EXPECT_GE(fh, 0);
@@ -89,8 +88,6 @@ TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
     EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
     EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 0);
     EXPECT_EQ(Tech_EqualRec(h, C("clB"), C("Numbers")), nullptr);
-    EXPECT_EQ(Tech_CloseDb(h), -1000);  // the borrower's engine handle stays alive
-    EXPECT_EQ(Tech_ExistsDb(h), 1);
     // The borrower reads with the engine directly.
     char member[64] = {};
     vdobjIDfromsz(fh, member, "Numbers");
@@ -98,6 +95,17 @@ TEST_F(TechTest, LoansNestAndBlockEveryOtherCallIncludingClose) {
     EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);
     EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
     EXPECT_EQ(Tech_CloseDb(h), 0);
+
+    // Closing does not look at the loans: the database and its engine file are closed even while
+    // the handle is lent out, as the shutdown needs.
+    h = Open(false);
+    fh = Tech_GetDbHandle(h);
+    ASSERT_GE(fh, 0);
+    EXPECT_EQ(Tech_CloseDb(h), 0);
+    EXPECT_EQ(Tech_ExistsDb(h), 0);
+    EXPECT_FALSE(vdexistrec(fh, "clB", member)) << "the engine file is closed";
+    EXPECT_EQ(Tech_ReleaseDbHandle(h), 0);  // a late release of the dead handle is only reported
+    EXPECT_EQ(Tech_CloseDb(h), -1000);
 }
 
 TEST_F(TechTest, TypedReadsByClassAndName) {
@@ -253,73 +261,105 @@ TEST_F(TechTest, NameIndexFindsTheMostSpecificPatternHoldingTheAttribute) {
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
+// The write time of a file, as stat gives it.
+struct timespec WriteTime(const std::string& path) {
+    struct stat st = {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mtim;
+}
+
+// Equal to the 100 ns the layer's file times hold.
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec / 100 == b.tv_nsec / 100;
+}
+
 TEST_F(TechTest, IndexIsReusedWhileCurrentAndRebuiltWhenStaleOrDamaged) {
     TechDb h = Open(true);
     ASSERT_NE(h, 0);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
+    // Built with the data file's write time as its own.
+    EXPECT_TRUE(SameTime(WriteTime(IndexFile()), WriteTime(data_)));
     std::string good = zeftest::ReadWholeFile(IndexFile());
-    ASSERT_GT(good.size(), kHeader);
-    const std::string builtBody = good.substr(kHeader), builtHeader = good.substr(0, kHeader);
+    // The layout from its first byte: P, the pool of names in descending order, A, the attribute
+    // records in ascending ID with their first entries, and the entries to the end.
+    ASSERT_GE(good.size(), 8u);
+    uint32_t pool = 0, atts = 0;
+    std::memcpy(&pool, good.data(), 4);
+    ASSERT_LE(8 + pool, good.size());
+    std::vector<std::string> names;
+    for (size_t at = 4; at < 4 + pool; at += names.back().size() + 1) names.emplace_back(good.data() + at);
+    ASSERT_GT(names.size(), 2u);
+    for (size_t i = 1; i < names.size(); ++i) EXPECT_GT(names[i - 1], names[i]);
+    std::memcpy(&atts, good.data() + 4 + pool, 4);
+    const size_t entriesAt = 8 + pool + 12 * static_cast<size_t>(atts);
+    ASSERT_LE(entriesAt, good.size());
+    ASSERT_EQ((good.size() - entriesAt) % 8, 0u);
+    uint32_t first = 0;
+    int32_t previous = -1;
+    for (uint32_t i = 0; i < atts; ++i) {
+        int32_t record[3];
+        std::memcpy(record, good.data() + 8 + pool + 12 * i, 12);
+        EXPECT_GT(record[0], previous);
+        EXPECT_EQ(static_cast<uint32_t>(record[1]), first);
+        previous = record[0];
+        first += static_cast<uint32_t>(record[2]);
+    }
+    EXPECT_EQ(first, (good.size() - entriesAt) / 8);
 
-    // Built for the data file as it is: reused as it is, whatever the index file's own time (a
-    // marker byte changed in the pool survives).
+    // An index file written with the data file's time is taken as current (a marker byte changed
+    // in the pool survives) ...
+    auto writeAsCurrent = [this](const std::string& bytes) {
+        zeftest::WriteWholeFile(IndexFile(), bytes);
+        const struct timespec t = WriteTime(data_), times[2] = {t, t};
+        ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), times, 0), 0);
+    };
     std::string marked = good;
     size_t at = marked.find("ABC-100");
     ASSERT_NE(at, std::string::npos);
     marked[at + 6] = '9';
-    zeftest::WriteWholeFile(IndexFile(), marked);
-    struct stat st;
-    ASSERT_EQ(stat(data_.c_str(), &st), 0);
-    struct timespec earlier[2] = {{st.st_mtim.tv_sec - 10, 0}, {st.st_mtim.tv_sec - 10, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, IndexFile().c_str(), earlier, 0), 0);
+    writeAsCurrent(marked);
     EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
     EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), marked);
     // The marked entry no longer names ABC-100, so the family pattern answers.
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 1.0);
 
-    // The data file touched after the index was made: rebuilt, with the new time in its header.
-    struct timespec later[2] = {{st.st_mtim.tv_sec + 10, 0}, {st.st_mtim.tv_sec + 10, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, data_.c_str(), later, 0), 0);
-    EXPECT_TRUE(Tech_IndexUpdateNeeded(h));
-    EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
-    good = zeftest::ReadWholeFile(IndexFile());
-    EXPECT_EQ(good.substr(kHeader), builtBody);
-    EXPECT_NE(good.substr(0, kHeader), builtHeader);
-    EXPECT_FALSE(Tech_IndexUpdateNeeded(h));
+    // ... and at any other time it is not: the data file touched after the index was made, or
+    // replaced by an older copy, gets its index built again with its new time.
+    const struct timespec now = WriteTime(data_);
+    for (long shift : {10L, -20L}) {
+        writeAsCurrent(marked);
+        const struct timespec moved[2] = {{now.tv_sec + shift, 0}, {now.tv_sec + shift, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, data_.c_str(), moved, 0), 0);
+        EXPECT_TRUE(Tech_IndexUpdateNeeded(h)) << shift;
+        EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
+        EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good) << shift;
+        EXPECT_TRUE(SameTime(WriteTime(IndexFile()), WriteTime(data_))) << shift;
+        EXPECT_FALSE(Tech_IndexUpdateNeeded(h)) << shift;
+        EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
+    }
 
-    // Damaged files of every kind, and indexes of another data file or of an older format:
-    // detected, rebuilt, never read past their end.
-    const std::string header = good.substr(0, kHeader);
-    const std::string body = good.substr(kHeader);
-    std::string otherSize = header;
-    otherSize[8] ^= 1;  // the stored size of the data file
-    std::string otherTime = header;
-    otherTime[16] ^= 1;  // the stored write time
+    // Damaged files of every kind, though of the data file's time: detected, rebuilt, never read
+    // past their end.
     const std::string damaged[] = {
-        "",                                                 // empty
-        header.substr(0, 10),                               // cut inside the header
-        body,                                               // the tables without a header
-        otherSize + body,
-        otherTime + body,
-        header + "\x01\x00",                                // shorter than its counts
-        good.substr(0, good.size() - 3),                    // cut inside the entries
-        header + std::string("\xff\xff\xff\x7f", 4) + body.substr(4),  // pool larger than the file
-        good.substr(0, good.size() - 8),                    // entry count below the attributes' counts
+        "",                                                         // empty
+        good.substr(0, 3),                                          // cut inside P
+        std::string("\x01\x00\x00\x00", 4),                         // shorter than its counts
+        good.substr(0, good.size() - 3),                            // cut inside the entries
+        std::string("\xff\xff\xff\x7f", 4) + good.substr(4),        // pool larger than the file
+        good.substr(0, good.size() - 8),                            // entry count below the attributes' counts
     };
     for (const std::string& bad : damaged) {
-        zeftest::WriteWholeFile(IndexFile(), bad);
+        writeAsCurrent(bad);
         EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
         EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
         EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("ABC-100"), 1410, -1.0), 2.0);
     }
     // An entry naming a place outside the pool.
     std::string foreign = good;
-    uint32_t pool;
-    std::memcpy(&pool, foreign.data() + kHeader, 4);
     uint32_t outside = pool + 100;
     std::memcpy(&foreign[foreign.size() - 8], &outside, 4);
-    zeftest::WriteWholeFile(IndexFile(), foreign);
+    writeAsCurrent(foreign);
     EXPECT_EQ(Tech_UseIndex(h, false, nullptr, 0), 0);
     EXPECT_EQ(zeftest::ReadWholeFile(IndexFile()), good);
 
@@ -388,8 +428,7 @@ TEST_F(TechTest, EmptyDataFileGivesEmptyTablesAndNamesWithoutExtensionGetOne) {
     TechDb h = 0;
     ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), empty.c_str(), 0, 1, 0, 0), 0);
     std::string index = zeftest::ReadWholeFile(dir_.file("Empty.ndx"));
-    ASSERT_EQ(index.size(), kHeader + 8);
-    EXPECT_EQ(index.substr(kHeader), std::string(8, '\0'));  // no names, no attributes
+    EXPECT_EQ(index, std::string(8, '\0'));  // no names, no attributes
     EXPECT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("X"), 1401, -1.0), -1.0);
     EXPECT_EQ(Tech_FirstRec(h), nullptr);
     EXPECT_EQ(Tech_CloseDb(h), 0);
@@ -501,6 +540,44 @@ TEST(TechSystemDatabases, OpenWithTheirIndexes) {
         Tech_ReleaseRec(first);
         EXPECT_EQ(Tech_CloseDb(h), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A list of product codes (a user type of fixed-width items) comes back whole as text: every item
+// at its place, as the raw read has them, and the next text of the ring behind the last item.
+TEST(TechSystemDatabases, ShippedFavouritesComeBackWhole) {
+    plibtest::ReportModes quiet(LOGMODE_SILENT);
+    zeftest::TempDir dir;
+    std::filesystem::copy_file(TestData("KTTechnicalData.db"), dir.file("KTTechnicalData.db"));
+    TechDb h = 0;
+    ASSERT_EQ(Tech_OpenDb(&h, kDictionary.c_str(), dir.file("KTTechnicalData.db").c_str(), 0, 1, 0, 0), 0);
+    ASSERT_EQ(Tech_SetFieldSeparators(h, C(" -")), 0);
+    const short engine = Tech_GetDbHandle(h);
+    const int item = vdd_attitemsize(vdgetvdd(engine), 1604);
+    Tech_ReleaseDbHandle(h);
+    ASSERT_GT(item, 8);
+    for (const char* name : {"FavoritesMixing", "FavoritesDisplacement"}) {
+        SCOPED_TRACE(name);
+        int count = 0;
+        std::string raw(4096, '\0');
+        ASSERT_NE(Tech_GetAtt(h, C("clB"), C(name), 1604, &count, raw.data(), static_cast<int>(raw.size())), nullptr);
+        ASSERT_GT(count, 1);
+        const char* text = Tech_GetStringAtt(h, C("clB"), C(name), 1604, C(""));
+        ASSERT_NE(text, nullptr);
+        const char* after = Tech_GetStringAtt(h, C("clB"), C("FavoritesMixing"), 1604, C(""));
+        for (int i = 0; i < count; ++i)
+            EXPECT_STREQ(text + i * item, raw.data() + i * item) << "item " << i;
+        EXPECT_GE(after, text + count * item);
+    }
+    // Two codes, each filled out to the item's width.
+    const std::string displacement = Tech_GetStringAtt(h, C("clB"), C("FavoritesDisplacement"), 1604, C(""));
+    EXPECT_EQ(displacement.size(), 2u * item);
+    EXPECT_EQ(displacement.substr(0, 8), "TDL-200 ");
+    EXPECT_EQ(displacement.substr(item, 8), "TDL-315 ");
+    EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
 }  // namespace

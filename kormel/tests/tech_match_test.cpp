@@ -135,8 +135,7 @@ TEST_F(TechMatchTest, IndexOrdersPatternsMostSpecificFirst) {
     TechDb h = 0;
     ASSERT_EQ(Tech_OpenDb(&h, TestData("KTTechnicalData.vdd").c_str(), data.c_str(), 0, 1, 0, 0), 0);
     std::string index = zeftest::ReadWholeFile(dir.file("order.ndx"));
-    ASSERT_GE(index.size(), 24u + 8u);
-    index = index.substr(24);  // the tables after the header that names the data file's state
+    ASSERT_GE(index.size(), 8u);
     uint32_t pool;
     std::memcpy(&pool, index.data(), 4);
     uint32_t atts;

@@ -238,6 +238,9 @@ WINPORT_API LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type
     return winport::advapi32::ChangeUserTree([&](Key& root, bool* changed) -> LSTATUS {
         Key* at = winport::advapi32::Resolve(root, open.path);
         if (!at) return ERROR_KEY_DELETED;
+        // The same value set again leaves the store file as it is.
+        const winport::advapi32::Value* current = at->FindValue(name);
+        if (current && current->type == type && current->data == bytes) return ERROR_SUCCESS;
         at->SetValue(name, type, bytes);
         *changed = true;
         return ERROR_SUCCESS;

@@ -3,7 +3,8 @@
 // with TTF_SUBCLASS). When the mouse rests on a tool for the initial delay of the layer's clock
 // the tip asks its text (a text, a string resource, or LPSTR_TEXTCALLBACK: TTN_GETDISPINFO to the
 // tool's owner), shows it below the cursor (TTN_SHOW) and hides it after the pop-up delay, on a
-// click or when the mouse leaves (TTN_POP).
+// click or when the mouse leaves (TTN_POP). Unless the tip has TTS_ALWAYSTIP, it shows only while
+// its owner window is active.
 #include "comctl32/comctl32_internal.h"
 
 #include <algorithm>
@@ -138,9 +139,17 @@ std::string TextOf(HWND tip, const Tool& t) {
     return info.lpszText;
 }
 
+// Without TTS_ALWAYSTIP a tip shows only while its owner window is the active window (or a
+// window inside it).
+bool OwnerActive(HWND tip) {
+    if (GetWindowLongA(tip, GWL_STYLE) & TTS_ALWAYSTIP) return true;
+    HWND owner = GetWindow(tip, GW_OWNER), active = GetActiveWindow();
+    return owner && active && (owner == active || IsChild(active, owner));
+}
+
 void Show(HWND tip, TooltipData* d) {
     KillTimer(tip, kShowTimer);
-    if (d->current < 0 || d->current >= static_cast<int>(d->tools.size()) || !d->active) return;
+    if (d->current < 0 || d->current >= static_cast<int>(d->tools.size()) || !d->active || !OwnerActive(tip)) return;
     Tool tool = d->tools[d->current];
     std::string text = TextOf(tip, tool);
     if (!(d = DataOf<TooltipData>(tip)) || text.empty()) return;
@@ -172,7 +181,7 @@ void Relay(HWND tip, TooltipData* d, const MSG* msg) {
     case WM_MOUSEMOVE: {
         POINT screen{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
         ClientToScreen(msg->hwnd, &screen);
-        int tool = ToolAt(d, msg->hwnd, screen);
+        int tool = OwnerActive(tip) ? ToolAt(d, msg->hwnd, screen) : -1;
         if (tool == d->current) return;
         bool wasShown = d->shown;
         Hide(tip, d);

@@ -18,7 +18,8 @@ void SetError(DWORD error);
 std::vector<WORD> EmptyDialog(const std::string& title, short cx, short cy);
 
 // Creates a control of the dialog at a place given in dialog units, in the dialog's font.
-HWND AddControl(HWND dialog, const char* cls, const char* text, DWORD style, int id, int x, int y, int cx, int cy);
+HWND AddControl(HWND dialog, const char* cls, const char* text, DWORD style, int id, int x, int y, int cx, int cy,
+                DWORD exStyle = 0);
 
 }  // namespace comdlg32
 }  // namespace winport

@@ -31,11 +31,12 @@ std::vector<WORD> EmptyDialog(const std::string& title, short cx, short cy) {
     return t;
 }
 
-HWND AddControl(HWND dialog, const char* cls, const char* text, DWORD style, int id, int x, int y, int cx, int cy) {
+HWND AddControl(HWND dialog, const char* cls, const char* text, DWORD style, int id, int x, int y, int cx, int cy,
+                DWORD exStyle) {
     user32::DialogData* d = user32::DialogOf(user32::Find(dialog));
     int bx = d ? d->baseX : 6, by = d ? d->baseY : 13;
     RECT r{MulDiv(x, bx, 4), MulDiv(y, by, 8), MulDiv(x + cx, bx, 4), MulDiv(y + cy, by, 8)};
-    HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+    HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     SendMessageA(c, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), FALSE);
     return c;

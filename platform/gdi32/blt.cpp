@@ -73,6 +73,9 @@ BOOL Blit(DC& dst, int x, int y, int w, int h, const Pixels* src, double sx, dou
     uint32_t srcBk = src ? ToPixel(src->bk) : 0;
     const Brush* brush = dst.s.brush.get();
     bool pattern = UsesPattern(rop);
+    // A hollow brush has no pattern to lay down: a fill with it (FillRect with the stock null
+    // brush, a class background of it) leaves the pixels as they were.
+    if (pattern && !src && (!brush || brush->style == BS_NULL)) return TRUE;
     bool halftone = dst.s.stretchMode == HALFTONE && src && (sw > dw * 1.5 || sh > dh * 1.5);
     for (const RECT& c : SurfaceClip(dst)) {
         int cx0 = std::max({c.left, x0, 0}), cx1 = std::min({c.right, x1, bm.width});

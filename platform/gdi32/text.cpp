@@ -1,6 +1,8 @@
 // Text output and measuring: TextOut, ExtTextOut, GetTextExtentPoint32, GetTextExtentExPoint.
 // Glyphs are placed on whole-pixel advances (the widths GetCharWidth reports) and drawn without
-// antialiasing, turned by the font's escapement, placed by the DC's text alignment.
+// antialiasing, with the font's hinting (its outlines fitted to the pixel grid, so that small
+// sizes keep their stems and counters apart), turned by the font's escapement, placed by the DC's
+// text alignment.
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
@@ -8,9 +10,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace winport {
 namespace gdi32 {
+namespace {
+
+// How far a hinted glyph moves to stand in the middle of its place on the line (slot pixels
+// wide): the hinter makes it narrower or wider than its unhinted advance, and centring it keeps
+// the gaps between letters even. Asked once per font size and glyph (under the lock: the cache
+// is shared).
+double HintedShift(cairo_scaled_font_t* font, const RealFont& f, unsigned glyph, double slot) {
+    assert(GdiLockHeld());
+    typedef std::tuple<const void*, double, double, unsigned, double> Key;
+    static auto* known = new std::map<Key, double>;
+    const Key key{f.face.get(), f.em, f.xScale, glyph, slot};
+    auto it = known->find(key);
+    if (it != known->end()) return it->second;
+    double shift = 0;
+    if (FT_Face face = cairo_ft_scaled_font_lock_face(font)) {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) == 0)
+            shift = std::floor((slot - face->glyph->advance.x / 64.0) / 2);
+        cairo_ft_scaled_font_unlock_face(font);
+    }
+    if (known->size() > 100000) known->clear();  // many sizes: start again rather than grow
+    (*known)[key] = shift;
+    return shift;
+}
+
+}  // namespace
 
 BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx) {
     assert(GdiLockHeld());
@@ -108,18 +137,24 @@ BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std:
         cairo_set_font_matrix(cr, &fm);
         cairo_font_options_t* fo = cairo_font_options_create();
         cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        // Hinting changes the shapes only: every glyph stands at the origin given here, on the
+        // advances above, so that text extents and placements stay as measured.
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, fo);
         cairo_font_options_destroy(fo);
         // Only the glyphs that can reach the mask go to cairo.
         std::vector<cairo_glyph_t> glyphs;
         double pen = 0, reach = 2 * f.em + 2;
+        cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
         for (size_t i = 0; i < text.size(); ++i) {
             double gx = ox + pen * ux, gy = oy + pen * uy;
             if (gx >= mask.x0 - reach && gx <= mask.x0 + mask.w + reach && gy >= mask.y0 - reach &&
-                gy <= mask.y0 + mask.h + reach)
-                glyphs.push_back(cairo_glyph_t{f.GlyphIndex(text[i]), gx, gy});
+                gy <= mask.y0 + mask.h + reach) {
+                unsigned gi = f.GlyphIndex(text[i]);
+                if (f.angle == 0) gx += HintedShift(scaled, f, gi, adv[i]);
+                glyphs.push_back(cairo_glyph_t{gi, gx, gy});
+            }
             pen += adv[i];
         }
         cairo_show_glyphs(cr, glyphs.data(), (int)glyphs.size());

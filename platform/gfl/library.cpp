@@ -7,6 +7,7 @@
 
 #include <winport.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,8 @@ struct Memory {
 std::mutex lock;
 Memory memory;
 int users = 0;
-bool lzw = false;
+// Set by every picture converter made, on any thread.
+std::atomic<bool> lzw{false};
 
 void* Allocate(size_t n) {
     std::lock_guard<std::mutex> g(lock);

@@ -3,12 +3,13 @@
 
 #define chx1 0x0410  // read-only check box
 #define pshHelp 0x040e
-#define stc1 0x0440  // the current folder
 #define stc2 0x0441  // "Files of type:"
 #define stc3 0x0442  // "File name:"
 #define stc4 0x0443  // "Look in:"
 #define lst1 0x0460  // the folder's entries
 #define cmb1 0x0470  // file types
+#define cmb2 0x0471  // "Look in:" (the folder and the folders above it)
+#define ctl1 0x04A0  // Up One Level
 #define edt1 0x0480  // file name
 
 #define COLOR_RED 706

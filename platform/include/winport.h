@@ -40,7 +40,8 @@ public:
     bool Write(const void* data, size_t size);
     // Syncs, sets the mode and renames into place (with replaceExisting false only where no file
     // of that name exists yet: EEXIST otherwise), then syncs the folder. 0 or an errno value:
-    // EACCES for a read-only target, EBUSY while an open handle holds it without sharing delete.
+    // EACCES for a read-only target, EBUSY while an open handle holds it without sharing delete;
+    // a failed sync of the folder is reported too, with the new file already in place.
     int Commit(bool replaceExisting = true);
     // Removes the temporary file; the target stays as it was.
     void Discard();

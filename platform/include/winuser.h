@@ -1428,6 +1428,10 @@ WINPORT_API HCURSOR GetCursor(void);
 WINPORT_API BOOL GetCursorPos(LPPOINT point);
 WINPORT_API BOOL SetCursorPos(int x, int y);
 WINPORT_API int ShowCursor(BOOL show);
+// Keeps the cursor inside a rectangle of the screen (null: anywhere again); the rectangle is held
+// within the screen, and the cursor moved into it. GetClipCursor gives it (the screen without one).
+WINPORT_API BOOL ClipCursor(const RECT* rect);
+WINPORT_API BOOL GetClipCursor(LPRECT rect);
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 #define LoadBitmap LoadBitmapA

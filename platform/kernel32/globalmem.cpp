@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -24,9 +25,34 @@ struct Block {
 // Larger requests are refused outright instead of being handed to the allocator.
 constexpr SIZE_T kMaxBlock = SIZE_T(1) << 36;
 
+// The tables take their nodes from malloc, never from operator new: a program may route operator
+// new through global memory, and a node allocated under tableLock would then come back here and
+// wait on the lock it holds.
+template <class T>
+struct MallocAllocator {
+    using value_type = T;
+    MallocAllocator() = default;
+    template <class U>
+    MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::malloc(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const MallocAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const MallocAllocator<U>&) const { return false; }
+};
+
+template <class V>
+using Table = std::unordered_map<uintptr_t, V, std::hash<uintptr_t>, std::equal_to<uintptr_t>,
+                                 MallocAllocator<std::pair<const uintptr_t, V>>>;
+
 std::mutex tableLock;
-std::unordered_map<uintptr_t, Block> blocks;        // handle -> block
-std::unordered_map<uintptr_t, uintptr_t> owners;    // data address -> handle
+Table<Block> blocks;        // handle -> block
+Table<uintptr_t> owners;    // data address -> handle
 uintptr_t nextMoveable = 1;
 
 // Moveable handles are odd: allocations are aligned, so no fixed block's address is ever

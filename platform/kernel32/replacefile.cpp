@@ -166,13 +166,16 @@ int AtomicFile::Commit(bool replaceExisting) {
         return rc;
     }
     temp_.clear();
-    // Make the rename itself durable.
+    // Make the rename itself durable. A failed sync of the folder fails the replacement: the new
+    // file is in place, but a power loss may still bring back the old one. (A folder that cannot
+    // be opened for reading cannot be synced at all; that is left as it is.)
     int dir = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        fsync(dir);
+        if (fsync(dir) != 0) rc = errno;
         close(dir);
     }
-    return 0;
+    if (rc != 0) error_ = rc;
+    return rc;
 }
 
 void AtomicFile::Discard() {

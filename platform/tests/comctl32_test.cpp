@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "res/tests_resource.h"
 #include "window_picture.h"
 
 namespace {
@@ -509,6 +510,41 @@ TEST_F(CommonControls, TooltipAsksItsOwnerForTheTextAfterTheHoverDelay) {
     winport::user32::UseTestClock(false);
 }
 
+// A tip shows while its owner is the active window; with TTS_ALWAYSTIP also while it is not.
+TEST_F(CommonControls, TooltipOfAnInactiveWindowNeedsTheAlwaysStyle) {
+    winport::user32::UseTestClock(true);
+    HWND button = Make("Button", BS_PUSHBUTTON, 1001, 20, 20, 100, 30);
+    HWND elsewhere = CreateWindowExA(0, "Static", "elsewhere", WS_POPUP | WS_VISIBLE, 500, 400, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr);
+    struct Case { DWORD style; bool ownerActive; bool shows; } cases[] = {
+        {0, true, true}, {0, false, false}, {TTS_ALWAYSTIP, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.style) + (k.ownerActive ? " active" : " inactive"));
+        SetActiveWindow(k.ownerActive ? parent : elsewhere);
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, k.style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, parent, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(tip);
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = parent;
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = const_cast<char*>("Opens the project");
+        ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_EQ(GetActiveWindow(), k.ownerActive ? parent : elsewhere);
+        winport::user32::MoveMouse(button, 30 + (k.ownerActive ? 0 : 5), 10);
+        winport::user32::ProcessMessages();
+        winport::user32::AdvanceClock(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 10);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(IsWindowVisible(tip) != FALSE, k.shows);
+        DestroyWindow(tip);
+        winport::user32::MoveMouse(parent, 400, 300);  // off the tool, for the next tip
+        winport::user32::ProcessMessages();
+    }
+    DestroyWindow(elsewhere);
+    winport::user32::UseTestClock(false);
+}
+
 // ---- progress bar and image lists ------------------------------------------------------------------
 TEST_F(CommonControls, ProgressBarKeepsItsPositionInRangeAndStepsAround) {
     HWND bar = Make(PROGRESS_CLASSA, 0, 7, 10, 10, 200, 18);
@@ -600,6 +636,85 @@ TEST(CommonControlsPicture, DialogWithTabsTreeListAndStatusBar) {
     SetFocus(list);
     winport::user32::ProcessMessages();
     pictures::CheckWindow(dialog, "controls_dialog");
+    zeftest::DestroyAndSettle(dialog);
+}
+
+// The combinations the desktop's windows are made of, from a template in the desktop's style
+// names: a tab control with a page laid over it (a modeless child dialog with its controls), a
+// multi-column list that selects nothing, owner-drawn statics, push-like radio buttons with
+// 32 x 32 icons, and a status bar of four parts whose last three texts are centred by "\t".
+INT_PTR CALLBACK CombinationsProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message != WM_DRAWITEM) return FALSE;
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const bool supply = item->CtlID == IDC_COMBOS_SUPPLY;
+    RECT r = item->rcItem;
+    HBRUSH fill = CreateSolidBrush(supply ? RGB(0, 128, 255) : RGB(255, 96, 0));
+    FillRect(item->hDC, &r, fill);
+    DeleteObject(fill);
+    FrameRect(item->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(item->hDC, TRANSPARENT);
+    SetTextColor(item->hDC, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(item->hDC, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    DrawTextA(item->hDC, supply ? "Supply" : "Extract", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(item->hDC, old);
+    return TRUE;
+}
+
+INT_PTR CALLBACK CombinationsPageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST(CommonControlsPicture, TheDesktopsControlCombinations) {
+    InitCommonControls();
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_COMBOS), nullptr, CombinationsProc, 0);
+    ASSERT_TRUE(dialog);
+    HWND tab = GetDlgItem(dialog, IDC_COMBOS_TAB);
+    AddTabs(tab, {"Project", "Room", "Devices"});
+    TabCtrl_SetCurSel(tab, 1);
+    RECT area;
+    GetWindowRect(tab, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    TabCtrl_AdjustRect(tab, FALSE, &area);
+    HWND page = CreateDialogParamA(module, "TABDLG_COMBOS_PAGE", dialog, CombinationsPageProc, 0);
+    ASSERT_TRUE(page);
+    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
+    SetDlgItemTextA(page, IDC_COMBOS_PAGE_NAME, "Office 2.14");
+    SetDlgItemTextA(page, IDC_COMBOS_PAGE_HEIGHT, "3");
+    CheckDlgButton(page, IDC_COMBOS_PAGE_SOUND, BST_CHECKED);
+    SendDlgItemMessageA(page, IDC_COMBOS_PAGE_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Office"));
+    SendDlgItemMessageA(page, IDC_COMBOS_PAGE_TYPE, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageA(page, IDC_COMBOS_PAGE_PROGRESS, PBM_SETPOS, 60, 0);
+
+    HWND columns = GetDlgItem(dialog, IDC_COMBOS_COLUMNS);
+    for (const char* name : {"TSD-100", "TSD-125", "TSD-160", "TEV-100", "TEV-125", "TWG-200", "TWG-300", "TDL-315"})
+        SendMessageA(columns, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendMessageA(columns, LB_SETCOLUMNWIDTH, 64, 0);
+    // It selects nothing, whether asked to or clicked.
+    EXPECT_EQ(SendMessageA(columns, LB_SETCURSEL, 1, 0), LB_ERR);
+    winport::user32::Click(columns, 10, 5);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(SendMessageA(columns, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(columns, LB_GETSEL, 0, 0), 0);
+
+    const LPCSTR icons[] = {IDI_APPLICATION, IDI_QUESTION, IDI_EXCLAMATION};
+    for (int i = 0; i < 3; ++i)
+        SendDlgItemMessageA(dialog, IDC_COMBOS_KIND1 + i, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIconA(nullptr, icons[i])));
+    winport::user32::ClickCenter(GetDlgItem(dialog, IDC_COMBOS_KIND2));
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_COMBOS_KIND2), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_COMBOS_KIND1), BST_UNCHECKED);
+
+    HWND bar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "Ready", dialog, 992);
+    RECT client;
+    GetClientRect(dialog, &client);
+    int rights[4] = {client.right - 150, client.right - 100, client.right - 50, -1};
+    SendMessageA(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(rights));
+    const char* keys[3] = {"\tCAP", "\tNUM", "\tSCRL"};
+    for (int i = 0; i < 3; ++i) SendMessageA(bar, SB_SETTEXTA, static_cast<WPARAM>(i + 1), reinterpret_cast<LPARAM>(keys[i]));
+    ShowWindow(dialog, SW_SHOW);
+    SetFocus(GetDlgItem(page, IDC_COMBOS_PAGE_NAME));
+    winport::user32::ProcessMessages();
+    pictures::CheckWindow(dialog, "controls_combinations");
     zeftest::DestroyAndSettle(dialog);
 }
 

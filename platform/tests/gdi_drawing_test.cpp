@@ -374,6 +374,54 @@ TEST(GdiText, EscapementTurnsText) {
     DeleteObject(font);
 }
 
+// Dialog text (8 points, 11 pixels): the letters stand apart, with a blank column between
+// them, and an 8 is no B; the ink stays within the extent the text measures (a pixel beyond it
+// at most, as a letter's overhang).
+TEST(GdiText, SmallTextKeepsItsLettersApart) {
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    ASSERT_TRUE(font);
+    // Runs of columns holding ink, and the leftmost ink column's gaps (rows without ink
+    // between its first and last ink).
+    auto look = [&](const char* text, int* runs, int* leftGaps, int* extent) {
+        Canvas c(100, 20);
+        SelectObject(c.dc, font);
+        SIZE size;
+        GetTextExtentPoint32A(c.dc, text, (int)strlen(text), &size);
+        *extent = size.cx;
+        TextOutA(c.dc, 10, 2, text, (int)strlen(text));
+        RECT ink = Ink(c, 100, 20);
+        EXPECT_GE(ink.left, 9) << text;
+        EXPECT_LE(ink.right, 10 + size.cx) << text;
+        *runs = 0;
+        bool before = false;
+        for (int x = 0; x < 100; ++x) {
+            bool any = false;
+            for (int y = 0; y < 20; ++y) any = any || c.At(x, y) == kBlack;
+            *runs += any && !before;
+            before = any;
+        }
+        *leftGaps = 0;
+        for (int y = ink.top; y <= ink.bottom; ++y) *leftGaps += c.At(ink.left, y) != kBlack;
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    };
+    struct Case { const char* text; int letters; } cases[] = {{"floor", 5}, {"Building", 8}, {"Grille", 6}};
+    for (const Case& k : cases) {
+        int runs, gaps, extent;
+        look(k.text, &runs, &gaps, &extent);
+        EXPECT_EQ(runs, k.letters) << k.text;
+    }
+    // An 8's left side is two bowls, a B's a straight stem.
+    int runs, eightGaps, bGaps, extent8, extentB;
+    look("8", &runs, &eightGaps, &extent8);
+    look("B", &runs, &bGaps, &extentB);
+    EXPECT_GT(eightGaps, 0);
+    EXPECT_EQ(bGaps, 0);
+    // The advances are the font's own (the widths do not follow the hinted shapes).
+    EXPECT_EQ(extent8, 6);
+    EXPECT_EQ(extentB, 7);
+    DeleteObject(font);
+}
+
 TEST(GdiText, SingleByteTextFollowsTheFontsCharset) {
     Canvas c(4, 4);
     struct Case { BYTE charset; char16_t unicode; } cases[] = {{ANSI_CHARSET, u'\u00E6'}, {RUSSIAN_CHARSET, u'\u0436'},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,31 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(RegEnumKeyExA(acme, 3, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(acme);
     RegCloseKey(again);
+    RegCloseKey(key);
+}
+
+// A value set again with its type and bytes leaves the store file as it is (the same inode);
+// another type or other bytes replace it.
+TEST_F(Registry, SettingTheSameValueAgainWritesNothing) {
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Acme\\Tools");
+    ASSERT_EQ(SetString(key, "Units", "SI"), ERROR_SUCCESS);
+    auto inode = [&] {
+        struct stat st {};
+        return stat(StoreFile().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    ASSERT_EQ(SetString(key, "Units", "SI"), ERROR_SUCCESS);
+    EXPECT_EQ(inode(), first);
+    ASSERT_EQ(SetString(key, "Units", "SI", REG_EXPAND_SZ), ERROR_SUCCESS);
+    EXPECT_NE(inode(), first);
+    const auto second = inode();
+    ASSERT_EQ(SetString(key, "Units", "US", REG_EXPAND_SZ), ERROR_SUCCESS);
+    EXPECT_NE(inode(), second);
+    ForgetCache();
+    DWORD type = 0;
+    EXPECT_EQ(Query(key, "Units", &type).second, "US");
+    EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
     RegCloseKey(key);
 }
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> events;
+HFONT drawnWith = nullptr;  // the font in the DC of the last WM_DRAWITEM
 
 std::string Event(WPARAM wParam) { return std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)); }
 
@@ -27,6 +29,7 @@ LRESULT CALLBACK Parent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_DRAWITEM: {
         auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        drawnWith = static_cast<HFONT>(GetCurrentObject(di->hDC, OBJ_FONT));
         events.push_back("draw " + std::to_string(di->CtlID) + " item " + std::to_string(static_cast<int>(di->itemID)) +
                          ((di->itemState & ODS_SELECTED) ? " selected" : ""));
         return TRUE;
@@ -192,12 +195,26 @@ TEST_F(ControlTest, OwnerDrawnListMeasuresOnceAndDrawsItsItems) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a"));
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
     SendMessageA(list, LB_SETCURSEL, 1, 0);
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Whatever was there before, the rows below the items show the window colour.
+    HDC dc = GetDC(list);
+    RECT all{0, 0, 100, 60};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
     events.clear();
+    InvalidateRect(list, nullptr, TRUE);
     UpdateWindow(list);
     EXPECT_EQ(events, (std::vector<std::string>{"draw 11 item 0", "draw 11 item 1 selected"}));
+    EXPECT_EQ(drawnWith, font);  // the items drawn with the list's font
+    EXPECT_EQ(GetPixel(dc, 50, 50), GetSysColor(COLOR_WINDOW));
+    ReleaseDC(list, dc);
     HWND button = Make("Button", BS_OWNERDRAW, 12);
     UpdateWindow(button);
     EXPECT_EQ(events, (std::vector<std::string>{"draw 12 item 0"}));
+    DestroyWindow(list);
+    DeleteObject(font);
 }
 
 // The room selector of the desktop program subclasses its combo box and must see the list's
@@ -247,6 +264,10 @@ TEST_F(ControlTest, SubclassedComboSeesItsListFirst) {
     winport::user32::PressKey(VK_DOWN);  // already the last: nothing
     winport::user32::ProcessMessages();
     EXPECT_EQ(Count("990:1"), 1);
+    // The key's change reaches the subclass as the list's LBN_SELCHANGE, before the parent hears.
+    auto heard = std::find(events.begin(), events.end(), "subclass 1");
+    ASSERT_NE(heard, events.end());
+    EXPECT_EQ(*(heard + 1), "990:1");
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(SendMessageA(combo, WM_GETTEXTLENGTH, 0, 0), 6);
 }

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <zeftest/files.h>
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +110,60 @@ TEST(Resources, IconsAndBitmapsBecomeDrawingObjects) {
     EXPECT_EQ(bm.bmWidth, 4);
     EXPECT_EQ(bm.bmHeight, 2);
     DeleteObject(bitmap);
+}
+
+// The pixels of a bitmap, row by row from the top.
+std::vector<COLORREF> PixelsOf(HBITMAP bitmap, int* width, int* height) {
+    BITMAP bm{};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    *width = bm.bmWidth;
+    *height = bm.bmHeight;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth; ++x) out.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return out;
+}
+
+// LoadImage gives a bitmap the size asked for (a zero side keeps the picture's own), each pixel
+// the nearest of the picture's, from the module's resources and from a file.
+TEST(Resources, LoadImageStretchesBitmapsToTheSizeAsked) {
+    int w0, h0;
+    HBITMAP own = static_cast<HBITMAP>(LoadImageA(Module(), "SMALLBMP", IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(own, nullptr);
+    std::vector<COLORREF> picture = PixelsOf(own, &w0, &h0);
+    DeleteObject(own);
+    ASSERT_EQ(w0, 4);
+    ASSERT_EQ(h0, 2);
+    zeftest::TempDir dir;
+    std::ifstream in(std::string(PLATFORM_TEST_RESOURCES) + "/small.bmp", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    zeftest::WriteWholeFile(dir.file("small.bmp"), bytes);
+    const std::string file = dir.file("small.bmp");
+    struct Case { bool fromFile; int cx, cy, wantW, wantH; } cases[] = {
+        {false, 8, 6, 8, 6}, {false, 12, 0, 12, 2}, {false, 0, 4, 4, 4}, {true, 0, 0, 4, 2}, {true, 8, 2, 8, 2}, {true, 12, 4, 12, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.cx) + "x" + std::to_string(k.cy) + (k.fromFile ? " from the file" : ""));
+        HBITMAP bitmap = static_cast<HBITMAP>(k.fromFile ? LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, k.cx, k.cy, LR_LOADFROMFILE)
+                                                         : LoadImageA(Module(), "SMALLBMP", IMAGE_BITMAP, k.cx, k.cy, 0));
+        ASSERT_NE(bitmap, nullptr);
+        int w, h;
+        std::vector<COLORREF> got = PixelsOf(bitmap, &w, &h);
+        DeleteObject(bitmap);
+        ASSERT_EQ(w, k.wantW);
+        ASSERT_EQ(h, k.wantH);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(got[static_cast<size_t>(y * w + x)], picture[static_cast<size_t>((y * h0 / h) * w0 + x * w0 / w)]) << x << "," << y;
+    }
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(nullptr, dir.file("missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(LoadImageA(Module(), "NOBITMAP", IMAGE_BITMAP, 8, 8, 0), nullptr);
 }
 
 TEST(Clipboard, TextAndRegisteredFormats) {

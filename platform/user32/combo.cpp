@@ -89,7 +89,9 @@ RECT EditPlace(Window* w, ComboData* d) {
     return RECT{3, 3, std::max(3, right), std::max(3, d->fieldHeight - 3)};
 }
 
-// Moves the selection by a person's key; true when it changed.
+// Moves the selection by a person's key; true when it changed. The change is reported as the
+// list reports a click: WM_COMMAND with LBN_SELCHANGE through the combo box's own procedure
+// (which a subclass sees), whose answer is CBN_SELCHANGE to the parent.
 bool Step(Window* w, ComboData* d, int delta, bool toEnd) {
     int count = static_cast<int>(ToList(d, LB_GETCOUNT, 0, 0));
     if (count <= 0) return false;
@@ -98,8 +100,7 @@ bool Step(Window* w, ComboData* d, int delta, bool toEnd) {
     next = std::max(0, std::min(next, count - 1));
     if (next == current) return false;
     ToList(d, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
-    ShowSelection(w, d);
-    NotifyParent(w, CBN_SELCHANGE);
+    Send(w->handle, WM_COMMAND, MAKEWPARAM(kListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(d->list));
     return true;
 }
 

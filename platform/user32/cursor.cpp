@@ -1,7 +1,8 @@
 // The mouse cursor: cursors from RT_GROUP_CURSOR resources and the standard IDC_ cursors, the
-// process's current cursor (SetCursor), its position and show count, and WM_SETCURSOR, through
-// which the window under the mouse chooses the cursor. With a display the presenter shows the
-// current cursor over the windows.
+// process's current cursor (SetCursor), its position, show count and confining rectangle
+// (ClipCursor), and WM_SETCURSOR, through which the window under the mouse chooses the cursor.
+// With a display the presenter shows the current cursor over the windows and confines the
+// pointer.
 #include "user32/user32_internal.h"
 
 #include "x11/presenter.h"
@@ -9,6 +10,8 @@
 #include <wingdi.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -34,6 +37,16 @@ std::mutex cursorLock;
 POINT cursorPos{0, 0};
 HCURSOR currentCursor = nullptr;
 int cursorCount = 0;
+bool clipped = false;
+RECT clip{};  // where ClipCursor keeps the cursor, while `clipped`
+
+// The point held inside the clip rectangle, when there is one.
+POINT Clipped(POINT p) {
+    if (!clipped) return p;
+    p.x = std::min(std::max(p.x, clip.left), clip.right - 1);
+    p.y = std::min(std::max(p.y, clip.top), clip.bottom - 1);
+    return p;
+}
 
 std::mutex standardLock;
 std::map<WORD, HCURSOR>& StandardCursors() {
@@ -64,39 +77,142 @@ HCURSOR CursorFromGroup(HINSTANCE module, const BYTE* data, size_t size, int wid
     return IconFromImage(image + 4, bytes - 4, false, POINT{x, y});
 }
 
-// One of the standard cursors, drawn in black and white on a transparent 32 x 32 field: an
-// arrow with its tip as the hot spot for the pointing cursors, a cross around a hot spot in the
-// middle for the others.
-HCURSOR MakeStandard(WORD id) {
-    const int size = 32;
-    bool arrow = id == 32512 || id == 32516 || id == 32650 || id == 32651;  // arrow, up arrow, app starting, help
-    // 1-bit rows of 4 bytes: the mask (1 keeps the screen) and the colour (1 white).
-    std::vector<BYTE> mask(size * 4, 0xFF), colour(size * 4, 0x00);
-    auto set = [&](int x, int y, bool white) {
-        mask[static_cast<size_t>(y * 4 + x / 8)] &= static_cast<BYTE>(~(0x80 >> (x % 8)));
-        if (white) colour[static_cast<size_t>(y * 4 + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
-    };
-    if (arrow) {
-        for (int y = 0; y < 17; ++y) {
-            int edge = y * 2 / 3;
-            for (int x = 0; x <= edge; ++x) set(x, y, x > 0 && x < edge && y < 16);
-        }
-    } else {
-        for (int k = 6; k <= 26; ++k) {
-            set(k, 16, false);
-            set(16, k, false);
+// The standard cursors as shapes on a 32 x 32 field: black strokes with a white edge around
+// them (so that they show on dark and light alike), the arrow white with a black edge.
+class CursorShape {
+public:
+    void Black(int x, int y) {
+        if (x >= 0 && y >= 0 && x < kSize && y < kSize) cells_[y][x] = 'B';
+    }
+    // A line of black pixels from one point to another, in steps of one pixel (horizontal,
+    // vertical or diagonal).
+    void Line(POINT a, POINT b) {
+        int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
+        for (POINT p = a;; p.x += dx, p.y += dy) {
+            Black(p.x, p.y);
+            if (p.x == b.x && p.y == b.y) break;
         }
     }
-    // A monochrome cursor is one bitmap of twice the height: the mask above the colour.
-    std::vector<BYTE> bits(mask);
-    bits.insert(bits.end(), colour.begin(), colour.end());
-    HBITMAP both = CreateBitmap(size, size * 2, 1, 1, bits.data());
-    if (!both) return nullptr;
-    POINT hot = arrow ? POINT{0, 0} : POINT{16, 16};
-    ICONINFO ii{FALSE, static_cast<DWORD>(hot.x), static_cast<DWORD>(hot.y), both, nullptr};
-    HCURSOR cursor = CreateIconIndirect(&ii);
-    DeleteObject(both);
-    return cursor;
+    // A filled arrow head with its tip at `tip`, pointing away along (dx, dy): a triangle
+    // `depth` pixels deep, straight (widening one pixel each side a step) or, pointing along a
+    // diagonal, a right-angled corner.
+    void Head(POINT tip, int dx, int dy, int depth) {
+        for (int i = 0; i < depth; ++i)
+            for (int j = 0; j < depth; ++j) {
+                if (dx && dy) {
+                    if (i + j < depth) Black(tip.x - dx * i, tip.y - dy * j);
+                } else if (j <= i) {
+                    for (int side : {-1, 1}) Black(tip.x - dx * i + dy * j * side, tip.y - dy * i + dx * j * side);
+                }
+            }
+    }
+    // A line with a head at both ends.
+    void DoubleArrow(POINT a, POINT b, int depth = 6) {
+        Line(a, b);
+        int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
+        Head(b, dx, dy, depth);
+        Head(a, -dx, -dy, depth);
+    }
+    // Rows of pixels: 'B' black, 'W' white, anything else left to the screen.
+    void Rows(int x, int y, std::initializer_list<const char*> rows) {
+        for (const char* row : rows) {
+            for (int i = 0; row[i]; ++i)
+                if (row[i] == 'B' || row[i] == 'W') cells_[y][x + i] = row[i];
+            ++y;
+        }
+    }
+    // The white edge: every pixel next to a black one that is not itself coloured.
+    void Edge() {
+        auto copy = cells_;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (copy[y][x] != '.') continue;
+                for (int v = -1; v <= 1; ++v)
+                    for (int u = -1; u <= 1; ++u) {
+                        int nx = x + u, ny = y + v;
+                        if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize && copy[ny][nx] == 'B') cells_[y][x] = 'W';
+                    }
+            }
+    }
+    // The cursor with its hot spot: a monochrome image of twice the height, the AND mask (1
+    // keeps the screen) above the colour (1 white).
+    HCURSOR Make(POINT hot) const {
+        std::vector<BYTE> bits(kSize * 4 * 2, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+                size_t at = static_cast<size_t>(y * 4 + x / 8);
+                if (cells_[y][x] == '.') bits[at] |= bit;
+                if (cells_[y][x] == 'W') bits[kSize * 4 + at] |= bit;
+            }
+        HBITMAP both = CreateBitmap(kSize, kSize * 2, 1, 1, bits.data());
+        if (!both) return nullptr;
+        ICONINFO ii{FALSE, static_cast<DWORD>(hot.x), static_cast<DWORD>(hot.y), both, nullptr};
+        HCURSOR cursor = CreateIconIndirect(&ii);
+        DeleteObject(both);
+        return cursor;
+    }
+    CursorShape() {
+        for (auto& row : cells_) row.fill('.');
+    }
+
+private:
+    static constexpr int kSize = 32;
+    std::array<std::array<char, kSize>, kSize> cells_;
+};
+
+// One of the standard cursors: the arrow (also standing for the up arrow, the arrow with an
+// hourglass and the arrow with a question mark) with its tip as the hot spot; the I-beam, the
+// hourglass, the cross, the four-way arrow, the four sizing arrows, the slashed circle and the
+// hand around a hot spot in the middle.
+HCURSOR MakeStandard(WORD id) {
+    CursorShape shape;
+    const POINT middle{16, 16};
+    switch (id) {
+    case 32513:  // IDC_IBEAM
+        shape.Rows(12, 8, {"BBB.BBB", "...B...", "...B...", "...B...", "...B...", "...B...", "...B...", "...B...",
+                           "...B...", "...B...", "...B...", "...B...", "...B...", "...B...", "...B...", "BBB.BBB"});
+        break;
+    case 32514:  // IDC_WAIT
+        shape.Rows(9, 5, {"BBBBBBBBBBBBBBB", "BWWWWWWWWWWWWWB", "BBBBBBBBBBBBBBB", ".BWWWWWWWWWWWB.", ".BWBWBWBWBWBWB.",
+                          "..BWBWBWBWBWB..", "...BWBWBWBWB...", "....BWBWBWB....", ".....BWBWB.....", "......BWB......",
+                          "......BWB......", ".....BWWWB.....", "....BWWBWWB....", "...BWWWWWWWB...", "..BWWWWBWWWWB..",
+                          ".BWWWBWBWBWWWB.", ".BWBWBWBWBWBWB.", "BBBBBBBBBBBBBBB", "BWWWWWWWWWWWWWB", "BBBBBBBBBBBBBBB"});
+        break;
+    case 32515:  // IDC_CROSS
+        shape.Line({16, 6}, {16, 26});
+        shape.Line({6, 16}, {26, 16});
+        break;
+    case 32646:  // IDC_SIZEALL
+        shape.DoubleArrow({4, 16}, {28, 16}, 4);
+        shape.DoubleArrow({16, 4}, {16, 28}, 4);
+        break;
+    case 32644: shape.DoubleArrow({6, 16}, {26, 16}); break;   // IDC_SIZEWE
+    case 32645: shape.DoubleArrow({16, 6}, {16, 26}); break;   // IDC_SIZENS
+    case 32642: shape.DoubleArrow({8, 8}, {24, 24}); break;    // IDC_SIZENWSE
+    case 32643: shape.DoubleArrow({24, 8}, {8, 24}); break;    // IDC_SIZENESW
+    case 32648:  // IDC_NO: a ring two pixels thick with a slash across it
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                int d2 = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+                if (d2 >= 72 && d2 <= 110) shape.Black(x, y);
+            }
+        shape.Line({9, 9}, {23, 23});
+        shape.Line({10, 9}, {23, 22});
+        break;
+    case 32649:  // IDC_HAND: a pointing finger over a fist
+        shape.Rows(10, 6, {"...BB", "..BWWB", "..BWWB", "..BWWB", "..BWWBBB", "..BWWBWWBBB", "BBBWWBWWBWWBB",
+                           "BWBWWWWWWWWWB", "BWBWWWWWWWWWB", "BWWWWWWWWWWWB", ".BWWWWWWWWWWB", ".BWWWWWWWWWB",
+                           "..BWWWWWWWWB", "..BWWWWWWWB", "...BBBBBBB"});
+        break;
+    default:
+        shape.Rows(0, 0, {"B", "BB", "BWB", "BWWB", "BWWWB", "BWWWWB", "BWWWWWB", "BWWWWWWB", "BWWWWWWWB", "BWWWWWWWWB",
+                          "BWWWWWWWWWB", "BWWWWWWBBBBB", "BWWWBWWB", "BWWBBWWB", "BWB..BWWB", "BB...BWWB",
+                          "B.....BWWB", "......BWWB", ".......BB"});
+        return shape.Make(POINT{0, 0});
+    }
+    shape.Edge();
+    return shape.Make(middle);
 }
 
 HCURSOR StandardCursor(WORD id) {
@@ -181,7 +297,37 @@ WINPORT_API BOOL GetCursorPos(LPPOINT point) {
 
 WINPORT_API BOOL SetCursorPos(int x, int y) {
     std::lock_guard<std::mutex> guard(cursorLock);
-    cursorPos = {x, y};
+    cursorPos = Clipped(POINT{x, y});
+    return TRUE;
+}
+
+WINPORT_API BOOL ClipCursor(const RECT* rect) {
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT kept{};
+    if (rect) {
+        RECT ordered{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                     std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+        // A rectangle outside the screen, or empty, keeps the cursor on the nearest screen pixel.
+        if (!IntersectRect(&kept, &ordered, &screen)) {
+            POINT nearest{std::min(std::max(ordered.left, screen.left), screen.right - 1),
+                          std::min(std::max(ordered.top, screen.top), screen.bottom - 1)};
+            kept = RECT{nearest.x, nearest.y, nearest.x + 1, nearest.y + 1};
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(cursorLock);
+        clipped = rect != nullptr;
+        clip = kept;
+        cursorPos = Clipped(cursorPos);
+    }
+    winport::x11::ConfinePointer(rect ? &kept : nullptr);
+    return TRUE;
+}
+
+WINPORT_API BOOL GetClipCursor(LPRECT rect) {
+    if (!rect) return FALSE;
+    std::lock_guard<std::mutex> guard(cursorLock);
+    *rect = clipped ? clip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return TRUE;
 }
 

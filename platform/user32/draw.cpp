@@ -261,15 +261,25 @@ void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background) {
                                 ((w->style & BS_BITMAP) && look.imageType == IMAGE_BITMAP));
     if (push) {
         // The default button has a black frame; pressed, the face shows a shadow frame and its
-        // content moves one pixel down and right.
+        // content moves one pixel down and right (as it does on a push-like button that is on).
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         RECT edge = r;
         if (type == BS_DEFPUSHBUTTON) {
             FrameRect(dc, &edge, GetSysColorBrush(COLOR_WINDOWFRAME));
             InflateRect(&edge, -1, -1);
         }
-        bool down = look.pushed || ((w->style & BS_PUSHLIKE) && look.check);
-        DrawButtonFace(dc, edge, down);
+        bool checked = (w->style & BS_PUSHLIKE) && look.check && !look.pushed;
+        bool down = look.pushed || checked;
+        if (checked) {
+            // A push-like check box or radio button that is on stays in: a sunken edge around a
+            // face of the light dither.
+            RECT face = edge;
+            InflateRect(&face, -2, -2);
+            FillRect(dc, &face, DitherBrush());
+            DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+        } else {
+            DrawButtonFace(dc, edge, down);
+        }
         RECT inside = r;
         InflateRect(&inside, -3, -3);
         if (down) OffsetRect(&inside, 1, 1);

@@ -1,6 +1,6 @@
 // Icons and bitmaps from resources and files (cursors: cursor.cpp). The pictures become the
-// drawing module's objects: a bitmap a DIB section, an icon a colour bitmap and a mask given to
-// CreateIconIndirect. The standard icons (IDI_) are drawn in the classic style (stdicons.cpp),
+// drawing module's objects: a bitmap a DIB section (stretched to the size LoadImage asks for),
+// an icon a colour bitmap and a mask given to CreateIconIndirect. The standard icons (IDI_) are drawn in the classic style (stdicons.cpp),
 // each made once and kept for the process.
 #include "user32/user32_internal.h"
 
@@ -67,6 +67,54 @@ HBITMAP BitmapFromDib(const BYTE* data, size_t size, LONG height) {
     }
     std::memcpy(bits, data + h.biSize + colours, pixels);
     return bitmap;
+}
+
+// The picture of a packed DIB at the size asked for (a zero width or height: the picture's own),
+// in the picture's own format, stretched as StretchBlt stretches with COLORONCOLOR (each pixel
+// takes the nearest pixel of the picture); null for a damaged picture or a size beyond any.
+HBITMAP SizedBitmap(const BYTE* data, size_t size, int width, int height) {
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    HBITMAP picture = BitmapFromDib(data, size, h.biHeight);
+    if (!picture) return nullptr;
+    const LONG ownHeight = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int cx = width > 0 ? width : h.biWidth, cy = height > 0 ? height : ownHeight;
+    if (cx == h.biWidth && cy == ownHeight) return picture;
+    HBITMAP sized = nullptr;
+    if (cx <= 32768 && cy <= 32768) {
+        std::vector<BYTE> info(h.biSize + ColourCount(h) * 4);
+        std::memcpy(info.data(), data, info.size());
+        BITMAPINFOHEADER* copy = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+        copy->biWidth = cx;
+        copy->biHeight = h.biHeight < 0 ? -cy : cy;
+        copy->biSizeImage = 0;
+        void* bits = nullptr;
+        sized = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
+    if (sized) {
+        HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, sized);
+        SetStretchBltMode(to, COLORONCOLOR);
+        StretchBlt(to, 0, 0, cx, cy, from, 0, 0, h.biWidth, ownHeight, SRCCOPY);
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+        DeleteDC(from);
+        DeleteDC(to);
+    }
+    DeleteObject(picture);
+    return sized;
+}
+
+// A bitmap resource of the module at a size (zero: its own).
+HBITMAP ResourceBitmap(HINSTANCE instance, LPCSTR name, int width, int height) {
+    const BYTE* data;
+    DWORD size;
+    if (!name || !FindResourceData(instance, RT_BITMAP, name, &data, &size)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return SizedBitmap(data, size, width, height);
 }
 
 // The best of a directory's entries for the size: the nearest size, then the most colours.
@@ -173,21 +221,9 @@ WINPORT_API HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     return IconFromGroup(instance, data, size, GetSystemMetrics(SM_CXICON));
 }
 
-WINPORT_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    const BYTE* data;
-    DWORD size;
-    if (!name || !FindResourceData(instance, RT_BITMAP, name, &data, &size)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    if (size < sizeof(BITMAPINFOHEADER)) return nullptr;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, data, sizeof h);
-    return BitmapFromDib(data, size, h.biHeight);
-}
+WINPORT_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) { return ResourceBitmap(instance, name, 0, 0); }
 
 WINPORT_API HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
-    (void)height;
     if (!name) return nullptr;
     if (flags & LR_LOADFROMFILE) {
         if (IS_INTRESOURCE(name)) return nullptr;
@@ -198,15 +234,13 @@ WINPORT_API HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int wi
         }
         if (type == IMAGE_BITMAP) {
             if (file.size() < 14 + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M') return nullptr;
-            BITMAPINFOHEADER h;
-            std::memcpy(&h, file.data() + 14, sizeof h);
-            return BitmapFromDib(file.data() + 14, file.size() - 14, h.biHeight);
+            return SizedBitmap(file.data() + 14, file.size() - 14, width, height);
         }
         if (type == IMAGE_ICON) return IconFromFile(file, width ? width : GetSystemMetrics(SM_CXICON));
         return nullptr;
     }
     switch (type) {
-    case IMAGE_BITMAP: return LoadBitmapA(instance, name);
+    case IMAGE_BITMAP: return ResourceBitmap(instance, name, width, height);
     case IMAGE_ICON: {
         if (!instance) return LoadIconA(nullptr, name);
         const BYTE* data;

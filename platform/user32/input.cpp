@@ -3,6 +3,8 @@
 // queued. Mouse input asks the window under the mouse for its cursor first (WM_SETCURSOR).
 #include "user32/user32_internal.h"
 
+#include "x11/presenter.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -72,16 +74,24 @@ UINT PressOrDoubleClick(Window* w, UINT down, bool client, POINT at, DWORD time)
     return (!client || (w->cls && (w->cls->style & CS_DBLCLKS))) ? down + 2 : down;
 }
 
+// Moves the cursor to a point of the window's client area, as far as ClipCursor lets it go; the
+// point it reached, in the window's client coordinates.
+POINT PlaceCursor(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    return p;
+}
+
 void Mouse(HWND window, int x, int y, UINT down, UINT up, UINT doubleClick, WPARAM keyFlag) {
     Window* w = Find(window);
     if (!w) return;
-    POINT point{x, y};
+    POINT point = PlaceCursor(window, x, y);
     HWND target = TargetAt(window, &point);
     Window* t = Find(target);
     if (!t) return;
-    POINT screen{x, y};
-    ClientToScreen(window, &screen);
-    SetCursorPos(screen.x, screen.y);
     // A click into an inactive top-level window activates it first (WM_MOUSEACTIVATE).
     Window* top = TopLevelOf(t);
     if (Thread().active != top->handle && !(top->style & WS_DISABLED)) {
@@ -110,12 +120,10 @@ void DoubleClick(HWND window, int x, int y) {
 void RightClick(HWND window, int x, int y) { Mouse(window, x, y, WM_RBUTTONDOWN, WM_RBUTTONUP, 0, MK_RBUTTON); }
 
 void MoveMouse(HWND window, int x, int y) {
-    POINT point{x, y};
+    if (!Find(window)) return;
+    POINT point = PlaceCursor(window, x, y);
     HWND target = TargetAt(window, &point);
     if (!Find(target)) return;
-    POINT screen{x, y};
-    ClientToScreen(window, &screen);
-    SetCursorPos(screen.x, screen.y);
     AskCursor(target, HTCLIENT, WM_MOUSEMOVE);
     if (!Find(target)) return;
     PostInput(target, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
@@ -234,6 +242,12 @@ using namespace winport::user32;
 
 WINPORT_API SHORT GetKeyState(int virtualKey) {
     BYTE k = Thread().keys[virtualKey & 0xFF];
+    // On a display the lock keys' toggles are the X server's: another program, or a press while
+    // none of the layer's windows had the keyboard, may have changed them.
+    bool on;
+    if ((virtualKey == VK_CAPITAL || virtualKey == VK_NUMLOCK || virtualKey == VK_SCROLL) &&
+        winport::x11::LockOn(static_cast<UINT>(virtualKey), &on))
+        k = static_cast<BYTE>((k & 0x80) | (on ? 0x01 : 0x00));
     if (virtualKey == VK_SHIFT || virtualKey == VK_CONTROL || virtualKey == VK_MENU) {
         int left = virtualKey == VK_SHIFT ? VK_LSHIFT : virtualKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
         k |= Thread().keys[left] | Thread().keys[left + 1];
@@ -248,6 +262,7 @@ WINPORT_API SHORT GetAsyncKeyState(int virtualKey) {
 WINPORT_API BOOL GetKeyboardState(PBYTE keyState) {
     if (!keyState) return FALSE;
     std::memcpy(keyState, Thread().keys, 256);
+    for (int lock : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) keyState[lock] = static_cast<BYTE>((keyState[lock] & 0x80) | (GetKeyState(lock) & 0x01));
     return TRUE;
 }
 

@@ -1,9 +1,9 @@
 // The LISTBOX control (and the list of combo boxes, class "ComboLBox"): items with texts and
-// item data, sorted lists, single, multiple and extended selection, multi-column lists,
-// owner-drawn fixed items (WM_MEASUREITEM once, WM_DRAWITEM per item), and LBN_ notifications
-// (with LBS_NOTIFY; a combo box's list always tells its combo box). The window's scroll bar
-// shows the rows (a multi-column list's horizontal bar the columns) and is there only while the
-// items do not all fit, unless LBS_DISABLENOSCROLL keeps it.
+// item data, sorted lists, single, multiple and extended selection or none (LBS_NOSEL),
+// multi-column lists, owner-drawn fixed items (WM_MEASUREITEM once, WM_DRAWITEM per item), and
+// LBN_ notifications (with LBS_NOTIFY; a combo box's list always tells its combo box). The
+// window's scroll bar shows the rows (a multi-column list's horizontal bar the columns) and is
+// there only while the items do not all fit, unless LBS_DISABLENOSCROLL keeps it.
 #include "user32/user32_internal.h"
 
 #include <algorithm>
@@ -116,9 +116,12 @@ void DeleteNotify(Window* w, int index) {
     Send(owner->handle, WM_DELETEITEM, id, reinterpret_cast<LPARAM>(&del));
 }
 
+// A list with LBS_NOSEL shows its items and scrolls, but no item is ever selected.
+bool NoSelection(const Window* w) { return (w->style & LBS_NOSEL) != 0; }
+
 bool IsSelected(Window* w, int index) {
     ListData* d = DataOf(w);
-    if (index < 0 || static_cast<size_t>(index) >= d->items.size()) return false;
+    if (NoSelection(w) || index < 0 || static_cast<size_t>(index) >= d->items.size()) return false;
     return Multi(w) ? d->items[static_cast<size_t>(index)].selected : d->current == index;
 }
 
@@ -195,6 +198,11 @@ void ShowItem(Window* w, int index) {
 bool Choose(Window* w, int index, bool control, bool shift) {
     ListData* d = DataOf(w);
     if (index < 0 || static_cast<size_t>(index) >= d->items.size()) return false;
+    if (NoSelection(w)) {
+        ShowItem(w, index);
+        Invalidate(w, nullptr, true, false);
+        return false;
+    }
     bool changed = false;
     if (!Multi(w)) {
         changed = d->current != index;
@@ -247,6 +255,14 @@ void Paint(Window* w) {
     }
     if (owner && OwnerDraw(w)) {
         HWND self = w->handle;
+        // The owner draws the items with the list's font, over the list's background: the
+        // window colour unless the owner answers WM_CTLCOLORLISTBOX with a brush of its own.
+        HBRUSH background = reinterpret_cast<HBRUSH>(
+            Send(owner->handle, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(self)));
+        if (!::winport::user32::Find(self)) return;
+        RECT client{0, 0, ClientWidth(w), ClientHeight(w)};
+        FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_WINDOW));
+        SelectObject(dc, w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
         for (int i = d->top; i < static_cast<int>(d->items.size()) && ::winport::user32::Find(self); ++i) {
             RECT r = ItemRect(w, i);
             if (r.top >= ClientHeight(w) || r.left >= ClientWidth(w)) break;
@@ -347,7 +363,7 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case LB_GETCOUNT: return count;
     case LB_SETCURSEL:
-        if (Multi(w)) return LB_ERR;
+        if (Multi(w) || NoSelection(w)) return LB_ERR;
         if (static_cast<int>(wParam) == -1 || !Valid(d, wParam)) {
             d->current = -1;
             Invalidate(w, nullptr, true, false);
@@ -401,7 +417,7 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!Valid(d, wParam)) return LB_ERR;
         return IsSelected(w, static_cast<int>(wParam)) ? 1 : 0;
     case LB_SETSEL:
-        if (!Multi(w)) return LB_ERR;
+        if (!Multi(w) || NoSelection(w)) return LB_ERR;
         if (static_cast<int>(lParam) == -1) {
             for (Item& item : d->items) item.selected = wParam != 0;
         } else {
@@ -430,7 +446,7 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SELITEMRANGE:
     case LB_SELITEMRANGEEX: {
-        if (!Multi(w)) return LB_ERR;
+        if (!Multi(w) || NoSelection(w)) return LB_ERR;
         int first, last;
         bool select;
         if (message == LB_SELITEMRANGE) {

@@ -54,9 +54,11 @@ char CharOfKey(UINT vk, const BYTE* keys) {
 }
 
 // WM_SETCURSOR: the parent of a child window is asked first (TRUE from it ends the matter); in
-// the client area the class cursor is set, when the class has one; on a sizing border the
-// matching double arrow, elsewhere outside the client area the arrow. A button pressed where
-// the hit test found an error beeps.
+// the client area the class cursor of the window under the mouse (wParam) is set, when its class
+// has one, so that a parent asked on a child's behalf gives the child's cursor, and a window
+// whose class has none keeps the cursor it set itself; on a sizing border the matching double
+// arrow, elsewhere outside the client area the arrow. A button pressed where the hit test found
+// an error beeps.
 LRESULT DefaultCursor(Window* w, WPARAM wParam, LPARAM lParam) {
     if ((w->style & WS_CHILD) && w->parent && Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
     short hit = static_cast<short>(LOWORD(lParam));
@@ -66,8 +68,10 @@ LRESULT DefaultCursor(Window* w, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     if (hit == HTCLIENT) {
-        if (!w->cls->cursor) return FALSE;
-        SetCursor(w->cls->cursor);
+        Window* under = Find(reinterpret_cast<HWND>(wParam));
+        HCURSOR cursor = (under ? under : w)->cls->cursor;
+        if (!cursor) return FALSE;
+        SetCursor(cursor);
         return TRUE;
     }
     LPCSTR shape = IDC_ARROW;
@@ -285,6 +289,18 @@ WINPORT_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPA
     case WM_SYSCHAR:
         // A character typed with Alt down works the menus of the top-level window.
         if (lParam & (1 << 29)) Send(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_SETREDRAW:
+        // Off, the window and its children are left unpainted, what waited for painting dropped,
+        // until it is turned on again; turning it on repaints nothing by itself.
+        if (wParam) {
+            w->redrawOff = false;
+        } else {
+            ValidateRect(window, nullptr);
+            EnumChildWindows(
+                window, [](HWND child, LPARAM) { return ValidateRect(child, nullptr); }, 0);
+            w->redrawOff = true;
+        }
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -139,6 +139,24 @@ void Invalidate(Window* w, const RECT* rect, bool erase, bool children) {
     }
 }
 
+void MarkExposed(Window* w, const RECT* rect) {
+    if (!w || w->destroyed || !IsReallyVisible(w)) return;
+    RECT r = rect ? *rect : RECT{0, 0, ClientWidth(w), ClientHeight(w)};
+    RECT own = r;
+    for (HWND h : ChildHandles(w)) {
+        Window* c = Find(h);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        RECT overlap;
+        if (!IntersectRect(&overlap, &r, &c->rect)) continue;
+        // The update area is one rectangle: a child takes from it what leaves a rectangle.
+        if ((w->style & WS_CLIPCHILDREN) && !IsRectEmpty(&own)) SubtractRect(&own, &own, &c->rect);
+        InvalidateFrame(c);
+        OffsetRect(&overlap, -(c->rect.left + c->clientInWindow.left), -(c->rect.top + c->clientInWindow.top));
+        MarkExposed(c, &overlap);
+    }
+    if (!IsRectEmpty(&own)) AddUpdate(w, own, true);
+}
+
 HWND NextToPaint() {
     DWORD self = Thread().thread;
     for (HWND h : TopLevelWindows()) {

@@ -135,9 +135,9 @@ WINPORT_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int w
     Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (w->destroyed) return TRUE;
     if (!(flags & SWP_NOREDRAW)) {
-        if (wasVisible && w->parent && (moved || sized || !nowVisible)) Invalidate(w->parent, &old, true, false);
+        if (wasVisible && w->parent && (moved || sized || !nowVisible)) MarkExposed(w->parent, &old);
         if (nowVisible && (sized || moved || !wasVisible || (flags & SWP_FRAMECHANGED))) {
-            Invalidate(w, nullptr, true, true);
+            MarkExposed(w, nullptr);
             InvalidateFrame(w);
             if (w->parent) Invalidate(w->parent, &w->rect, true, false);
         }
@@ -233,7 +233,7 @@ WINPORT_API BOOL ShowWindow(HWND window, int command) {
     if (resized) {
         RecalcClient(w);
         Send(window, WM_SIZE, sizeKind, MAKELPARAM(ClientWidth(w), ClientHeight(w)));
-        Invalidate(w, nullptr, true, true);
+        MarkExposed(w, nullptr);
         InvalidateFrame(w);
     }
     if (w->destroyed) return wasVisible;

@@ -90,19 +90,19 @@ void DrawShapes(HDC dc, WORD id, bool mask) {
 
 }  // namespace
 
-HICON MakeStandardIcon(WORD id) {
+HICON DrawnIcon(int size, const std::function<void(HDC dc, bool mask)>& draw) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP colour = CreateCompatibleBitmap(screen, kSize, kSize);
-    HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, size, size);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     ReleaseDC(nullptr, screen);
-    RECT all{0, 0, kSize, kSize};
+    RECT all{0, 0, size, size};
     HGDIOBJ old = SelectObject(dc, colour);
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DrawShapes(dc, id, false);
+    draw(dc, false);
     SelectObject(dc, mask);
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawShapes(dc, id, true);
+    draw(dc, true);
     SelectObject(dc, old);
     DeleteDC(dc);
     ICONINFO info{TRUE, 0, 0, mask, colour};
@@ -110,6 +110,10 @@ HICON MakeStandardIcon(WORD id) {
     DeleteObject(colour);
     DeleteObject(mask);
     return icon;
+}
+
+HICON MakeStandardIcon(WORD id) {
+    return DrawnIcon(kSize, [id](HDC dc, bool mask) { DrawShapes(dc, id, mask); });
 }
 
 }  // namespace user32

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,7 @@ struct Window : std::enable_shared_from_this<Window> {
     RECT update{};
     bool erasePending = false;
     bool framePending = false;  // the non-client area waits for WM_NCPAINT
+    bool redrawOff = false;     // WM_SETREDRAW turned painting off: the window counts as hidden
     // Life.
     bool destroying = false;
     bool destroyed = false;
@@ -135,6 +137,7 @@ bool ClassInUse(const WindowClass* c);
 // The top-level window that holds the window.
 Window* TopLevelOf(Window* w);
 bool IsDescendant(const Window* ancestor, const Window* w);
+// Whether the window and its ancestors are visible (and not turned off by WM_SETREDRAW).
 bool IsReallyVisible(const Window* w);
 
 // Client rectangle size.
@@ -221,6 +224,11 @@ bool PassesFilter(HWND target, HWND filter);
 // ---- painting --------------------------------------------------------------------------------
 // Marks (a part of) the client area for repainting; children follow unless clip-children.
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children);
+// Marks what a show, move or size lays open (client coordinates; null: the whole client area)
+// for repainting with erasing, in the window and in every visible descendant under it, whether
+// or not the window clips its children; a window that clips them leaves their areas out of its
+// own update area.
+void MarkExposed(Window* w, const RECT* rect);
 // The first window of this thread that needs painting, parents before children.
 HWND NextToPaint();
 // Marks the non-client area for painting with the next paint of the window.
@@ -425,6 +433,9 @@ void TrackMenuKey(Window* w, char key);
 // ---- resources -------------------------------------------------------------------------------
 // A standard icon (IDI_ number) in the classic style, 32 x 32 (stdicons.cpp).
 HICON MakeStandardIcon(WORD id);
+// An icon of size x size pixels drawn by draw twice: in colour on black, then (mask true) its
+// shapes in black on the white of the transparent part.
+HICON DrawnIcon(int size, const std::function<void(HDC dc, bool mask)>& draw);
 // The data of a resource of the module (null: the program); false when it is missing.
 bool FindResourceData(HMODULE module, LPCSTR type, LPCSTR name, const BYTE** data, DWORD* size);
 

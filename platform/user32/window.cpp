@@ -135,7 +135,7 @@ bool IsDescendant(const Window* ancestor, const Window* w) {
 
 bool IsReallyVisible(const Window* w) {
     for (const Window* p = w; p; p = p->parent)
-        if (!(p->style & WS_VISIBLE)) return false;
+        if (!(p->style & WS_VISIBLE) || p->redrawOff) return false;
     return true;
 }
 
@@ -281,11 +281,8 @@ WINPORT_API BOOL DestroyWindow(HWND window) {
         if (other && other->owner == w && !other->destroying) DestroyWindow(h);
     }
     if (w->style & WS_VISIBLE) {
-        if (w->parent) {
-            RECT r = w->rect;
-            Invalidate(w->parent, &r, true, false);
-        }
         w->style &= ~WS_VISIBLE;
+        if (w->parent) MarkExposed(w->parent, &w->rect);
     }
     if (w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
         Send(w->parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<WORD>(w->id)),

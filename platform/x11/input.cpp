@@ -1,13 +1,15 @@
 // X events of the presenter's windows as the layer's input: buttons, motion and the wheel with
 // the button and key state, keys as virtual keys (and the character each typed, in the ANSI code
 // page, for TranslateMessage), the input focus as activation, moves and sizes made by the window
-// manager (started from the layer's own caption and borders), exposed areas, and the window
+// manager (started from the layer's own caption and borders), iconifying and restoring by the
+// window manager as the window menu's minimise and restore, exposed areas, and the window
 // manager's close request as WM_CLOSE.
 #include "x11/presenter.h"
 
 #include "x11/x11_internal.h"
 #include "user32/user32_internal.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -141,6 +143,49 @@ void MoveOrSize(HWND top, const user32::Window* w, const XButtonEvent& b) {
     XFlush(c->display);
 }
 
+// The window manager's state of an X window (WM_STATE's first field); withdrawn without one.
+long ManagerState(Connection* c, ::Window xid) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    long state = WithdrawnState;
+    if (XGetWindowProperty(c->display, xid, c->wmState, 0, 2, False, c->wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 1)
+        state = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+}
+
+// A new state the window manager gave a window: the one the presenter asked for settles it;
+// once settled, a change the window manager made by itself (iconifying it, or restoring it from
+// its icon) is the system command that does the same in the layer.
+WPARAM ManagerCommand(HWND top, const user32::Window* w, ::Window xid) {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Connection* c = Conn();
+    if (!c) return 0;
+    auto it = c->windows.find(top);
+    if (it == c->windows.end()) return 0;
+    Shown& s = it->second;
+    long state = ManagerState(c, xid);
+    if (!s.settled) {
+        s.settled = state == s.state;
+        return 0;
+    }
+    bool minimized = (w->style & WS_MINIMIZE) != 0;
+    if (state == IconicState && s.state == NormalState && !minimized) {
+        s.state = IconicState;
+        return SC_MINIMIZE;
+    }
+    if (state == NormalState && s.state == IconicState && minimized) {
+        s.state = NormalState;
+        DamageAll(top);
+        return SC_RESTORE;
+    }
+    return 0;
+}
+
 void Pointer(HWND top, const user32::Window* w, int x, int y, UINT message, WPARAM keys, Time time) {
     POINT screen{w->rect.left + x, w->rect.top + y};
     user32::PointerInput(top, screen, message, keys, static_cast<DWORD>(time));
@@ -197,8 +242,21 @@ void HandleInput(const XEvent& event) {
         if (c && user32::Thread().active == top) XSetInputFocus(c->display, event.xmap.window, RevertToParent, CurrentTime);
         return;
     }
+    case PropertyNotify: {
+        bool ours;
+        {
+            std::lock_guard<std::recursive_mutex> guard(Lock());
+            Connection* c = Conn();
+            ours = c && event.xproperty.atom == c->wmState;
+        }
+        WPARAM command = ours ? ManagerCommand(top, w, event.xproperty.window) : 0;
+        if (command) SendMessageA(top, WM_SYSCOMMAND, command, 0);
+        return;
+    }
     case ConfigureNotify: {
-        // A move or size the window manager made (ours come back unchanged).
+        // A move or size the window manager made (ours come back unchanged). A minimised
+        // window keeps the place it is restored to.
+        if (w->style & WS_MINIMIZE) return;
         const XConfigureEvent& e = event.xconfigure;
         int x = e.x, y = e.y;
         {
@@ -234,6 +292,19 @@ void HandleInput(const XEvent& event) {
     }
     default: return;
     }
+}
+
+bool LockOn(UINT virtualKey, bool* on) {
+    if (!Conn()) return false;
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Connection* c = Conn();
+    if (!c) return false;
+    Atom indicator = virtualKey == VK_CAPITAL ? c->capsLock : virtualKey == VK_NUMLOCK ? c->numLock
+                     : virtualKey == VK_SCROLL ? c->scrollLock : None;
+    Bool lit = False;
+    if (indicator == None || !XkbGetNamedIndicator(c->display, indicator, nullptr, &lit, nullptr, nullptr)) return false;
+    *on = lit != False;
+    return true;
 }
 
 bool CharacterOf(const MSG& msg, char* character) {

@@ -75,12 +75,14 @@ Connection* Open() {
     const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_MOTIF_WM_HINTS",
                            "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
                            "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "CLIPBOARD", "TARGETS",
-                           "TEXT", "WINPORT_SELECTION", "INCR", "_NET_WM_MOVERESIZE"};
+                           "TEXT", "WINPORT_SELECTION", "INCR", "_NET_WM_MOVERESIZE", "WM_STATE", "Caps Lock",
+                           "Num Lock", "Scroll Lock"};
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(d, const_cast<char**>(names), static_cast<int>(sizeof names / sizeof names[0]), False, atoms);
     Atom* into[] = {&c->wmProtocols, &c->wmDeleteWindow, &c->netWmName, &c->utf8String, &c->motifHints,
                     &c->netWmWindowType, &c->typeNormal, &c->typeDialog, &c->typePopupMenu, &c->typeTooltip,
-                    &c->clipboard, &c->targets, &c->text, &c->selectionProperty, &c->incr, &c->netWmMoveResize};
+                    &c->clipboard, &c->targets, &c->text, &c->selectionProperty, &c->incr, &c->netWmMoveResize,
+                    &c->wmState, &c->capsLock, &c->numLock, &c->scrollLock};
     for (size_t i = 0; i < sizeof into / sizeof into[0]; ++i) *into[i] = atoms[i];
     c->selectionOwner = XCreateSimpleWindow(d, c->root, 0, 0, 1, 1, 0, 0, 0);
     c->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

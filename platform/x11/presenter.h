@@ -29,6 +29,13 @@ void Damaged(HWND window);
 // The process's cursor changed (null: no cursor shown).
 void CursorChanged(HCURSOR cursor);
 
+// Whether the lock of a lock key (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL) is on at the X server, from
+// its keyboard's indicators; false when the presenter is off or the server does not say.
+bool LockOn(UINT virtualKey, bool* on);
+// Keeps the pointer inside a rectangle of the screen (a pointer grab confined to it), or lets it
+// go (null).
+void ConfinePointer(const RECT* screen);
+
 // The character that the key of a WM_KEYDOWN or WM_SYSKEYDOWN from X typed, in the ANSI code
 // page; false when the message did not come from X (then the layer's own table answers). A key
 // that types nothing gives true with character 0.

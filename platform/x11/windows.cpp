@@ -1,6 +1,7 @@
 // The X windows of the layer's top-level windows: made when a window is first shown, moved,
 // sized, titled, mapped and unmapped as it is, given the input focus when it is the active window,
-// and destroyed with it. A window's pixels are the layer's own (read through GDI from its window
+// iconified and restored through the window manager as it is minimised and restored, and
+// destroyed with it. A window's pixels are the layer's own (read through GDI from its window
 // device context); what changed since it was last shown goes on screen with XPutImage. Windows
 // the layer frames itself get no frame from the window manager; popups without a caption (menus,
 // list boxes of combo boxes, tooltips) are placed exactly and never managed. Cursors follow the
@@ -32,6 +33,30 @@ thread_local bool reading = false;
 int Width(const RECT& r) { return std::max<int>(1, r.right - r.left); }
 int Height(const RECT& r) { return std::max<int>(1, r.bottom - r.top); }
 
+// Where the X window lies: a minimised window keeps its restored place (the window manager shows
+// it as an icon), not the far-away rectangle the layer gives it.
+RECT ShownRect(const user32::Window* w) { return (w->style & WS_MINIMIZE) ? w->normalRect : w->rect; }
+
+// Asks the window manager for a state of the window: mapped normal or iconic (as the window
+// manager takes it: the initial state of a map, or WM_CHANGE_STATE), or withdrawn.
+void AskState(Connection* c, Shown& s, long state) {
+    if (state == WithdrawnState) {
+        XWithdrawWindow(c->display, s.xid, c->screen);
+    } else if (s.state == WithdrawnState || state == NormalState) {
+        // Mapping asks for the initial state of the hints; mapped again, an icon comes back.
+        XWMHints hints{};
+        hints.flags = StateHint | InputHint;
+        hints.input = True;
+        hints.initial_state = static_cast<int>(state);
+        XSetWMHints(c->display, s.xid, &hints);
+        XMapRaised(c->display, s.xid);
+    } else {
+        XIconifyWindow(c->display, s.xid, c->screen);
+    }
+    s.state = state;
+    s.settled = false;
+}
+
 void SetTitle(Connection* c, ::Window xid, const std::string& ansi) {
     std::string utf8 = AnsiToUtf8(ansi);
     XChangeProperty(c->display, xid, c->netWmName, c->utf8String, 8, PropModeReplace,
@@ -40,6 +65,7 @@ void SetTitle(Connection* c, ::Window xid, const std::string& ansi) {
 }
 
 Shown& Make(Connection* c, user32::Window* w) {
+    const RECT place = ShownRect(w);
     bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
     XSetWindowAttributes a{};
     a.override_redirect = popup ? True : False;
@@ -48,9 +74,9 @@ Shown& Make(Connection* c, user32::Window* w) {
     a.background_pixmap = None;
     a.bit_gravity = NorthWestGravity;
     a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                   StructureNotifyMask | FocusChangeMask;
-    ::Window xid = XCreateWindow(c->display, c->root, w->rect.left, w->rect.top, static_cast<unsigned>(Width(w->rect)),
-                                 static_cast<unsigned>(Height(w->rect)), 0, c->depth, InputOutput, c->visual,
+                   StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    ::Window xid = XCreateWindow(c->display, c->root, place.left, place.top, static_cast<unsigned>(Width(place)),
+                                 static_cast<unsigned>(Height(place)), 0, c->depth, InputOutput, c->visual,
                                  CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask, &a);
     if (!c->gc) c->gc = XCreateGC(c->display, xid, 0, nullptr);
     XSetWMProtocols(c->display, xid, &c->wmDeleteWindow, 1);
@@ -58,10 +84,10 @@ Shown& Make(Connection* c, user32::Window* w) {
     XSizeHints* hints = XAllocSizeHints();
     if (hints) {
         hints->flags = USPosition | USSize;
-        hints->x = w->rect.left;
-        hints->y = w->rect.top;
-        hints->width = Width(w->rect);
-        hints->height = Height(w->rect);
+        hints->x = place.left;
+        hints->y = place.top;
+        hints->width = Width(place);
+        hints->height = Height(place);
         if (!(w->style & WS_THICKFRAME)) {
             hints->flags |= PMinSize | PMaxSize;
             hints->min_width = hints->max_width = hints->width;
@@ -84,7 +110,7 @@ Shown& Make(Connection* c, user32::Window* w) {
     SetTitle(c, xid, w->text);
     Shown& s = c->windows[w->handle];
     s.xid = xid;
-    s.rect = w->rect;
+    s.rect = place;
     s.title = w->text;
     c->byXid[xid] = w->handle;
     return s;
@@ -250,32 +276,31 @@ void FollowWindows(Connection* c) {
         auto it = c->windows.find(h);
         if (it == c->windows.end() && !visible) continue;
         Shown& s = it == c->windows.end() ? Make(c, w) : it->second;
-        if (!EqualRect(&s.rect, &w->rect)) {
-            bool sized = Width(s.rect) != Width(w->rect) || Height(s.rect) != Height(w->rect);
-            XMoveResizeWindow(c->display, s.xid, w->rect.left, w->rect.top, static_cast<unsigned>(Width(w->rect)),
-                              static_cast<unsigned>(Height(w->rect)));
-            s.rect = w->rect;
+        const RECT place = ShownRect(w);
+        if (!EqualRect(&s.rect, &place)) {
+            bool sized = Width(s.rect) != Width(place) || Height(s.rect) != Height(place);
+            XMoveResizeWindow(c->display, s.xid, place.left, place.top, static_cast<unsigned>(Width(place)),
+                              static_cast<unsigned>(Height(place)));
+            s.rect = place;
             if (sized) DamageAll(h);
         }
         if (s.title != w->text) {
             SetTitle(c, s.xid, w->text);
             s.title = w->text;
         }
-        if (visible && !s.mapped) {
-            XDefineCursor(c->display, s.xid, CursorFor(c, GetCursor()));
-            XMapRaised(c->display, s.xid);
-            s.mapped = true;
-            DamageAll(h);
-        } else if (!visible && s.mapped) {
-            XUnmapWindow(c->display, s.xid);
-            s.mapped = false;
+        long state = !visible ? WithdrawnState : (w->style & WS_MINIMIZE) ? IconicState : NormalState;
+        if (visible && !s.mapped) XDefineCursor(c->display, s.xid, CursorFor(c, GetCursor()));
+        if (state != s.state) {
+            AskState(c, s, state);
+            if (state == NormalState) DamageAll(h);
         }
+        s.mapped = visible;
     }
     // The active window has the input focus (again once it is mapped: see the MapNotify).
     HWND active = user32::Thread().active;
     if (active != c->focused) {
         auto it = c->windows.find(active);
-        if (it != c->windows.end() && it->second.mapped) {
+        if (it != c->windows.end() && it->second.state == NormalState) {
             XRaiseWindow(c->display, it->second.xid);
             XSetInputFocus(c->display, it->second.xid, RevertToParent, CurrentTime);
         }
@@ -295,7 +320,7 @@ void PresentDamage() {
         if (!c) return;
         for (auto& entry : c->windows) {
             Shown& s = entry.second;
-            if (!s.damaged || !s.mapped) continue;
+            if (!s.damaged || s.state != NormalState) continue;
             s.damaged = false;
             RECT whole{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}, area;
             if (IntersectRect(&area, &s.dirty, &whole)) jobs.push_back({entry.first, area});
@@ -323,6 +348,8 @@ void PresentDamage() {
 }
 
 void FreeWindows(Connection* c) {
+    if (c->confine) XDestroyWindow(c->display, c->confine);
+    c->confine = 0;
     while (!c->windows.empty()) Forget(c, c->windows.begin());
     for (auto& entry : c->cursors) XFreeCursor(c->display, entry.second);
     c->cursors.clear();
@@ -339,6 +366,9 @@ void Damaged(HWND window) {
     DamageRect(top, area);
 }
 
+// The pointer events a confining grab reports (to our windows, as they select them).
+constexpr unsigned kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
 void CursorChanged(HCURSOR cursor) {
     if (!Conn()) return;
     std::lock_guard<std::recursive_mutex> guard(Lock());
@@ -347,7 +377,34 @@ void CursorChanged(HCURSOR cursor) {
     Cursor shape = CursorFor(c, cursor);
     for (auto& entry : c->windows)
         if (entry.second.mapped) XDefineCursor(c->display, entry.second.xid, shape);
+    if (c->confine) XChangeActivePointerGrab(c->display, kGrabEvents, shape, CurrentTime);
     XFlush(c->display);
+}
+
+void ConfinePointer(const RECT* screen) {
+    if (!Conn()) return;
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Connection* c = Conn();
+    if (!c) return;
+    if (c->confine) {
+        XUngrabPointer(c->display, CurrentTime);
+        XDestroyWindow(c->display, c->confine);
+        c->confine = 0;
+    }
+    if (screen) {
+        // An input-only window over the rectangle holds the grab and keeps the pointer in it; the
+        // layer's own windows still get their events (owner events) and show the cursor.
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        c->confine = XCreateWindow(c->display, c->root, screen->left, screen->top, static_cast<unsigned>(Width(*screen)),
+                                   static_cast<unsigned>(Height(*screen)), 0, 0, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect, &a);
+        XMapWindow(c->display, c->confine);
+        XLowerWindow(c->display, c->confine);
+        XGrabPointer(c->display, c->confine, True, kGrabEvents, GrabModeAsync, GrabModeAsync, c->confine,
+                     CursorFor(c, GetCursor()), CurrentTime);
+    }
+    XSync(c->display, False);  // confined, or free, from the return on
 }
 
 }  // namespace x11

@@ -21,6 +21,11 @@ struct Shown {
     ::Window xid = 0;
     RECT rect{};            // the layer's window rectangle last given to X (screen coordinates)
     bool mapped = false;
+    // The window manager's state of the window (WM_STATE: withdrawn 0, normal 1, iconic 3) that
+    // the presenter last asked for, or that the window manager gave it by itself; `settled` once
+    // the window manager has shown that state (until then the states it reports are old news).
+    long state = 0;
+    bool settled = true;
     std::string title;
     bool damaged = false;   // `dirty` (window coordinates) waits to be put on screen
     RECT dirty{};
@@ -38,7 +43,10 @@ struct Connection {
     // Atoms.
     Atom wmProtocols = 0, wmDeleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0;
     Atom netWmWindowType = 0, typeNormal = 0, typeDialog = 0, typePopupMenu = 0, typeTooltip = 0;
-    Atom clipboard = 0, targets = 0, text = 0, selectionProperty = 0, incr = 0, netWmMoveResize = 0;
+    Atom clipboard = 0, targets = 0, text = 0, selectionProperty = 0, incr = 0, netWmMoveResize = 0, wmState = 0;
+    Atom capsLock = 0, numLock = 0, scrollLock = 0;  // the keyboard's indicators by name
+    // While the pointer is confined: the input-only window it is kept in, which holds the grab.
+    ::Window confine = 0;
     // The windows shown, by layer window and by X window.
     std::map<HWND, Shown> windows;
     std::map<::Window, HWND> byXid;

@@ -4,9 +4,10 @@
 // one quick-update batch (SQLite: one transaction, a prepared statement), the same in key
 // order, 100 000 random look-ups by key inside a read batch, and one full walk in key order.
 // Every case reads all three attributes on both sides, and both sides sync their writes to the
-// disk (the engine's journal, SQLite's rollback journal with synchronous=FULL). Prints each
-// pair's ratio. Last, a project of about 4 MB copied from its disk file into an in-memory file,
-// as a project is opened.
+// disk (the engine's journal, SQLite's rollback journal with synchronous=FULL). Then half of the
+// records deleted by key in random order inside one batch (one transaction), from a copy of the
+// full file. Prints each pair's ratio and the files' sizes after the random inserts. Last, a
+// project of about 4 MB copied from its disk file into an in-memory file, as a project is opened.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <vorda.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -106,6 +108,26 @@ void BM_VordaInsert(benchmark::State& state) {
 
 void BM_VordaInsertSorted(benchmark::State& state) {
     for (auto _ : state) InsertVorda(VordaFile("insert"), sortedRows);
+}
+
+// A fresh copy of the full file of a side, outside the timing.
+void CopyForDeleting(benchmark::State& state, const std::string& from, const std::string& to) {
+    state.PauseTiming();
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    state.ResumeTiming();
+}
+
+void BM_VordaDelete(benchmark::State& state) {
+    const std::string file = VordaFile("delete");
+    for (auto _ : state) {
+        CopyForDeleting(state, VordaFile("read"), file);
+        vdfilehandle fh = OpenVorda(file);
+        vdbeginquickupdate(fh);
+        for (size_t i = 0; i < rows.size() / 2; ++i)
+            if (vddeleterec(fh, "own1", rows[i].member.c_str()) != 0) std::abort();
+        if (vdendquick(fh) != 0) std::abort();
+        vdreleasefile(fh);
+    }
 }
 
 void BM_VordaLookup(benchmark::State& state) {
@@ -225,6 +247,25 @@ void BM_SqliteInsertSorted(benchmark::State& state) {
     for (auto _ : state) InsertSqlite(SqliteFile("insert"), sortedRows);
 }
 
+void BM_SqliteDelete(benchmark::State& state) {
+    const std::string file = SqliteFile("delete");
+    for (auto _ : state) {
+        CopyForDeleting(state, SqliteFile("read"), file);
+        sqlite3* db = OpenSqlite(file);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_prepare_v2(db, "DELETE FROM t WHERE k = ?", -1, &remove, nullptr);
+        for (size_t i = 0; i < rows.size() / 2; ++i) {
+            sqlite3_bind_text(remove, 1, rows[i].member.c_str(), static_cast<int>(rows[i].member.size()), SQLITE_STATIC);
+            if (sqlite3_step(remove) != SQLITE_DONE) std::abort();
+            sqlite3_reset(remove);
+        }
+        sqlite3_finalize(remove);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+        sqlite3_close(db);
+    }
+}
+
 void BM_SqliteLookup(benchmark::State& state) {
     sqlite3* db = OpenSqlite(SqliteFile("read"));
     sqlite3_stmt* select = nullptr;
@@ -280,6 +321,8 @@ BENCHMARK(BM_VordaInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaInsertSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteInsertSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -295,13 +338,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nengine time / SQLite time (below 1: the engine is faster)\n");
-    for (const char* work : {"Insert", "InsertSorted", "Lookup", "Walk"}) {
+    for (const char* work : {"Insert", "InsertSorted", "Delete", "Lookup", "Walk"}) {
         const double vorda = reporter.times[std::string("BM_Vorda") + work];
         const double sqlite = reporter.times[std::string("BM_Sqlite") + work];
         if (vorda > 0 && sqlite > 0) std::printf("  %-13s %6.2f\n", work, vorda / sqlite);
     }
+    const double vordaSize = static_cast<double>(std::filesystem::file_size(VordaFile("read")));
+    const double sqliteSize = static_cast<double>(std::filesystem::file_size(SqliteFile("read")));
+    std::printf("file size after the random inserts: engine %.2f MB, SQLite %.2f MB, ratio %.2f\n",
+                vordaSize / (1 << 20), sqliteSize / (1 << 20), vordaSize / sqliteSize);
     std::remove(VordaFile(kProject).c_str());
-    for (const char* name : {"insert", "read"}) {
+    for (const char* name : {"insert", "read", "delete"}) {
         std::remove(VordaFile(name).c_str());
         std::remove(SqliteFile(name).c_str());
     }

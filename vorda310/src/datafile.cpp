@@ -218,6 +218,7 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
     if (fb->isVirtual) return 0;
     if (fb->open) CloseDiskFile(fb);
     fb->lastError = 0;
+    fb->updateFailed = 0;
     fb->openMode = mode ? 1 : 0;
 
     fb->disk = OpenWithRetry(fb->fileName, fb->openMode == 1, kDataFileAttempts);
@@ -285,7 +286,7 @@ int16_t CloseDiskFile(vdfileblock* fb) {
     fb->lastError = 0;
     if (fb->isVirtual || !fb->open) return 0;
     if (fb->openMode == 1) {
-        if (WriteBack(fb) == 0 && CommitJournal(fb) == 0) {
+        if (!fb->updateFailed && WriteBack(fb) == 0 && CommitJournal(fb) == 0) {
             Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
         } else {
             RollBackJournal(fb);
@@ -306,7 +307,9 @@ void DropDiskFile(vdfileblock* fb) {
 int16_t BeginOperation(vdfileblock* fb, bool write, bool* openedHere) {
     *openedHere = false;
     if (fb->isVirtual) return 0;
-    if (fb->open) return write && fb->openMode == 0 ? Fail(fb, VDERR_READONLY) : 0;
+    if (fb->open && write && fb->openMode == 0) return Fail(fb, VDERR_READONLY);
+    if (fb->open && write && fb->updateFailed) return Fail(fb, VDERR_IO);
+    if (fb->open) return 0;
     int16_t result = OpenDiskFile(fb, write ? 1 : 0);
     if (result == 0) *openedHere = true;
     return result;
@@ -326,6 +329,7 @@ int16_t EndOperation(vdfileblock* fb, bool openedHere, bool writeBack) {
 int16_t CreateDataFile(vdfileblock* fb) {
     if (fb->open) CloseDiskFile(fb);
     fb->lastError = 0;
+    fb->updateFailed = 0;
     fb->cursor.valid = 0;
     const uint32_t P = fb->pageSize;
 
@@ -387,6 +391,7 @@ int16_t CreateDataFile(vdfileblock* fb) {
     int16_t written = WriteUserTypes(fb);  // shows its own error
     if (written == 0) written = CommitJournal(fb);
     if (written == 0) Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
+    else RollBackJournal(fb);  // no journal of a file that failed to be made stays beside it
     CloseHandleOf(fb);
     if (written < 0) return Fail(fb, VDERR_IO);
     return 0;
@@ -470,8 +475,8 @@ VDAPI int16_t vdflush(vdfilehandle fh) {
     if (fb->isVirtual) return 0;
     if (!fb->open) return VDERR_NOTOPEN;
     if (fb->openMode == 0) return VDERR_READONLY;
-    WriteBack(fb);
-    return 0;
+    if (fb->updateFailed) return Fail(fb, VDERR_IO);
+    return WriteBack(fb) == 0 ? 0 : VDERR_IO;
 }
 
 VDAPI int16_t vdswitchfile(vdfilehandle fh, const char* fileName) {

@@ -130,6 +130,9 @@ struct vdfileblock {
     uint8_t open;                 // the disk file is open
     uint8_t headerDirty;
     uint8_t userTypesDirty;
+    // An I/O error met while the file is open for update: the cached pages may hold half of an
+    // operation, so every later write of the batch fails and its end rolls the cycle back.
+    uint8_t updateFailed;
     int32_t attCursor;            // offset into the last record of vdcopyfirstatt/vdcopynextatt
     int16_t openMode;             // 0 read, 1 update
     Cursor cursor;
@@ -242,9 +245,10 @@ int16_t Update(vdfileblock* fb, Work work) {
 // User types of page 0: read (count and pairs) and write.
 int16_t ReadUserTypes(vdfileblock* fb, vdd_usertype* pairs, int* count, int capacity);
 int16_t WriteUserTypes(vdfileblock* fb);
-// Sets the file block's last error and returns it.
+// Sets the file block's last error and returns it; an I/O error of an update dooms it.
 inline int16_t Fail(vdfileblock* fb, int16_t code) {
     fb->lastError = code;
+    if (code == VDERR_IO && fb->open && fb->openMode == 1) fb->updateFailed = 1;
     return code;
 }
 // A page that breaks the layout: -20 as the last error (returned), with the check's source
@@ -261,6 +265,8 @@ void JournalName(const char* fileName, char* name);
 // existed when the cycle began goes into the journal (started by the first call), which is
 // synced before this returns. 0, or -1 (also the last error).
 int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count);
+// True when writing `page` over needs a journal entry (and a sync) first.
+bool JournalNeeds(const vdfileblock* fb, uint16_t page);
 // End of a cycle whose write-back succeeded: the data file synced, the journal removed. 0, or
 // -1 when the sync failed (the cycle is then rolled back).
 int16_t CommitJournal(vdfileblock* fb);

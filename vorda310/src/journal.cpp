@@ -107,6 +107,13 @@ int16_t ApplyJournal(HANDLE journal, HANDLE disk) {
 
 void JournalName(const char* fileName, char* name) { std::snprintf(name, VD_MAXFILENAME + 8, "%s.vdj", fileName); }
 
+bool JournalNeeds(const vdfileblock* fb, uint16_t page) {
+    if (fb->isVirtual) return false;
+    if (fb->journal == INVALID_HANDLE_VALUE) return true;
+    const uint64_t offset = static_cast<uint64_t>(page) * fb->journalPageSize;
+    return offset < fb->journalBase && !fb->journaled[page];
+}
+
 int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count) {
     if (fb->isVirtual) return 0;
     bool added = false;  // the journal needs a sync before the pages are written over
@@ -114,20 +121,29 @@ int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count) {
         if (BeginJournal(fb) < 0) return Fail(fb, VDERR_IO);
         added = true;
     }
-    const uint32_t P = fb->journalPageSize;
-    std::vector<uint8_t> entry;
+    // The new entries go out together, in one write.
+    const uint32_t P = fb->journalPageSize, entrySize = kEntryHead + P;
+    std::vector<uint8_t> entries;
     for (int i = 0; i < count; ++i) {
         const uint32_t page = pages[i];
         const uint64_t offset = static_cast<uint64_t>(page) * P;
         if (offset >= fb->journalBase || fb->journaled[page]) continue;  // new pages are cut off
-        entry.assign(kEntryHead + P, 0);
+        const size_t at = entries.size();
+        entries.resize(at + entrySize, 0);
+        uint8_t* entry = entries.data() + at;
         const uint32_t bytes = static_cast<uint32_t>(std::min<uint64_t>(P, fb->journalBase - offset));
-        if (!ReadAt(fb->disk, static_cast<uint32_t>(offset), entry.data() + kEntryHead, bytes)) return Fail(fb, VDERR_IO);
-        PutU32(entry.data(), page);
-        PutU32(entry.data() + 4, Checksum(fb->journalSalt, page, entry.data() + kEntryHead, P));
-        if (!WriteAt(fb->journal, fb->journalEnd, entry.data(), kEntryHead + P)) return Fail(fb, VDERR_IO);
-        fb->journalEnd += kEntryHead + P;
+        if (!ReadAt(fb->disk, static_cast<uint32_t>(offset), entry + kEntryHead, bytes)) return Fail(fb, VDERR_IO);
+        PutU32(entry, page);
+        PutU32(entry + 4, Checksum(fb->journalSalt, page, entry + kEntryHead, P));
         fb->journaled[page] = 1;
+    }
+    if (!entries.empty()) {
+        if (!WriteAt(fb->journal, fb->journalEnd, entries.data(), static_cast<uint32_t>(entries.size()))) {
+            // Those pages are not kept after all.
+            for (size_t at = 0; at < entries.size(); at += entrySize) fb->journaled[GetU32(entries.data() + at)] = 0;
+            return Fail(fb, VDERR_IO);
+        }
+        fb->journalEnd += static_cast<uint32_t>(entries.size());
         added = true;
     }
     if (added && !FlushFileBuffers(fb->journal)) return Fail(fb, VDERR_IO);
@@ -136,7 +152,12 @@ int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count) {
 
 int16_t CommitJournal(vdfileblock* fb) {
     if (fb->journal == INVALID_HANDLE_VALUE) return 0;
-    if (!FlushFileBuffers(fb->disk)) return RollBackJournal(fb);
+    if (!FlushFileBuffers(fb->disk)) {
+        // What the failed sync covered may never reach the disk: the cycle is undone and fails,
+        // however the rollback went.
+        RollBackJournal(fb);
+        return Fail(fb, VDERR_IO);
+    }
     EndJournal(fb);
     return 0;
 }

@@ -40,15 +40,28 @@ int16_t Evict(vdfileblock* fb, int slot) {
     return 0;
 }
 
-// Journals `page` (none when -1) together with every dirty page in the cache, so that one sync
-// of the journal covers the pages written over next. 0 or -1.
+// Before `page` (none when -1) is written over: when it or a dirty page in the cache has no
+// journal entry yet, they are journaled together with the pages ahead of need, those that the
+// cached index pages lead to (which the batch is likely to change next), so that one sync of the
+// journal covers a run of later write-backs too. 0 or -1.
 int16_t JournalDirtyPages(vdfileblock* fb, int page) {
-    uint16_t pages[kMaxCachePages + kFirstCacheSlot + 1];
-    int count = 0;
-    if (page >= 0) pages[count++] = static_cast<uint16_t>(page);
+    std::vector<uint16_t> pages;
+    if (page >= 0) pages.push_back(static_cast<uint16_t>(page));
     for (int slot = 0; slot < fb->slotCount; ++slot)
-        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) pages[count++] = fb->slots[slot].page;
-    return count ? JournalPages(fb, pages, count) : 0;
+        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) pages.push_back(fb->slots[slot].page);
+    bool needed = false;
+    for (uint16_t p : pages) needed = needed || JournalNeeds(fb, p);
+    if (!needed) return 0;
+    for (int slot = kRootSlot; slot < kFirstCacheSlot; ++slot) {
+        const uint8_t* index = fb->slots[slot].data;
+        if (fb->slots[slot].page < 1 || index[0] != VD_PAGE_INDEX) continue;
+        const int used = std::min<int>(PageUsed(index), fb->pageDataSize);
+        for (int at = fb->entrySize - 2; at + 2 <= used; at += fb->entrySize) {
+            const uint16_t child = GetU16(index + VD_PAGE_HEAD + at);
+            if (PageInFile(fb, child) && JournalNeeds(fb, child)) pages.push_back(child);
+        }
+    }
+    return JournalPages(fb, pages.data(), static_cast<int>(pages.size()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // expects; its constants agree with the technical database.
 #include "zrd_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -150,9 +151,9 @@ TEST_F(Catalogue, EveryProductAtThreeAirflows) {
             previous = r;
         }
     }
-    // Two mixing families (four and three sizes), one displacement family of two and one exhaust
+    // Two mixing families (six and three sizes), one displacement family of two and one exhaust
     // family of three.
-    EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 5}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
+    EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 6}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
 }
 
 TEST_F(Catalogue, SwirlDiffuser300At100LitresPerSecond) {
@@ -160,9 +161,9 @@ TEST_F(Catalogue, SwirlDiffuser300At100LitresPerSecond) {
     for (const Product& p : LoadCatalogue(products_)) {
         if (p.code != "TSD-300") continue;
         const Result r = Compute(p, 100);
-        EXPECT_TRUE(r.dp >= 20 && r.dp <= 40) << r.dp;
+        EXPECT_TRUE(r.dp >= 40 && r.dp <= 70) << r.dp;  // near the top of its range
         EXPECT_TRUE(r.lpa >= 25 && r.lpa <= 35) << r.lpa;
-        EXPECT_TRUE(r.throw02 >= 2 && r.throw02 <= 6) << r.throw02;
+        EXPECT_TRUE(r.throw02 >= 1.5 && r.throw02 <= 3) << r.throw02;
         // A wanted pressure between the open and the most throttled curve finds its position.
         float position;
         EXPECT_EQ(zrca_damper_pos(&p.fd, 100, 2.5f * r.dp, &position), 0);
@@ -190,9 +191,14 @@ TEST_F(Catalogue, GrilleDeflectionShortensTheThrow) {
 
 TEST_F(Catalogue, AgreesWithTheTechnicalDatabase) {
     ASSERT_GE(technical_.handle(), 0);
-    // The ceiling factor of each mixing family's standard mounting: throw type 11 flush with the
-    // ceiling, throw type 13 0.2 m below it (jets above 70 degrees).
-    const std::map<int, double> ceilingFactor = {{11, 1.41}, {13, 1.18}};
+    // The ceiling factor of each mixing family's mounting in the room (jets above 70 degrees):
+    // throw type 11 flush with the ceiling; throw type 13 with its origin 0.2 m below the ceiling,
+    // which leaves 0.2 m less the device's height free above it (1.4 at none, 1.28 at 0.1 m).
+    auto ceilingFactor = [](int throwType, double height) {
+        if (throwType == 11) return 1.41;
+        const double free = std::clamp(0.2 - height, 0.0, 0.1);
+        return 1.4 + (1.28 - 1.4) * free / 0.1;
+    };
     std::vector<std::string> productCodes;
     for (const Product& p : LoadCatalogue(products_)) {
         SCOPED_TRACE(p.code);
@@ -208,11 +214,11 @@ TEST_F(Catalogue, AgreesWithTheTechnicalDatabase) {
         if (p.cls != "ASD" || p.fd.nl02points == 0) continue;
         const double area = technical_.Double("ASD", p.code, 1405), constant = technical_.Double("ASD", p.code, 1406);
         const int throwType = technical_.Short("clD", Family(p.code), 1104);
-        ASSERT_EQ(ceilingFactor.count(throwType), 1u);
+        ASSERT_TRUE(throwType == 11 || throwType == 13) << throwType;
+        const double f = ceilingFactor(throwType, technical_.Double("ASD", p.code, 1404));
         for (int i = 0; i < p.fd.nl02points; ++i) {
             const float q = p.fd.l02points[i].q, length = p.fd.l02points[i].l02;
-            EXPECT_NEAR(length, q / 1000 * ceilingFactor.at(throwType) * constant / (std::sqrt(area) * 0.2),
-                        1e-3 * length);
+            EXPECT_NEAR(length, q / 1000 * f * constant / (std::sqrt(area) * 0.2), 1e-3 * length);
         }
     }
     // Every product of the technical database has its flow data.

@@ -182,7 +182,7 @@ TEST(CatalogueFamilies, ReadTheirMembersAndCopyTheirRecords) {
         const char* installdef;
     };
     const std::vector<Case> cases = {
-        {"ASD", "TSD-*", 1, {"TSD-250", "TSD-300", "TSD-400", "TSD-500", "TSD-600"}, "Ceiling"},
+        {"ASD", "TSD-*", 1, {"TSD-200", "TSD-250", "TSD-300", "TSD-400", "TSD-500", "TSD-600"}, "Ceiling"},
         {"ASD", "TWG-*", 1, {"TWG-300x100", "TWG-400x150", "TWG-600x200"}, "Wall"},
         {"ASD", "TDL-*", 2, {"TDL-200", "TDL-315"}, "Floor"},
         {"AED", "TEV-*", 1, {"TEV-100", "TEV-125", "TEV-160"}, "Ceiling or wall"},
@@ -225,7 +225,7 @@ TEST(CatalogueFamilies, ReadTheirMembersAndCopyTheirRecords) {
             vdreleaserec(copied);
         }
     }
-    EXPECT_EQ(copy.IDs("ASD").size(), 3 + 5 + 3 + 2u);
+    EXPECT_EQ(copy.IDs("ASD").size(), 3 + 6 + 3 + 2u);
     EXPECT_EQ(copy.IDs("AED").size(), 1 + 3u);
     zrdcore_init(0, nullptr, nullptr);
 }

@@ -86,7 +86,8 @@ int RebaseHPartAtts(PProjInstance* p, vdrecord* rec);
 bool ProjResolveFile(const char* name, char out[kProjPathLen], const char* label, bool programFolder = false);
 // Closes the open file without saving: when it was opened for writing, its hold is let go and
 // its mark cleared, unless keepMark (the same file is being opened for writing again) or another
-// holder still has it.
-void ProjForgetFile(PProjInstance* p, bool keepMark = false);
+// holder still has it. 0, or -1001 when the mark could not be cleared (the file is let go all
+// the same).
+int ProjForgetFile(PProjInstance* p, bool keepMark = false);
 
 }  // namespace kormel::proj

@@ -15,19 +15,6 @@ namespace kormel::tech {
 constexpr uint32_t kTechTag = 0x48434554u;  // the bytes "TECH" read as a little-endian number: "HCET"
 constexpr int kTechSetMax = 127;             // separators and wildcards per set
 
-// The header of an index file: the state of the data file it was built from (its size and last
-// write time as a FILETIME value), so an index is used only for that file as it was.
-#pragma pack(push, 1)
-struct TechIndexHeader {
-    char magic[4];  // "ZNDX"
-    uint32_t version;
-    uint64_t dataSize;
-    uint64_t dataWriteTime;
-};
-#pragma pack(pop)
-static_assert(sizeof(TechIndexHeader) == 24, "index header is 24 bytes");
-constexpr char kTechIndexMagic[4] = {'Z', 'N', 'D', 'X'};
-constexpr uint32_t kTechIndexVersion = 1;
 
 // One entry of the loaded name index: pool offset of the object name and the record's class.
 #pragma pack(push, 1)
@@ -97,8 +84,9 @@ void TechFreeIndex(PTechInstance* db);
 // cannot be written, in the user's cache folder under a name made from the data file's full path.
 std::string TechIndexBeside(const PTechInstance* db);
 std::string TechIndexInCache(const PTechInstance* db);  // empty when there is no cache folder
-// The header an index of the data file as it is now carries; false when the file cannot be read.
-bool TechIndexStamp(const PTechInstance* db, TechIndexHeader* header);
+// The last write time of a file as a FILETIME value; false when it cannot be read. An index file
+// gets the write time of its data file once written, and is current only while both are equal.
+bool TechFileWriteTime(const char* path, uint64_t* time);
 // The index file that is current for the data file (beside it first, then in the cache), or empty.
 std::string TechCurrentIndex(const PTechInstance* db);
 // TechLoadIndex's answer for a file that is damaged or built for another state of the data file.

@@ -1,14 +1,18 @@
-// The presenter on a real X server: the test starts Xvfb on a free display, shows the controls
-// dialog of the test script as an X window, clicks a check box and a button and types into an
-// edit through XTest (real X events), reads the dialog's state back, compares an xwd screenshot
-// of the X window with the window's own PNG, shares clipboard text with another X client both
-// ways, and closes the dialog the way a window manager does. Skipped where Xvfb, xwd or XTest is
-// missing.
+// The presenter on a real X server: the tests start Xvfb on a free display, show the controls
+// dialog of the test script as an X window, click a check box and a button and type into an
+// edit through XTest (real X events), read the dialog's state back, compare an xwd screenshot
+// of the X window with the window's own PNG, share clipboard text with another X client both
+// ways, and close the dialog the way a window manager does. The cursor the server shows (read
+// through XFixes) is the X cursor font's I-beam over an edit and its four-way arrow all through a
+// drag. The lock keys' toggles and ClipCursor's confinement are the server's. Under twm, a frame of the main window's style is minimised to an icon and restored from
+// it, and one starts as an icon. Skipped where Xvfb, xwd, twm or XTest is missing.
 #include <windows.h>
 #include <winport_user.h>
 #include <zeftest/canvas.h>
 
 #include "res/tests_resource.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/cursorfont.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -111,23 +117,27 @@ bool PumpUntil(Done done) {
     return true;
 }
 
-// The top-level X window whose title is `title`, once it is mapped; 0 for none.
-Window FindShown(Display* d, const char* title) {
+// The X window whose title is `title` under `under` (a child of it, or of a frame a window
+// manager put around it), mapped and viewable unless `anyState`; 0 for none.
+Window FindNamed(Display* d, Window under, const char* title, bool anyState, int depth = 0) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         XWindowAttributes a;
         if (XFetchName(d, children[i], &name) && name && std::strcmp(name, title) == 0 &&
-            XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            (anyState || (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)))
             found = children[i];
         if (name) XFree(name);
+        if (!found && depth < 1) found = FindNamed(d, children[i], title, anyState, depth + 1);
     }
     if (children) XFree(children);
     return found;
 }
+
+Window FindShown(Display* d, const char* title) { return FindNamed(d, DefaultRootWindow(d), title, false); }
 
 void ClickAt(Display* d, POINT screen) {
     XTestFakeMotionEvent(d, -1, screen.x, screen.y, 0);
@@ -137,7 +147,7 @@ void ClickAt(Display* d, POINT screen) {
 }
 
 POINT CentreOf(HWND control) {
-    RECT r;
+    RECT r{};
     GetWindowRect(control, &r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
@@ -338,20 +348,46 @@ std::string ClipboardOfDisplay(Display* d) {
     return text;
 }
 
-TEST(Presenter, DialogOnARealXServer) {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
-    std::string xwd = FindProgram("xwd");
-    if (xwd.empty()) GTEST_SKIP() << "xwd (x11-apps) is not installed: the presenter's screen is not checked";
-    VirtualServer server(xvfb);
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    XInitThreads();  // the other clipboard client below runs in a thread of its own
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("ZEF_HEADLESS", "0", 1);
-    ASSERT_TRUE(winport::user32::Presenting());
-    Display* d = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(d, nullptr);
+// One Xvfb for the tests of this program, with the presenter on it (the layer decides once a
+// process whether it presents), and a connection of the tests' own to look at it.
+class Presenter : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb = FindProgram("Xvfb");
+        xwd = FindProgram("xwd");
+        if (xvfb.empty() || xwd.empty()) return;
+        server = new VirtualServer(xvfb);
+        if (server->display().empty()) return;
+        XInitThreads();  // the other clipboard client runs in a thread of its own
+        setenv("DISPLAY", server->display().c_str(), 1);
+        setenv("ZEF_HEADLESS", "0", 1);
+        d = XOpenDisplay(server->display().c_str());
+    }
+    static void TearDownTestSuite() {
+        if (d) {
+            winport::user32::StopPresenting();
+            EXPECT_FALSE(winport::user32::Presenting());
+            XCloseDisplay(d);
+            d = nullptr;
+        }
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
+        if (xwd.empty()) GTEST_SKIP() << "xwd (x11-apps) is not installed: the presenter's screen is not checked";
+        ASSERT_NE(d, nullptr) << "Xvfb did not start";
+        ASSERT_TRUE(winport::user32::Presenting());
+    }
+    static std::string xvfb, xwd;
+    static VirtualServer* server;
+    static Display* d;
+};
+std::string Presenter::xvfb, Presenter::xwd;
+VirtualServer* Presenter::server = nullptr;
+Display* Presenter::d = nullptr;
 
+TEST_F(Presenter, DialogOnARealXServer) {
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Dialog, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
@@ -391,7 +427,7 @@ TEST(Presenter, DialogOnARealXServer) {
         HDC dc = GetWindowDC(dialog);
         BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
         ReleaseDC(dialog, dc);
-        differing = ScreenshotDiffers(xwd, server.display(), shown, screenshot, own, png);
+        differing = ScreenshotDiffers(xwd, server->display(), shown, screenshot, own, png);
         return differing == 0;
     });
     EXPECT_EQ(differing, 0) << "of " << w * h << " pixels; see " << screenshot << " and " << png;
@@ -407,7 +443,7 @@ TEST(Presenter, DialogOnARealXServer) {
     CloseClipboard();
     EXPECT_EQ(ClipboardOfDisplay(d), "from the layer\nsecond line");
     {
-        ClipboardClient other(server.display(), "\xC3\xBC" "ber X\nzwei");  // "über X", in UTF-8
+        ClipboardClient other(server->display(), "\xC3\xBC" "ber X\nzwei");  // "über X", in UTF-8
         ASSERT_TRUE(other.owned());
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
         ASSERT_TRUE(OpenClipboard(dialog));
@@ -431,9 +467,378 @@ TEST(Presenter, DialogOnARealXServer) {
     EXPECT_EQ(commands.back(), std::to_string(IDCANCEL));
     EXPECT_TRUE(PumpUntil([&] { return FindShown(d, "Controls") == 0; }));
 
-    winport::user32::StopPresenting();
-    EXPECT_FALSE(winport::user32::Presenting());
-    XCloseDisplay(d);
+}
+
+// The cursor the server shows (XFixes), as its size, hot spot and pixels.
+struct Shape {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<unsigned long> pixels;
+    bool operator==(const Shape& o) const {
+        return width == o.width && height == o.height && hotX == o.hotX && hotY == o.hotY && pixels == o.pixels;
+    }
+};
+
+Shape ShownCursor(Display* d) {
+    Shape s;
+    XSync(d, False);
+    if (XFixesCursorImage* image = XFixesGetCursorImage(d)) {
+        s.width = image->width;
+        s.height = image->height;
+        s.hotX = image->xhot;
+        s.hotY = image->yhot;
+        s.pixels.assign(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+        XFree(image);
+    }
+    return s;
+}
+
+// What the server shows for a shape of the X cursor font: the pointer over a window of ours
+// that has that cursor.
+Shape FontCursor(Display* d, unsigned shape) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 700, 500, 40, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect, &a);
+    Cursor cursor = XCreateFontCursor(d, shape);
+    XDefineCursor(d, w, cursor);
+    XMapRaised(d, w);
+    XTestFakeMotionEvent(d, -1, 720, 520, 0);
+    Shape s = ShownCursor(d);
+    XDestroyWindow(d, w);
+    XFreeCursor(d, cursor);
+    XSync(d, False);
+    return s;
+}
+
+// Moves a drawing in its view: a press takes the mouse and shows the four-way arrow until the
+// button is released.
+LRESULT CALLBACK DragView(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN) {
+        SetCapture(w);
+        SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+        return 0;
+    }
+    if (m == WM_LBUTTONUP) {
+        ReleaseCapture();
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// What the server shows over the layer's windows is the X cursor of the layer's cursor: the
+// I-beam over an edit of a dialog, and the four-way arrow all through a drag that passes over
+// the edit.
+TEST_F(Presenter, CursorsOnTheDisplay) {
+    const Shape ibeam = FontCursor(d, XC_xterm), fleur = FontCursor(d, XC_fleur), arrow = FontCursor(d, XC_left_ptr);
+    ASSERT_GT(ibeam.width, 0) << "XFixes shows no cursor image";
+    ASSERT_FALSE(ibeam == fleur);
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Dialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    WNDCLASSA view{};
+    view.lpfnWndProc = DragView;
+    view.lpszClassName = "PresenterDragView";
+    RegisterClassA(&view);
+    HWND drag = CreateWindowExA(0, "PresenterDragView", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 150, 140, 60, 40, dialog,
+                                nullptr, nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return FindShown(d, "Controls") != 0; }));
+    auto moveTo = [&](POINT p) {
+        XTestFakeMotionEvent(d, -1, p.x, p.y, 0);
+        XFlush(d);
+    };
+    POINT edit = CentreOf(GetDlgItem(dialog, IDC_NAME));
+    moveTo(edit);
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == ibeam; })) << "no I-beam over the edit";
+    moveTo(CentreOf(GetDlgItem(dialog, IDC_CHECK)));
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == arrow; })) << "no arrow over the check box";
+
+    POINT start = CentreOf(drag);
+    moveTo(start);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == drag && ShownCursor(d) == fleur; })) << "no drag cursor";
+    // Over the dialog to the edit, and out of the window and back.
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+    std::vector<POINT> path;
+    for (int step = 1; step <= 4; ++step)
+        path.push_back(POINT{start.x + (edit.x - start.x) * step / 4, start.y + (edit.y - start.y) * step / 4});
+    path.push_back(POINT{outer.right + 20, outer.bottom + 20});
+    path.push_back(edit);
+    for (const POINT& p : path) {
+        moveTo(p);
+        for (int i = 0; i < 5; ++i) {
+            winport::user32::ProcessMessages();
+            usleep(5000);
+        }
+        EXPECT_TRUE(ShownCursor(d) == fleur) << "the drag cursor went at " << p.x << "," << p.y;
+    }
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    moveTo(POINT{edit.x + 1, edit.y});
+    EXPECT_TRUE(PumpUntil([&] { return ShownCursor(d) == ibeam; })) << "no I-beam after the drag";
+    DestroyWindow(dialog);
+    winport::user32::ProcessMessages();
+}
+
+// The lock keys' toggles are the server's, whoever pressed them; ClipCursor keeps the server's
+// pointer inside its rectangle until it is let go.
+TEST_F(Presenter, LockKeysAndTheConfinedPointerAreTheServers) {
+    auto press = [&](KeySym key) {
+        KeyCode code = XKeysymToKeycode(d, key);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        XSync(d, False);
+    };
+    for (auto lock : {std::make_pair(XK_Caps_Lock, VK_CAPITAL), std::make_pair(XK_Num_Lock, VK_NUMLOCK)}) {
+        bool before = (GetKeyState(lock.second) & 1) != 0;
+        press(lock.first);
+        EXPECT_TRUE(PumpUntil([&] { return ((GetKeyState(lock.second) & 1) != 0) != before; })) << lock.second;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        EXPECT_EQ((keys[lock.second] & 1) != 0, !before);
+        press(lock.first);
+        EXPECT_TRUE(PumpUntil([&] { return ((GetKeyState(lock.second) & 1) != 0) == before; })) << lock.second;
+    }
+
+    auto pointer = [&] {
+        Window root, child;
+        int x = 0, y = 0, wx, wy;
+        unsigned mask;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+        return POINT{x, y};
+    };
+    RECT area{200, 150, 300, 250};
+    ASSERT_TRUE(ClipCursor(&area));
+    XTestFakeMotionEvent(d, -1, 600, 500, 0);
+    XSync(d, False);
+    POINT p = pointer();
+    EXPECT_TRUE(PtInRect(&area, p)) << p.x << "," << p.y;
+    ClipCursor(nullptr);
+    XTestFakeMotionEvent(d, -1, 600, 500, 0);
+    XSync(d, False);
+    p = pointer();
+    EXPECT_EQ(p.x, 600);
+    EXPECT_EQ(p.y, 500);
+}
+
+// twm (a small window manager of the ICCCM) on the server, stopped at the end; ready once it has
+// made windows of its own. Its fonts are the server's built-in one, since Xvfb may have no others.
+class WindowManager {
+public:
+    WindowManager(Display* d, const std::string& program, const std::string& folder) {
+        unsigned before = RootChildren(d);
+        const std::string config = folder + "/presenter.twmrc";
+        if (FILE* f = std::fopen(config.c_str(), "w")) {
+            for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+                std::fprintf(f, "%s \"fixed\"\n", font);
+            std::fclose(f);
+        }
+        std::vector<std::string> args = {program, "-f", config};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; pid_ > 0 && i < 500 && !ready_; ++i) {
+            usleep(10000);
+            ready_ = RootChildren(d) > before;
+        }
+    }
+    ~WindowManager() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    static unsigned RootChildren(Display* d) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+        if (children) XFree(children);
+        return count;
+    }
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The window manager's state of a window (WM_STATE); -1 without one.
+long ManagerState(Display* d, Window w) {
+    Atom wmState = XInternAtom(d, "WM_STATE", False), type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success && data &&
+        count >= 1)
+        state = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+}
+
+std::vector<WPARAM> sizes;  // the kinds of WM_SIZE the frame was sent
+
+INT_PTR CALLBACK PageDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// A frame of the main window's style: a view painted in one colour, and a page of controls.
+LRESULT CALLBACK Frame(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_SIZE) sizes.push_back(wp);
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+LRESULT CALLBACK View(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+        RECT r;
+        GetClientRect(w, &r);
+        FillRect(dc, &r, green);
+        DeleteObject(green);
+        EndPaint(w, &ps);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+HWND MakeFrame(const char* title) {
+    WNDCLASSA frame{}, view{};
+    frame.lpfnWndProc = Frame;
+    frame.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = "PresenterFrame";
+    view.lpfnWndProc = View;
+    view.lpszClassName = "PresenterView";
+    RegisterClassA(&frame);
+    RegisterClassA(&view);
+    HWND w = CreateWindowExA(0, "PresenterFrame", title, 0x02CA0000, 60, 50, 360, 200, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "PresenterView", "", WS_CHILD | WS_VISIBLE, 220, 10, 120, 140, w, nullptr, nullptr, nullptr);
+    HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", w, PageDialog, 0);
+    SetWindowPos(page, nullptr, 10, 10, 210, 140, SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetDlgItemTextA(page, IDC_NAME, "Office 2.14");
+    return w;
+}
+
+// Under a window manager, a frame of the main window's style and a dialog with tabs show every
+// child on screen when shown, moved and sized; minimised, they are iconified by the window
+// manager, and come back from the icon (restored by the window manager) as SC_RESTORE, with
+// SIZE_RESTORED and every child on screen again; a frame shown minimised from the start starts as
+// an icon and is restored by the program.
+TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
+    std::string twm = FindProgram("twm");
+    if (twm.empty()) GTEST_SKIP() << "twm is not installed: iconifying is not tried with a window manager";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    WindowManager manager(d, twm, folder);
+    ASSERT_TRUE(manager.ready()) << "twm did not start";
+    // What the display shows of the frame is its own picture, children and all.
+    auto showsItself = [&](HWND frame, Window shown, const char* name) {
+        RECT r;
+        GetWindowRect(frame, &r);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        zeftest::Canvas own(w, h);
+        int differing = -1;
+        PumpUntil([&] {
+            HDC dc = GetWindowDC(frame);
+            BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+            ReleaseDC(frame, dc);
+            differing = ScreenshotDiffers(xwd, server->display(), shown, folder + "/" + name + ".xwd", own,
+                                          folder + "/" + name + ".png");
+            return differing == 0;
+        });
+        EXPECT_EQ(differing, 0) << name << ": of " << w * h << " pixels; see " << folder;
+        // The middle of the view (when there is one) and of the page's edit, in window coordinates
+        // (where the window manager has put the window by now).
+        GetWindowRect(frame, &r);
+        HWND view = FindWindowExA(frame, nullptr, "PresenterView", nullptr);
+        HWND page = FindWindowExA(frame, nullptr, "#32770", nullptr);
+        POINT v = CentreOf(view), e = CentreOf(GetDlgItem(page, IDC_NAME));
+        if (view) {
+            EXPECT_EQ(own.At(v.x - r.left, v.y - r.top), RGB(0, 160, 0)) << name << ": the view is painted";
+        }
+        EXPECT_EQ(own.At(e.x - r.left, e.y - r.top), RGB(255, 255, 255)) << name << ": the page's edit is painted";
+    };
+
+    // The frame, and a dialog with tabs whose page lies over the tab control's display area.
+    InitCommonControls();
+    HWND frame = MakeFrame("Iconified");
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "TABS_DIALOG", nullptr, PageDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND tab = GetDlgItem(dialog, 300);
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>("Rooms");
+    SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", dialog, PageDialog, 0);
+    RECT area;
+    GetClientRect(tab, &area);
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tab, dialog, reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
+    SetWindowPos(dialog, nullptr, 440, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    struct Shown {
+        HWND window;
+        const char* title;
+        Window xid;
+    } windows[] = {{frame, "Iconified", 0}, {dialog, "Tabs", 0}};
+    for (Shown& w : windows) {
+        SCOPED_TRACE(w.title);
+        ShowWindow(w.window, SW_SHOWNORMAL);
+        ASSERT_TRUE(PumpUntil([&] { return (w.xid = FindShown(d, w.title)) != 0; }));
+        EXPECT_TRUE(PumpUntil([&] { return ManagerState(d, w.xid) == NormalState; }));
+        showsItself(w.window, w.xid, "presenter_shown");
+        // Moved and sized by the program while the window manager frames it.
+        SetWindowPos(w.window, nullptr, w.window == frame ? 30 : 420, 70, w.window == frame ? 380 : 0, 230,
+                     SWP_NOZORDER | (w.window == frame ? 0 : SWP_NOSIZE));
+        showsItself(w.window, w.xid, "presenter_moved");
+
+        SendMessageA(w.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return ManagerState(d, w.xid) == IconicState; })) << "the window manager was not asked";
+        EXPECT_EQ(FindShown(d, w.title), 0u);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(w.window, &placement);
+        const RECT before = placement.rcNormalPosition;
+        RECT kept;
+        // Asked back (as a task bar does: the window is mapped again), the window manager restores it.
+        sizes.clear();
+        XMapWindow(d, w.xid);
+        XFlush(d);
+        EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w.window); })) << "the restore did not reach the layer";
+        if (w.window == frame) {
+            EXPECT_EQ(sizes, std::vector<WPARAM>{SIZE_RESTORED});
+        }
+        GetWindowRect(w.window, &kept);
+        EXPECT_EQ(kept.right - kept.left, before.right - before.left);
+        EXPECT_EQ(kept.bottom - kept.top, before.bottom - before.top);
+        EXPECT_TRUE(PumpUntil([&] { return FindShown(d, w.title) == w.xid; }));
+        showsItself(w.window, w.xid, "presenter_restored");
+        DestroyWindow(w.window);
+    }
+
+    // Shown minimised at the start (show command 2), it starts as an icon.
+    HWND later = MakeFrame("Started iconic");
+    ShowWindow(later, SW_SHOWMINIMIZED);
+    Window icon = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        icon = FindNamed(d, DefaultRootWindow(d), "Started iconic", true);
+        return icon && ManagerState(d, icon) == IconicState;
+    }));
+    EXPECT_EQ(FindShown(d, "Started iconic"), 0u);
+    ShowWindow(later, SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return FindShown(d, "Started iconic") != 0; })) << "never restored on the display";
+    EXPECT_FALSE(IsIconic(later));
+    showsItself(later, icon, "presenter_frame_started_iconic");
+    DestroyWindow(later);
+    winport::user32::ProcessMessages();
 }
 
 #else

@@ -11,6 +11,9 @@ namespace zeftest {
 // each "NAME=value" of `settings` replaces the variable of that name. Returns the child's exit
 // status, or -1 when it could not be started or did not exit on its own (killed by a signal).
 int RunSelf(const std::vector<std::string>& args, const std::vector<std::string>& settings);
+// As RunSelf, for another program (a copy of this one placed elsewhere, say).
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& settings);
 
 // True in a child started by RunThisTestInChild.
 bool InTestChild();

@@ -316,3 +316,33 @@ TEST(RcTemplates, AcceleratorFaultsAreRefusedWithTheirLine) {
 }
 
 }  // namespace
+
+// The style names of the controls' templates, standard and common, take their documented values
+// (each case the style, or with "ex" the extended style, of a dialog).
+TEST(RcTemplates, ControlStyleNames) {
+    struct Case { const char* expression; bool ex; uint32_t value; } cases[] = {
+        {"LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER", false, 0x800D},
+        {"LVS_LIST | LVS_SORTASCENDING | LVS_SHAREIMAGELISTS | LVS_NOCOLUMNHEADER | LVS_OWNERDATA", false, 0x5053},
+        {"TCS_MULTILINE | TCS_FIXEDWIDTH | TCS_FOCUSNEVER | TCS_TOOLTIPS | TCS_BUTTONS", false, 0xC700},
+        {"TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP", false, 0x37},
+        {"SS_OWNERDRAW | SS_NOTIFY | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_SUNKEN", false, 0x530D},
+        {"UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS", false, 0xB6},
+        {"PBS_SMOOTH | PBS_VERTICAL", false, 0x5},
+        {"BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_ICON | BS_NOTIFY", false, 0x5049},
+        {"ES_NUMBER | ES_AUTOHSCROLL | ES_RIGHT | ES_READONLY", false, 0x2882},
+        {"CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED", false, 0x313},
+        {"LBS_MULTICOLUMN | LBS_NOSEL | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY", false, 0x4311},
+        {"WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_NOPARENTNOTIFY | WS_EX_CONTROLPARENT", true, 0x30204},
+        {"WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE", true, 0x80000A8},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expression);
+        auto res = CompileScript(std::string("1 DIALOG 0, 0, 10, 10\n") + (k.ex ? "EXSTYLE " : "STYLE ") + k.expression +
+                                 "\nBEGIN\nEND\n");
+        ASSERT_EQ(res.size(), 1u);
+        ASSERT_GE(res[0].data.size(), 8u);
+        const uint8_t* at = res[0].data.data() + (k.ex ? 4 : 0);
+        uint32_t value = at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+        EXPECT_EQ(value, k.value);
+    }
+}

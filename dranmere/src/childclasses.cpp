@@ -1,0 +1,32 @@
+// PLACEHOLDER: the four child window classes, registered under their names with a window that
+// paints only its background, until the windows themselves are built (the room graphics, the
+// pressure-loss diagram, the direction picture and the CO2 diagram each replace their entry here
+// with a file of their own).
+#include "childclasses.h"
+
+namespace {
+
+// PLACEHOLDER: a plain window of the dialog face colour.
+int RegisterPlainClass(HINSTANCE instance, const char* name) {
+  WNDCLASSA wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = name;
+  return RegisterClassA(&wc) ? 0 : -1;
+}
+
+}  // namespace
+
+// PLACEHOLDER
+int graphicsRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Zefora Graphics Window"); }
+// PLACEHOLDER
+int pressureLossDiagramRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Pressure loss diagram"); }
+// PLACEHOLDER
+int directionGraphicsRegisterClass(HINSTANCE instance) {
+  return RegisterPlainClass(instance, "Zefora web device direction graphics");
+}
+// PLACEHOLDER
+int co2DiagramRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "CO2_DIAGRAM"); }

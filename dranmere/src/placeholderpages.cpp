@@ -1,0 +1,47 @@
+// PLACEHOLDER: the six pages as empty pages that answer the page notifications (every answer 0),
+// redraw the menu bar when they are made and open their help context, until each page is built
+// in a file of its own (projectpage.cpp, roompage.cpp ...) and its procedure leaves this file.
+#include "pages.h"
+
+#include "documents.h"
+#include "mainwindow.h"
+#include "tabcontainer.h"
+
+namespace {
+
+// PLACEHOLDER: the shared procedure of the empty pages.
+INT_PTR EmptyPage(HWND page, UINT message, LPARAM lParam, int helpContext) {
+  switch (message) {
+  case WM_INITDIALOG: mainRedrawMenuBar(); return FALSE;
+  case WM_NOTIFY: return pageNotification(lParam) ? pageAnswer(page, 0) : FALSE;
+  case WM_HELP: helpOpenContext(page, helpContext); return TRUE;
+  default: return FALSE;
+  }
+}
+
+}  // namespace
+
+// PLACEHOLDER
+INT_PTR CALLBACK projectPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_PROJECT_PAGE);
+}
+// PLACEHOLDER
+INT_PTR CALLBACK roomPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_ROOM_PAGE);
+}
+// PLACEHOLDER
+INT_PTR CALLBACK ventilationPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_VENTILATION_PAGE);
+}
+// PLACEHOLDER
+INT_PTR CALLBACK exhaustPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_EXHAUST_PAGE);
+}
+// PLACEHOLDER
+INT_PTR CALLBACK devicePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_DEVICE_PAGE);
+}
+// PLACEHOLDER
+INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  return EmptyPage(page, message, lParam, HELP_ISOVEL_PAGE);
+}

@@ -1,0 +1,138 @@
+// The desktop in the tests: the shell started over the real business logic and the built
+// databases, the main window made as the shell makes it, message boxes answered from a list, and
+// a person who answers the modal dialogs step by step.
+#pragma once
+
+#include "filecommands.h"
+#include "mainwindow.h"
+#include "shell.h"
+#include "tabcontainer.h"
+
+#include "Bl/BLDll.h"
+#include "PLib/Registry.h"
+#include "PLib/gwstate.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+#include <windows.h>
+#include <winport.h>
+#include <winport_user.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktoptest {
+
+// Answers every message box with the next answer of the list (the default button once the list
+// is used up) and records each box.
+class Boxes {
+public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    UINT type;
+    HWND owner;
+  };
+  explicit Boxes(std::deque<int> answers = {}) : answers_(std::move(answers)) {
+    previous_ = winport::SetMessageBoxHook(Hook, this);
+  }
+  ~Boxes() { winport::SetMessageBoxHook(previous_, nullptr); }
+  Boxes(const Boxes&) = delete;
+  Boxes& operator=(const Boxes&) = delete;
+  void Answer(std::deque<int> answers) { answers_ = std::move(answers); }
+
+  std::vector<Box> boxes;
+
+private:
+  static int Hook(HWND owner, const char* text, const char* caption, UINT type, void* context) {
+    Boxes* self = static_cast<Boxes*>(context);
+    self->boxes.push_back({text ? text : "", caption ? caption : "", type, owner});
+    if (self->answers_.empty()) return 0;
+    const int answer = self->answers_.front();
+    self->answers_.pop_front();
+    return answer;
+  }
+  std::deque<int> answers_;
+  winport::MessageBoxHook previous_;
+};
+
+// Acts as the person at a modal dialog: each time a loop is idle, the next step runs on the
+// active window; when the steps are used up the loop gives up (and the test sees the dialog
+// cancelled).
+class Person {
+public:
+  explicit Person(std::vector<std::function<void(HWND)>> steps) : steps_(std::move(steps)) {
+    previous_ = winport::user32::SetIdleHook(Idle, this);
+  }
+  ~Person() { winport::user32::SetIdleHook(previous_, nullptr); }
+  Person(const Person&) = delete;
+  Person& operator=(const Person&) = delete;
+  bool Done() const { return next_ == steps_.size(); }
+
+private:
+  static BOOL Idle(void* context) {
+    Person* self = static_cast<Person*>(context);
+    if (self->next_ >= self->steps_.size()) return FALSE;
+    self->steps_[self->next_++](GetActiveWindow());
+    return TRUE;
+  }
+  std::vector<std::function<void(HWND)>> steps_;
+  size_t next_ = 0;
+  winport::user32::IdleHook previous_;
+};
+
+// Steps of a person at a file dialog.
+inline std::function<void(HWND)> TypeFileName(const std::string& path) {
+  return [path](HWND dialog) {
+    SetDlgItemTextA(dialog, edt1, winport::SystemPath(path).c_str());
+    winport::user32::ClickCenter(GetDlgItem(dialog, IDOK));
+  };
+}
+inline std::function<void(HWND)> CancelDialog() {
+  return [](HWND dialog) { winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL)); };
+}
+
+// Removes the recent-file list from the registry.
+inline void ClearRecentFiles() {
+  for (int i = 1; i <= 8; ++i) Reg_DeleteAtt(nullptr, ("Recent File List\\File" + std::to_string(i)).c_str());
+}
+
+// Removes every message left in the thread's queue (the quit message of a destroyed window too).
+inline void DrainQueue() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// The built sample project.
+std::string SampleProject();
+
+// The shell started and the main window made as mainWinMain makes them; shut down afterwards.
+class Desktop : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Chooses a menu command as a person would; false when it is missing or greyed.
+  bool Choose(UINT command) {
+    const bool chosen = winport::user32::ChooseMenuCommand(gw_hwnd, command);
+    winport::user32::ProcessMessages();
+    return chosen;
+  }
+  C_BLDll* bl() const { return mainBusinessLogic; }
+  std::string Title() const;
+  // The texts of the room selector and its selected entry (-1 none).
+  std::vector<std::string> RoomEntries() const;
+  int SelectedRoom() const;
+  HWND RoomCombo() const { return GetDlgItem(gw_hwnd, MAIN_ID_ROOMCOMBO); }
+  int CurrentRoomId() const;
+  // A copy of the sample project in the test's folder.
+  std::string CopyOfSample(const std::string& name);
+
+  std::string dir_;
+};
+
+}  // namespace desktoptest

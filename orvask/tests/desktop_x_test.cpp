@@ -1,0 +1,159 @@
+// The desktop program tried as a person uses it, on a real X display (an Xvfb of the test's own):
+// the File menu opened with the mouse, a project opened through the open dialog by typing its
+// path, another room chosen with the room selector, the project saved, the program ended and
+// started again, the project reopened from the recent files; the title names the project and the
+// selector shows the room chosen before. The screenshot of the reopened window is kept as the
+// expected picture. Skipped, with a message, where Xvfb, xdotool, xwd or python3 is missing.
+#include "program.h"
+#include "xsession.h"
+
+#include <gtest/gtest.h>
+#include <libgfl.h>
+#include <sys/stat.h>
+#include <zeftest/canvas.h>
+#include <zeftest/files.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using orvasktest::Pause;
+using orvasktest::XSession;
+
+// Where things are in the main window (client layout of the desktop, the layer's metrics):
+// the File menu title, the room selector, and the rows of the File menu and of the selector's
+// list, from the top of the window that pops up.
+constexpr int kFileMenuX = 17, kFileMenuY = 31;
+constexpr int kSelectorX = 713, kSelectorY = 51;
+constexpr int kMenuOpenRow = 29, kMenuSaveRow = 46, kMenuExitRow = 139, kMenuRowHeight = 17;
+constexpr int kListSecondRow = 19;
+// The part of the window compared with the expected pictures: all below the caption (which
+// names the test's own folder), and the room selector alone.
+constexpr RECT kBelowCaption = {0, 20, 800, 600};
+constexpr RECT kSelector = {636, 42, 792, 60};
+
+double ModifiedAt(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec + st.st_mtim.tv_nsec * 1e-9 : 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The rectangle of the screenshot (a PNG) in a canvas of its own.
+std::unique_ptr<zeftest::Canvas> Part(const std::string& png, RECT r) {
+    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
+    GFL_BITMAP* shot = nullptr;
+    if (!started || gflLoadBitmap(png.c_str(), &shot, nullptr, nullptr) != GFL_NO_ERROR) return nullptr;
+    auto canvas = std::make_unique<zeftest::Canvas>(r.right - r.left, r.bottom - r.top);
+    for (int y = r.top; y < r.bottom && y < shot->Height; ++y)
+        for (int x = r.left; x < r.right && x < shot->Width; ++x) {
+            const uint8_t* p = shot->Data + static_cast<size_t>(y) * shot->BytesPerLine + x * shot->BytesPerPixel;
+            SetPixel(canvas->dc, x - r.left, y - r.top, RGB(p[0], p[1], p[2]));
+        }
+    gflFreeBitmap(shot);
+    return canvas;
+}
+
+class DesktopX : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = XSession::Missing();
+        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: the program is not tried on a real X display";
+        x_ = std::make_unique<XSession>();
+        ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
+    }
+
+    // Starts the program without arguments and finds its main window.
+    void Start() {
+        std::vector<std::string> settings = x_->settings();
+        settings.push_back("ASAN_OPTIONS=detect_leaks=0");
+        program_ = std::make_unique<orvasktest::Program>(orvasktest::ProgramPath(), std::vector<std::string>{}, settings);
+        ASSERT_TRUE(program_->started());
+        window_ = x_->WaitForWindow("^Zefora web", 600, 60);
+        ASSERT_NE(window_, "") << "no main window; the program says:\n" << program_->errors();
+        x_->GeometryOf(window_, &left_, &top_);
+    }
+
+    // Opens the File menu with the mouse and clicks the item `row` pixels below the menu's top
+    // (negative: above its bottom).
+    void FileMenu(int row) {
+        x_->Click(left_ + kFileMenuX, top_ + kFileMenuY);
+        const std::string menu = x_->WaitForWindowAt(left_ + kFileMenuX, top_ + kFileMenuY + 20, window_, 10);
+        ASSERT_NE(menu, "") << "the File menu did not open";
+        int x, y, width, height;
+        x_->GeometryOf(menu, &x, &y, &width, &height);
+        x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
+    }
+
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<orvasktest::Program> program_;
+    std::string window_;
+    int left_ = 0, top_ = 0;
+};
+
+TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
+    zeftest::TempDir dir("orvask-x");
+    const std::string project = dir.file("Sample.zwp");
+    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    // File, Open; the path typed into the dialog's file name field.
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuOpenRow));
+    const std::string dialog = x_->WaitForWindow("^Open project$", 300, 20);
+    ASSERT_NE(dialog, "") << "the open dialog did not appear";
+    int dx, dy;
+    x_->GeometryOf(dialog, &dx, &dy);
+    x_->Click(dx + 200, dy + 220);
+    x_->Key("End");
+    x_->Key("shift+Home");
+    x_->Type(project);
+    x_->Key("Return");
+    std::string title = x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Sample.zwp"); }, 30);
+    ASSERT_TRUE(EndsWith(title, "Sample.zwp")) << title;
+    EXPECT_EQ(title.compare(0, 10, "Zefora web"), 0) << title;
+
+    // The second room, from the selector's list.
+    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
+    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
+    ASSERT_NE(list, "") << "the room list did not open";
+    int lx, ly;
+    x_->GeometryOf(list, &lx, &ly);
+    x_->Click(lx + 40, ly + kListSecondRow);
+    Pause(0.5);
+
+    // File, Save: the file is written.
+    const double before = ModifiedAt(project);
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
+    for (int i = 0; i < 100 && ModifiedAt(project) == before; ++i) Pause(0.1);
+    EXPECT_NE(ModifiedAt(project), before) << "Save did not write the project";
+
+    // File, Exit ends the program; started again, the project comes back from the recent files.
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(FileMenu(-kMenuRowHeight + 3));
+    title = x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Sample.zwp"); }, 30);
+    EXPECT_TRUE(EndsWith(title, "Sample.zwp")) << title;
+    Pause(0.5);
+
+    const std::string shot = dir.file("reopened.png");
+    ASSERT_TRUE(x_->Screenshot(window_, shot));
+    const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
+    auto selector = Part(shot, kSelector);
+    ASSERT_TRUE(selector);
+    zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_selector.png", "x_room_selector",
+                           0.01, update);
+    auto whole = Part(shot, kBelowCaption);
+    ASSERT_TRUE(whole);
+    zeftest::ExpectPicture(*whole, std::string(ORVASK_TEST_PICTURES) + "/x_main_window.png", "x_main_window", 0.01,
+                           update);
+
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+}
+
+}  // namespace
