@@ -403,11 +403,8 @@ TEST(PDiagramsSoundMarks, DamperSizesHaveNoJoins) {
     EXPECT_TRUE(t.escapement == 0 || t.escapement == -900) << t.text;
 }
 
-// A family of constant sizes with its joined sound points, beside a damper product with the
-// level label turned along its curve.
-TEST(PDiagramsSoundMarks, Picture) {
-  zeftest::Canvas canvas(900, 360);
-  PDiagramDP family;
+// A family of constant sizes with its joined sound points.
+void AddSizeFamily(PDiagramDP& family) {
   // Larger sizes are louder at the same pressure drop.
   const struct {
     float k;
@@ -420,6 +417,32 @@ TEST(PDiagramsSoundMarks, Picture) {
     f.lpRange[0] = 20;
     f.lpRange[1] = 45;
   }
+}
+
+// The sizes' turned labels, too tall for the room above the plot, come down into it rather than
+// being cut at the surface's edge.
+TEST(PDiagramsSoundMarks, SizeLabelsStayOnTheSurface) {
+  zeftest::Canvas canvas(450, 360);
+  PDiagramDP family;
+  AddSizeFamily(family);
+  pdtest::Recording d(canvas.dc, RECT{0, 0, 450, 360}, false);
+  family.Draw(&d);
+  const SIZE s = d.GetSize();
+  int sizes = 0;
+  for (const auto& t : d.texts) {
+    if (t.escapement == 0 || t.escapement == -900 || t.escapement == 900) continue;
+    ++sizes;
+    EXPECT_TRUE(t.box.left >= 0 && t.box.right <= s.cx && t.box.bottom >= 0 && t.box.top <= s.cy)
+        << "\"" << t.text << "\" leaves the surface";
+  }
+  EXPECT_EQ(sizes, 4);
+}
+
+// The family beside a damper product with the level label turned along its curve.
+TEST(PDiagramsSoundMarks, Picture) {
+  zeftest::Canvas canvas(900, 360);
+  PDiagramDP family;
+  AddSizeFamily(family);
   EXPECT_EQ(family.Draw(canvas.dc, RECT{0, 0, 450, 360}, nullptr, false), 0);
   PDiagramDP damper;
   PFlowData& f = Add(damper, Calibrated(20));
