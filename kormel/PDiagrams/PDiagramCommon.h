@@ -177,7 +177,14 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   int32_t lwDevice;
 
  private:
+  friend struct PDiagramDPLabels;  // tests read the default labels
   void Register();
+  // The default labels: the air-flow axis's of xunit ("qv [l/s]" ...) and the pressure axis's of
+  // dptype and yunit ("dpt [Pa]" ...); out holds at least 20 characters.
+  void XLabel(char* out);
+  void YLabel(char* out);
+  // Forms both default labels (the velocity label for velocity data) and keeps nothing: 0.
+  int GetDefaultData();
   PFlowData& Record() { return *flowData[lwDevice]; }
   void CheckPstConversion(float qv, float* dp);
   float Corrected(float qv, float dp);
