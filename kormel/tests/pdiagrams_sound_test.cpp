@@ -106,18 +106,20 @@ TEST(PDiagramsSoundMarks, Groups) {
       {30, {{50, 1}, {80, 1}}, 2, {50, 80}},  // groups of one row are kept for constant air flow
   };
   for (const auto& c : cases) {
-    PFlowData f = Calibrated(c.type);
+    PDiagramDP dp;
+    PFlowData& f = Add(dp, Calibrated(c.type));
     std::vector<soundrowtype> sound;
     int level = 30;
     for (const auto& [q, k] : c.rows) sound.push_back(Band(q, k * q * q, level++));
     pdtest::SetSound(f, sound);
+    dp.lwDevice = 0;
     lwpointtype rows[60];
     float levels[20], keys[20], step, next, high;
     short groups = -1, n = -1;
     if (c.type == 20)
-      pdiagrams::DrawSoundCurves_FindLpMinMax(f, 0, rows, levels, keys, &groups, &n, &step, &next, &high);
+      dp.DrawSoundCurves_FindLpMinMax(rows, levels, keys, &groups, &n, &step, &next, &high);
     else
-      pdiagrams::DrawSoundCurves_FindLpMinMaxConstQv(f, rows, levels, keys, &groups, &n, &step, &next, &high);
+      dp.DrawSoundCurves_FindLpMinMaxConstQv(rows, levels, keys, &groups, &n, &step, &next, &high);
     EXPECT_EQ(groups, c.groups) << c.type << " " << c.rows.size();
     for (size_t g = 0; g < c.keys.size(); ++g) EXPECT_FLOAT_EQ(keys[g], c.keys[g]);
     if (c.groups == 0) {
@@ -140,12 +142,17 @@ TEST(PDiagramsSoundMarks, ProposedLevels) {
       {-20, 35, 0, {25, 30}, 30},
   };
   for (const auto& c : cases) {
-    PFlowData f = Calibrated(20, c.offset);
+    // The diagram's own step and the record it draws.
+    PDiagramDP dp;
+    Add(dp, Calibrated(20));
+    PFlowData& f = Add(dp, Calibrated(20, c.offset));
     pdtest::SetSound(f, {Band(10, 100, 30), Band(20, 400, c.top)});
+    dp.SetLpLwStep(c.step);
+    dp.lwDevice = 1;
     lwpointtype rows[60];
     float levels[20], keys[20], step, next, high;
     short groups, n;
-    pdiagrams::DrawSoundCurves_FindLpMinMax(f, c.step, rows, levels, keys, &groups, &n, &step, &next, &high);
+    dp.DrawSoundCurves_FindLpMinMax(rows, levels, keys, &groups, &n, &step, &next, &high);
     EXPECT_EQ(groups, 1);
     EXPECT_EQ(std::vector<float>(levels, levels + n), c.levels) << c.offset << " " << c.step;
     EXPECT_FLOAT_EQ(high, c.high);
