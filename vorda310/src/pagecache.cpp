@@ -45,13 +45,15 @@ int16_t Evict(vdfileblock* fb, int slot) {
 // cached index pages lead to (which the batch is likely to change next), so that one sync of the
 // journal covers a run of later write-backs too. 0 or -1.
 int16_t JournalDirtyPages(vdfileblock* fb, int page) {
-    std::vector<uint16_t> pages;
-    if (page >= 0) pages.push_back(static_cast<uint16_t>(page));
+    uint16_t dirty[kMaxCachePages + kFirstCacheSlot + 1];
+    int count = 0;
+    if (page >= 0) dirty[count++] = static_cast<uint16_t>(page);
     for (int slot = 0; slot < fb->slotCount; ++slot)
-        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) pages.push_back(fb->slots[slot].page);
+        if (fb->slots[slot].dirty && fb->slots[slot].page >= 1) dirty[count++] = fb->slots[slot].page;
     bool needed = false;
-    for (uint16_t p : pages) needed = needed || JournalNeeds(fb, p);
+    for (int i = 0; i < count && !needed; ++i) needed = JournalNeeds(fb, dirty[i]);
     if (!needed) return 0;
+    std::vector<uint16_t> pages(dirty, dirty + count);
     for (int slot = kRootSlot; slot < kFirstCacheSlot; ++slot) {
         const uint8_t* index = fb->slots[slot].data;
         if (fb->slots[slot].page < 1 || index[0] != VD_PAGE_INDEX) continue;
