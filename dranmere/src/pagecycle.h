@@ -26,6 +26,7 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -112,7 +113,9 @@ struct RecordBinding {
 template <class Record>
 class RecordCycle {
 public:
-  explicit RecordCycle(const RecordBinding<Record>& binding) : binding_(binding) {}
+  explicit RecordCycle(const RecordBinding<Record>& binding) : binding_(binding) {
+    assert(binding_.read && binding_.toControls && binding_.fromControls);
+  }
   ~RecordCycle() { Release(); }
   RecordCycle(const RecordCycle&) = delete;
   RecordCycle& operator=(const RecordCycle&) = delete;
@@ -125,6 +128,7 @@ public:
   }
   // Reads the record afresh and fills every control. The read operation's result.
   int Load() {
+    assert(dialog_ && bl_ && "Attach the cycle to its dialog first");
     Release();
     record_ = Record();
     const int result = binding_.read(bl_, &record_);

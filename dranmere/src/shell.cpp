@@ -63,6 +63,9 @@ int mainStartup(HINSTANCE) {
       MessageBoxA(nullptr, "Fatal error: Cannot init Brasko.dll", MAIN_APPNAME, MB_OK | MB_ICONERROR);
       return -1;
     }
+    // The business logic empties the application name when it first sets up the process; the
+    // base library's message boxes of the desktop keep the product name as their caption.
+    gw_szAppname = MAIN_APPNAME;
     mainBusinessLogic->Init();
   } catch (const C_BLError& failure) {
     MessageBoxA(nullptr, failure.what(), MAIN_APPNAME, MB_OK | MB_ICONERROR);

@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,7 @@ void DestroyPage() {
 }
 
 void CreatePage(int index) {
+  assert(index >= 0 && index < TAB_PAGE_COUNT);
   DestroyPage();
   const TABPAGE& record = tabPageTable[index];
   container.current = index;

@@ -146,6 +146,28 @@ TEST_F(Tabs, SaveWithInvalidInputShowsTheErrorAndSavesTheValuesLastAccepted) {
   EXPECT_EQ(tabNotifyPage(TABN_STORE), 1);
 }
 
+// A store asked for while the page's own message is up (its box lets messages through) is refused
+// at once, without a second message.
+struct NestedStore {
+  int boxes = 0;
+  LRESULT nestedAnswer = -1;
+  static int Hook(HWND, const char*, const char*, UINT, void* context) {
+    NestedStore* self = static_cast<NestedStore*>(context);
+    if (++self->boxes == 1) self->nestedAnswer = tabNotifyPage(TABN_STORE);
+    return IDOK;
+  }
+};
+
+TEST_F(Tabs, AStoreWhileTheStoresMessageIsUpIsRefusedWithoutASecondMessage) {
+  Type(TEST_LENGTH, "long");
+  NestedStore nested;
+  winport::MessageBoxHook previous = winport::SetMessageBoxHook(NestedStore::Hook, &nested);
+  EXPECT_EQ(tabNotifyPage(TABN_STORE), 1);
+  winport::SetMessageBoxHook(previous, nullptr);
+  EXPECT_EQ(nested.boxes, 1);
+  EXPECT_EQ(nested.nestedAnswer, 1);
+}
+
 TEST_F(Tabs, ARoomChangeWithInvalidInputKeepsTheRoom) {
   const int room = CurrentRoomId();
   const int other = SelectedRoom() == 0 ? 1 : 0;
