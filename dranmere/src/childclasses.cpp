@@ -1,7 +1,7 @@
-// PLACEHOLDER: the four child window classes, registered under their names with a window that
+// PLACEHOLDER: three child window classes, registered under their names with a window that
 // paints only its background, until the windows themselves are built (the room graphics, the
-// pressure-loss diagram, the direction picture and the CO2 diagram each replace their entry here
-// with a file of their own).
+// pressure-loss diagram and the direction picture each replace their entry here with a file of
+// their own; the CO2 diagram has its own, co2diagram.cpp).
 #include "childclasses.h"
 
 namespace {
@@ -28,5 +28,3 @@ int pressureLossDiagramRegisterClass(HINSTANCE instance) { return RegisterPlainC
 int directionGraphicsRegisterClass(HINSTANCE instance) {
   return RegisterPlainClass(instance, "Zefora web device direction graphics");
 }
-// PLACEHOLDER
-int co2DiagramRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "CO2_DIAGRAM"); }

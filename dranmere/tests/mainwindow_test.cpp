@@ -232,23 +232,33 @@ struct Spawns {
 
 TEST_F(Desktop, HelpOpensTheContentsAndEachPageItsContext) {
   zeftest::TempDir help("help");
-  for (const char* page : {"index.html", "5.html", "6.html", "10.html"})
+  for (const char* page : {"index.html", "5.html", "6.html", "7.html", "8.html", "10.html"})
     zeftest::WriteWholeFile(help.file(std::string("ZeforaWeb_en/") + page), "<html></html>");
   std::snprintf(bl()->HelpFile, sizeof bl()->HelpFile, "%s", winport::SystemPath(help.file("ZeforaWeb_en.htm")).c_str());
   Spawns spawns;
   ASSERT_TRUE(Choose(CMD_HELP));
   EXPECT_EQ(spawns.Last(), help.file("ZeforaWeb_en/index.html"));
-  // F1 on the page shown, for the project page and the room page.
+  // F1 in a field of the page shown, for the project, room, ventilation and exhaust pages.
   const struct {
     int tab;
+    int field;
     const char* page;
-  } cases[] = {{0, "5.html"}, {1, "6.html"}};
+  } cases[] = {{0, 101, "5.html"}, {1, 102, "6.html"}, {2, 101, "7.html"}, {3, 114, "8.html"}};
   for (const auto& c : cases) {
     tabSelectPage(c.tab);
-    SetFocus(tabCurrentPage());
+    // The exhaust page's fields are enabled by its include tick.
+    if (c.tab == 3) {
+      winport::user32::ClickCenter(GetDlgItem(tabCurrentPage(), 113));
+      winport::user32::ProcessMessages();
+    }
+    SetFocus(GetDlgItem(tabCurrentPage(), c.field));
     winport::user32::PressKey(VK_F1);
     winport::user32::ProcessMessages();
     EXPECT_EQ(spawns.Last(), help.file(std::string("ZeforaWeb_en/") + c.page));
+    if (c.tab == 3) {
+      winport::user32::ClickCenter(GetDlgItem(tabCurrentPage(), 113));
+      winport::user32::ProcessMessages();
+    }
   }
   // F1 on the main window itself goes to the page shown.
   tabSelectPage(5);

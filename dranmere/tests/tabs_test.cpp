@@ -32,25 +32,9 @@ protected:
     tabSelectPage(0);
     ASSERT_NE(tabCurrentPage(), nullptr);
   }
-  // Types into a field as a person: the field's text selected and replaced.
-  void Type(int control, const char* text) {
-    HWND field = GetDlgItem(tabCurrentPage(), control);
-    SetFocus(field);
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    winport::user32::TypeText(text);
-    winport::user32::ProcessMessages();
-  }
-  std::string Field(int control) const {
-    char text[64] = {};
-    GetDlgItemTextA(tabCurrentPage(), control, text, sizeof text);
-    return text;
-  }
-  void ClickTab(int index) {
-    RECT r;
-    ASSERT_TRUE(TabCtrl_GetItemRect(tabControl(), index, &r));
-    winport::user32::Click(tabControl(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    winport::user32::ProcessMessages();
-  }
+  void Type(int control, const char* text) { desktoptest::TypeInto(control, text); }
+  std::string Field(int control) const { return desktoptest::FieldText(control); }
+  void ClickTab(int index) { desktoptest::ClickTab(index); }
   // The current room's length as the model holds it.
   double ModelLength() const {
     DLG_ROOM_DESCRIPTION record = {};
