@@ -55,6 +55,15 @@ protected:
     zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.002,
                            std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
   }
+  // The supply devices of the current room: their count and the first one's product.
+  std::pair<int, std::string> Devices() {
+    DLG_DEVICE_POSITION position{};
+    bl()->DevicePosition_ReadVar(&position);
+    std::pair<int, std::string> out{position.deviceCount,
+                                    position.deviceCount > 0 ? position.devices[0].productName : ""};
+    bl()->DevicePosition_FreeVar(&position);
+    return out;
+  }
   std::string path_;
 };
 
@@ -127,8 +136,13 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
   EXPECT_EQ(resultsDoModal(gw_hwnd), 1);
   EXPECT_TRUE(person.Done());
   EXPECT_EQ(rows, count);
-  bl()->DeviceResults_FreeVar(&expected);
+  // The room now holds the alternative of the second row of the sorted list.
+  const std::pair<int, std::string> devices = Devices();
+  int32_t placed;  // the rows are packed
+  memcpy(&placed, &expected.rows[1].devices, sizeof placed);
+  EXPECT_EQ(devices.first, placed);
   EXPECT_FALSE(chosen.empty());
+  bl()->DeviceResults_FreeVar(&expected);
 }
 
 TEST_F(Results, AnEmptyResultDisablesPlaceAndPropertiesAndCloseCancels) {
@@ -157,6 +171,21 @@ TEST_F(Results, AnEmptyResultDisablesPlaceAndPropertiesAndCloseCancels) {
   EXPECT_EQ(resultsDoModal(gw_hwnd), 2);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(person.Done());
+}
+
+TEST_F(Results, PlaceWithoutASelectedRowPlacesNothing) {
+  Search();
+  const std::pair<int, std::string> before = Devices();
+  Person person({
+      [](HWND dialog) {
+        HWND grid = Grid(dialog);
+        TreeList_DeselectRow(grid, TreeList_GetSelectedRow(grid), TRUE);
+        winport::user32::ClickCenter(GetDlgItem(dialog, IDOK));
+      },
+  });
+  EXPECT_EQ(resultsDoModal(gw_hwnd), 2);
+  EXPECT_TRUE(person.Done());
+  EXPECT_EQ(Devices(), before);
 }
 
 }  // namespace
