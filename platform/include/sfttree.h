@@ -162,7 +162,9 @@ WINPORT_API void TreeList_SetEditMode(HWND tree, int mode);
 WINPORT_API void TreeList_SetSelectionStyle(HWND tree, int style);
 // Grid lines: 0 none, 1 between rows, 2 between rows and columns.
 WINPORT_API void TreeList_SetGridLines(HWND tree, int lines);
-// Lines joining the rows of a tree level: 0 none, 1 dotted.
+// Lines joining the rows of a tree level: 0 none, 1 dotted. Rows here are indented by their
+// level but never folded into branches, so neither lines nor expand buttons are drawn; the two
+// settings are kept for callers that make them.
 WINPORT_API void TreeList_SetTreeLines(HWND tree, int lines);
 // Row height: pixels, or -n for the font's height plus n pixels.
 WINPORT_API void TreeList_SetRowHeight(HWND tree, int height);
@@ -170,7 +172,7 @@ WINPORT_API void TreeList_SetShowTitles(HWND tree, BOOL show);
 WINPORT_API void TreeList_SetFullRowSelect(HWND tree, BOOL full);
 // Whether the selection is drawn while the focus is elsewhere.
 WINPORT_API void TreeList_SetShowSelectionAlways(HWND tree, BOOL always);
-// Expand buttons before tree levels: 0 none, 1 shown.
+// Expand buttons before tree levels: 0 none, 1 shown (see TreeList_SetTreeLines).
 WINPORT_API void TreeList_SetButtons(HWND tree, int buttons);
 // Whether the current cell moves between columns (Left and Right) as well as rows.
 WINPORT_API void TreeList_SetCellSelection(HWND tree, BOOL cells);
