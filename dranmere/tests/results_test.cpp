@@ -173,6 +173,26 @@ TEST_F(Results, AnEmptyResultDisablesPlaceAndPropertiesAndCloseCancels) {
   EXPECT_TRUE(person.Done());
 }
 
+TEST_F(Results, ADoubleClickOnARowPlacesIt) {
+  Search();
+  DLG_DEVICE_RESULTS expected{};
+  ASSERT_GT(bl()->DeviceResults_ReadVar(&expected, 0), 2);
+  int32_t devices;  // the rows are packed
+  memcpy(&devices, &expected.rows[2].devices, sizeof devices);
+  bl()->DeviceResults_FreeVar(&expected);
+  Person person({
+      [](HWND dialog) {
+        HWND grid = Grid(dialog);
+        RECT cell;
+        ASSERT_TRUE(TreeList_GetCellRect(grid, 2, 1, TRUE, &cell, 0));
+        winport::user32::DoubleClick(grid, cell.left + 20, (cell.top + cell.bottom) / 2);
+      },
+  });
+  EXPECT_EQ(resultsDoModal(gw_hwnd), 1);
+  EXPECT_TRUE(person.Done());
+  EXPECT_EQ(Devices().first, devices);
+}
+
 TEST_F(Results, PlaceWithoutASelectedRowPlacesNothing) {
   Search();
   const std::pair<int, std::string> before = Devices();

@@ -17,9 +17,9 @@
 // ---- notifications (high word of wParam) -----------------------------------------------------
 #define TREELIST_NOTIFY_TOGGLE_KEY 33     // Space: toggle the current row's selection
 #define TREELIST_NOTIFY_TITLE_CLICK 36    // a clickable column title was clicked (TreeList_GetClickedColumn)
-#define TREELIST_NOTIFY_CELL_DBLCLK 39    // a cell was double-clicked (TreeList_GetMouseCell)
+#define TREELIST_NOTIFY_CELL_DBLCLK 39    // a cell was double-clicked (TreeList_GetMouseCell); 45 follows
 #define TREELIST_NOTIFY_TOGGLE_CLICK 43   // Ctrl+click on a row: toggle its selection
-#define TREELIST_NOTIFY_ACTIVATE 45       // Enter or F2 on the current cell
+#define TREELIST_NOTIFY_ACTIVATE 45       // Enter, F2 or a double click on the current cell
 #define TREELIST_NOTIFY_RESIZED 49        // the control changed its size
 #define TREELIST_NOTIFY_PICTURE_CLICK 101 // a click on the picture of the current cell
 #define TREELIST_NOTIFY_ROW_CHANGED 110   // the current cell moved to another row (the answer is ignored)

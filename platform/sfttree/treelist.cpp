@@ -508,7 +508,11 @@ LRESULT CALLBACK TreeListProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (!(d = Of(window))) return 0;
         Measure(window, d);
         ButtonDown(window, d, lParam, wParam);
-        if (message == WM_LBUTTONDBLCLK && (d = Of(window)) && d->mouseHit) Notify(window, TREELIST_NOTIFY_CELL_DBLCLK);
+        // A double click on a cell is reported, then activates the cell as Enter does.
+        if (message == WM_LBUTTONDBLCLK && (d = Of(window)) && d->mouseHit) {
+            Notify(window, TREELIST_NOTIFY_CELL_DBLCLK);
+            if ((d = Of(window)) && d->mouseHit) Notify(window, TREELIST_NOTIFY_ACTIVATE);
+        }
         return 0;
     }
     case WM_LBUTTONUP: {

@@ -189,12 +189,12 @@ TEST_F(TreeList, MouseMovesTheCurrentCellAndReportsWhatWasHit) {
     EXPECT_EQ(column, 1);
     EXPECT_EQ(heard, std::vector<int>{TREELIST_NOTIFY_ROW_CHANGED});
 
-    // A double click reports the cell; a click in the same row moves nothing to report.
+    // A double click reports the cell and activates it; the row did not change.
     heard.clear();
     p = Middle(2, 2);
     winport::user32::DoubleClick(tree, p.x, p.y);
     winport::user32::ProcessMessages();
-    EXPECT_EQ(heard, std::vector<int>{TREELIST_NOTIFY_CELL_DBLCLK});
+    EXPECT_EQ(heard, (std::vector<int>{TREELIST_NOTIFY_CELL_DBLCLK, TREELIST_NOTIFY_ACTIVATE}));
     EXPECT_TRUE(TreeList_GetMouseCell(tree, &row, &column));
     EXPECT_EQ(column, 2);
 
