@@ -28,26 +28,26 @@ enum DR_FACE { DR_FACE_NONE = 0, DR_FACE_PX = 1, DR_FACE_NX = 2, DR_FACE_PY = 3,
 
 // Attribute ids the drawing object defines on its objects.
 enum DR_ATTRIBUTE_ID {
-  DR_ATT_TYPE = 32000,         // int: object type (DR_OBJECT_TYPE)
-  DR_ATT_MINMAX = 32003,       // DR_MINMAXPOINTS
-  DR_ATT_OWNER = 32005,        // int: the caller's identifier of what the object shows
-  DR_ATT_DIMSTYLE = 32006,     // int: handle of a dimension line's style object
-  DR_ATT_DIMPOINT1 = 32102,    // point: first end of a dimension line
-  DR_ATT_DIMPOINT2 = 32103,    // point: second end
-  DR_ATT_GEOMETRY = 1404,      // box size (one point) or polygon corners (x, y pairs)
-  DR_ATT_CS = 1405,            // 4 x 4 doubles: the object's coordinate system (ECS to WCS)
-  DR_ATT_PARENT = 1406,        // int: parent object
-  DR_ATT_PEN = 1407,           // int: pen id
-  DR_ATT_DIMSTYLE_SIZE = 1422, // double on a style object: margin unit of a dimension line
-  DR_ATT_ARROWPEN = 32201,     // int: pen of an arrow
-  DR_ATT_ARROWREVERSE = 32202, // int: 1 = the arrow's tip lies at its point
+  DRATT_OBJTYPE = 32000,      // int: object type (DR_OBJECT_TYPE)
+  DRATT_MINMAX = 32003,       // DR_MINMAXPOINTS
+  DRATT_OWNER = 32005,        // int: the caller's identifier of what the object shows
+  DRATT_DIMSTYLE = 32006,     // int: handle of a dimension line's style object
+  DRATT_DIMPOINT1 = 32102,    // point: first end of a dimension line
+  DRATT_DIMPOINT2 = 32103,    // point: second end
+  DRATT_GEOMETRY = 1404,      // box size (one point) or polygon corners (x, y pairs)
+  DRATT_CS = 1405,            // 4 x 4 doubles: the object's coordinate system (ECS to WCS)
+  DRATT_PARENT = 1406,        // int: parent object
+  DRATT_PEN = 1407,           // int: pen id
+  DRATT_DIMSTYLE_SIZE = 1422, // double on a style object: margin unit of a dimension line
+  DRATT_ARROWPEN = 32201,     // int: pen of an arrow
+  DRATT_ARROWREVERSE = 32202, // int: 1 = the arrow's tip lies at its point
 };
 
 // Object types (attribute 32000).
 enum DR_OBJECT_TYPE {
-  DR_OBJ_CUBE = 1001, DR_OBJ_ROUNDEDCUBE = 1002, DR_OBJ_TUBE = 1003, DR_OBJ_RECTANGLE = 1004,
-  DR_OBJ_TRIANGLE = 1005, DR_OBJ_POLYGON = 1006, DR_OBJ_ARROW = 1007, DR_OBJ_DIMENSION = 1008,
-  DR_OBJ_RECTCONNECTION = 1009, DR_OBJ_ROUNDCONNECTION = 1010, DR_OBJ_DIMLINE = 1011, DR_OBJ_BOX = 1012,
+  DROBJ_CUBE = 1001, DROBJ_ROUNDEDCUBE = 1002, DROBJ_TUBE = 1003, DROBJ_RECTANGLE = 1004,
+  DROBJ_TRIANGLE = 1005, DROBJ_POLYGON = 1006, DROBJ_ARROW = 1007, DROBJ_DIMENSION = 1008,
+  DROBJ_RECTCONNECTION = 1009, DROBJ_ROUNDCONNECTION = 1010, DROBJ_DIMLINE = 1011, DROBJ_BOX = 1012,
 };
 
 // Result codes of the object store and extents.
@@ -772,8 +772,8 @@ class ZEF_EXPORT PDraw {
   int SwitchToReferencePointMode(CDimensionsSettings* settings, Pvector<int, 32>* parts);
   int ExcludeDoubleReferencePointDimensionLines(DR_DIMLEVEL levels[], double ref);
   int ShowReferencePointCircle(CDimensionsSettings* settings, const double point[3], const DR_MINMAXPOINT* extents);
-  void dimGenerateFixedLines(CDimensionsSettings* settings, Pvector<int, 32>* parts);
-  int dimGenerateLevelLines(CDimensionsSettings* settings, Pvector<int, 32>* parts, int table, double step,
+  void GenerateFixedLineDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts);
+  int GenerateLevelDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts, int table, double step,
                             double position, bool horizontal);
 
   // The drawing's project database and its first page: 0, -1000 or -1010.

@@ -31,10 +31,10 @@ class ModelView : public ::testing::Test {
   long Box(int owner, gm_point centre, gm_point size) {
     const long h = draw_->CreateObj();
     double cs[4][4] = {{1, 0, 0, centre.x}, {0, 1, 0, centre.y}, {0, 0, 1, centre.z}, {0, 0, 0, 1}};
-    draw_->SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_CUBE);
-    draw_->SetIntAtt(h, DR_ATT_OWNER, owner);
-    draw_->SetCSAtt(h, DR_ATT_CS, cs);
-    draw_->SetPointAtt(h, DR_ATT_GEOMETRY, &size.x);
+    draw_->SetIntAtt(h, DRATT_OBJTYPE, DROBJ_CUBE);
+    draw_->SetIntAtt(h, DRATT_OWNER, owner);
+    draw_->SetCSAtt(h, DRATT_CS, cs);
+    draw_->SetPointAtt(h, DRATT_GEOMETRY, &size.x);
     draw_->MinMaxSetECSCube(h, &size.x);
     return h;
   }

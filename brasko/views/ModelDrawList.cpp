@@ -55,15 +55,15 @@ void BL_DrawList::Collect() {
     const long h = handles[i];
     BL_DrawItem entry{};
     entry.handle = static_cast<int32_t>(h);
-    entry.owner = draw.GetIntAtt(h, DR_ATT_OWNER);
+    entry.owner = draw.GetIntAtt(h, DRATT_OWNER);
     entry.part = room ? room->FindPart(entry.owner) : nullptr;
     // A drawing object without its own system or size takes its part's.
-    if (!draw.GetCSAtt(h, DR_ATT_CS, entry.cs) && entry.part)
+    if (!draw.GetCSAtt(h, DRATT_CS, entry.cs) && entry.part)
       memcpy(entry.cs, entry.part->Cs.m, sizeof(entry.cs));
-    if (!draw.GetPointAtt(h, DR_ATT_GEOMETRY, entry.size) && entry.part)
+    if (!draw.GetPointAtt(h, DRATT_GEOMETRY, entry.size) && entry.part)
       memcpy(entry.size, entry.part->Size, sizeof(entry.size));
     int length = 0;
-    const auto* extents = static_cast<const DR_MINMAXPOINTS*>(draw.GetAtt(h, DR_ATT_MINMAX, &length));
+    const auto* extents = static_cast<const DR_MINMAXPOINTS*>(draw.GetAtt(h, DRATT_MINMAX, &length));
     if (entry.part && extents && length >= static_cast<int>(sizeof(DR_MINMAXPOINTS)) && extents->DCS.fIsValid) {
       const DR_MINMAXPOINT& box = extents->DCS;
       entry.part->DrawnSize = POINT3D(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
@@ -78,7 +78,7 @@ void BL_DrawList::Collect() {
 
 double BL_DrawList::Depth(const BL_DrawItem& item) const {
   gm_point s{0, 0, 0};
-  if (draw.GetIntAtt(item.handle, DR_ATT_TYPE) != DR_OBJ_POLYGON) {
+  if (draw.GetIntAtt(item.handle, DRATT_OBJTYPE) != DROBJ_POLYGON) {
     gm_cs axes;
     memcpy(axes.m, item.cs, sizeof(axes.m));
     axes.m[0][3] = axes.m[1][3] = axes.m[2][3] = 0;
@@ -128,7 +128,7 @@ void BL_DrawList::DrawInDepthOrder() {
     if (!farthest) break;
     if (dynamic_cast<DB_Obstacle*>(farthest->part))
       DrawObstacle(farthest);
-    else if (draw.GetIntAtt(farthest->handle, DR_ATT_TYPE) == DR_OBJ_POLYGON)
+    else if (draw.GetIntAtt(farthest->handle, DRATT_OBJTYPE) == DROBJ_POLYGON)
       DrawBubble(farthest);
     else if (dynamic_cast<DB_SupDevice*>(farthest->part))
       DrawSupplyDevice(farthest);

@@ -273,7 +273,7 @@ HBRUSH BL_PatternBrush(int pattern, COLORREF colour) {
 }
 
 int BL_DrawList::SelectObjectPen(BL_DrawItem* item) {
-  const int pen = item ? draw.GetIntAtt(item->handle, DR_ATT_PEN) : 0;
+  const int pen = item ? draw.GetIntAtt(item->handle, DRATT_PEN) : 0;
   if (draw.drawMode == DR_OPENGL) {
     if (draw.glContext) glEnable(GL_LIGHTING);
     draw.SetEdgePen(pen);
@@ -478,7 +478,7 @@ int BL_DrawList::DrawBubble(BL_DrawItem* item) {
   const BL_DrawItem* room = RoomItem();
   if (!item || !room) return -1;
   int length = 0;
-  const auto* outline = static_cast<const double*>(draw.GetAtt(item->handle, DR_ATT_GEOMETRY, &length));
+  const auto* outline = static_cast<const double*>(draw.GetAtt(item->handle, DRATT_GEOMETRY, &length));
   const int count = outline ? length / static_cast<int>(2 * sizeof(double)) : 0;
   if (count < 1) return 0;
   auto* points = new (std::nothrow) double[static_cast<size_t>(count)][3];
@@ -505,7 +505,7 @@ int BL_DrawList::DrawBubble(BL_DrawItem* item) {
   {
     HBRUSH fill = nullptr;
     if (MakesBrushes(draw)) {
-      const int pen = draw.GetIntAtt(item->handle, DR_ATT_PEN);
+      const int pen = draw.GetIntAtt(item->handle, DRATT_PEN);
       const bool second = pen == kPenBubble2 || pen == kPenBubble2Current;
       fill = BL_PatternBrush(second ? bl.Settings.BubblePattern2 : bl.Settings.BubblePattern1,
                           static_cast<COLORREF>(second ? bl.Settings.BubbleColor2 : bl.Settings.BubbleColor1));

@@ -78,10 +78,10 @@ private:
 
   long AddBox(int owner, const COORDSYS& cs, const double size[3], const double extents[3], int pen) {
     const long h = draw_.CreateObj();
-    const bool stored = (owner == 0 || draw_.SetIntAtt(h, DR_ATT_OWNER, owner) == 0) &&
-                        draw_.SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_CUBE) == 0 && draw_.SetCSAtt(h, DR_ATT_CS, cs.m) == 0 &&
-                        draw_.SetAtt(h, DR_ATT_GEOMETRY, size, 3 * sizeof(double)) == 0 &&
-                        draw_.MinMaxSetECSCube(h, extents) == 0 && draw_.SetIntAtt(h, DR_ATT_PEN, pen) == 0;
+    const bool stored = (owner == 0 || draw_.SetIntAtt(h, DRATT_OWNER, owner) == 0) &&
+                        draw_.SetIntAtt(h, DRATT_OBJTYPE, DROBJ_CUBE) == 0 && draw_.SetCSAtt(h, DRATT_CS, cs.m) == 0 &&
+                        draw_.SetAtt(h, DRATT_GEOMETRY, size, 3 * sizeof(double)) == 0 &&
+                        draw_.MinMaxSetECSCube(h, extents) == 0 && draw_.SetIntAtt(h, DRATT_PEN, pen) == 0;
     if (stored) return h;
     draw_.DeleteObj(h);
     return 0;
@@ -119,11 +119,11 @@ private:
     const bool current = IsCurrent(&device);
     const int pen = bubble.flag ? (current ? 12 : 11) : (current ? 10 : 9);
     const long h = draw_.CreateObj();
-    const bool stored = draw_.SetIntAtt(h, DR_ATT_OWNER, device.GetId()) == 0 &&
-                        draw_.SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_POLYGON) == 0 &&
-                        draw_.SetCSAtt(h, DR_ATT_CS, cs.m) == 0 &&
-                        draw_.SetAtt(h, DR_ATT_GEOMETRY, outline, n * 2 * static_cast<int>(sizeof(double))) == 0 &&
-                        draw_.SetIntAtt(h, DR_ATT_PEN, pen) == 0;
+    const bool stored = draw_.SetIntAtt(h, DRATT_OWNER, device.GetId()) == 0 &&
+                        draw_.SetIntAtt(h, DRATT_OBJTYPE, DROBJ_POLYGON) == 0 &&
+                        draw_.SetCSAtt(h, DRATT_CS, cs.m) == 0 &&
+                        draw_.SetAtt(h, DRATT_GEOMETRY, outline, n * 2 * static_cast<int>(sizeof(double))) == 0 &&
+                        draw_.SetIntAtt(h, DRATT_PEN, pen) == 0;
     if (!stored) draw_.DeleteObj(h);
     delete[] outline;
     return true;

@@ -76,11 +76,14 @@ void OnCreate(HWND window) {
   mainUpdateTitle();
 }
 
+// The save question of Exit: false when the person cancelled (the program keeps running).
+bool mainAskSaveOnExit(HWND window) { return fileAskSave(window, 80105) != IDCANCEL; }
+
 // Exit: the page stores its data, the save question (Cancel keeps the program running), the
 // placement into the settings, then the tab container and the window go.
 LRESULT OnExit(HWND window) {
   tabNotifyPage(TABN_STORE);
-  if (fileAskSave(window, 80105) == IDCANCEL) return 0;
+  if (!mainAskSaveOnExit(window)) return 0;
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   if (GetWindowPlacement(window, &placement)) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "PDiagrams/PDiagramCommon.h"
+#include "PDiagrams/internal/DiagramDraw.h"
 #include "PDiagrams/internal/Report.h"
 #include "PDiagrams/internal/DiagramStyle.h"
 
@@ -152,6 +153,8 @@ PFlowData* PDiagramCommon::AddFlowData(short file, char* record, int tag) {
 }
 
 int PDiagramCommon::Draw(PDiagram* d) {
+  // The grids are drawn next: the air-flow title waits for their labels.
+  if (auto* drawer = dynamic_cast<PDiagramDraw*>(d)) drawer->HoldLabelsForGrids();
   DrawHeaderText(d);
   DrawAirFlowAxisHeaderText(d);
   return 0;
@@ -211,7 +214,7 @@ int PDiagramCommon::DrawHeaderText(PDiagram* d) {
   std::string text = HeaderLogText.text == "__DEFAULT" ? GetDefaultHeaderText() : HeaderLogText.text;
   int font = d->CreateFont(&HeaderLogFont);
   SIZE s = d->GetSize();
-  d->DrawText(font, s.cx / 2, s.cy - 200, 6, text.c_str());
+  DrawDiagramLabel(d, font, s.cx / 2, s.cy - 200, 6, text.c_str());
   return 0;
 }
 
@@ -229,7 +232,9 @@ int PDiagramCommon::DrawAirFlowAxisHeaderText(PDiagram* d) {
   RECT a = d->GetPlotArea();
   int f = d->PointToLogical(AirFlowMainAxis.Grid.LogFont.lfHeight);
   int font = d->CreateFont(&AirFlowMainAxis.HeaderLogFont);
-  d->DrawText(font, (a.left + a.right) / 2, a.bottom - (3 * f) / 2, 6, title.c_str());
+  // In a whole drawing it is drawn once the grids are, so that it keeps off their labels below
+  // the plot.
+  DrawDiagramLabelAfterGrids(d, font, (a.left + a.right) / 2, a.bottom - (3 * f) / 2, 6, title.c_str());
   return 0;
 }
 

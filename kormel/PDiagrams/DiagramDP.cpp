@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "PDiagrams/PDiagramCommon.h"
+#include "PDiagrams/internal/DiagramDraw.h"
 #include "PDiagrams/internal/DiagramStyle.h"
 
 namespace {
@@ -240,7 +241,7 @@ int PDiagramDP::DrawDPAxisHeaderText(PDiagram* d) {
     d->DrawText(fs, x, y + 2 * step, 24, "t");
     d->DrawText(fn, x, y + 2 * step + (H * 100) / 10, 24, kPa ? ", kPa" : ", Pa");
   } else {
-    d->DrawText(d->CreateFont(&hf), x, y, 30, title.c_str());
+    DrawDiagramLabel(d, d->CreateFont(&hf), x, y, 30, title.c_str());
   }
   hf.lfEscapement = 0;
   return 0;
@@ -353,9 +354,9 @@ void PDiagramDP::DrawDPCurves_Damper(PDiagram* d) {
       std::snprintf(label, sizeof label, "%.0f", double{p});
     if (!*label) continue;
     if (xb >= 0.98f * xmax)
-      d->DrawText(font, d->ValToX(xmax) + W / 200, d->ValToY(k * xmax * xmax) - W / 50, 24, label);
+      DrawDiagramLabel(d, font, d->ValToX(xmax) + W / 200, d->ValToY(k * xmax * xmax) - W / 50, 24, label);
     else
-      d->DrawText(font, d->ValToX(xb), d->ValToY(ymax) + W / 250, 30, label);
+      DrawDiagramLabel(d, font, d->ValToX(xb), d->ValToY(ymax) + W / 250, 30, label);
   }
 }
 

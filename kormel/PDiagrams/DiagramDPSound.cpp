@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "PDiagrams/PDiagramCommon.h"
+#include "PDiagrams/internal/DiagramDraw.h"
 #include "PDiagrams/internal/SoundLevels.h"
 #include "PLib/PDebug.h"
 
@@ -123,7 +124,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesFloating(PDiagram* d) {
     d->DrawCircle(pen, brush, x, y, r);
     char text[80];
     LevelText(text, L, &state, lpaLabel);
-    d->DrawText(font, x + r + 5, y, 0, text);
+    DrawDiagramLabel(d, font, x + r + 5, y, 0, text);
   }
 }
 
@@ -191,7 +192,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstantQv(PDiagram* d) {
     if (ymin < dpn && dpn < ymax) {
       char text[80];
       LevelText(text, L, &state, lpaLabel);
-      d->DrawText(font, d->ValToX(qn) + W / 200, d->ValToY(dpn), 0, text);
+      DrawDiagramLabel(d, font, d->ValToX(qn) + W / 200, d->ValToY(dpn), 0, text);
     }
   }
 }
@@ -229,11 +230,11 @@ void PDiagramDP::DrawLpATag(PDiagram* d, int* state, float k, float q, float dp,
           ty = ya + (yb - ya) / 2 - static_cast<int>(std::cos(a * kPi / 180) * distance);
         }
       }
-      d->DrawText(tagFont, tx, ty, lpaTagAlign, lpaLabel);
+      d->DrawText(tagFont, tx, ty, lpaTagAlign, lpaLabel);  // where the caller placed it
     }
   }
   x0 += dx;
-  d->DrawText(d->CreateFont(&SoundCurvesValuesLogFont), x0, y0, right ? 10 : 0, text);
+  DrawDiagramLabel(d, d->CreateFont(&SoundCurvesValuesLogFont), x0, y0, right ? 10 : 0, text);
 }
 
 int PDiagramDP::DrawLwPointsForManyDevices(PDiagram* d) {
@@ -270,7 +271,7 @@ int PDiagramDP::DrawLwPointsForManyDevices(PDiagram* d) {
       std::snprintf(text, sizeof text, "%.0d", row.width);
     else
       std::snprintf(text, sizeof text, "%.0d %s %.0d", row.width, "x", row.height);
-    d->DrawText(font, xt, yt, qt < xmax ? 8 : 0, text);
+    DrawDiagramLabel(d, font, xt, yt, qt < xmax ? 8 : 0, text);
   }
   if (last < 0) return 0;
   // The level values stand beside the line of the smallest coefficient; pressures inside the

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PDiagrams/PDiagramCommon.h"
+#include "PDiagrams/internal/DiagramDraw.h"
 #include "PDiagrams/internal/DiagramStyle.h"
 
 PDiagramL02::PDiagramL02() : damperPosLabel{}, operationPoint{}, yunit(0) {
@@ -161,7 +162,7 @@ int PDiagramL02::DrawL02AxisHeaderText(PDiagram* d) {
     d->DrawText(f2, x, y + o1, 24, "0,2");
     d->DrawText(f1, x, y + o1 + o2, 24, ", m");
   } else {
-    d->DrawText(d->CreateFont(&hf), x, y, 30, title.c_str());
+    DrawDiagramLabel(d, d->CreateFont(&hf), x, y, 30, title.c_str());
   }
   hf.lfEscapement = 0;
   return 0;
@@ -206,7 +207,7 @@ void PDiagramL02::Curve(PDiagram* d, qvl02pointstype* points, int count, const c
   d->DrawLineVal(pen, x1, L1, x2, L2);
   if (*label) {
     const int w = d->GetSize().cx;
-    d->DrawText(font, d->ValToX(x2) + w / 200, d->ValToY(L2) - w / 50, 8, label);
+    DrawDiagramLabel(d, font, d->ValToX(x2) + w / 200, d->ValToY(L2) - w / 50, 8, label);
   }
 }
 

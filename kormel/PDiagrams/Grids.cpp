@@ -1,5 +1,6 @@
 // Axis grids of the drawer: registering them and rendering the frame, the ticks or grid lines and
 // the value labels.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +41,16 @@ int PDiagramDraw::AddGrid(PLogGrid* lg, int pen, int font) {
 
 int PDiagramDraw::Draw() {
   if (mainX_ < 0 || mainY_ < 0) {
+    DrawPendingLabels();
     PDIAGRAMS_REPORT(kSource, Error, "PDiagram: %s failed. %s", "Draw()", "Grids are not created");
     return PDIAGRAM_ERR_NOGRIDS;
   }
   for (int i = 0; i < static_cast<int>(grids_.size()); ++i)
     if (i != mainX_ && i != mainY_) RenderGrid(grids_[i]);
   RenderGrid(grids_[mainX_]);
-  return RenderGrid(grids_[mainY_]);
+  const int result = RenderGrid(grids_[mainY_]);
+  DrawPendingLabels();
+  return result;
 }
 
 int PDiagramDraw::RenderGrid(const PDiagram_GridEntry& e) {
@@ -109,7 +113,21 @@ int PDiagramDraw::RenderGrid(const PDiagram_GridEntry& e) {
         a = {t < 0 ? xMin : xMax - t, y}, b = {xMax + d, y}, at = {xMax + d + gap, y + h};
       }
       DrawLine(e.pen, a.x, a.y, b.x, b.y);
-      if (e.font > 0) DrawText(e.font, at.x, at.y, g.text_align, text);
+      if (e.font > 0) {
+        // A label clear of the others stays at its tick; one on a label of another tick or grid
+        // moves the least away from the axis or along it, unless it repeats that label where it
+        // is (a step list that comes back to a value).
+        RECT box{};
+        const bool repeated =
+            LabelBox(e.font, at.x, at.y, g.text_align, text, &box) &&
+            std::any_of(labels_.begin(), labels_.end(), [&](const RECT& r) {
+              return r.left == box.left && r.right == box.right && r.top == box.top && r.bottom == box.bottom;
+            });
+        if (repeated)
+          DrawText(e.font, at.x, at.y, g.text_align, text);
+        else
+          DrawLabel(e.font, at.x, at.y, g.text_align, text, isX ? kUpOrDown : kSideways);
+      }
     }
     if (cur == to) return 0;
   }

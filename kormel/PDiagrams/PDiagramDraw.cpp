@@ -38,6 +38,7 @@ PDiagramDraw::PDiagramDraw(HDC dc, RECT rect, bool origin_top) : originTop_(orig
 }
 
 PDiagramDraw::~PDiagramDraw() {
+  for (const PendingLabel& l : pending_) PDiagramDraw::DrawText(l.font, l.x, l.y, l.align, l.text.c_str());
   if (clip_) DeleteObject(clip_);
   SetMapMode(dc_, oldMapMode_);
   SetViewportOrgEx(dc_, oldVpOrg_.x, oldVpOrg_.y, nullptr);

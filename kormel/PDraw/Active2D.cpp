@@ -36,105 +36,130 @@ double Wrap360(double a) {
   return a;
 }
 
+int a2Polygon(PDraw& d, int n, const double (*points)[3]) {
+  if (n < 2) return 0;
+  gm_model* m = &d.active2DModel;
+  for (int k = 0; k < n; ++k) {
+    const Cgm_point p = World(d, points[k]);
+    if (k == 0) gm_pface_startpoint(m, &p, Pen(d));
+    else if (k == n - 1) gm_pface_endpoint(m, &p, Pen(d));
+    else gm_pface_midpoint(m, &p, Pen(d));
+  }
+  return 0;
+}
+
+int a2Polyline(PDraw& d, int n, const double (*points)[3], bool closed) {
+  if (n < 2) return 0;
+  gm_model* m = &d.active2DModel;
+  const Cgm_point first = World(d, points[0]);
+  gm_poly_startpoint(m, &first, Pen(d));
+  const int middles = closed ? n - 1 : n - 2;
+  for (int k = 1; k <= middles; ++k) {
+    const Cgm_point p = World(d, points[k]);
+    gm_poly_midpoint(m, &p, Pen(d));
+  }
+  const Cgm_point last = closed ? first : World(d, points[n - 1]);
+  gm_poly_endpoint(m, &last);
+  return 0;
+}
+
+void a2Ellipse(PDraw& d, const double* c, double rx, double ry, double start, double end) {
+  start = Wrap360(start);
+  end = Wrap360(end);
+  if (end <= start) end += 360;
+  const Cgm_vector n = PlaneNormal(d);
+  Cgm_vector major;
+  double ratio;
+  if (rx >= ry) {
+    major = d.TopCS().X();
+    major.SetLength(rx);
+    ratio = rx != 0 ? ry / rx : 0;
+  } else {
+    // The major axis is y: the angles count from it.
+    major = d.TopCS().Y();
+    major.SetLength(ry);
+    ratio = rx / ry;
+    const double sweep = end - start;
+    start += 270;
+    while (start > 360) start -= 360;
+    end = start + sweep;
+  }
+  const Cgm_point centre = World(d, c);
+  gm_ellipse(&d.active2DModel, Pen(d), &centre, &n, &major, start * kRadiansPerDegree, end * kRadiansPerDegree,
+             ratio);
+}
+
+void a2Circle(PDraw& d, const double* c, double r) {
+  const Cgm_point centre = World(d, c);
+  const Cgm_vector n = PlaneNormal(d);
+  gm_circle(&d.active2DModel, Pen(d), &centre, &n, r);
+}
+
+int a2Cube(PDraw& d, const double* c, const double* size) {
+  const Cgm_point centre = World(d, c);
+  const Cgm_vector x = d.TopCS().X(), z = d.TopCS().Z();
+  gm_box(&d.active2DModel, &centre, &x, &z, std::fabs(size[0]), std::fabs(size[1]), std::fabs(size[2]), Pen(d),
+         0);
+  return 0;
+}
+
+int a2Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) {
+  const Cgm_point centre = World(d, p);
+  const Cgm_vector a = WorldVector(d, axis);
+  // Bit 256 on the axis node makes the mantle a hiding surface.
+  gm_cduct(&d.active2DModel, &centre, &a, 2 * radius, length, Pen(d), edges ? 0 : 256);
+  return 0;
+}
+
+void a2Text(PDraw& d, const double world[3], const char* text) {
+  if (!text || !*text) return;
+  const Cgm_point position(world);
+  const Cgm_vector x = d.TopCS().X(), z = d.TopCS().Z();
+  gm_textline(&d.active2DModel, &position, &x, &z, 1.0, 1.0, text, 0, 0, 0, d.fontFace ? d.fontFace : "Arial", 0,
+              0, 0);
+  DR_TEXTATTR_NODE attr{DR_NODE_TEXTATTR, Pen(d), d.fontId, d.textAlign, d.strokeCharHeight * 24,
+                        d.strokeCharWidth * 24};
+  gm_node node;
+  memcpy(&node, &attr, sizeof node);
+  if (gm_model_append_node(&d.active2DModel, &node) != 0) {
+    PDebug::SetFileLine(PDRAW_SRC_ACTIVE2D, __LINE__);
+    PDebug::AfterReport(PDebug::Message("PDraw::a2Text -99994"), false, -1);
+  }
+}
+
+int a2RoundedCube(PDraw& d, const double* c, const double* size, double radius);
+
+// The hidden-line back end: each primitive appended to the drawing's 2D model.
 class Active2DBackend : public PDrawBackend {
  public:
-  int Polygon(PDraw& d, int n, const double (*points)[3]) override {
-    if (n < 2) return 0;
-    gm_model* m = &d.active2DModel;
-    for (int k = 0; k < n; ++k) {
-      const Cgm_point p = World(d, points[k]);
-      if (k == 0) gm_pface_startpoint(m, &p, Pen(d));
-      else if (k == n - 1) gm_pface_endpoint(m, &p, Pen(d));
-      else gm_pface_midpoint(m, &p, Pen(d));
-    }
-    return 0;
-  }
+  int Polygon(PDraw& d, int n, const double (*points)[3]) override { return a2Polygon(d, n, points); }
 
   int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
-    if (n < 2) return 0;
-    gm_model* m = &d.active2DModel;
-    const Cgm_point first = World(d, points[0]);
-    gm_poly_startpoint(m, &first, Pen(d));
-    const int middles = closed ? n - 1 : n - 2;
-    for (int k = 1; k <= middles; ++k) {
-      const Cgm_point p = World(d, points[k]);
-      gm_poly_midpoint(m, &p, Pen(d));
-    }
-    const Cgm_point last = closed ? first : World(d, points[n - 1]);
-    gm_poly_endpoint(m, &last);
-    return 0;
+    return a2Polyline(d, n, points, closed);
   }
 
   void Ellipse(PDraw& d, const double* c, double rx, double ry, double start, double end) override {
-    start = Wrap360(start);
-    end = Wrap360(end);
-    if (end <= start) end += 360;
-    const Cgm_vector n = PlaneNormal(d);
-    Cgm_vector major;
-    double ratio;
-    if (rx >= ry) {
-      major = d.TopCS().X();
-      major.SetLength(rx);
-      ratio = rx != 0 ? ry / rx : 0;
-    } else {
-      // The major axis is y: the angles count from it.
-      major = d.TopCS().Y();
-      major.SetLength(ry);
-      ratio = rx / ry;
-      const double sweep = end - start;
-      start += 270;
-      while (start > 360) start -= 360;
-      end = start + sweep;
-    }
-    const Cgm_point centre = World(d, c);
-    gm_ellipse(&d.active2DModel, Pen(d), &centre, &n, &major, start * kRadiansPerDegree, end * kRadiansPerDegree,
-               ratio);
+    a2Ellipse(d, c, rx, ry, start, end);
   }
 
-  void Circle(PDraw& d, const double* c, double r, bool) override {
-    const Cgm_point centre = World(d, c);
-    const Cgm_vector n = PlaneNormal(d);
-    gm_circle(&d.active2DModel, Pen(d), &centre, &n, r);
-  }
+  void Circle(PDraw& d, const double* c, double r, bool) override { a2Circle(d, c, r); }
 
-  int Cube(PDraw& d, const double* c, const double* size) override {
-    const Cgm_point centre = World(d, c);
-    const Cgm_vector x = d.TopCS().X(), z = d.TopCS().Z();
-    gm_box(&d.active2DModel, &centre, &x, &z, std::fabs(size[0]), std::fabs(size[1]), std::fabs(size[2]), Pen(d),
-           0);
-    return 0;
-  }
+  int Cube(PDraw& d, const double* c, const double* size) override { return a2Cube(d, c, size); }
 
-  int RoundedCube(PDraw& d, const double* c, const double* size, double radius) override;
+  int RoundedCube(PDraw& d, const double* c, const double* size, double radius) override {
+    return a2RoundedCube(d, c, size, radius);
+  }
 
   int Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) override {
-    const Cgm_point centre = World(d, p);
-    const Cgm_vector a = WorldVector(d, axis);
-    // Bit 256 on the axis node makes the mantle a hiding surface.
-    gm_cduct(&d.active2DModel, &centre, &a, 2 * radius, length, Pen(d), edges ? 0 : 256);
-    return 0;
+    return a2Tube(d, p, axis, length, radius, edges);
   }
 
-  void Text(PDraw& d, const double world[3], const char* text) override {
-    if (!text || !*text) return;
-    const Cgm_point position(world);
-    const Cgm_vector x = d.TopCS().X(), z = d.TopCS().Z();
-    gm_textline(&d.active2DModel, &position, &x, &z, 1.0, 1.0, text, 0, 0, 0, d.fontFace ? d.fontFace : "Arial", 0,
-                0, 0);
-    DR_TEXTATTR_NODE attr{DR_NODE_TEXTATTR, Pen(d), d.fontId, d.textAlign, d.strokeCharHeight * 24,
-                          d.strokeCharWidth * 24};
-    gm_node node;
-    memcpy(&node, &attr, sizeof node);
-    if (gm_model_append_node(&d.active2DModel, &node) != 0) {
-      PDebug::SetFileLine(PDRAW_SRC_ACTIVE2D, __LINE__);
-      PDebug::AfterReport(PDebug::Message("PDraw::a2Text -99994"), false, -1);
-    }
-  }
+  void Text(PDraw& d, const double world[3], const char* text) override { a2Text(d, world, text); }
 };
 
 // A box with bevelled edges and cut corners, as 26 faces: the six face rectangles, the twelve
 // edge bevels and the eight corner triangles.
-int Active2DBackend::RoundedCube(PDraw& d, const double* c, const double* size, double radius) {
+int a2RoundedCube(PDraw& d, const double* c, const double* size, double radius) {
   const double h[3] = {std::fabs(size[0]) / 2, std::fabs(size[1]) / 2, std::fabs(size[2]) / 2};
   const double b = radius;
   // Three vertices per corner (x face, y face, z face), corners in the order +++, ++-, +-+, ...
@@ -211,7 +236,7 @@ int DrawTextLine(PDraw& d, HDC dc, const gm_model& e, int i) {
 
 PDrawBackend& Active2DDrawBackend() { return Backend(); }
 
-int A2ClipToBoundary(int boundary, double value, double a[2], double b[2]) {
+int a2ClipToBoundary(int boundary, double value, double a[2], double b[2]) {
   const int axis = boundary / 2, other = 1 - axis;
   const bool minimum = boundary % 2 == 0;
   auto inside = [&](double v) { return minimum ? v >= value : v <= value; };
@@ -228,11 +253,11 @@ int A2ClipToBoundary(int boundary, double value, double a[2], double b[2]) {
   return 0;
 }
 
-int A2ClipSegment(double a[2], double b[2], const double lo[2], const double hi[2]) {
+int a2ClipSegment(double a[2], double b[2], const double lo[2], const double hi[2]) {
   const double values[4] = {lo[0], hi[0], lo[1], hi[1]};
   int result = 1;
   for (int boundary = 0; boundary < 4; ++boundary) {
-    result = A2ClipToBoundary(boundary, values[boundary], a, b);
+    result = a2ClipToBoundary(boundary, values[boundary], a, b);
     if (result == 2) break;
   }
   return result;
@@ -270,7 +295,7 @@ int PDraw::A2DrawHDC() {
     if (!clipping) {
       LineTo(dc, Round(b[0]), Round(b[1]));
     } else {
-      if (A2ClipSegment(a, b, lo, hi) == 2) return;
+      if (a2ClipSegment(a, b, lo, hi) == 2) return;
       MoveToEx(dc, Round(a[0]), Round(a[1]), nullptr);
       LineTo(dc, Round(b[0]), Round(b[1]));
     }

@@ -26,7 +26,7 @@ Cgm_vector InView(const PDraw& d, const Cgm_vector& v, bool flat) {
 long PDraw::CreateArrowObj(const double point[3], const double direction[3], bool pointsToOrigin, int pen,
                            double length) {
   const long h = CreateObj();
-  SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_ARROW);
+  SetIntAtt(h, DRATT_OBJTYPE, DROBJ_ARROW);
   const Cgm_vector x(direction);
   const Cgm_vector n = x.DefaultNormal();
   Cgm_coordsystem cs;
@@ -34,9 +34,9 @@ long PDraw::CreateArrowObj(const double point[3], const double direction[3], boo
   cs.SetX(x);
   cs.SetY(n.Cross(x));
   cs.SetZ(n);
-  SetCSAtt(h, DR_ATT_CS, cs.m);
+  SetCSAtt(h, DRATT_CS, cs.m);
   const double geometry[2] = {length, 0.8 * length};
-  SetAtt(h, DR_ATT_GEOMETRY, geometry, sizeof geometry);
+  SetAtt(h, DRATT_GEOMETRY, geometry, sizeof geometry);
   DR_MINMAXPOINTS extents;
   MinMaxReset(&extents.ECS);
   MinMaxReset(&extents.WCS);
@@ -45,23 +45,23 @@ long PDraw::CreateArrowObj(const double point[3], const double direction[3], boo
   const double lo[3] = {0, -0.4 * length, -0.4 * length}, hi[3] = {length, 0.4 * length, 0.4 * length};
   MinMaxPoint(&extents.ECS, lo);
   MinMaxPoint(&extents.ECS, hi);
-  SetAtt(h, DR_ATT_MINMAX, &extents, sizeof extents);
-  SetIntAtt(h, DR_ATT_ARROWREVERSE, pointsToOrigin ? 1 : 0);
-  SetIntAtt(h, DR_ATT_ARROWPEN, pen);
+  SetAtt(h, DRATT_MINMAX, &extents, sizeof extents);
+  SetIntAtt(h, DRATT_ARROWREVERSE, pointsToOrigin ? 1 : 0);
+  SetIntAtt(h, DRATT_ARROWPEN, pen);
   return h;
 }
 
 int PDraw::DrawArrow(long handle) {
   double m[4][4];
   Cgm_coordsystem cs;
-  if (GetCSAtt(handle, DR_ATT_CS, m)) cs = Cgm_coordsystem(m);
+  if (GetCSAtt(handle, DRATT_CS, m)) cs = Cgm_coordsystem(m);
   int length = 0;
-  const double* geometry = static_cast<const double*>(GetAtt(handle, DR_ATT_GEOMETRY, &length));
+  const double* geometry = static_cast<const double*>(GetAtt(handle, DRATT_GEOMETRY, &length));
   // Without its length and width an object is no arrow: nothing to draw.
   if (!geometry || length < 16) return 1;
   const double l = geometry[0], h = geometry[1] / 2;
-  const bool reverse = GetIntAtt(handle, DR_ATT_ARROWREVERSE) == 1;
-  const int previous = SetPen(GetIntAtt(handle, DR_ATT_ARROWPEN));
+  const bool reverse = GetIntAtt(handle, DRATT_ARROWREVERSE) == 1;
+  const int previous = SetPen(GetIntAtt(handle, DRATT_ARROWPEN));
   Cgm_vector x = cs.X(), y = cs.Y(), z = cs.Z();
   const Cgm_vector xv = InView(*this, x, false);
   if (std::fabs(xv.x) < 0.1 && std::fabs(xv.y) < 0.1) {

@@ -8,7 +8,7 @@ namespace {
 
 // A polygon face of the hidden-line model with a pen per vertex (the pen of the edge that
 // follows it), the points taken to world coordinates.
-void A2PolygonPens(PDraw& d, int count, const double (*points)[3], const int* pens) {
+void a2PolygonPens(PDraw& d, int count, const double (*points)[3], const int* pens) {
   for (int k = 0; k < count; ++k) {
     const Cgm_point p = d.TopCS().Apply(Cgm_point(points[k]));
     const int16_t pen = static_cast<int16_t>(pens[k]);
@@ -83,7 +83,7 @@ int PDraw::DrawConnframe(const double origin[3], const double xAxis[3], const do
         {{hl, hw, -hh}, {hl, hw, hh}, {hl, iw, ih}, {hl, iw, -ih}},
     };
     const int pens[4] = {pen, GM_PEN_AUX, pen, GM_PEN_AUX};
-    for (const auto& face : ring) A2PolygonPens(*this, 4, face, pens);
+    for (const auto& face : ring) a2PolygonPens(*this, 4, face, pens);
   }
   PopCS();
   return 0;

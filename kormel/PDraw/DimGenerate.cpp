@@ -40,7 +40,7 @@ void RemoveLine(DR_DIMLEVEL& level, int i) {
 
 }  // namespace
 
-void PDraw::dimGenerateFixedLines(CDimensionsSettings*, Pvector<int, 32>* parts) {
+void PDraw::GenerateFixedLineDimensionLines(CDimensionsSettings*, Pvector<int, 32>* parts) {
   Pvector<long, 32> dims;
   DimGetDimensionsWithProceedFlag(&dims);
   for (int k = 0; k < dims.Count(); ++k) {
@@ -64,7 +64,7 @@ void PDraw::dimGenerateFixedLines(CDimensionsSettings*, Pvector<int, 32>* parts)
   }
 }
 
-int PDraw::dimGenerateLevelLines(CDimensionsSettings* settings, Pvector<int, 32>* parts, int table, double step,
+int PDraw::GenerateLevelDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts, int table, double step,
                                  double position, bool horizontal) {
   const CDimensionsSettings& s = DimSettingsOf(*this, settings);
   DR_MINMAXPOINT world;
@@ -131,16 +131,16 @@ int PDraw::dimGenerateLevelLines(CDimensionsSettings* settings, Pvector<int, 32>
 
 int PDraw::DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* parts) {
   CDimensionsSettings& s = DimSettingsOf(*this, settings);
-  dimGenerateFixedLines(&s, parts);
+  GenerateFixedLineDimensionLines(&s, parts);
   if (s.referencePointMode) SwitchToReferencePointMode(&s, parts);
   double min[3], max[3];
   DimGetMinMaxNotDimlineInDimLineCS(parts, s.includeArrows, min, max);
   const double spacing = DimLevelSpacing(s), gap = DimFirstLevelGap(s);
   // A line without a first dimension ends its table only.
-  dimGenerateLevelLines(&s, parts, 0, -spacing, min[1] - gap, true);
-  dimGenerateLevelLines(&s, parts, 1, spacing, max[1] + gap, true);
-  dimGenerateLevelLines(&s, parts, 2, -spacing, min[0] - gap, false);
-  dimGenerateLevelLines(&s, parts, 3, spacing, max[0] + gap, false);
+  GenerateLevelDimensionLines(&s, parts, 0, -spacing, min[1] - gap, true);
+  GenerateLevelDimensionLines(&s, parts, 1, spacing, max[1] + gap, true);
+  GenerateLevelDimensionLines(&s, parts, 2, -spacing, min[0] - gap, false);
+  GenerateLevelDimensionLines(&s, parts, 3, spacing, max[0] + gap, false);
   return 0;
 }
 
@@ -261,15 +261,15 @@ int PDraw::ShowReferencePointCircle(CDimensionsSettings* settings, const double 
   const CDimensionsSettings& s = DimSettingsOf(*this, settings);
   if (s.referenceCircleSize <= 0) return 0;
   const long h = CreateObj();
-  SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_TUBE);
-  SetIntAtt(h, DR_ATT_PEN, s.referenceCirclePen);
+  SetIntAtt(h, DRATT_OBJTYPE, DROBJ_TUBE);
+  SetIntAtt(h, DRATT_PEN, s.referenceCirclePen);
   double m[4][4];
   DimGetDimensionLinesCoordinateSystem(m, DR_FACE_NONE, extents, 0.0);
   Cgm_coordsystem move;
   move.SetOrigin(Cgm_point(point[0], point[1], 0));
   const Cgm_coordsystem cs = Cgm_coordsystem(m) * move;
-  SetCSAtt(h, DR_ATT_CS, cs.m);
+  SetCSAtt(h, DRATT_CS, cs.m);
   const double geometry[3] = {100.0, s.referenceCircleSize, 0.0};
-  SetAtt(h, DR_ATT_GEOMETRY, geometry, sizeof geometry);
+  SetAtt(h, DRATT_GEOMETRY, geometry, sizeof geometry);
   return 0;
 }

@@ -221,7 +221,7 @@ int PDraw::DimInsertBoxHeightDimensions(double A[3], double B[3], int group, CDi
 int PDraw::DimInsertBoxLengthHOBJDimensions(long object, int group, CDimensionsSettings* settings) {
   double A[3], B[3];
   DimGetObjectCornersWCS(object, A, B);
-  InsertSet(*this, kLength, A, B, GetIntAtt(object, DR_ATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
+  InsertSet(*this, kLength, A, B, GetIntAtt(object, DRATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
             false);
   return 0;
 }
@@ -229,7 +229,7 @@ int PDraw::DimInsertBoxLengthHOBJDimensions(long object, int group, CDimensionsS
 int PDraw::DimInsertBoxWidthHOBJDimensions(long object, int group, CDimensionsSettings* settings) {
   double A[3], B[3];
   DimGetObjectCornersWCS(object, A, B);
-  InsertSet(*this, kWidth, A, B, GetIntAtt(object, DR_ATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
+  InsertSet(*this, kWidth, A, B, GetIntAtt(object, DRATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
             false);
   return 0;
 }
@@ -237,7 +237,7 @@ int PDraw::DimInsertBoxWidthHOBJDimensions(long object, int group, CDimensionsSe
 int PDraw::DimInsertBoxHeightHOBJDimensions(long object, int group, CDimensionsSettings* settings) {
   double A[3], B[3];
   DimGetObjectCornersWCS(object, A, B);
-  InsertSet(*this, kHeight, A, B, GetIntAtt(object, DR_ATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
+  InsertSet(*this, kHeight, A, B, GetIntAtt(object, DRATT_OWNER), group, DimSettingsOf(*this, settings).dimStyle,
             false);
   return 0;
 }
@@ -260,14 +260,14 @@ int PDraw::DimInsertPartDimensions(int hPrj, int part, int group, CDimensionsSet
 
 int PDraw::DimInsertHOBJDimensions(int hPrj, long object, int group, CDimensionsSettings* settings) {
   const CDimensionsSettings& s = DimSettingsOf(*this, settings);
-  const int owner = GetIntAtt(object, DR_ATT_OWNER);
+  const int owner = GetIntAtt(object, DRATT_OWNER);
   const PartFlags f = FlagsOf(hPrj, owner, group, s);
   double m[4][4];
   DimGetObjectWCS(object, m);
   Cgm_point size;
   DimGeometry(*this, object, size.data());
-  const int type = GetIntAtt(object, DR_ATT_TYPE);
-  if (type == DR_OBJ_TUBE || type == DR_OBJ_ROUNDCONNECTION) size.z = size.y = 2 * size.y;
+  const int type = GetIntAtt(object, DRATT_OBJTYPE);
+  if (type == DROBJ_TUBE || type == DROBJ_ROUNDCONNECTION) size.z = size.y = 2 * size.y;
   const Cgm_coordsystem world(m);
   const Cgm_point low = -0.5 * size, high = 0.5 * size;
   Cgm_point A, B;

@@ -53,15 +53,15 @@ void DrawTerminator(PDraw& d, int code, double s) {
 long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* text, long style, int group,
                          const DR_MINMAXPOINT* extents) {
   const long h = CreateObj();
-  SetIntAtt(h, DR_ATT_TYPE, DR_OBJ_DIMLINE);
+  SetIntAtt(h, DRATT_OBJTYPE, DROBJ_DIMLINE);
   if (text) SetStringAtt(h, DR_DIMLINE_TEXT, text);
-  SetPointAtt(h, DR_ATT_DIMPOINT1, p1);
-  SetPointAtt(h, DR_ATT_DIMPOINT2, p2);
-  SetIntAtt(h, DR_ATT_DIMSTYLE, static_cast<int>(style));
+  SetPointAtt(h, DRATT_DIMPOINT1, p1);
+  SetPointAtt(h, DRATT_DIMPOINT2, p2);
+  SetIntAtt(h, DRATT_DIMSTYLE, static_cast<int>(style));
   SetIntAtt(h, DR_DIMLINE_GROUP, group);
   double plane[4][4];
   DimGetDimensionLinesCoordinateSystem(plane, DR_FACE_NONE, extents, 0.0);
-  SetCSAtt(h, DR_ATT_CS, plane);
+  SetCSAtt(h, DRATT_CS, plane);
   MinMaxSetECSDimLine_v2(h);
   return h;
 }
@@ -70,23 +70,23 @@ int PDraw::DimDeleteDimLines_v2() {
   int count = 0;
   long* list = GetObjList(&count);
   for (int k = 0; k < count; ++k)
-    if (GetIntAtt(list[k], DR_ATT_TYPE) == DR_OBJ_DIMLINE) DeleteObj(list[k]);
+    if (GetIntAtt(list[k], DRATT_OBJTYPE) == DROBJ_DIMLINE) DeleteObj(list[k]);
   if (list) ReleaseObjList(list);
   return 0;
 }
 
 int PDraw::DimDrawDimLine_v2(long line, int linePen, int extensionPen, int textPen) {
-  if (GetIntAtt(line, DR_ATT_TYPE) != DR_OBJ_DIMLINE)
+  if (GetIntAtt(line, DRATT_OBJTYPE) != DROBJ_DIMLINE)
     DimWarning(PDRAW_SRC_DIMLINE, __LINE__, "Dr_DrawDimLine_v2()", "hobj", static_cast<int>(line));
   const int rememberedPen = penId;
   if (linePen != 0) SetPen(linePen);
   Cgm_point p1, p2, e1, e2;
-  GetPointAtt(line, DR_ATT_DIMPOINT1, p1.data());
-  GetPointAtt(line, DR_ATT_DIMPOINT2, p2.data());
+  GetPointAtt(line, DRATT_DIMPOINT1, p1.data());
+  GetPointAtt(line, DRATT_DIMPOINT2, p2.data());
   bool hasE1 = GetPointAtt(line, DR_DIMLINE_EXT1, e1.data()) == 1;
   bool hasE2 = GetPointAtt(line, DR_DIMLINE_EXT2, e2.data()) == 1;
   double plane[4][4];
-  if (!GetCSAtt(line, DR_ATT_CS, plane)) {
+  if (!GetCSAtt(line, DRATT_CS, plane)) {
     if (linePen != 0) SetPen(rememberedPen);
     return -1;
   }
@@ -95,7 +95,7 @@ int PDraw::DimDrawDimLine_v2(long line, int linePen, int extensionPen, int textP
   DrawLine(p1.data(), p2.data());
 
   // Values of the line itself when non-zero, else of its style.
-  const long style = GetIntAtt(line, DR_ATT_DIMSTYLE);
+  const long style = GetIntAtt(line, DRATT_DIMSTYLE);
   auto own = [&](int attribute) {
     const int v = GetIntAtt(line, attribute);
     return v != 0 ? v : GetIntAtt(style, attribute);
@@ -113,7 +113,7 @@ int PDraw::DimDrawDimLine_v2(long line, int linePen, int extensionPen, int textP
   if (vertical && p1.y > p2.y) swapEnds();
   if (horizontal && p1.x > p2.x) swapEnds();
   if (vertical || horizontal) {
-    const double s = GetDoubleAtt(style, DR_ATT_DIMSTYLE_SIZE);
+    const double s = GetDoubleAtt(style, DRATT_DIMSTYLE_SIZE);
     const Cgm_coordsystem first = vertical ? Local(p1, Cgm_vector(0, 1, 0), Cgm_vector(-1, 0, 0))
                                            : Local(p1, Cgm_vector(1, 0, 0), Cgm_vector(0, 1, 0));
     const Cgm_coordsystem second = vertical ? Local(p2, Cgm_vector(0, -1, 0), Cgm_vector(1, 0, 0))

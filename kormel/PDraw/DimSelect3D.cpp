@@ -18,11 +18,11 @@ int SnapFace(int snap) {
 // The world system of the object (through its parent's): false when one of them has none.
 bool ObjectWorld(PDraw& d, long h, Cgm_coordsystem* cs) {
   double m[4][4];
-  if (!d.GetCSAtt(h, DR_ATT_CS, m)) return false;
+  if (!d.GetCSAtt(h, DRATT_CS, m)) return false;
   *cs = Cgm_coordsystem(m);
-  if (const long parent = d.GetIntAtt(h, DR_ATT_PARENT)) {
+  if (const long parent = d.GetIntAtt(h, DRATT_PARENT)) {
     double pm[4][4];
-    if (!d.GetCSAtt(parent, DR_ATT_CS, pm)) return false;
+    if (!d.GetCSAtt(parent, DRATT_CS, pm)) return false;
     *cs = Cgm_coordsystem(pm) * *cs;
   }
   return true;
@@ -43,10 +43,10 @@ int PDraw::DimCheckFace(Pvector<long, 32>* objects, long dim, DR_DIMENSIONTYPE, 
   }
   const long h = (*objects)[index];
   double m[4][4];
-  if (!GetCSAtt(h, DR_ATT_CS, m)) return 0;
+  if (!GetCSAtt(h, DRATT_CS, m)) return 0;
   Cgm_coordsystem cs;
   if (!ObjectWorld(*this, h, &cs)) {
-    DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_CS);
+    DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DRATT_CS);
     return 0;
   }
   Cgm_vector local;
@@ -66,15 +66,15 @@ int PDraw::dimSnapPointWCS(long dim, int snap, int part, int pointAttribute, Pve
     }
     const long h = (*objects)[index];
     if (!ObjectWorld(*this, h, &cs)) {
-      DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_CS);
+      DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DRATT_CS);
       return 0;
     }
     if (!DimGeometry(*this, h, s.data())) {
-      DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_GEOMETRY);
+      DimError(PDRAW_SRC_DIM3D, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DRATT_GEOMETRY);
       return 0;
     }
-    const int type = GetIntAtt(h, DR_ATT_TYPE);
-    if (type == DR_OBJ_TUBE || type == DR_OBJ_ROUNDCONNECTION) s = Cgm_point(s.x, 2 * s.y, 2 * s.y);
+    const int type = GetIntAtt(h, DRATT_OBJTYPE);
+    if (type == DROBJ_TUBE || type == DROBJ_ROUNDCONNECTION) s = Cgm_point(s.x, 2 * s.y, 2 * s.y);
   }
   short count = 0;
   Cgm_point p;

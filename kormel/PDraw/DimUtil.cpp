@@ -48,9 +48,9 @@ int DimSetPoint(PDraw& d, long dim, int attribute, const double p[3]) {
 int DimGeometry(PDraw& d, long h, double s[3]) {
   s[0] = s[1] = s[2] = 0.0;
   int length = 0;
-  const void* value = d.GetAtt(h, DR_ATT_GEOMETRY, &length);
-  const int type = d.GetIntAtt(h, DR_ATT_TYPE);
-  const int needed = type == DR_OBJ_TUBE || type == DR_OBJ_ROUNDCONNECTION ? 16 : 24;
+  const void* value = d.GetAtt(h, DRATT_GEOMETRY, &length);
+  const int type = d.GetIntAtt(h, DRATT_OBJTYPE);
+  const int needed = type == DROBJ_TUBE || type == DROBJ_ROUNDCONNECTION ? 16 : 24;
   if (!value || length < needed) return 0;
   memcpy(s, value, static_cast<size_t>(std::min(length, 24)));
   return 1;
@@ -89,22 +89,22 @@ int PDraw::dimMinMaxWCS(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, const std:
     const long h = handles[k];
     DR_MINMAXPOINTS* mmps = StoredExtents(h);
     if (!mmps) continue;
-    const int type = GetIntAtt(h, DR_ATT_TYPE);
+    const int type = GetIntAtt(h, DRATT_OBJTYPE);
     bool skip = false;
     for (int t : excluded) skip = skip || t == type;
     if (skip) continue;
     double own[4][4];
-    if (!GetCSAtt(h, DR_ATT_CS, own)) continue;
+    if (!GetCSAtt(h, DRATT_CS, own)) continue;
     Cgm_coordsystem world(own);
-    if (const long parent = GetIntAtt(h, DR_ATT_PARENT)) {
+    if (const long parent = GetIntAtt(h, DRATT_PARENT)) {
       double pm[4][4];
-      if (!GetCSAtt(parent, DR_ATT_CS, pm)) {
-        DimError(PDRAW_SRC_DIMUTIL, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DR_ATT_CS);
+      if (!GetCSAtt(parent, DRATT_CS, pm)) {
+        DimError(PDRAW_SRC_DIMUTIL, __LINE__, "CalculateWCSPositionOfSnapPoint", "number", DRATT_CS);
         return 0;
       }
       world = Cgm_coordsystem(pm) * world;
     }
-    if (parts && parts->Find(GetIntAtt(h, DR_ATT_OWNER)) < 0) continue;
+    if (parts && parts->Find(GetIntAtt(h, DRATT_OWNER)) < 0) continue;
     if (MinMaxECStoWCS(mmps, world.m) != 0) continue;
     MinMaxPoint(out, mmps->WCS.min.data());
     MinMaxPoint(out, mmps->WCS.max.data());
@@ -122,8 +122,8 @@ int PDraw::DimGetMinMaxWCS(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, ...) {
 }
 
 int PDraw::DimGetMinMaxWCSNotDimline(DR_MINMAXPOINT* out, Pvector<int, 32>* parts, int includeArrows) {
-  if (includeArrows) return dimMinMaxWCS(out, parts, {DR_OBJ_DIMLINE});
-  return dimMinMaxWCS(out, parts, {DR_OBJ_DIMLINE, DR_OBJ_ARROW});
+  if (includeArrows) return dimMinMaxWCS(out, parts, {DROBJ_DIMLINE});
+  return dimMinMaxWCS(out, parts, {DROBJ_DIMLINE, DROBJ_ARROW});
 }
 
 int PDraw::DimGetMinMaxNotDimlineInDimLineCS(Pvector<int, 32>* parts, int includeArrows, double min[3],
@@ -146,11 +146,11 @@ int PDraw::DimGetMinMaxNotDimlineInDimLineCS(Pvector<int, 32>* parts, int includ
 int PDraw::DimGetObjectWCS(long h, double cs[4][4]) {
   Cgm_coordsystem identity;
   memcpy(cs, identity.m, sizeof identity.m);
-  if (!GetCSAtt(h, DR_ATT_CS, cs)) return -1;
-  if (const long parent = GetIntAtt(h, DR_ATT_PARENT)) {
+  if (!GetCSAtt(h, DRATT_CS, cs)) return -1;
+  if (const long parent = GetIntAtt(h, DRATT_PARENT)) {
     double pm[4][4];
-    if (!GetCSAtt(parent, DR_ATT_CS, pm)) {
-      DimError(PDRAW_SRC_DIMUTIL, __LINE__, "GetObjectWCS", "number", DR_ATT_CS);
+    if (!GetCSAtt(parent, DRATT_CS, pm)) {
+      DimError(PDRAW_SRC_DIMUTIL, __LINE__, "GetObjectWCS", "number", DRATT_CS);
       return 0;
     }
     const Cgm_coordsystem world = Cgm_coordsystem(pm) * Cgm_coordsystem(cs);

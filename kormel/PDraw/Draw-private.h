@@ -51,13 +51,21 @@ ZEF_EXPORT PDrawBackend& GdiDrawBackend();
 ZEF_EXPORT PDrawBackend& GlDrawBackend();
 // The GDI text at a world point (the GDI and OpenGL modes): 0, or -1 (reported) when the font
 // cannot be made or the text cannot be written.
-ZEF_EXPORT int GdiText(PDraw& draw, const double world[3], const char* text);
+ZEF_EXPORT int dcText(PDraw& draw, const double world[3], const char* text);
 
 // Cuts the device segment a-b to the rectangle lo..hi, boundary by boundary (x minimum, x maximum,
 // y minimum, y maximum): 1 inside, 0 an end was moved, 2 nothing left.
-ZEF_EXPORT int A2ClipSegment(double a[2], double b[2], const double lo[2], const double hi[2]);
+// Circle tests of the hit testing, in device x and y (no object type uses them): a point within
+// the radius of the centre; a corner of the rectangle, in the order left-top, left-bottom,
+// right-top, right-bottom, inside the circle; whether the rectangle's edges cross the circle,
+// which is never answered yes.
+ZEF_EXPORT bool objatposPointInsideCircle(const gm_point& p, const gm_point& centre, double radius);
+ZEF_EXPORT bool objatposRectPartiallyInsideCircle(const RECT& r, const gm_point& centre, double radius);
+ZEF_EXPORT bool objatposRectCrossesCircle(const RECT& r, const gm_point& centre, double radius);
+
+ZEF_EXPORT int a2ClipSegment(double a[2], double b[2], const double lo[2], const double hi[2]);
 // One boundary (0 x minimum, 1 x maximum, 2 y minimum, 3 y maximum) at value: 1, 0 or 2.
-ZEF_EXPORT int A2ClipToBoundary(int boundary, double value, double a[2], double b[2]);
+ZEF_EXPORT int a2ClipToBoundary(int boundary, double value, double a[2], double b[2]);
 
 // Source names of reports.
 #define PDRAW_SRC_MINMAX "PDrawMinMax"

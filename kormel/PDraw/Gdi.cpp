@@ -63,68 +63,91 @@ Cgm_vector InPlane(const Cgm_coordsystem& plane, const gm_vector& v) {
   return out;
 }
 
+int dcPolygon(PDraw& d, int n, const double (*points)[3]) {
+  return DrawPoints(d, n, points, false, [&](const POINT* p, int count) { ::Polygon(d.hdc, p, count); });
+}
+
+int dcPolyline(PDraw& d, int n, const double (*points)[3], bool closed) {
+  return DrawPoints(d, n, points, closed, [&](const POINT* p, int count) { ::Polyline(d.hdc, p, count); });
+}
+
+int dcCube(PDraw& d, const double* c, const double* size) {
+  d.PushCS();
+  d.TranslateCS(c);
+  const Cgm_vector w = Cgm_vector(size).TransformedBy(CurrentAxes(d));
+  const Cgm_coordsystem plane = ViewerPlane(d);
+  Cgm_vector s = InPlane(plane, w);
+  s = Cgm_vector(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+  d.LoadCS(plane.m);
+  const double corners[4][3] = {
+      {-s.x / 2, -s.y / 2, 0}, {s.x / 2, -s.y / 2, 0}, {s.x / 2, s.y / 2, 0}, {-s.x / 2, s.y / 2, 0}};
+  d.DrawPolygon(4, corners);
+  d.PopCS();
+  return 0;
+}
+
+// A duct section from p along v (half: cut along its axis); args: length, the two radii across
+// the duct, start and end angle of its end's arc.
+int TubeSection(PDraw& d, bool half, const double* p, const double* v, const double* args) {
+  const double length = args[0], r1 = args[1], r2 = args[2], start = args[3], end = args[4];
+  d.PushCS();
+  d.TranslateCS(p);
+  const Cgm_coordsystem axes = CurrentAxes(d);
+  const Cgm_vector a = Cgm_vector(v).TransformedBy(axes);
+  Cgm_vector box;
+  if (v[0] != 0) box = Cgm_vector(length, 2 * r2, 2 * r1);
+  else if (v[1] != 0) box = Cgm_vector(2 * r1, length, 2 * r2);
+  else box = Cgm_vector(2 * r1, 2 * r2, length);
+  const Cgm_coordsystem plane = ViewerPlane(d);
+  Cgm_vector s = InPlane(plane, box.TransformedBy(axes));
+  s = Cgm_vector(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+  const Cgm_vector inPlane = InPlane(plane, a);
+  d.LoadCS(plane.m);
+  if (inPlane.z == 0) {
+    // The axis lies in the picture plane: a rectangle from the start along the axis.
+    const double centre[3] = {inPlane.x * length / 2, inPlane.y * length / 2, 0};
+    d.DrawCube(centre, s.data());
+  } else if (!half) {
+    const double centre[3] = {0, 0, 0};
+    d.DrawFilledArc(centre, s.x / 2, s.y / 2, start, end);
+  } else {
+    // The half section's arc is centred on the middle of one side of its outline.
+    const Cgm_vector u = InPlane(axes, Cgm_vector(1, 0, 0));
+    const Cgm_vector b = InPlane(plane, u);
+    const double centre[3] = {-b.x * s.x / 2, b.y * s.y / 2, 0};
+    d.DrawFilledArc(centre, b.x != 0 ? s.x : s.x / 2, b.y != 0 ? s.y : s.y / 2, start, end);
+  }
+  d.PopCS();
+  return 0;
+}
+
+int dcTubeArc(PDraw& d, const double* p, const double* v, const double* args) {
+  return TubeSection(d, false, p, v, args);
+}
+
+int dcHalfTubeArc(PDraw& d, const double* p, const double* v, const double* args) {
+  return TubeSection(d, true, p, v, args);
+}
+
+int dcTube(PDraw& d, const double* p, const double* axis, double length, double radius) {
+  const double args[5] = {length, radius, radius, 0, 360};
+  return dcTubeArc(d, p, axis, args);
+}
+
+// The GDI back end: each primitive drawn at once into the device context.
 class GdiBackend : public PDrawBackend {
  public:
-  int Polygon(PDraw& d, int n, const double (*points)[3]) override {
-    return DrawPoints(d, n, points, false, [&](const POINT* p, int count) { ::Polygon(d.hdc, p, count); });
-  }
+  int Polygon(PDraw& d, int n, const double (*points)[3]) override { return dcPolygon(d, n, points); }
   int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
-    return DrawPoints(d, n, points, closed, [&](const POINT* p, int count) { ::Polyline(d.hdc, p, count); });
+    return dcPolyline(d, n, points, closed);
   }
-  void Text(PDraw& d, const double world[3], const char* text) override { GdiText(d, world, text); }
-
-  int Cube(PDraw& d, const double* c, const double* size) override {
-    d.PushCS();
-    d.TranslateCS(c);
-    const Cgm_vector w = Cgm_vector(size).TransformedBy(CurrentAxes(d));
-    const Cgm_coordsystem plane = ViewerPlane(d);
-    Cgm_vector s = InPlane(plane, w);
-    s = Cgm_vector(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
-    d.LoadCS(plane.m);
-    const double corners[4][3] = {
-        {-s.x / 2, -s.y / 2, 0}, {s.x / 2, -s.y / 2, 0}, {s.x / 2, s.y / 2, 0}, {-s.x / 2, s.y / 2, 0}};
-    d.DrawPolygon(4, corners);
-    d.PopCS();
-    return 0;
+  void Text(PDraw& d, const double world[3], const char* text) override { dcText(d, world, text); }
+  int Cube(PDraw& d, const double* c, const double* size) override { return dcCube(d, c, size); }
+  int Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool) override {
+    return dcTube(d, p, axis, length, radius);
   }
-
-  int Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) override {
-    const double args[5] = {length, radius, radius, 0, 360};
-    return TubeArc(d, false, p, axis, args, edges);
-  }
-
-  // args: length, the two radii across the duct, start and end angle of its end's arc.
   int TubeArc(PDraw& d, bool half, const double* p, const double* v, const double* args, bool) override {
-    const double length = args[0], r1 = args[1], r2 = args[2], start = args[3], end = args[4];
-    d.PushCS();
-    d.TranslateCS(p);
-    const Cgm_coordsystem axes = CurrentAxes(d);
-    const Cgm_vector a = Cgm_vector(v).TransformedBy(axes);
-    Cgm_vector box;
-    if (v[0] != 0) box = Cgm_vector(length, 2 * r2, 2 * r1);
-    else if (v[1] != 0) box = Cgm_vector(2 * r1, length, 2 * r2);
-    else box = Cgm_vector(2 * r1, 2 * r2, length);
-    const Cgm_coordsystem plane = ViewerPlane(d);
-    Cgm_vector s = InPlane(plane, box.TransformedBy(axes));
-    s = Cgm_vector(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
-    const Cgm_vector inPlane = InPlane(plane, a);
-    d.LoadCS(plane.m);
-    if (inPlane.z == 0) {
-      // The axis lies in the picture plane: a rectangle from the start along the axis.
-      const double centre[3] = {inPlane.x * length / 2, inPlane.y * length / 2, 0};
-      d.DrawCube(centre, s.data());
-    } else if (!half) {
-      const double centre[3] = {0, 0, 0};
-      d.DrawFilledArc(centre, s.x / 2, s.y / 2, start, end);
-    } else {
-      // The half section's arc is centred on the middle of one side of its outline.
-      const Cgm_vector u = InPlane(axes, Cgm_vector(1, 0, 0));
-      const Cgm_vector b = InPlane(plane, u);
-      const double centre[3] = {-b.x * s.x / 2, b.y * s.y / 2, 0};
-      d.DrawFilledArc(centre, b.x != 0 ? s.x : s.x / 2, b.y != 0 ? s.y : s.y / 2, start, end);
-    }
-    d.PopCS();
-    return 0;
+    return half ? dcHalfTubeArc(d, p, v, args) : dcTubeArc(d, p, v, args);
   }
 };
 
@@ -135,7 +158,7 @@ PDrawBackend& GdiDrawBackend() {
   return backend;
 }
 
-int GdiText(PDraw& d, const double world[3], const char* text) {
+int dcText(PDraw& d, const double world[3], const char* text) {
   Cgm_vector dir = d.TopCS().X().TransformedBy(d.view.wcsToDcs);
   dir.z = 0;
   dir.Normalize();

@@ -24,20 +24,21 @@ struct DeviceFrame {
   Cgm_vector x, y, z;
 };
 
-DeviceFrame EntityDCS(const PDraw& d, const Cgm_coordsystem& ecs) {
+DeviceFrame objatposCalcEntityDCS(const PDraw& d, const Cgm_coordsystem& ecs) {
   const Cgm_coordsystem m = d.view.wcsToDcs * ecs;
   return {m.Origin(), m.X(), m.Y(), m.Z()};
 }
 
-Record* AllocIntersection(HitTest& t) {
+Record* objatposAllocIntersection(HitTest& t) {
   for (Record& r : t.intersections)
     if (r.type == 0) return &r;
   return nullptr;
 }
 
 // A record of a point given in the object's own system (type 1000).
-void RecordECS(const PDraw& d, HitTest& t, const Cgm_point& p, const Cgm_coordsystem& ecsToWcs) {
-  Record* r = AllocIntersection(t);
+void objatposCreateIntersectionPointECS(const PDraw& d, HitTest& t, const Cgm_point& p,
+                                        const Cgm_coordsystem& ecsToWcs) {
+  Record* r = objatposAllocIntersection(t);
   if (!r) return;
   r->type = 1000;
   r->fcsPoint = Cgm_point();
@@ -48,9 +49,9 @@ void RecordECS(const PDraw& d, HitTest& t, const Cgm_point& p, const Cgm_coordsy
 }
 
 // A record of a point on a face, given in the face's system.
-void RecordFCS(const PDraw& d, HitTest& t, int face, const Cgm_point& p, const Cgm_coordsystem& fcsToEcs,
-               const Cgm_coordsystem& ecsToWcs) {
-  Record* r = AllocIntersection(t);
+void objatposCreateIntersectionPointFCS(const PDraw& d, HitTest& t, int face, const Cgm_point& p,
+                                        const Cgm_coordsystem& fcsToEcs, const Cgm_coordsystem& ecsToWcs) {
+  Record* r = objatposAllocIntersection(t);
   if (!r) return;
   r->type = face;
   r->fcsPoint = p;
@@ -62,7 +63,7 @@ void RecordFCS(const PDraw& d, HitTest& t, int face, const Cgm_point& p, const C
 
 // The device point p as (a, b, 0) with p = origin + a u + b v (x and y only): false when u and v
 // are parallel or null.
-bool Trans2DPointToFCS(const gm_point& p, const gm_point& origin, const gm_vector& u, const gm_vector& v,
+bool objatposTrans2DPointToFCS(const gm_point& p, const gm_point& origin, const gm_vector& u, const gm_vector& v,
                        Cgm_point* out) {
   Cgm_coordsystem frame;
   frame.SetOrigin(Cgm_point(origin.x, origin.y, 0));
@@ -80,7 +81,7 @@ bool PointInside(const gm_point& p, const Cgm_point* polygon, int count) {
   return gm_poly_point_inside_xy(&p, polygon, count) != 0;
 }
 
-bool RectPartiallyInsidePolygon(const RECT& r, const Cgm_point* polygon, int count) {
+bool objatposRectPartiallyInsidePolygon(const RECT& r, const Cgm_point* polygon, int count) {
   const gm_point corners[4] = {{double(r.left), double(r.top), 0},
                                {double(r.left), double(r.bottom), 0},
                                {double(r.right), double(r.top), 0},
@@ -92,7 +93,7 @@ bool RectPartiallyInsidePolygon(const RECT& r, const Cgm_point* polygon, int cou
 
 bool Between(double v, double a, double b) { return v >= std::fmin(a, b) && v <= std::fmax(a, b); }
 
-bool LineCrossesRect(const RECT& r, const gm_point& a, const gm_point& b) {
+bool objatposLineCrossesRect(const RECT& r, const gm_point& a, const gm_point& b) {
   const double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
   const double left = r.left, right = r.right, top = r.top, bottom = r.bottom;
   if (dx < kTiny && dy < kTiny) return false;
@@ -112,24 +113,24 @@ bool LineCrossesRect(const RECT& r, const gm_point& a, const gm_point& b) {
   return false;
 }
 
-bool RectCrossesPolygon(const RECT& r, const Cgm_point* polygon, int count) {
+bool objatposRectCrossesPolygon(const RECT& r, const Cgm_point* polygon, int count) {
   for (int k = 0; k < count; ++k)
-    if (LineCrossesRect(r, polygon[k], polygon[(k + 1) % count])) return true;
+    if (objatposLineCrossesRect(r, polygon[k], polygon[(k + 1) % count])) return true;
   return false;
 }
 
 bool RectTouchesPolygon(const RECT& r, const Cgm_point* polygon, int count) {
-  return RectPartiallyInsidePolygon(r, polygon, count) || RectCrossesPolygon(r, polygon, count);
+  return objatposRectPartiallyInsidePolygon(r, polygon, count) || objatposRectCrossesPolygon(r, polygon, count);
 }
 
 gm_point PickPoint(const HitTest& t) { return gm_point{double(t.rect.left), double(t.rect.top), 0}; }
 
 // The box test, face by face.
-bool InsideCube(PDraw& d, HitTest& t, long h) {
+bool objatposInsideCube(PDraw& d, HitTest& t, long h) {
   double m[4][4], size[3];
-  if (!d.GetCSAtt(h, DR_ATT_CS, m) || !d.GetPointAtt(h, DR_ATT_GEOMETRY, size)) return false;
+  if (!d.GetCSAtt(h, DRATT_CS, m) || !d.GetPointAtt(h, DRATT_GEOMETRY, size)) return false;
   const Cgm_coordsystem ecs(m);
-  const DeviceFrame f = EntityDCS(d, ecs);
+  const DeviceFrame f = objatposCalcEntityDCS(d, ecs);
   const double hx = size[0] / 2, hy = size[1] / 2, hz = size[2] / 2;
   struct Face {
     Cgm_point c;
@@ -156,21 +157,21 @@ bool InsideCube(PDraw& d, HitTest& t, long h) {
     if (!PointInside(p, quad, 4)) continue;
     hit = true;
     Cgm_point fcs;
-    if (t.collectIntersections && Trans2DPointToFCS(p, face.c, face.u, face.v, &fcs)) {
+    if (t.collectIntersections && objatposTrans2DPointToFCS(p, face.c, face.u, face.v, &fcs)) {
       double faceCS[4][4];
       d.GetFaceCS(k + 1, size, 0, faceCS, nullptr);
-      RecordFCS(d, t, k + 1, fcs, Cgm_coordsystem(faceCS), ecs);
+      objatposCreateIntersectionPointFCS(d, t, k + 1, fcs, Cgm_coordsystem(faceCS), ecs);
     }
   }
   return hit;
 }
 
 // The duct test: its device silhouette (mode 1) or the ray through the point (modes 3, 4).
-bool InsideTube(PDraw& d, HitTest& t, long h) {
+bool objatposInsideTube(PDraw& d, HitTest& t, long h) {
   double m[4][4];
   int length = 0;
-  const double* geometry = static_cast<const double*>(d.GetAtt(h, DR_ATT_GEOMETRY, &length));
-  if (!d.GetCSAtt(h, DR_ATT_CS, m) || !geometry || length < 16) return false;
+  const double* geometry = static_cast<const double*>(d.GetAtt(h, DRATT_GEOMETRY, &length));
+  if (!d.GetCSAtt(h, DRATT_CS, m) || !geometry || length < 16) return false;
   const double l = geometry[0] / 2, r = geometry[1];
   const Cgm_coordsystem ecs(m);
   const Cgm_coordsystem device = d.view.wcsToDcs * ecs;
@@ -207,7 +208,7 @@ bool InsideTube(PDraw& d, HitTest& t, long h) {
       const Cgm_point p = q + k * dir;
       if (p.x < -l || p.x > l) continue;
       hit = true;
-      RecordECS(d, t, p, ecs);
+      objatposCreateIntersectionPointECS(d, t, p, ecs);
     }
   }
   if (std::fabs(dir.x) > kTiny) {
@@ -221,15 +222,15 @@ bool InsideTube(PDraw& d, HitTest& t, long h) {
       cap.SetZ(Cgm_vector(end < 0 ? -1.0 : 1.0, 0, 0));
       cap.SetX(Cgm_vector(0, 1, 0));
       cap.SetY(Cgm_vector(0, 0, 1));
-      RecordFCS(d, t, end < 0 ? DR_FACE_NX : DR_FACE_PX, Cgm_point(p.y, p.z, 0), cap, ecs);
+      objatposCreateIntersectionPointFCS(d, t, end < 0 ? DR_FACE_NX : DR_FACE_PX, Cgm_point(p.y, p.z, 0), cap, ecs);
     }
   }
   return hit;
 }
 
 // A flat object: its corners in its own x-y plane as a device polygon.
-bool Inside2DPolygon(PDraw& d, HitTest& t, const Cgm_coordsystem& ecs, const std::vector<Cgm_point>& corners) {
-  const DeviceFrame f = EntityDCS(d, ecs);
+bool objatposInside2DPolygon(PDraw& d, HitTest& t, const Cgm_coordsystem& ecs, const std::vector<Cgm_point>& corners) {
+  const DeviceFrame f = objatposCalcEntityDCS(d, ecs);
   Cgm_coordsystem frame;
   frame.SetOrigin(f.o);
   frame.SetX(f.x);
@@ -242,57 +243,76 @@ bool Inside2DPolygon(PDraw& d, HitTest& t, const Cgm_coordsystem& ecs, const std
   const gm_point p = PickPoint(t);
   if (!PointInside(p, device.data(), n)) return false;
   Cgm_point fcs;
-  if (t.collectIntersections && Trans2DPointToFCS(p, f.o, f.x, f.y, &fcs)) {
+  if (t.collectIntersections && objatposTrans2DPointToFCS(p, f.o, f.x, f.y, &fcs)) {
     // The object's plane is its face +Z of no size: the face system is its own.
-    RecordFCS(d, t, DR_FACE_PZ, fcs, Cgm_coordsystem(), ecs);
+    objatposCreateIntersectionPointFCS(d, t, DR_FACE_PZ, fcs, Cgm_coordsystem(), ecs);
   }
   return true;
 }
 
+// The corners of a rectangle, triangle or polygon in its own xy plane, put to the planar test.
 bool InsidePlanar(PDraw& d, HitTest& t, long h, int type) {
   double m[4][4];
   int length = 0;
-  const double* g = static_cast<const double*>(d.GetAtt(h, DR_ATT_GEOMETRY, &length));
-  if (!d.GetCSAtt(h, DR_ATT_CS, m) || !g) return false;
+  const double* g = static_cast<const double*>(d.GetAtt(h, DRATT_GEOMETRY, &length));
+  if (!d.GetCSAtt(h, DRATT_CS, m) || !g) return false;
   std::vector<Cgm_point> corners;
-  if (type == DR_OBJ_RECTANGLE) {
+  if (type == DROBJ_RECTANGLE) {
     if (length < 16) return false;
     const double w = g[0] / 2, hh = g[1] / 2;
     corners = {{-w, -hh, 0}, {-w, hh, 0}, {w, hh, 0}, {w, -hh, 0}};
   } else {
-    const int pairs = type == DR_OBJ_TRIANGLE ? 3 : length / 16;
+    const int pairs = type == DROBJ_TRIANGLE ? 3 : length / 16;
     if (length < pairs * 16) return false;
     for (int k = 0; k < pairs; ++k) corners.emplace_back(g[2 * k], g[2 * k + 1], 0);
   }
-  return Inside2DPolygon(d, t, Cgm_coordsystem(m), corners);
+  return objatposInside2DPolygon(d, t, Cgm_coordsystem(m), corners);
 }
 
-bool AllInside(const HitTest& t, const DR_MINMAXPOINT& dcs) {
+bool objatposInsideRectangle(PDraw& d, HitTest& t, long h) { return InsidePlanar(d, t, h, DROBJ_RECTANGLE); }
+bool objatposInsideTriangle(PDraw& d, HitTest& t, long h) { return InsidePlanar(d, t, h, DROBJ_TRIANGLE); }
+bool objatposInsidePolygon(PDraw& d, HitTest& t, long h) { return InsidePlanar(d, t, h, DROBJ_POLYGON); }
+
+bool objatposAllInside(const HitTest& t, const DR_MINMAXPOINT& dcs) {
   const RECT& r = t.rect;
   return r.left <= dcs.min.x && dcs.min.x <= r.right && r.left <= dcs.max.x && dcs.max.x <= r.right &&
          r.top <= dcs.min.y && dcs.min.y <= r.bottom && r.top <= dcs.max.y && dcs.max.y <= r.bottom;
 }
 
-bool PartiallyInside(PDraw& d, HitTest& t, long h) {
-  switch (const int type = d.GetIntAtt(h, DR_ATT_TYPE)) {
-    case DR_OBJ_CUBE:
-    case DR_OBJ_ROUNDEDCUBE: return InsideCube(d, t, h);
-    case DR_OBJ_TUBE: return InsideTube(d, t, h);
-    case DR_OBJ_RECTANGLE:
-    case DR_OBJ_TRIANGLE:
-    case DR_OBJ_POLYGON: return InsidePlanar(d, t, h, type);
+bool objatposPartiallyInside(PDraw& d, HitTest& t, long h) {
+  switch (d.GetIntAtt(h, DRATT_OBJTYPE)) {
+    case DROBJ_CUBE:
+    case DROBJ_ROUNDEDCUBE: return objatposInsideCube(d, t, h);
+    case DROBJ_TUBE: return objatposInsideTube(d, t, h);
+    case DROBJ_RECTANGLE: return objatposInsideRectangle(d, t, h);
+    case DROBJ_TRIANGLE: return objatposInsideTriangle(d, t, h);
+    case DROBJ_POLYGON: return objatposInsidePolygon(d, t, h);
     default: return false;  // arrows, dimensions, duct connections and unknown types
   }
 }
 
 const DR_MINMAXPOINTS* Extents(PDraw& d, long h) {
   int length = 0;
-  const void* value = d.GetAtt(h, DR_ATT_MINMAX, &length);
+  const void* value = d.GetAtt(h, DRATT_MINMAX, &length);
   return value && length >= static_cast<int>(sizeof(DR_MINMAXPOINTS)) ? static_cast<const DR_MINMAXPOINTS*>(value)
                                                                        : nullptr;
 }
 
 }  // namespace
+
+bool objatposPointInsideCircle(const gm_point& p, const gm_point& c, double r) {
+  return (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) <= r * r;
+}
+
+bool objatposRectPartiallyInsideCircle(const RECT& r, const gm_point& c, double radius) {
+  const double x[2] = {double(r.left), double(r.right)}, y[2] = {double(r.top), double(r.bottom)};
+  for (const double cx : x)
+    for (const double cy : y)
+      if (objatposPointInsideCircle(gm_point{cx, cy, 0}, c, radius)) return true;
+  return false;
+}
+
+bool objatposRectCrossesCircle(const RECT&, const gm_point&, double) { return false; }
 
 bool PDraw::IsObjAtPos(long handle, RECT rect, int mode) {
   if (handle < 1) return false;
@@ -315,10 +335,10 @@ bool PDraw::IsObjAtPos(long handle, RECT rect, int mode) {
   if (!(dcs.min.x <= rect.right && rect.left <= dcs.max.x && dcs.min.y <= rect.bottom && rect.top <= dcs.max.y))
     return false;
   switch (mode) {
-    case 1: return AllInside(hitTest, dcs) || PartiallyInside(*this, hitTest, handle);
-    case 2: return AllInside(hitTest, dcs);
+    case 1: return objatposAllInside(hitTest, dcs) || objatposPartiallyInside(*this, hitTest, handle);
+    case 2: return objatposAllInside(hitTest, dcs);
     case 3:
-    case 4: return PartiallyInside(*this, hitTest, handle);
+    case 4: return objatposPartiallyInside(*this, hitTest, handle);
     default: return false;
   }
 }

@@ -126,7 +126,7 @@ int PDraw::MinMaxSetECSTube(long hobj, double length, double radius) {
 int PDraw::MinMaxSetECSPolygon(long hobj) {
   DR_MINMAXPOINTS mmps;
   int length = 0;
-  const unsigned char* corners = static_cast<const unsigned char*>(GetAtt(hobj, DR_ATT_GEOMETRY, &length));
+  const unsigned char* corners = static_cast<const unsigned char*>(GetAtt(hobj, DRATT_GEOMETRY, &length));
   double low[3] = {100000.0, 100000.0, 0.0}, high[3] = {-100000.0, -100000.0, 0.0};
   for (int k = 0; corners && k < length / 16; ++k) {
     double xy[2];
@@ -144,9 +144,9 @@ int PDraw::MinMaxSetECSPolygon(long hobj) {
 int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
   DR_MINMAXPOINTS mmps;
   Cgm_point a, b;
-  GetPointAtt(hobj, DR_ATT_DIMPOINT1, a.data());
-  GetPointAtt(hobj, DR_ATT_DIMPOINT2, b.data());
-  const double margin = 10.0 * GetDoubleAtt(GetIntAtt(hobj, DR_ATT_DIMSTYLE), DR_ATT_DIMSTYLE_SIZE);
+  GetPointAtt(hobj, DRATT_DIMPOINT1, a.data());
+  GetPointAtt(hobj, DRATT_DIMPOINT2, b.data());
+  const double margin = 10.0 * GetDoubleAtt(GetIntAtt(hobj, DRATT_DIMSTYLE), DRATT_DIMSTYLE_SIZE);
   MinMaxPoint(&mmps.ECS, a.data());
   MinMaxPoint(&mmps.ECS, b.data());
   for (int i = 0; i < 3; ++i) {
@@ -157,14 +157,14 @@ int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
 }
 
 int PDraw::StoreExtents(long hobj, const DR_MINMAXPOINTS& mmps) {
-  SetAtt(hobj, DR_ATT_MINMAX, &mmps, sizeof mmps);
+  SetAtt(hobj, DRATT_MINMAX, &mmps, sizeof mmps);
   return 0;
 }
 
 // The stored extents of an object (updated in place), or null.
 DR_MINMAXPOINTS* PDraw::StoredExtents(long hobj) {
   int length = 0;
-  void* value = GetAtt(hobj, DR_ATT_MINMAX, &length);
+  void* value = GetAtt(hobj, DRATT_MINMAX, &length);
   return length == static_cast<int>(sizeof(DR_MINMAXPOINTS)) ? static_cast<DR_MINMAXPOINTS*>(value) : nullptr;
 }
 
@@ -180,7 +180,7 @@ int PDraw::MinMaxUpdateAllObjects(bool doWCS, DR_MINMAXPOINT* wcs, bool doVPCS, 
     if (!mmps) continue;
     if (doWCS) {
       double cs[4][4];
-      if (GetCSAtt(list[k], DR_ATT_CS, cs) == 1) {
+      if (GetCSAtt(list[k], DRATT_CS, cs) == 1) {
         MinMaxECStoWCS(mmps, cs);
         Widen(*this, wcs, mmps->WCS);
         MinMaxReset(&mmps->VPCS);

@@ -216,7 +216,7 @@ class GlBackend : public PDrawBackend {
     return was;
   }
 
-  void Text(PDraw& d, const double world[3], const char* text) override { GdiText(d, world, text); }
+  void Text(PDraw& d, const double world[3], const char* text) override { dcText(d, world, text); }
 
   int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
     Frame(d, [&] { Line(closed ? GL_LINE_LOOP : GL_LINE_STRIP, n, points); });

@@ -6,7 +6,7 @@
 namespace {
 
 bool TakesPartInVisibility(int type) {
-  return type == DR_OBJ_CUBE || type == DR_OBJ_ROUNDEDCUBE || type == DR_OBJ_RECTCONNECTION || type == DR_OBJ_BOX;
+  return type == DROBJ_CUBE || type == DROBJ_ROUNDEDCUBE || type == DROBJ_RECTCONNECTION || type == DROBJ_BOX;
 }
 
 }  // namespace
@@ -14,7 +14,7 @@ bool TakesPartInVisibility(int type) {
 int PDraw::DimFindObjIndexWithHPart(Pvector<long, 32>* list, int part) {
   if (!list) return -1;
   for (int k = 0; k < list->Count(); ++k)
-    if (GetIntAtt((*list)[k], DR_ATT_OWNER) == part) return k;
+    if (GetIntAtt((*list)[k], DRATT_OWNER) == part) return k;
   return -1;
 }
 
@@ -29,18 +29,18 @@ int PDraw::InitVisibilityCheck(int partA, int partB) {
   for (int k = 0; k < 2; ++k) {
     if (parts[k] == 0) continue;
     int index = DimFindObjIndexWithHPart(&handles, parts[k]);
-    if (index >= 0) excluded[k] = GetIntAtt(handles[index], DR_ATT_PARENT);
+    if (index >= 0) excluded[k] = GetIntAtt(handles[index], DRATT_PARENT);
   }
   for (int k = 0; k < handles.Count(); ++k) {
     const long h = handles[k];
     if (h == 0 || h == excluded[0] || h == excluded[1]) continue;
-    if (!TakesPartInVisibility(GetIntAtt(h, DR_ATT_TYPE))) continue;
+    if (!TakesPartInVisibility(GetIntAtt(h, DRATT_OBJTYPE))) continue;
     double m[4][4], size[3];
-    if (!GetCSAtt(h, DR_ATT_CS, m) || !GetPointAtt(h, DR_ATT_GEOMETRY, size)) continue;
+    if (!GetCSAtt(h, DRATT_CS, m) || !GetPointAtt(h, DRATT_GEOMETRY, size)) continue;
     Cgm_coordsystem cs(m);
-    if (const long parent = GetIntAtt(h, DR_ATT_PARENT)) {
+    if (const long parent = GetIntAtt(h, DRATT_PARENT)) {
       double pm[4][4];
-      if (GetCSAtt(parent, DR_ATT_CS, pm)) cs = Cgm_coordsystem(pm) * cs;
+      if (GetCSAtt(parent, DRATT_CS, pm)) cs = Cgm_coordsystem(pm) * cs;
     }
     const Cgm_point origin = cs.Origin();
     const Cgm_vector x = cs.X(), z = cs.Z();

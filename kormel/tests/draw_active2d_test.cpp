@@ -145,7 +145,7 @@ TEST(DrawActive2D, ClipsSegmentsBoundaryByBoundary) {
   };
   for (const Case& k : cases) {
     double a[2] = {k.a[0], k.a[1]}, b[2] = {k.b[0], k.b[1]};
-    EXPECT_EQ(A2ClipSegment(a, b, lo, hi), k.result) << k.a[0] << "," << k.a[1];
+    EXPECT_EQ(a2ClipSegment(a, b, lo, hi), k.result) << k.a[0] << "," << k.a[1];
     if (k.result == 2) continue;
     EXPECT_DOUBLE_EQ(a[0], k.ca[0]);
     EXPECT_DOUBLE_EQ(a[1], k.ca[1]);
@@ -154,7 +154,7 @@ TEST(DrawActive2D, ClipsSegmentsBoundaryByBoundary) {
   }
   // A segment along a boundary has no crossing to compute.
   double a[2] = {-5, 20}, b[2] = {-5, 30};
-  EXPECT_EQ(A2ClipToBoundary(0, 0, a, b), 2);
+  EXPECT_EQ(a2ClipToBoundary(0, 0, a, b), 2);
 }
 
 // A plan view of 200 x 200 pixels, one pixel per unit, the world origin at the centre.
@@ -218,16 +218,16 @@ struct VisibilityScene {
     const double eye[3] = {0, 0, 100}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
     d.SetViewpoint(eye, dir, up);
     box = d.CreateObj();
-    d.SetIntAtt(box, DR_ATT_TYPE, type);
+    d.SetIntAtt(box, DRATT_OBJTYPE, type);
     Cgm_coordsystem cs;
-    d.SetCSAtt(box, DR_ATT_CS, cs.m);
+    d.SetCSAtt(box, DRATT_CS, cs.m);
     const double size[3] = {10, 10, 10};
-    if (withSize) d.SetPointAtt(box, DR_ATT_GEOMETRY, size);
+    if (withSize) d.SetPointAtt(box, DRATT_GEOMETRY, size);
   }
 };
 
 TEST(DrawVisibility, BoxesHideWhatLiesBehindThem) {
-  VisibilityScene scene(DR_OBJ_CUBE, true);
+  VisibilityScene scene(DROBJ_CUBE, true);
   PDraw& d = scene.d;
   EXPECT_EQ(d.InitVisibilityCheck(0, 0), 0);
   const double below[3] = {0, 0, -20}, beside[3] = {30, 0, -20}, above[3] = {0, 0, 20};
@@ -241,8 +241,8 @@ TEST(DrawVisibility, BoxesHideWhatLiesBehindThem) {
 
   // The parent of the object that shows a measured part is left out of the model.
   const long marker = d.CreateObj();
-  d.SetIntAtt(marker, DR_ATT_OWNER, 77);
-  d.SetIntAtt(marker, DR_ATT_PARENT, static_cast<int>(scene.box));
+  d.SetIntAtt(marker, DRATT_OWNER, 77);
+  d.SetIntAtt(marker, DRATT_PARENT, static_cast<int>(scene.box));
   d.InitVisibilityCheck(77, 0);
   EXPECT_EQ(d.GetWCSPointVisibility(below), 0);
   d.InitVisibilityCheck(0, 78);
@@ -250,7 +250,7 @@ TEST(DrawVisibility, BoxesHideWhatLiesBehindThem) {
 }
 
 TEST(DrawVisibility, OtherObjectsHideNothing) {
-  for (auto [type, withSize] : {std::pair{DR_OBJ_TUBE, true}, std::pair{DR_OBJ_CUBE, false}}) {
+  for (auto [type, withSize] : {std::pair{DROBJ_TUBE, true}, std::pair{DROBJ_CUBE, false}}) {
     VisibilityScene scene(type, withSize);
     scene.d.InitVisibilityCheck(0, 0);
     const double below[3] = {0, 0, -20};

@@ -27,15 +27,15 @@ TEST_F(DimData, WorldExtentsNeedLiveObjectsWithExtents) {
   d.DeleteObj(gone);
   EXPECT_EQ(d.DimGetMinMaxWCS(&box, nullptr, 0), -1);
   // A live object without extents counts as none.
-  d.SetIntAtt(d.CreateObj(), DR_ATT_TYPE, DR_OBJ_CUBE);
+  d.SetIntAtt(d.CreateObj(), DRATT_OBJTYPE, DROBJ_CUBE);
   EXPECT_EQ(d.DimGetMinMaxWCS(&box, nullptr, 0), 0);
   EXPECT_FALSE(box.fIsValid);
 }
 
 TEST_F(DimData, WorldExtentsLeaveOutTypesAndOtherParts) {
   PartBox(d, 1, Cgm_point(0, 0, 0), Cgm_point(2, 4, 6));
-  PartBox(d, 2, Cgm_point(10, 0, 0), Cgm_point(2, 2, 2), 0, DR_OBJ_ARROW);
-  PartBox(d, 3, Cgm_point(0, -20, 0), Cgm_point(2, 2, 2), 0, DR_OBJ_DIMLINE);
+  PartBox(d, 2, Cgm_point(10, 0, 0), Cgm_point(2, 2, 2), 0, DROBJ_ARROW);
+  PartBox(d, 3, Cgm_point(0, -20, 0), Cgm_point(2, 2, 2), 0, DROBJ_DIMLINE);
   struct Case {
     int includeArrows;
     double maxX, minY;
@@ -48,7 +48,7 @@ TEST_F(DimData, WorldExtentsLeaveOutTypesAndOtherParts) {
     EXPECT_EQ(box.min.y, c.minY);  // dimension lines never count
   }
   DR_MINMAXPOINT box;
-  d.DimGetMinMaxWCS(&box, nullptr, DR_OBJ_CUBE, 0);
+  d.DimGetMinMaxWCS(&box, nullptr, DROBJ_CUBE, 0);
   ExpectPoint(box.min, -1, -21, -1);
   ExpectPoint(box.max, 11, 1, 1);
   Pvector<int, 32> parts;
@@ -61,7 +61,7 @@ TEST_F(DimData, WorldExtentsLeaveOutTypesAndOtherParts) {
 TEST_F(DimData, ChildObjectsAreMeasuredInTheirParentsSystem) {
   const long parent = PartBox(d, 1, Cgm_point(100, 0, 0), Cgm_point(2, 2, 2), 90);
   const long child = PartBox(d, 2, Cgm_point(10, 0, 0), Cgm_point(2, 4, 6));
-  d.SetIntAtt(child, DR_ATT_PARENT, static_cast<int>(parent));
+  d.SetIntAtt(child, DRATT_PARENT, static_cast<int>(parent));
   double cs[4][4], lo[3], hi[3];
   EXPECT_EQ(d.DimGetObjectWCS(child, cs), 0);
   ExpectPoint(Cgm_coordsystem(cs).Origin(), 100, 10, 0);
@@ -70,7 +70,7 @@ TEST_F(DimData, ChildObjectsAreMeasuredInTheirParentsSystem) {
   ExpectPoint(*reinterpret_cast<gm_point*>(hi), 102, 11, 3);
 
   // A parent without a system is reported; the extents gathered so far are kept.
-  d.DeleteAtt(parent, DR_ATT_CS);
+  d.DeleteAtt(parent, DRATT_CS);
   plibtest::Console console;
   DR_MINMAXPOINT box;
   EXPECT_EQ(d.DimGetMinMaxWCS(&box, nullptr, 0), 0);
@@ -185,7 +185,7 @@ TEST(DimDictionary, HoldsTheClassesAndAttributesOfDimensionsAndStyles) {
       {DR_DIMATT_TEXTSIDE, VDTYPE_SHORT},     {DR_DIMATT_TEXTPOS, VDTYPE_SHORT},
       {DR_DIMATT_TEXTDIR, VDTYPE_SHORT},      {DR_DIMATT_FONT, VDTYPE_SHORT},
       {DR_DIMATT_TERM1, VDTYPE_SHORT},        {DR_DIMATT_TERM2, VDTYPE_SHORT},
-      {DR_DIMATT_TEXTGAP, VDTYPE_DOUBLE},     {DR_ATT_DIMSTYLE_SIZE, VDTYPE_DOUBLE},
+      {DR_DIMATT_TEXTGAP, VDTYPE_DOUBLE},     {DRATT_DIMSTYLE_SIZE, VDTYPE_DOUBLE},
   };
   for (const auto& a : attributes) {
     int16_t type = 0, size = 0, length = 0, flag = 0;

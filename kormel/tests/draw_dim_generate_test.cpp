@@ -43,10 +43,10 @@ class DimGenerate : public DimTest {
     Pvector<long, 32> list;
     d.GetObjList(list);
     for (int k = 0; k < list.Count(); ++k) {
-      if (d.GetIntAtt(list[k], DR_ATT_TYPE) != DR_OBJ_DIMLINE) continue;
+      if (d.GetIntAtt(list[k], DRATT_OBJTYPE) != DROBJ_DIMLINE) continue;
       Made m{list[k], {}, {}, {}};
-      d.GetPointAtt(list[k], DR_ATT_DIMPOINT1, m.a.data());
-      d.GetPointAtt(list[k], DR_ATT_DIMPOINT2, m.b.data());
+      d.GetPointAtt(list[k], DRATT_DIMPOINT1, m.a.data());
+      d.GetPointAtt(list[k], DRATT_DIMPOINT2, m.b.data());
       if (const char* t = d.GetStringAtt(list[k], DR_DIMLINE_TEXT)) m.text = t;
       out.push_back(m);
     }
@@ -209,7 +209,7 @@ TEST_F(DimGenerate, ReferencePointModeThinsOuterLevelsAndTruncates) {
   // Without a circle size no circle object is made.
   Pvector<long, 32> list;
   d.GetObjList(list);
-  for (int k = 0; k < list.Count(); ++k) EXPECT_NE(d.GetIntAtt(list[k], DR_ATT_TYPE), DR_OBJ_TUBE);
+  for (int k = 0; k < list.Count(); ++k) EXPECT_NE(d.GetIntAtt(list[k], DRATT_OBJTYPE), DROBJ_TUBE);
 }
 
 TEST_F(DimGenerate, ReferenceCircleIsATubeAtThePoint) {
@@ -225,13 +225,13 @@ TEST_F(DimGenerate, ReferenceCircleIsATubeAtThePoint) {
   d.GetObjList(list);
   long circle = 0;
   for (int k = 0; k < list.Count(); ++k)
-    if (d.GetIntAtt(list[k], DR_ATT_TYPE) == DR_OBJ_TUBE) circle = list[k];
+    if (d.GetIntAtt(list[k], DRATT_OBJTYPE) == DROBJ_TUBE) circle = list[k];
   ASSERT_NE(circle, 0);
-  EXPECT_EQ(d.GetIntAtt(circle, DR_ATT_PEN), 6);
+  EXPECT_EQ(d.GetIntAtt(circle, DRATT_PEN), 6);
   double cs[4][4], geometry[3];
-  d.GetCSAtt(circle, DR_ATT_CS, cs);
+  d.GetCSAtt(circle, DRATT_CS, cs);
   ExpectPoint(Cgm_coordsystem(cs).Origin(), 40, 60, 5);
-  d.GetPointAtt(circle, DR_ATT_GEOMETRY, geometry);
+  d.GetPointAtt(circle, DRATT_GEOMETRY, geometry);
   ExpectPoint(*reinterpret_cast<gm_point*>(geometry), 100, 25, 0);
 }
 

@@ -159,9 +159,9 @@ TEST_F(DimInsert, ObjectsAreDimensionedByTheirWorldBoxes) {
   Proj_CreatePage(prj, true, 0);
   const int part = Proj_CreatePart(prj, "PPA", -1, 0);
   // A round duct of length 20 and radius 2 along x at (0, 50, 0): its box is 20 x 4 x 4.
-  const long duct = PartBox(d, part, Cgm_point(0, 50, 0), Cgm_point(), 0, DR_OBJ_TUBE);
+  const long duct = PartBox(d, part, Cgm_point(0, 50, 0), Cgm_point(), 0, DROBJ_TUBE);
   const double lengthAndRadius[2] = {20, 2};
-  d.SetAtt(duct, DR_ATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
+  d.SetAtt(duct, DRATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
   EXPECT_EQ(d.DimInsertHOBJDimensions(prj, duct, 0, nullptr), 0);
   Pvector<long, 32> dims;
   ASSERT_EQ(d.DimGetDimensions(&dims), 6);

@@ -61,7 +61,7 @@ class DimLine : public DimTest {
   DimLine() {
     d.SetFunction_SetFont(PlainFont);
     style = d.DimCreateDimStyle();
-    d.SetDoubleAtt(style, DR_ATT_DIMSTYLE_SIZE, 2);
+    d.SetDoubleAtt(style, DRATT_DIMSTYLE_SIZE, 2);
     d.SetDoubleAtt(style, DR_DIMATT_TEXTGAP, 3);
   }
   long Line(double x1, double y1, double x2, double y2, const char* text = nullptr) {
@@ -195,12 +195,12 @@ TEST_F(DimLine, PensExtensionLinesAndRefusals) {
 
   // An object that is no dimension line is drawn as far as it goes, with a warning.
   const long other = d.CreateObj();
-  d.SetCSAtt(other, DR_ATT_CS, Cgm_coordsystem().m);
+  d.SetCSAtt(other, DRATT_CS, Cgm_coordsystem().m);
   plibtest::Console console;
   EXPECT_EQ(d.DimDrawDimLine_v2(other, 0, 0, 0), 0);
   EXPECT_NE(console.Take().find("PDraw: Dr_DrawDimLine_v2() : hobj = " + std::to_string(other)), std::string::npos);
   // Without its plane nothing is drawn and the pen stays.
-  d.DeleteAtt(h, DR_ATT_CS);
+  d.DeleteAtt(h, DRATT_CS);
   rec.lines.clear();
   EXPECT_EQ(d.DimDrawDimLine_v2(h, 3, 0, 0), -1);
   EXPECT_TRUE(rec.lines.empty());

@@ -33,10 +33,10 @@ class DimRoom : public dimtest::DimTest {
   DimRoom() {
     Proj_CreatePage(prj, true, 0);
     const Part parts[] = {
-        {200, Cgm_point(3000, 2000, 1350), Cgm_point(6000, 4000, 2700), DR_OBJ_RECTANGLE, 1},  // the room
-        {181, Cgm_point(1500, 2000, 2625), Cgm_point(600, 600, 150), DR_OBJ_CUBE, 3},        // devices
-        {181, Cgm_point(4500, 2000, 2625), Cgm_point(600, 600, 150), DR_OBJ_CUBE, 3},
-        {210, Cgm_point(800, 3700, 1000), Cgm_point(800, 600, 2000), DR_OBJ_CUBE, 7},         // a cabinet
+        {200, Cgm_point(3000, 2000, 1350), Cgm_point(6000, 4000, 2700), DROBJ_RECTANGLE, 1},  // the room
+        {181, Cgm_point(1500, 2000, 2625), Cgm_point(600, 600, 150), DROBJ_CUBE, 3},        // devices
+        {181, Cgm_point(4500, 2000, 2625), Cgm_point(600, 600, 150), DROBJ_CUBE, 3},
+        {210, Cgm_point(800, 3700, 1000), Cgm_point(800, 600, 2000), DROBJ_CUBE, 7},         // a cabinet
     };
     for (const Part& p : parts) {
       const int h = Proj_CreatePart(prj, "PPA", -1, 0);
@@ -52,7 +52,7 @@ class DimRoom : public dimtest::DimTest {
     d.SetIntAtt(style, DR_DIMATT_TERM1, DR_TERM_SLASH | DR_TERM_TICK);
     d.SetIntAtt(style, DR_DIMATT_TERM2, DR_TERM_SLASH | DR_TERM_TICK);
     d.SetDoubleAtt(style, DR_DIMATT_TEXTGAP, 50);
-    d.SetDoubleAtt(style, DR_ATT_DIMSTYLE_SIZE, 60);
+    d.SetDoubleAtt(style, DRATT_DIMSTYLE_SIZE, 60);
     settings = d.dimSettings;
     settings.dimStyle = static_cast<int32_t>(style);
     settings.levelSpacing = 400;
@@ -81,13 +81,13 @@ class DimRoom : public dimtest::DimTest {
     for (const auto& [h, pen] : objects) {
       double m[4][4];
       Cgm_point size;
-      d.GetCSAtt(h, DR_ATT_CS, m);
-      d.GetPointAtt(h, DR_ATT_GEOMETRY, size.data());
+      d.GetCSAtt(h, DRATT_CS, m);
+      d.GetPointAtt(h, DRATT_GEOMETRY, size.data());
       d.SetPen(pen);
       d.PushCS();
       d.LoadCS(m);
       const double zero[3] = {0, 0, 0};
-      if (d.drawMode == DR_ACTIVE2D && d.GetIntAtt(h, DR_ATT_TYPE) == DR_OBJ_RECTANGLE) {
+      if (d.drawMode == DR_ACTIVE2D && d.GetIntAtt(h, DRATT_OBJTYPE) == DROBJ_RECTANGLE) {
         for (int e = 0; e < 12; ++e) {
           // Edge e runs along axis e / 4 from the corner picked by the two other axes' signs.
           const int axis = e / 4, a = (axis + 1) % 3, b = (axis + 2) % 3;
@@ -105,7 +105,7 @@ class DimRoom : public dimtest::DimTest {
     Pvector<long, 32> list;
     d.GetObjList(list);
     for (int k = 0; k < list.Count(); ++k)
-      if (d.GetIntAtt(list[k], DR_ATT_TYPE) == DR_OBJ_DIMLINE) {
+      if (d.GetIntAtt(list[k], DRATT_OBJTYPE) == DROBJ_DIMLINE) {
         EXPECT_EQ(d.DimDrawDimLine_v2(list[k], 5, 6, 5), 0);
         ++lines;
       }

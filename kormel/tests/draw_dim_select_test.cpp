@@ -23,8 +23,8 @@ class DimSelect : public DimTest {
 };
 
 TEST_F(DimSelect, FaceShownToTheViewerInThePartsOwnSystem) {
-  PartBox(d, 1, Cgm_point(0, 0, 0), Cgm_point(100, 100, 100), 0, DR_OBJ_RECTANGLE);
-  PartBox(d, 2, Cgm_point(500, 0, 0), Cgm_point(100, 100, 100), 90, DR_OBJ_RECTANGLE);
+  PartBox(d, 1, Cgm_point(0, 0, 0), Cgm_point(100, 100, 100), 0, DROBJ_RECTANGLE);
+  PartBox(d, 2, Cgm_point(500, 0, 0), Cgm_point(100, 100, 100), 90, DROBJ_RECTANGLE);
   Pvector<long, 32> objects;
   d.GetObjList(objects);
   const double p[3] = {0, 0, 0};
@@ -58,7 +58,7 @@ TEST_F(DimSelect, FaceShownToTheViewerInThePartsOwnSystem) {
 }
 
 TEST_F(DimSelect, ObliqueViewsAndHiddenFacesDropDimensions) {
-  PartBox(d, 1, Cgm_point(0, 0, 0), Cgm_point(100, 100, 100), 0, DR_OBJ_RECTANGLE);
+  PartBox(d, 1, Cgm_point(0, 0, 0), Cgm_point(100, 100, 100), 0, DROBJ_RECTANGLE);
   const long top = d.DimInsertSimpleDimension(1, DR_SNAP_CORNER5, DR_SNAP_CORNER6, DR_FACE_PZ, 10, 0);
   const long front = d.DimInsertSimpleDimension(1, DR_SNAP_CORNER1, DR_SNAP_CORNER2, DR_FACE_NY, 10, 0);
   Look(0, 0, -1);
@@ -75,13 +75,13 @@ TEST_F(DimSelect, ObliqueViewsAndHiddenFacesDropDimensions) {
 }
 
 TEST_F(DimSelect, SnapPointsInTheWorld) {
-  PartBox(d, 1, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 0, DR_OBJ_RECTANGLE);
-  PartBox(d, 2, Cgm_point(0, 0, 0), Cgm_point(10, 1, 0), 0, DR_OBJ_TUBE);
-  PartBox(d, 3, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 90, DR_OBJ_RECTANGLE);
+  PartBox(d, 1, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 0, DROBJ_RECTANGLE);
+  PartBox(d, 2, Cgm_point(0, 0, 0), Cgm_point(10, 1, 0), 0, DROBJ_TUBE);
+  PartBox(d, 3, Cgm_point(100, 0, 0), Cgm_point(2, 4, 6), 90, DROBJ_RECTANGLE);
   // A round duct as the drawing makes it: its geometry holds length and radius only.
-  const long duct = PartBox(d, 4, Cgm_point(0, 50, 0), Cgm_point(), 0, DR_OBJ_TUBE);
+  const long duct = PartBox(d, 4, Cgm_point(0, 50, 0), Cgm_point(), 0, DROBJ_TUBE);
   const double lengthAndRadius[2] = {20, 2};
-  d.SetAtt(duct, DR_ATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
+  d.SetAtt(duct, DRATT_GEOMETRY, lengthAndRadius, sizeof lengthAndRadius);
   struct Case {
     int snap, part;
     double point[3];
@@ -128,7 +128,7 @@ TEST_F(DimSelect, SnapPointsInTheWorld) {
 
 TEST_F(DimSelect, HiddenRectangleGivesWayToItsVisibleEdges) {
   // A flat part from (0, 0) to (100, 100) seen from above, its lower left corner under a box.
-  PartBox(d, 1, Cgm_point(50, 50, 0), Cgm_point(100, 100, 0), 0, DR_OBJ_RECTANGLE);
+  PartBox(d, 1, Cgm_point(50, 50, 0), Cgm_point(100, 100, 0), 0, DROBJ_RECTANGLE);
   PartBox(d, 2, Cgm_point(0, 0, 50), Cgm_point(20, 20, 20));
   Look(0, 0, -1);
   struct Case {

@@ -27,18 +27,18 @@ class DimTest : public ::testing::Test {
 // A box object of the size centred on the point, turned by the angle (degrees) about z, that
 // shows the part; its extents are set.
 inline long PartBox(PDraw& d, int part, const Cgm_point& centre, const Cgm_point& size, double turn = 0,
-                    int type = DR_OBJ_CUBE) {
+                    int type = DROBJ_CUBE) {
   const long h = d.CreateObj();
-  d.SetIntAtt(h, DR_ATT_TYPE, type);
-  d.SetIntAtt(h, DR_ATT_OWNER, part);
+  d.SetIntAtt(h, DRATT_OBJTYPE, type);
+  d.SetIntAtt(h, DRATT_OWNER, part);
   const double r = turn * M_PI / 180;
   Cgm_coordsystem cs;
   cs.SetOrigin(centre);
   cs.SetX(Cgm_vector(std::cos(r), std::sin(r), 0));
   cs.SetY(Cgm_vector(-std::sin(r), std::cos(r), 0));
   cs.SetZ(Cgm_vector(0, 0, 1));
-  d.SetCSAtt(h, DR_ATT_CS, cs.m);
-  d.SetPointAtt(h, DR_ATT_GEOMETRY, size.data());
+  d.SetCSAtt(h, DRATT_CS, cs.m);
+  d.SetPointAtt(h, DRATT_GEOMETRY, size.data());
   d.MinMaxSetECSCube(h, size.data());
   return h;
 }

@@ -138,7 +138,7 @@ TEST(DrawGdi, TextsTurnWithTheirCoordinateSystem) {
   EXPECT_EQ(canvas.Count(RGB(0, 0, 0), elsewhere), 0);
   // Without a device context the text cannot be written: reported, and the drawing goes on.
   d.SetHDC(nullptr);
-  EXPECT_EQ(GdiText(d, p, "X"), -1);
+  EXPECT_EQ(dcText(d, p, "X"), -1);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const double kPlan[3] = {0, 0, -1}, kNorth[3] = {0, 1, 0};
 // geometry attribute.
 long MakeObject(PDraw& d, int type, const double origin[3], const double x[3], const void* geometry, int bytes) {
   const long h = d.CreateObj();
-  d.SetIntAtt(h, DR_ATT_TYPE, type);
+  d.SetIntAtt(h, DRATT_OBJTYPE, type);
   const Cgm_vector ax(x);
   const Cgm_vector n = ax.DefaultNormal();
   Cgm_coordsystem cs;
@@ -33,14 +33,14 @@ long MakeObject(PDraw& d, int type, const double origin[3], const double x[3], c
   cs.SetX(ax);
   cs.SetY(n.Cross(ax));
   cs.SetZ(n);
-  d.SetCSAtt(h, DR_ATT_CS, cs.m);
-  d.SetAtt(h, DR_ATT_GEOMETRY, geometry, bytes);
+  d.SetCSAtt(h, DRATT_CS, cs.m);
+  d.SetAtt(h, DRATT_GEOMETRY, geometry, bytes);
   return h;
 }
 
 long MakeBox(PDraw& d, const double origin[3], const double size[3]) {
   const double x[3] = {1, 0, 0};
-  const long h = MakeObject(d, DR_OBJ_CUBE, origin, x, size, 24);
+  const long h = MakeObject(d, DROBJ_CUBE, origin, x, size, 24);
   d.MinMaxSetECSCube(h, size);
   return h;
 }
@@ -98,7 +98,7 @@ TEST(DrawHitTest, DuctsBySilhouetteAndRay) {
   PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
   SetView(d, kPlan, kNorth);
   const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, geometry[2] = {200, 20};
-  const long tube = MakeObject(d, DR_OBJ_TUBE, origin, x, geometry, sizeof geometry);
+  const long tube = MakeObject(d, DROBJ_TUBE, origin, x, geometry, sizeof geometry);
   d.MinMaxSetECSTube(tube, 200, 20);
   EXPECT_TRUE(d.IsObjAtPos(tube, RECT{250, 195, 260, 205}, 1));
   EXPECT_FALSE(d.IsObjAtPos(tube, RECT{250, 230, 260, 235}, 1));
@@ -131,7 +131,7 @@ TEST(DrawHitTest, FlatObjectsAndObjectsNeverHit) {
   SetView(d, kPlan, kNorth);
   const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0};
   const double triangle[6] = {0, 0, 100, 0, 0, 100};
-  const long t = MakeObject(d, DR_OBJ_TRIANGLE, origin, x, triangle, sizeof triangle);
+  const long t = MakeObject(d, DROBJ_TRIANGLE, origin, x, triangle, sizeof triangle);
   d.MinMaxSetECSPolygon(t);
   EXPECT_TRUE(d.IsObjAtPos(t, RECT{210, 190, 0, 0}, 4));  // world (10, 10)
   int type = 0;
@@ -145,7 +145,7 @@ TEST(DrawHitTest, FlatObjectsAndObjectsNeverHit) {
 
   // Two corners are never hit at a point.
   const double segment[4] = {0, 0, 100, 100};
-  const long s = MakeObject(d, DR_OBJ_POLYGON, origin, x, segment, sizeof segment);
+  const long s = MakeObject(d, DROBJ_POLYGON, origin, x, segment, sizeof segment);
   d.MinMaxSetECSPolygon(s);
   EXPECT_FALSE(d.IsObjAtPos(s, RECT{250, 150, 0, 0}, 3));
 
@@ -176,19 +176,19 @@ TEST(DrawArrows, CreateAndDrawFacingTheViewer) {
   const double origin[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
   const long arrow = d.CreateArrowObj(origin, dir, false, 5, 100);
   int length = 0;
-  const double* g = static_cast<const double*>(d.GetAtt(arrow, DR_ATT_GEOMETRY, &length));
+  const double* g = static_cast<const double*>(d.GetAtt(arrow, DRATT_GEOMETRY, &length));
   ASSERT_EQ(length, 16);
   EXPECT_EQ(g[0], 100);
   EXPECT_EQ(g[1], 80);
-  const auto* mm = static_cast<const DR_MINMAXPOINTS*>(d.GetAtt(arrow, DR_ATT_MINMAX, &length));
+  const auto* mm = static_cast<const DR_MINMAXPOINTS*>(d.GetAtt(arrow, DRATT_MINMAX, &length));
   ASSERT_EQ(length, static_cast<int>(sizeof(DR_MINMAXPOINTS)));
   ExpectPoint(mm->ECS.min, 0, -40, -40);
   ExpectPoint(mm->ECS.max, 100, 40, 40);
   EXPECT_FALSE(mm->WCS.fIsValid);
-  EXPECT_EQ(d.GetIntAtt(arrow, DR_ATT_ARROWREVERSE), 0);
-  EXPECT_EQ(d.GetIntAtt(arrow, DR_ATT_ARROWPEN), 5);
+  EXPECT_EQ(d.GetIntAtt(arrow, DRATT_ARROWREVERSE), 0);
+  EXPECT_EQ(d.GetIntAtt(arrow, DRATT_ARROWPEN), 5);
   double m[4][4];
-  ASSERT_TRUE(d.GetCSAtt(arrow, DR_ATT_CS, m));
+  ASSERT_TRUE(d.GetCSAtt(arrow, DRATT_CS, m));
   ExpectPoint(Cgm_coordsystem(m).Z(), 0, 0, 1);
   ExpectPoint(Cgm_coordsystem(m).Y(), 0, 1, 0);
 
@@ -299,3 +299,25 @@ TEST(DrawMembers, HitTestAndDimensioningDefaults) {
 }
 
 }  // namespace
+
+// The circle tests, in device x and y: a point on the circle counts as inside; a rectangle is
+// partly inside when one of its corners is; the crossing test answers no in every case.
+TEST(DrawHitTest, CircleTests) {
+  const gm_point c{100, 100, 0};
+  const struct {
+    gm_point p;
+    bool inside;
+  } points[] = {{{100, 100, 0}, true}, {{130, 140, 0}, true}, {{131, 140, 0}, false}, {{100, 50, 7}, true}};
+  for (const auto& k : points) EXPECT_EQ(objatposPointInsideCircle(k.p, c, 50), k.inside) << k.p.x << ", " << k.p.y;
+  const struct {
+    RECT r;
+    bool partly;
+  } rects[] = {{{140, 140, 200, 200}, false},  // no corner inside, though the circle reaches in
+               {{130, 140, 200, 200}, true},   // left-top on the circle
+               {{0, 0, 200, 200}, false},      // round the whole circle
+               {{90, 90, 95, 95}, true}};
+  for (const auto& k : rects) {
+    EXPECT_EQ(objatposRectPartiallyInsideCircle(k.r, c, 50), k.partly) << k.r.left << ", " << k.r.top;
+    EXPECT_FALSE(objatposRectCrossesCircle(k.r, c, 50));
+  }
+}

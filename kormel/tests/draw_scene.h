@@ -40,24 +40,24 @@ inline void Plan(PDraw& d, HDC dc) {
 inline long Object(PDraw& d, int type, const Cgm_point& origin, const Cgm_vector& x, const Cgm_vector& z,
                    const void* geometry, int bytes) {
   const long h = d.CreateObj();
-  d.SetIntAtt(h, DR_ATT_TYPE, type);
+  d.SetIntAtt(h, DRATT_OBJTYPE, type);
   Cgm_coordsystem cs;
   cs.SetOrigin(origin);
   cs.SetX(x);
   cs.SetY(z.Cross(x));
   cs.SetZ(z);
-  d.SetCSAtt(h, DR_ATT_CS, cs.m);
-  d.SetAtt(h, DR_ATT_GEOMETRY, geometry, bytes);
+  d.SetCSAtt(h, DRATT_CS, cs.m);
+  d.SetAtt(h, DRATT_GEOMETRY, geometry, bytes);
   return h;
 }
 
 inline void Box(PDraw& d, const Cgm_point& centre, const Cgm_point& size, int pen) {
-  const long h = Object(d, DR_OBJ_CUBE, centre, Cgm_vector(1, 0, 0), Cgm_vector(0, 0, 1), &size, sizeof size);
+  const long h = Object(d, DROBJ_CUBE, centre, Cgm_vector(1, 0, 0), Cgm_vector(0, 0, 1), &size, sizeof size);
   d.MinMaxSetECSCube(h, size.data());
   d.SetPen(pen);
   const double zero[3] = {0, 0, 0};
   double m[4][4];
-  d.GetCSAtt(h, DR_ATT_CS, m);
+  d.GetCSAtt(h, DRATT_CS, m);
   d.PushCS();
   d.LoadCS(m);
   d.DrawCube(zero, size.data());
@@ -67,7 +67,7 @@ inline void Box(PDraw& d, const Cgm_point& centre, const Cgm_point& size, int pe
 // A round duct centred on the point (the GDI back end takes its start).
 inline void Duct(PDraw& d, const Cgm_point& centre, const Cgm_vector& axis, double length, double radius, int pen) {
   const double geometry[2] = {length, radius};
-  const long h = Object(d, DR_OBJ_TUBE, centre, axis, axis.DefaultNormal(), geometry, sizeof geometry);
+  const long h = Object(d, DROBJ_TUBE, centre, axis, axis.DefaultNormal(), geometry, sizeof geometry);
   d.MinMaxSetECSTube(h, length, radius);
   d.SetPen(pen);
   const Cgm_point start = centre + (-length / 2) * axis;
@@ -84,7 +84,7 @@ inline void Build(PDraw& d) {
   Duct(d, Cgm_point(0, 300, 2400), Cgm_vector(1, 0, 0), 3600, 160, 5);
   Duct(d, Cgm_point(900, -500, 2400), Cgm_vector(0, 1, 0), 1600, 100, 5);
   const Cgm_point device(-600, -600, 2450), deviceSize(600, 600, 120);
-  const long h = Object(d, DR_OBJ_ROUNDEDCUBE, device, Cgm_vector(1, 0, 0), Cgm_vector(0, 0, 1), &deviceSize,
+  const long h = Object(d, DROBJ_ROUNDEDCUBE, device, Cgm_vector(1, 0, 0), Cgm_vector(0, 0, 1), &deviceSize,
                         sizeof deviceSize);
   d.MinMaxSetECSCube(h, deviceSize.data());
   d.SetPen(1);

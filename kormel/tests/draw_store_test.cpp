@@ -24,14 +24,14 @@ TEST(DrawStore, HandlesDeletionAndLists) {
   EXPECT_EQ(d.CreateObj(), 10000);
   EXPECT_EQ(d.CreateObj(), 10001);
   EXPECT_EQ(d.CreateObj(), 10002);
-  d.SetIntAtt(10001, DR_ATT_TYPE, DR_OBJ_CUBE);
+  d.SetIntAtt(10001, DRATT_OBJTYPE, DROBJ_CUBE);
   EXPECT_EQ(d.DeleteObj(10001), 0);
   EXPECT_EQ(d.DeleteObj(10001), 1);
   EXPECT_EQ(d.DeleteObj(9999), -1);
   EXPECT_EQ(d.DeleteObj(10003), -1);
-  EXPECT_EQ(d.GetIntAtt(10001, DR_ATT_TYPE), 0);
-  EXPECT_EQ(d.SetIntAtt(10001, DR_ATT_PEN, 3), DR_ERR_DELETED);
-  EXPECT_EQ(d.SetIntAtt(10005, DR_ATT_PEN, 3), DR_ERR_BADHANDLE);
+  EXPECT_EQ(d.GetIntAtt(10001, DRATT_OBJTYPE), 0);
+  EXPECT_EQ(d.SetIntAtt(10001, DRATT_PEN, 3), DR_ERR_DELETED);
+  EXPECT_EQ(d.SetIntAtt(10005, DRATT_PEN, 3), DR_ERR_BADHANDLE);
 
   Pvector<long, 32> list;
   list.Insert(0, 42L);  // appended to, not emptied
@@ -164,7 +164,7 @@ TEST(DrawExtents, BoxesOfCubesTubesAndPolygons) {
   EXPECT_EQ(d.MinMaxSetECSCube(cube, size), 0);
   EXPECT_EQ(d.MinMaxSetECSTube(tube, 10, 1), 0);
   const double corners[3][2] = {{0, 0}, {5, 0}, {5, 3}};
-  d.SetAtt(poly, DR_ATT_GEOMETRY, corners, sizeof corners);
+  d.SetAtt(poly, DRATT_GEOMETRY, corners, sizeof corners);
   EXPECT_EQ(d.MinMaxSetECSPolygon(poly), 0);
   EXPECT_EQ(d.MinMaxSetECSPolygon(empty), 0);
   struct { long h; double lo[3], hi[3]; } cases[] = {
@@ -175,7 +175,7 @@ TEST(DrawExtents, BoxesOfCubesTubesAndPolygons) {
   };
   for (auto& c : cases) {
     int length = 0;
-    auto* mmps = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(c.h, DR_ATT_MINMAX, &length));
+    auto* mmps = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(c.h, DRATT_MINMAX, &length));
     ASSERT_EQ(length, static_cast<int>(sizeof(DR_MINMAXPOINTS)));
     EXPECT_TRUE(mmps->ECS.fIsValid);
     ExpectPoint(mmps->ECS.min, c.lo[0], c.lo[1], c.lo[2]);
@@ -187,13 +187,13 @@ TEST(DrawExtents, BoxesOfCubesTubesAndPolygons) {
 TEST(DrawExtents, DimensionLineIsWidenedByItsStyle) {
   PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
   long style = d.CreateObj(), line = d.CreateObj();
-  d.SetDoubleAtt(style, DR_ATT_DIMSTYLE_SIZE, 0.5);
+  d.SetDoubleAtt(style, DRATT_DIMSTYLE_SIZE, 0.5);
   const double a[3] = {4, 1, 0}, b[3] = {0, 3, 2};
-  d.SetPointAtt(line, DR_ATT_DIMPOINT1, a);
-  d.SetPointAtt(line, DR_ATT_DIMPOINT2, b);
-  d.SetIntAtt(line, DR_ATT_DIMSTYLE, static_cast<int>(style));
+  d.SetPointAtt(line, DRATT_DIMPOINT1, a);
+  d.SetPointAtt(line, DRATT_DIMPOINT2, b);
+  d.SetIntAtt(line, DRATT_DIMSTYLE, static_cast<int>(style));
   d.MinMaxSetECSDimLine_v2(line);
-  auto* mmps = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(line, DR_ATT_MINMAX, nullptr));
+  auto* mmps = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(line, DRATT_MINMAX, nullptr));
   ExpectPoint(mmps->ECS.min, -5, -4, -5);
   ExpectPoint(mmps->ECS.max, 9, 8, 7);
 }
@@ -210,7 +210,7 @@ TEST(DrawExtents, UpdateAllObjectsFollowsTheView) {
   d.MinMaxSetECSCube(placed, size);
   d.MinMaxSetECSCube(loose, size);
   double cs[4][4] = {{1, 0, 0, 10}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  d.SetCSAtt(placed, DR_ATT_CS, cs);
+  d.SetCSAtt(placed, DRATT_CS, cs);
   const double dmin[3] = {0, 0, 0}, dmax[3] = {800, 600, 0};
   const double eye[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
   d.SetDevice(dmin, dmax, 1);
@@ -223,11 +223,11 @@ TEST(DrawExtents, UpdateAllObjectsFollowsTheView) {
   ASSERT_TRUE(dcs.fIsValid);
   ExpectPoint(dcs.min, 418, 298, -2);
   ExpectPoint(dcs.max, 422, 302, 2);
-  auto* loosebox = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(loose, DR_ATT_MINMAX, nullptr));
+  auto* loosebox = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(loose, DRATT_MINMAX, nullptr));
   EXPECT_FALSE(loosebox->WCS.fIsValid);
 
   // A new scale drops the cached view and device boxes, not the world box.
-  auto* placedbox = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(placed, DR_ATT_MINMAX, nullptr));
+  auto* placedbox = static_cast<DR_MINMAXPOINTS*>(d.GetAtt(placed, DRATT_MINMAX, nullptr));
   d.SetScale(3);
   EXPECT_TRUE(placedbox->WCS.fIsValid);
   EXPECT_FALSE(placedbox->VPCS.fIsValid || placedbox->DCS.fIsValid);

@@ -59,4 +59,48 @@ TEST(PDiagramsCatalogue, EveryDeviceBothDiagrams) {
   EXPECT_GE(devices, 12);
 }
 
+// No label of a catalogue diagram lies on another or off the surface: each size's pressure-drop
+// diagram, its throw-length diagram and the family's diagram of all sizes.
+TEST(PDiagramsCatalogue, LabelsKeepClearOfEachOtherAndTheEdges) {
+  pdtest::Catalogue catalogue;
+  ASSERT_GE(catalogue.fh(), 0);
+  auto check = [](pdtest::Recording& d, const std::string& what, int least) {
+    const SIZE s = d.GetSize();
+    int labels = 0;
+    for (size_t i = 0; i < d.texts.size(); ++i) {
+      const RECT& a = d.texts[i].box;
+      if (a.right <= a.left) continue;  // nothing measured
+      ++labels;
+      EXPECT_TRUE(a.left >= 0 && a.right <= s.cx && a.bottom >= 0 && a.top <= s.cy)
+          << what << ": \"" << d.texts[i].text << "\" leaves the surface";
+      for (size_t j = i + 1; j < d.texts.size(); ++j) {
+        const RECT& b = d.texts[j].box;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+            << what << ": \"" << d.texts[i].text << "\" on \"" << d.texts[j].text << "\"";
+      }
+    }
+    EXPECT_GE(labels, least) << what;
+  };
+  for (const auto& [family, sizes] : catalogue.families()) {
+    zeftest::Canvas canvas(2 * kW, kH);
+    PDiagramDP all;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      PDiagramDP dp;
+      ASSERT_TRUE(dp.AddFlowData(catalogue.fh(), sizes[i].record(), 0));
+      all.AddFlowData(catalogue.fh(), sizes[i].record(), static_cast<int>(i));
+      pdtest::Recording d(canvas.dc, RECT{0, 0, kW, kH}, false);
+      dp.Draw(&d);
+      check(d, sizes[i].name, 8);
+      PDiagramL02 l;
+      if (!l.AddFlowData(catalogue.fh(), sizes[i].record(), 0)) continue;
+      pdtest::Recording t(canvas.dc, RECT{kW, 0, 2 * kW, kH}, false);
+      l.Draw(&t);
+      check(t, sizes[i].name + " throw", 2);  // its titles at least, without throw data
+    }
+    pdtest::Recording d(canvas.dc, RECT{0, 0, 2 * kW, kH}, false);
+    all.Draw(&d);
+    check(d, family, 8);
+  }
+}
+
 }  // namespace

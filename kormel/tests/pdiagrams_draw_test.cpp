@@ -152,10 +152,11 @@ TEST(PDiagramsDraw, GridSteps) {
     float factor;
     std::vector<float> ticks;
     std::vector<std::string> labels;
+    bool crowded = false;  // ticks too close for their labels side by side
   } cases[] = {
       {"20", 1, {20, 40, 60, 80, 100}, {"20", "40", "60", "80", "100"}},
       {"0;10;50;100", 1, {0, 10, 50, 100}, {"0", "10", "50", "100"}},
-      {"0.5;1;2.25", 1, {0.5f, 1, 2.25f}, {"0.5", "1", "2.25"}},
+      {"0.5;1;2.25", 1, {0.5f, 1, 2.25f}, {"0.5", "1", "2.25"}, true},
       {"25", 0.5f, {25, 50, 75, 100}, {"12.5", "25.0", "37.5", "50.0"}},
       {"-10;10;;200;50", 1, {10, 10}, {"10", "10"}},  // below the range skipped, above it ends
       {"0;50;", 1, {0, 50}, {"0", "50"}},              // a trailing ";" changes nothing
@@ -163,8 +164,8 @@ TEST(PDiagramsDraw, GridSteps) {
       {"0", 1, {0}, {"0"}},
   };
   for (const auto& cs : cases) {
-    zeftest::Canvas c(500, 300);
-    pdtest::Recording d(c.dc, RECT{0, 0, 500, 300}, false);
+    zeftest::Canvas c(500, 600);  // room below the plot for crowded labels
+    pdtest::Recording d(c.dc, RECT{0, 0, 500, 600}, false);
     PLogPen pen = Pen(kBlack);
     PLogFont font = Font(8);
     int p = d.CreatePen(&pen), f = d.CreateFont(&font);
@@ -184,7 +185,18 @@ TEST(PDiagramsDraw, GridSteps) {
       EXPECT_EQ(l.y1, a.top);  // a negative tick length: a line across the plot area
       EXPECT_EQ(l.y2, a.bottom);
       EXPECT_EQ(d.texts[i].text, cs.labels[i]) << cs.steps;
-      EXPECT_EQ(d.texts[i].y, a.bottom - 50);
+      // Each label at its tick; one that would lie on another only moved further down.
+      EXPECT_EQ(d.texts[i].x, d.ValToX(cs.ticks[i])) << cs.steps;
+      if (cs.crowded)
+        EXPECT_LE(d.texts[i].y, a.bottom - 50) << cs.steps;
+      else
+        EXPECT_EQ(d.texts[i].y, a.bottom - 50) << cs.steps;
+      for (size_t j = 0; j < i; ++j) {
+        const RECT &p = d.texts[i].box, &q = d.texts[j].box;
+        if (cs.labels[i] != cs.labels[j]) {
+          EXPECT_FALSE(p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top) << cs.steps;
+        }
+      }
     }
   }
 }

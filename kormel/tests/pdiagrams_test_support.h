@@ -72,6 +72,7 @@ class Recording : public PDiagramDraw {
     unsigned align;
     std::string text;
     int escapement;  // of the font it was drawn with
+    RECT box;        // where it lies, as the drawer measures it (y upwards)
   };
   struct ValueLine {
     float x1, y1, x2, y2;
@@ -107,7 +108,9 @@ class Recording : public PDiagramDraw {
   }
   int DrawText(int font, int x, int y, unsigned align, const char* text) override {
     const int escapement = font > 0 && font <= static_cast<int>(escapements.size()) ? escapements[font - 1] : 0;
-    texts.push_back({x, y, align, text ? text : "", escapement});
+    RECT box{};
+    LabelBox(font, x, y, align, text, &box);
+    texts.push_back({x, y, align, text ? text : "", escapement, box});
     return PDiagramDraw::DrawText(font, x, y, align, text);
   }
 

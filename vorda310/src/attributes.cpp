@@ -29,7 +29,8 @@ Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, 
     const int16_t stored = GetI16(rec + offset);
     att->offset = offset;
     att->id = AbsoluteId(stored);
-    att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
+    att->type = KnownDataType(att->id);
+    if (att->type < 0) att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
     att->header = stored < 0 || att->type == VDTYPE_TEXT ? 4 : 2;
     if (offset + att->header > length) return kMalformed;
     att->count = att->header == 4 ? GetU16(rec + offset + 2) : 1;
@@ -113,6 +114,12 @@ const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id,
     return rec + att.offset + att.header;
 }
 
+void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size) {
+    Att att;
+    if (FindAtt(fb, rec, id, &att) != kFound) return Absent(count, buffer, size);
+    return CopyOut(rec, att, count, buffer, size);
+}
+
 }  // namespace vorda
 
 using namespace vorda;
@@ -120,17 +127,8 @@ using namespace vorda;
 // Data type of an attribute ID: below 1000 the value itself, else by its value modulo 1000.
 VDAPI vddatatype vdd_getdatatype(vdattID id) {
     const int v = AbsoluteId(id);
-    if (v < 1000) return static_cast<vddatatype>(v);
-    const int r = v % 1000;
-    if (r < 50) return VDTYPE_BYTE;
-    if (r >= 100 && r < 200) return VDTYPE_SHORT;
-    if (r >= 200 && r < 250) return VDTYPE_LONG;
-    if (r >= 250 && r < 300) return VDTYPE_FOURBYTES;
-    if (r >= 300 && r < 400) return VDTYPE_FLOAT;
-    if (r >= 400 && r < 450) return VDTYPE_DOUBLE;
-    if (r >= 450 && r < 500) return VDTYPE_FLOAT3;
-    if (r >= 500 && r < 600) return VDTYPE_TEXT;
-    if (r >= 600 && r < 900) return static_cast<vddatatype>(v);
+    const int16_t known = KnownDataType(v);
+    if (known >= 0) return static_cast<vddatatype>(known);
     char text[48];
     std::snprintf(text, sizeof text, "Unknown attributetype (id=%hd)", static_cast<short>(v));
     ShowWarning(VDWARN_ATTTYPE, text);
@@ -208,9 +206,7 @@ VDAPI void* vdcopyatt(vdfilehandle fh, const BYTE* rec, vdattID id, uint16_t* co
     if (count) *count = 0;
     vdfileblock* fb = FileBlock(fh);
     if (!fb || !rec) return Absent(count, buffer, size);
-    Att att;
-    if (FindAtt(fb, rec, AbsoluteId(id), &att) != kFound) return Absent(count, buffer, size);
-    return CopyOut(rec, att, count, buffer, size);
+    return CopyAttribute(fb, rec, AbsoluteId(id), count, buffer, size);
 }
 
 // Copies the attribute at the file block's attribute cursor and moves the cursor behind it.

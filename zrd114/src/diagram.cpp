@@ -11,12 +11,12 @@
 
 namespace zrd114 {
 
-const AirflowUnit kAirflowUnit[kAirflowUnits] = {
+const zrdgairflowunit kAirflowUnit[kAirflowUnits] = {
     {"qv [l/s]", 1.0f},     {"qv [l/h]", 3600.0f},   {"qv [m3/s]", 0.001f},  {"qv [m3/h]", 3.6f},
     {"qv [cfm]", 2.118644f}, {"qv [m3/h/m]", 3.6f}, {"qv [l/s/m]", 1.0f},
 };
 
-void DiagramLabelFormat(float m, int16_t* width, int16_t* decimals) {
+void zrdg_label_format(float m, int16_t* width, int16_t* decimals) {
     int16_t d = 0;
     double limit = 0.9999;
     for (int i = 0; i < 8 && m <= limit; ++i) {

@@ -10,16 +10,16 @@
 namespace zrd114 {
 
 // The width and decimals of an axis' tick labels from its minimum m.
-void DiagramLabelFormat(float m, int16_t* width, int16_t* decimals);
+void zrdg_label_format(float m, int16_t* width, int16_t* decimals);
 
 // Airflow units of the x axis: title and factor from l/s. Codes 0 to 4 are the pressure-drop
 // diagram's, 5 and 6 (per metre of device) the throw-length diagram's too.
-struct AirflowUnit {
+struct zrdgairflowunit {
     const char* title;
     float factor;
 };
 constexpr int kAirflowUnits = 7;
-extern const AirflowUnit kAirflowUnit[kAirflowUnits];
+extern const zrdgairflowunit kAirflowUnit[kAirflowUnits];
 
 // Two parameter slots (name and value, at most 6 characters each) kept for the next load.
 struct ParameterSlots {

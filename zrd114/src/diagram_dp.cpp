@@ -17,8 +17,8 @@
 namespace zrd114 {
 namespace {
 
-thread_local DpDiagram state;
-thread_local ParameterSlots parameters;
+thread_local zrdgdiagramtype state;
+thread_local ParameterSlots zrdg_parameters;
 // The module instances "ZRDDGR" was registered for, for the whole process.
 std::mutex registration;
 HINSTANCE instances[10];
@@ -59,8 +59,8 @@ void DrawSinglePoint(HDC dc) {
     const float k = DpCorrected(q1, state.fd.kpoint.dp) / (q1 * q1);
     float y1 = k * state.xmin * state.xmin, y2 = k * state.xmax * state.xmax;
     if (!(y1 <= state.ymax && y2 >= state.ymin)) return;
-    y1 = DpStatic(state.xmin, y1);
-    y2 = DpStatic(state.xmax, y2);
+    y1 = zrdg_static_dp(state.xmin, y1);
+    y2 = zrdg_static_dp(state.xmax, y2);
     HGDIOBJ old = gwselectobject(dc, state.tools.black);
     DpLine(dc, state.xmin, y1, state.xmax, y2);
     gwselectobject(dc, old);
@@ -75,12 +75,12 @@ void DrawPoints(HDC dc) {
     HGDIOBJ old = gwselectobject(dc, state.tools.black);
     auto at = [&](int i) {
         const float q = fd.qvdppoints[i].q;
-        return DpStatic(q, DpCorrected(q, fd.qvdppoints[i].dp));
+        return zrdg_static_dp(q, DpCorrected(q, fd.qvdppoints[i].dp));
     };
     auto end = [&](int i, float x) {
         const float q = fd.qvdppoints[i].q;
         const float k = DpCorrected(q, fd.qvdppoints[i].dp) / (q * q);
-        DpLine(dc, x, DpStatic(x, k * x * x), q, at(i));
+        DpLine(dc, x, zrdg_static_dp(x, k * x * x), q, at(i));
     };
     if (fd.qvdppoints[0].q > state.xmin) end(0, state.xmin);
     for (int i = 0; i + 1 < n; ++i) DpLine(dc, fd.qvdppoints[i].q, at(i), fd.qvdppoints[i + 1].q, at(i + 1));
@@ -96,7 +96,7 @@ void DrawDamperCurves(HDC dc, DiagramLabels* labels) {
     for (int i = 0; i < Count(fd.ndamper, ZR_MAXDAMPER); ++i) {
         const zrdampertype& row = fd.damper[i];
         if (row.q <= 1e-6f) continue;
-        const float k = DpStatic(row.q, DpCorrected(row.q, row.dp)) / (row.q * row.q);
+        const float k = zrdg_static_dp(row.q, DpCorrected(row.q, row.dp)) / (row.q * row.q);
         if (!(k > 0)) continue;
         const float x1 = std::sqrt(state.ymin / k), x2 = std::sqrt(state.ymax / k);
         const bool whole = row.position - std::floor(row.position) < 0.001f;
@@ -148,7 +148,7 @@ void DrawState(HDC dc) {
 
 }  // namespace
 
-DpDiagram& Dp() { return state; }
+zrdgdiagramtype& Dp() { return state; }
 
 int DpX(float q) { return gwd_X(state.descriptor, state.xfactor * q); }
 int DpY(float p) { return gwd_Y(state.descriptor, state.yfactor * p); }
@@ -162,7 +162,7 @@ float DpCorrected(float q, float p) {
     return p;
 }
 
-float DpStatic(float q, float p) {
+float zrdg_static_dp(float q, float p) {
     if (state.dptype != 1) return p;
     float sign;
     if (std::memcmp(state.fd.classid, "ASD", 3) == 0 || std::memcmp(state.fd.classid, "CCB", 3) == 0)
@@ -205,8 +205,10 @@ ZRAPI void zrdg_set_vd(vdfilehandle db) {
     state.opened = true;
 }
 
-ZRAPI void zrdg_set_parameter(const char* name, const char* value) { SetParameter(&parameters, name, value, nullptr); }
-ZRAPI void zrdg_reset_parameters() { std::memset(&parameters, 0, sizeof parameters); }
+ZRAPI void zrdg_set_parameter(const char* name, const char* value) {
+    SetParameter(&zrdg_parameters, name, value, nullptr);
+}
+ZRAPI void zrdg_reset_parameters() { std::memset(&zrdg_parameters, 0, sizeof zrdg_parameters); }
 
 ZRAPI void zrdg_set_LpA_label(const char* text) { CutText(state.lpalabel, text, 49); }
 ZRAPI void zrdg_set_damperpos_label(const char* text) { CutText(state.damperlabel, text, 49); }
@@ -245,7 +247,7 @@ ZRAPI int16_t zrdg_initdiagramdata(const BYTE* record) {
     else
         zrdf_copyproductcode(state.db, record, state.caption, sizeof state.caption);
     zrca_load_flowdata(static_cast<uint16_t>(state.db), record, &state.fd);
-    ApplyParameters(parameters, &state.fd);
+    ApplyParameters(zrdg_parameters, &state.fd);
     zrca_check_end_reflection(&state.fd);
     const zrconntype& c = state.fd.conn;
     if (state.fd.nconn < 1 || !(c.qmin > 0) || !(c.dpmin > 0) || !(c.qmax > c.qmin) || !(c.dpmax > c.dpmin)) {
@@ -260,8 +262,8 @@ ZRAPI int16_t zrdg_initdiagramdata(const BYTE* record) {
     char ytitle[20];
     std::snprintf(ytitle, sizeof ytitle, "%s%s", state.dptype == 1 ? "dpst " : "dpt ", pressureUnits[state.yunit]);
     int16_t xw, xd, yw, yd;
-    DiagramLabelFormat(state.xfactor * c.qmin, &xw, &xd);
-    DiagramLabelFormat(state.yfactor * c.dpmin, &yw, &yd);
+    zrdg_label_format(state.xfactor * c.qmin, &xw, &xd);
+    zrdg_label_format(state.yfactor * c.dpmin, &yw, &yd);
     state.descriptor = gwd_init(1, 1, state.xfactor * c.qmin, state.yfactor * c.dpmin, state.xfactor * c.qmax,
                                 state.yfactor * c.dpmax, 0, 0, xw, xd, yw, yd, xtitle, ytitle, state.caption);
     if (!state.descriptor) {

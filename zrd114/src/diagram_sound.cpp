@@ -16,16 +16,16 @@
 namespace zrd114 {
 namespace {
 
-float RowLevel(const SoundRow& row) { return zrca_LpA(row.bands); }
+float RowLevel(const zrdgsoundrowtype& row) { return zrca_LpA(row.bands); }
 
 // The level of the sound interpolated (or extrapolated) at v between rows a and b.
-float LevelAt(const SoundRow& a, const SoundRow& b, float v) {
+float LevelAt(const zrdgsoundrowtype& a, const zrdgsoundrowtype& b, float v) {
     float bands[8];
     for (int i = 0; i < 8; ++i) bands[i] = zrca_loglin_interp(a.value, b.value, v, a.bands[i], b.bands[i]);
     return zrca_LpA(bands);
 }
 
-float Bisect(const SoundRow& a, const SoundRow& b, float level, float lo, float hi) {
+float Bisect(const zrdgsoundrowtype& a, const zrdgsoundrowtype& b, float level, float lo, float hi) {
     for (int step = 0; step < 1002; ++step) {
         const float mid = (lo + hi) / 2;
         const float at = LevelAt(a, b, mid);
@@ -40,14 +40,14 @@ float Bisect(const SoundRow& a, const SoundRow& b, float level, float lo, float 
 
 // The working rows of the sound rows with the parameters' corrections; empty when a row has no
 // airflow or pressure, which ends the sound drawing.
-std::vector<SoundRow> WorkingRows(bool pressureKey) {
-    const DpDiagram& s = Dp();
-    std::vector<SoundRow> rows;
+std::vector<zrdgsoundrowtype> WorkingRows(bool pressureKey) {
+    const zrdgdiagramtype& s = Dp();
+    std::vector<zrdgsoundrowtype> rows;
     for (int i = 0; i < Count(s.fd.nsound, ZR_MAXSOUND); ++i) {
         const zrsoundtype& in = s.fd.sound[i];
         const float q = in.q, p = DpCorrected(q, in.dp);
         if (q < 1e-6f || p < 1e-6f) return {};
-        SoundRow row{0, p / (q * q), pressureKey ? p : q, {}};
+        zrdgsoundrowtype row{0, p / (q * q), pressureKey ? p : q, {}};
         for (int b = 0; b < 8; ++b) row.bands[b] = in.lw[b];
         zrca_param_lwcorr(&s.fd, row.bands);
         rows.push_back(row);
@@ -71,7 +71,7 @@ void LevelText(DiagramLabels* labels, int x, int y, float level, bool* first) {
 class SoundPens {
 public:
     SoundPens(HDC dc, bool brush) : dc_(dc) {
-        const DpDiagram& s = Dp();
+        const zrdgdiagramtype& s = Dp();
         pen_ = gwselectobject(dc, s.tools.red);
         brush_ = brush ? gwselectobject(dc, GetStockObject(LTGRAY_BRUSH)) : nullptr;
         font_ = gwselectobject(dc, s.tools.font);
@@ -104,7 +104,7 @@ std::vector<int> CurveLevels(float lowest, float highest) {
     return levels;
 }
 
-float FindLevel(const SoundRow* rows, int count, float level, int key) {
+float zrdg_find_level(const zrdgsoundrowtype* rows, int count, float level, int key) {
     int j = 0;
     while (j < count && rows[j].key != key) ++j;
     if (j >= count) return 0;
@@ -112,7 +112,7 @@ float FindLevel(const SoundRow* rows, int count, float level, int key) {
     while (jj + 1 < count && rows[jj + 1].key == key) ++jj;
     if (j == jj) return 0;
     while (j < jj - 1 && RowLevel(rows[j + 1]) < level) ++j;
-    const SoundRow &a = rows[j], &b = rows[j + 1];
+    const zrdgsoundrowtype &a = rows[j], &b = rows[j + 1];
     if (level <= RowLevel(a)) {
         float hi = a.value, lo = a.value;
         for (;;) {
@@ -135,14 +135,14 @@ float FindLevel(const SoundRow* rows, int count, float level, int key) {
 }
 
 void DrawLpAMarks(HDC dc, DiagramLabels* labels) {
-    const DpDiagram& s = Dp();
+    const zrdgdiagramtype& s = Dp();
     const bool floating = s.fd.datatype == 12;
-    const std::vector<SoundRow> rows = WorkingRows(!floating);
+    const std::vector<zrdgsoundrowtype> rows = WorkingRows(!floating);
     if (rows.empty()) return;
     SoundPens pens(dc, true);
     bool first = true;
     for (float level : {25.0f, 30.0f, 35.0f, 40.0f}) {
-        const float v = FindLevel(rows.data(), static_cast<int>(rows.size()), level, 0);
+        const float v = zrdg_find_level(rows.data(), static_cast<int>(rows.size()), level, 0);
         if (v < 0.0001f) continue;
         float q, p;
         if (floating) {
@@ -153,7 +153,7 @@ void DrawLpAMarks(HDC dc, DiagramLabels* labels) {
             q = std::sqrt(p / rows[0].k);
         }
         if (!(s.xmin <= q && q <= s.xmax && s.ymin <= p && p <= s.ymax)) continue;
-        const float y = DpStatic(q, floating ? p : rows[0].k * q * q);
+        const float y = zrdg_static_dp(q, floating ? p : rows[0].k * q * q);
         const int x = DpX(q), yy = DpY(y);
         gwcircle(dc, x, yy, s.width / 100);
         LevelText(labels, x + s.width / 100, yy, level, &first);
@@ -161,12 +161,12 @@ void DrawLpAMarks(HDC dc, DiagramLabels* labels) {
 }
 
 void DrawLpACurves(HDC dc, DiagramLabels* labels) {
-    const DpDiagram& s = Dp();
+    const zrdgdiagramtype& s = Dp();
     const bool byAirflow = s.fd.datatype == 30;
-    std::vector<SoundRow> rows = WorkingRows(true);
+    std::vector<zrdgsoundrowtype> rows = WorkingRows(true);
     if (rows.empty()) return;
     float lowest = 999.9f, highest = -999.9f;
-    for (const SoundRow& row : rows) {
+    for (const zrdgsoundrowtype& row : rows) {
         lowest = std::min(lowest, RowLevel(row));
         highest = std::max(highest, RowLevel(row));
     }
@@ -196,11 +196,11 @@ void DrawLpACurves(HDC dc, DiagramLabels* labels) {
     for (int level : CurveLevels(lowest, highest)) {
         bool found = true;
         for (size_t g = 0; g < groups.size() && found; ++g) {
-            const float p = FindLevel(rows.data(), static_cast<int>(rows.size()), static_cast<float>(level),
+            const float p = zrdg_find_level(rows.data(), static_cast<int>(rows.size()), static_cast<float>(level),
                                       static_cast<int>(g));
             found = p >= 0.0001f;
             const float q = byAirflow ? groups[g].q : std::sqrt(p / groups[g].k);
-            points[g] = {q, DpStatic(q, p)};
+            points[g] = {q, zrdg_static_dp(q, p)};
         }
         if (!found) continue;
         if (gwc_create(static_cast<int>(points.size()), points.data(), 1, 1, s.resolution) != 0) return;

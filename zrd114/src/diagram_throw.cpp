@@ -15,7 +15,7 @@
 namespace zrd114 {
 namespace {
 
-struct ThrowDiagram {
+struct L2dgdiagramtype {
     zrfamilytype family;
     const BYTE* record;
     DiagramTools tools;
@@ -43,8 +43,8 @@ struct ThrowParameters {
     char curve[10];
 };
 
-thread_local ThrowDiagram state;
-thread_local ThrowParameters parameters;
+thread_local L2dgdiagramtype state;
+thread_local ThrowParameters zrdg_parameters;
 
 // "ZRDDGRL02" is registered once per process, by the first init.
 std::mutex registration;
@@ -78,7 +78,7 @@ float Corrected(float l) {
 }
 
 // The throw curve through the points, labelled at its right end; the operating point moves onto it.
-void DrawThrowCurve(HDC dc, const qvl02pointstype* points, int n, const char* label) {
+void L2dg_draw_throw_curve(HDC dc, const qvl02pointstype* points, int n, const char* label) {
     float e, c;
     if (zrca_L2_factors(points, n, &e, &c) != 0) return;
     HGDIOBJ brush = gwselectobject(dc, GetStockObject(LTGRAY_BRUSH));
@@ -149,11 +149,11 @@ ZRAPI int16_t L2dg_init_empty(HINSTANCE instance, vdfilehandle db) {
 
 ZRAPI void L2dg_set_parameter(const char* name, const char* value) {
     char cut[7];
-    SetParameter(&parameters.slots, name, value, cut);
-    if (std::strcmp(cut, "G") == 0) CutText(parameters.curve, value, 6);
+    SetParameter(&zrdg_parameters.slots, name, value, cut);
+    if (std::strcmp(cut, "G") == 0) CutText(zrdg_parameters.curve, value, 6);
 }
 
-ZRAPI void L2dg_reset_parameters() { std::memset(&parameters, 0, sizeof parameters); }
+ZRAPI void L2dg_reset_parameters() { std::memset(&zrdg_parameters, 0, sizeof zrdg_parameters); }
 ZRAPI void L2dg_set_title(const char* text) { CutText(state.title, text, 79); }
 ZRAPI void L2dg_set_damperpos_label(const char* text) { CutText(state.damperlabel, text, 49); }
 ZRAPI void L2dg_setcurveresolution(int32_t level) { state.resolution = level / 2 * 2; }
@@ -167,7 +167,7 @@ ZRAPI int16_t L2dg_initdiagramdata(const BYTE* record) {
     else
         zrdf_copyproductcode(state.db, record, state.caption, sizeof state.caption);
     zrca_load_flowdata(static_cast<uint16_t>(state.db), record, &state.fd);
-    ApplyParameters(parameters.slots, &state.fd);
+    ApplyParameters(zrdg_parameters.slots, &state.fd);
     // The axis from the throw lengths at the ends of the airflow range.
     const zrflowdatatype& fd = state.fd;
     const float qmin = fd.conn.qmin, qmax = fd.conn.qmax;
@@ -194,8 +194,8 @@ ZRAPI int16_t L2dg_initdiagramdata(const BYTE* record) {
         return -1;
     }
     int16_t xw, xd, yw, yd;
-    DiagramLabelFormat(state.xfactor * qmin, &xw, &xd);
-    DiagramLabelFormat(lmin, &yw, &yd);
+    zrdg_label_format(state.xfactor * qmin, &xw, &xd);
+    zrdg_label_format(lmin, &yw, &yd);
     state.descriptor = gwd_init(1, 1, state.xfactor * qmin, lmin, state.xfactor * qmax, lmax, 0, 1, xw, xd, yw, yd,
                                 kAirflowUnit[state.xunit].title, "L02 [m]", state.caption);
     if (!state.descriptor) {
@@ -223,13 +223,13 @@ ZRAPI void L2dg_draw_diagram(HDC dc) {
     const zrflowdatatype& fd = state.fd;
     if (fd.nl02rows > 0) {
         qvl02pointstype points[2];
-        const int n = zrca_L2_findcurve(fd.l02rows, Count(fd.nl02rows, ZR_MAXL02ROWS), points, parameters.curve);
+        const int n = zrca_L2_findcurve(fd.l02rows, Count(fd.nl02rows, ZR_MAXL02ROWS), points, zrdg_parameters.curve);
         if (n < 1) return;
         char label[7];
-        CutText(label, parameters.curve, 6);
-        DrawThrowCurve(dc, points, n, label);
+        CutText(label, zrdg_parameters.curve, 6);
+        L2dg_draw_throw_curve(dc, points, n, label);
     } else if (fd.nl02points > 0) {
-        DrawThrowCurve(dc, fd.l02points, Count(fd.nl02points, ZR_MAXL02POINTS), "");
+        L2dg_draw_throw_curve(dc, fd.l02points, Count(fd.nl02points, ZR_MAXL02POINTS), "");
     } else {
         return;
     }
@@ -286,7 +286,7 @@ ZRAPI int L2dg_update_parameter_combo(HWND dialog, int32_t id) {
     const int index = gwCBgettext(dialog, id, -1, text, sizeof text);
     if (index < 0) return index;
     if (state.fd.nl02rows > 0) {
-        CutText(parameters.curve, text, 9);
+        CutText(zrdg_parameters.curve, text, 9);
         return 0;
     }
     for (zrparamtype& p : state.fd.param)

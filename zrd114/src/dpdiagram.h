@@ -9,7 +9,7 @@
 
 namespace zrd114 {
 
-struct DpDiagram {
+struct zrdgdiagramtype {
     zrfamilytype family;
     const BYTE* record;           // the caller's
     DiagramTools tools;
@@ -36,7 +36,7 @@ struct DpDiagram {
 };
 
 // This thread's pressure-drop diagram.
-DpDiagram& Dp();
+zrdgdiagramtype& Dp();
 
 // Device coordinates of an airflow and a pressure, and the clipped line between two points.
 int DpX(float q);
@@ -45,7 +45,7 @@ void DpLine(HDC dc, float q1, float p1, float q2, float p2);
 // p with the parameters' pressure term at q.
 float DpCorrected(float q, float p);
 // p as static pressure at q when the diagram shows static pressure.
-float DpStatic(float q, float p);
+float zrdg_static_dp(float q, float p);
 
 // The sound drawings: marks of equal level on the single pressure curve (data types 10, 11, 12)
 // and curves of equal level across the damper positions (20, 22) or the airflows (30), their
@@ -58,7 +58,7 @@ void DrawLpACurves(HDC dc, DiagramLabels* labels);
 std::vector<int> CurveLevels(float lowest, float highest);
 
 // One working row of the sound drawings.
-struct SoundRow {
+struct zrdgsoundrowtype {
     int16_t key;
     float k;          // pressure / airflow squared
     float value;      // the row's pressure or airflow, by data type
@@ -66,6 +66,6 @@ struct SoundRow {
 };
 // The key value at which the rows of the key reach the A-weighted level, interpolated between
 // neighbouring rows, or 0 when they do not.
-float FindLevel(const SoundRow* rows, int count, float level, int key);
+float zrdg_find_level(const zrdgsoundrowtype* rows, int count, float level, int key);
 
 }  // namespace zrd114

@@ -14,7 +14,7 @@ void Dotted(HDC dc) { gwselectobject(dc, ShapePic().dotted); }
 
 DimLabel Val(int k) {
     char text[16];
-    return {ShapeValueLabel(text, k)};
+    return {zrdshapepic_valuelabel(text, k)};
 }
 
 DimLabel Num(int n) { return {std::to_string(n)}; }
@@ -27,16 +27,20 @@ DimLabel NumOf(int n, std::initializer_list<int> uses) {
 
 void ExtV(HDC dc, int x, int yEdge, int yDim) {
     const int dir = yDim < yEdge ? -1 : 1;
-    ShapeLine(dc, x, yEdge + 8 * dir, x, yDim + 10 * dir);
+    zrdshapepic_line(dc, x, yEdge + 8 * dir, x, yDim + 10 * dir);
 }
 
 void ExtH(HDC dc, int y, int xEdge, int xDim) {
     const int dir = xDim < xEdge ? -1 : 1;
-    ShapeLine(dc, xEdge + 8 * dir, y, xDim + 10 * dir, y);
+    zrdshapepic_line(dc, xEdge + 8 * dir, y, xDim + 10 * dir, y);
 }
 
-void HDimBare(HDC dc, const DimLabel& label, int x1, int x2, int y) { ShapeDim(dc, x1, y, x2, y, label.text.c_str()); }
-void VDimBare(HDC dc, const DimLabel& label, int y1, int y2, int x) { ShapeDim(dc, x, y1, x, y2, label.text.c_str()); }
+void HDimBare(HDC dc, const DimLabel& label, int x1, int x2, int y) {
+    zrdshapepic_dim(dc, x1, y, x2, y, label.text.c_str());
+}
+void VDimBare(HDC dc, const DimLabel& label, int y1, int y2, int x) {
+    zrdshapepic_dim(dc, x, y1, x, y2, label.text.c_str());
+}
 
 void HDim(HDC dc, const DimLabel& label, int x1, int x2, int y, int y1e, int y2e) {
     Thin(dc);
@@ -56,46 +60,46 @@ void SmallDimV(HDC dc, const DimLabel& label, int x, int yTop, int yBot, int xEd
     Thin(dc);
     ExtH(dc, yTop, xEdge, x);
     ExtH(dc, yBot, xEdge, x);
-    ShapeLine(dc, x, yTop - 50, x, yTop);
-    ShapeArrow(dc, x, yTop, 6);
-    ShapeLine(dc, x, yBot + 60, x, yBot);
-    ShapeArrow(dc, x, yBot, 12);
+    zrdshapepic_line(dc, x, yTop - 50, x, yTop);
+    zrdshapepic_arrow(dc, x, yTop, 6);
+    zrdshapepic_line(dc, x, yBot + 60, x, yBot);
+    zrdshapepic_arrow(dc, x, yBot, 12);
     SetTextAlign(dc, align);
-    ShapeText(dc, tx, ty, label.text.c_str());
+    zrdshapepic_txt(dc, tx, ty, label.text.c_str());
 }
 
 void SmallDimH(HDC dc, const DimLabel& label, int y, int xLeft, int xRight, int yEdge, int tx, int ty, UINT align) {
     Thin(dc);
     ExtV(dc, xLeft, yEdge, y);
     ExtV(dc, xRight, yEdge, y);
-    ShapeLine(dc, xLeft - 50, y, xLeft, y);
-    ShapeArrow(dc, xLeft, y, 3);
-    ShapeLine(dc, xRight + 60, y, xRight, y);
-    ShapeArrow(dc, xRight, y, 9);
+    zrdshapepic_line(dc, xLeft - 50, y, xLeft, y);
+    zrdshapepic_arrow(dc, xLeft, y, 3);
+    zrdshapepic_line(dc, xRight + 60, y, xRight, y);
+    zrdshapepic_arrow(dc, xRight, y, 9);
     SetTextAlign(dc, align);
-    ShapeText(dc, tx, ty, label.text.c_str());
+    zrdshapepic_txt(dc, tx, ty, label.text.c_str());
 }
 
 void SpigotV(HDC dc, int xc, int y, int half, int len) {
     Thick(dc);
-    ShapeLine(dc, xc - half, y, xc - half, y + len);
-    ShapeLine(dc, xc + half, y, xc + half, y + len);
+    zrdshapepic_line(dc, xc - half, y, xc - half, y + len);
+    zrdshapepic_line(dc, xc + half, y, xc + half, y + len);
 }
 
 void SpigotH(HDC dc, int x, int yc, int half, int len) {
     Thick(dc);
-    ShapeLine(dc, x, yc - half, x + len, yc - half);
-    ShapeLine(dc, x, yc + half, x + len, yc + half);
+    zrdshapepic_line(dc, x, yc - half, x + len, yc - half);
+    zrdshapepic_line(dc, x, yc + half, x + len, yc + half);
 }
 
 void CentreLineH(HDC dc, int x1, int x2, int y) {
     Dotted(dc);
-    ShapeLine(dc, x1, y, x2, y);
+    zrdshapepic_line(dc, x1, y, x2, y);
 }
 
 void CentreLineV(HDC dc, int x, int y1, int y2) {
     Dotted(dc);
-    ShapeLine(dc, x, y1, x, y2);
+    zrdshapepic_line(dc, x, y1, x, y2);
 }
 
 bool HasDuct() { return ShapePic().nconn != 0; }

@@ -16,13 +16,13 @@
 namespace zrd114 {
 namespace {
 
-ShapePicState state;
+zrdshapepicstate state;
 // Set before the first registration, so a failed one is not tried again; init leaves it alone.
 bool classRegistered = false;
 
 constexpr const char* kClassName = "ZRDSHAPE";
 
-int RegisterShapeClass(HINSTANCE instance) {
+int zrdshapepic_register_class(HINSTANCE instance) {
     if (classRegistered) return 0;
     classRegistered = true;
     return RegisterPictureClass(kClassName, zrdshapepic_picproc, instance);
@@ -67,7 +67,7 @@ void DrawShape(HDC dc) {
 
 }  // namespace
 
-ShapePicState& ShapePic() { return state; }
+zrdshapepicstate& ShapePic() { return state; }
 
 }  // namespace zrd114
 
@@ -75,7 +75,7 @@ using namespace zrd114;
 
 ZRAPI void zrdshapepic_init(HINSTANCE instance, vdfilehandle db, const BYTE* record, int32_t listbox) {
     std::memset(&state, 0, sizeof state);
-    RegisterShapeClass(instance);
+    zrdshapepic_register_class(instance);
     state.db = db;
     state.record = record;
     state.listbox = listbox;

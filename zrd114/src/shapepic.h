@@ -10,7 +10,7 @@ namespace zrd114 {
 // Shape data values kept: the shape code and 29 measures.
 constexpr int kShapeValues = 30;
 
-struct ShapePicState {
+struct zrdshapepicstate {
     HPEN thick, dotted, dashdot, thin;
     HFONT label, title;
     int16_t nvalues;                 // shape-data values read, shape code included
@@ -29,34 +29,34 @@ struct ShapePicState {
 };
 
 // The library's one shape picture.
-ShapePicState& ShapePic();
+zrdshapepicstate& ShapePic();
 
 // ---- drawing operations (picture units) ----------------------------------------------------
-int ShapeX(int x);
-int ShapeY(int y);
-void ShapeMoveTo(HDC dc, int x, int y);
-void ShapeLineTo(HDC dc, int x, int y);
-void ShapeLine(HDC dc, int x1, int y1, int x2, int y2);
+int zrdshapepic_X(int x);
+int zrdshapepic_Y(int y);
+void zrdshapepic_moveto(HDC dc, int x, int y);
+void zrdshapepic_lineto(HDC dc, int x, int y);
+void zrdshapepic_line(HDC dc, int x1, int y1, int x2, int y2);
 // The closed outline of the rectangle with the selected pen.
-void ShapeRect(HDC dc, int x1, int y1, int x2, int y2);
+void zrdshapepic_rect(HDC dc, int x1, int y1, int x2, int y2);
 // The open polyline through n points, closed back to the first when closed is set.
 void ShapePoly(HDC dc, const POINT* points, int n, bool closed = false);
-void ShapeCircle(HDC dc, int x, int y, int r);
+void zrdshapepic_circle(HDC dc, int x, int y, int r);
 // The counter-clockwise arc of the ellipse in the rectangle from the ray through (xs, ys) to the
 // ray through (xe, ye).
-void ShapeArc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+void zrdshapepic_arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
 // An open arrowhead with its tip at (x, y) pointing to the clock hour 3, 6, 9 or 12.
-void ShapeArrow(HDC dc, int x, int y, int direction);
-void ShapeText(HDC dc, int x, int y, const char* text);
+void zrdshapepic_arrow(HDC dc, int x, int y, int direction);
+void zrdshapepic_txt(HDC dc, int x, int y, const char* text);
 // A dimension line with arrowheads at both ends and its text above (or beside) its middle.
-void ShapeDim(HDC dc, int x1, int y1, int x2, int y2, const char* text);
+void zrdshapepic_dim(HDC dc, int x1, int y1, int x2, int y2, const char* text);
 // "%hd" of value k when the data holds it, else "##".
-char* ShapeValueLabel(char* buffer, int k);
+char* zrdshapepic_valuelabel(char* buffer, int k);
 // A dimension labelled with value k.
-void ShapeDimV(HDC dc, int x1, int y1, int x2, int y2, int k);
+void zrdshapepic_dimv(HDC dc, int x1, int y1, int x2, int y2, int k);
 // A dimension labelled with the number n ("%d").
-void ShapeDimNum(HDC dc, int x1, int y1, int x2, int y2, int n);
-void ShapeCentreMark(HDC dc, int x, int y);
+void zrdshapepic_dimnum(HDC dc, int x1, int y1, int x2, int y2, int n);
+void zrdshapepic_centremark(HDC dc, int x, int y);
 // Value k, 0 where the data does not hold it.
 int ShapeValue(int k);
 // True when the data holds value k.

@@ -18,8 +18,8 @@ void AirDownSymbol(HDC dc, int x, int y) {
 // A horizontal arrow with its tip at (x, y), pointing right, 60 units long.
 void ArrowRight(HDC dc, int x, int y) {
     Thick(dc);
-    ShapeLine(dc, x - 60, y, x, y);
-    ShapeArrow(dc, x, y, 3);
+    zrdshapepic_line(dc, x - 60, y, x, y);
+    zrdshapepic_arrow(dc, x, y, 3);
 }
 
 // The small forms of 107 (fewer than 7 values), chosen by value 1.
@@ -28,27 +28,27 @@ void GrilleBoxSmall(HDC dc) {
     case 1:
         // Box in two views, the spigot on the left, the air going down under the lower view.
         Thick(dc);
-        ShapeRect(dc, 100, 120, 400, 300);
+        zrdshapepic_rect(dc, 100, 120, 400, 300);
         SpigotH(dc, 100, 210, 40, -20);
-        ShapeRect(dc, 100, 420, 400, 560);
+        zrdshapepic_rect(dc, 100, 420, 400, 560);
         SpigotH(dc, 100, 490, 40, -20);
         AirDownSymbol(dc, 250, 590);
         HDim(dc, Val(3), 100, 400, 80, 120, 120);
         VDim(dc, Val(4), 120, 300, 460, 400, 400);
         VDim(dc, Val(2), 450, 530, 30, 80, 80);
         VDim(dc, Val(5), 420, 560, 460, 400, 400);
-        ShapeCentreMark(dc, 100, 210);
-        ShapeCentreMark(dc, 100, 490);
+        zrdshapepic_centremark(dc, 100, 210);
+        zrdshapepic_centremark(dc, 100, 490);
         break;
     case 2:
     case 3: {
         const bool down = ShapeValue(1) == 3;
         // Side view on the left with the spigot at the back, front view on the right.
         Thick(dc);
-        ShapeRect(dc, 40, 250, 160, 450);
+        zrdshapepic_rect(dc, 40, 250, 160, 450);
         SpigotV(dc, 100, 250, 40, -20);
-        ShapeRect(dc, 230, 250, 450, 450);
-        ShapeCircle(dc, 340, 350, 40);
+        zrdshapepic_rect(dc, 230, 250, 450, 450);
+        zrdshapepic_circle(dc, 340, 350, 40);
         if (down)
             AirDownSymbol(dc, 100, 480);
         else
@@ -57,8 +57,8 @@ void GrilleBoxSmall(HDC dc) {
         HDim(dc, Val(3), 230, 450, 200, 250, 250);
         VDim(dc, Val(down ? 5 : 4), 250, 450, 490, 450, 450);
         HDim(dc, Val(2), 300, 380, 520, 350, 350);
-        ShapeCentreMark(dc, 100, 250);
-        ShapeCentreMark(dc, 340, 350);
+        zrdshapepic_centremark(dc, 100, 250);
+        zrdshapepic_centremark(dc, 340, 350);
         break;
     }
     default:
@@ -68,7 +68,7 @@ void GrilleBoxSmall(HDC dc) {
 
 // The grille's face bowed outward past x, from y1 to y2.
 void BowedFace(HDC dc, int x, int y1, int y2) {
-    ShapeArc(dc, x - 30, y1, x + 30, y2, x, y2, x, y1);
+    zrdshapepic_arc(dc, x - 30, y1, x + 30, y2, x, y2, x, y1);
 }
 
 }  // namespace
@@ -77,23 +77,23 @@ void BowedFace(HDC dc, int x, int y1, int y2) {
 void DrawExtendedBox(HDC dc) {
     // Side view: box 90..440 from y 110 to 220, neck 130..270 to y 260, plate 60..340 to y 275.
     Thick(dc);
-    ShapeRect(dc, 90, 110, 440, 220);
-    ShapeLine(dc, 130, 220, 130, 260);
-    ShapeLine(dc, 270, 220, 270, 260);
-    ShapeRect(dc, 60, 260, 340, 275);
+    zrdshapepic_rect(dc, 90, 110, 440, 220);
+    zrdshapepic_line(dc, 130, 220, 130, 260);
+    zrdshapepic_line(dc, 270, 220, 270, 260);
+    zrdshapepic_rect(dc, 60, 260, 340, 275);
     SpigotH(dc, 440, 165, 40, 20);
     // Plan: the plate, the neck, the box behind them dotted with its spigot.
-    ShapeRect(dc, 60, 480, 340, 760);
+    zrdshapepic_rect(dc, 60, 480, 340, 760);
     Thin(dc);
-    ShapeRect(dc, 130, 550, 270, 690);
+    zrdshapepic_rect(dc, 130, 550, 270, 690);
     Dotted(dc);
-    ShapeMoveTo(dc, 340, 530);
-    ShapeLineTo(dc, 440, 530);
-    ShapeLineTo(dc, 440, 710);
-    ShapeLineTo(dc, 340, 710);
+    zrdshapepic_moveto(dc, 340, 530);
+    zrdshapepic_lineto(dc, 440, 530);
+    zrdshapepic_lineto(dc, 440, 710);
+    zrdshapepic_lineto(dc, 340, 710);
     Thick(dc);
-    ShapeLine(dc, 440, 580, 460, 580);
-    ShapeLine(dc, 440, 660, 460, 660);
+    zrdshapepic_line(dc, 440, 580, 460, 580);
+    zrdshapepic_line(dc, 440, 660, 460, 660);
     CentreLineV(dc, 200, 100, 285);
     CentreLineV(dc, 200, 465, 775);
     CentreLineH(dc, 45, 475, 620);
@@ -105,9 +105,9 @@ void DrawExtendedBox(HDC dc) {
     HDim(dc, Val(2), 60, 340, 395, 480, 480);
     HDim(dc, Val(3), 60, 440, 440, 480, 530);
     VDim(dc, Val(1), 550, 690, -10, 130, 130);
-    ShapeCentreMark(dc, 460, 165);
-    ShapeCentreMark(dc, 460, 620);
-    ShapeCentreMark(dc, 200, 620);
+    zrdshapepic_centremark(dc, 460, 165);
+    zrdshapepic_centremark(dc, 460, 620);
+    zrdshapepic_centremark(dc, 200, 620);
 }
 
 // 105: a wall unit, a box with a front plate and the spigot at its back.
@@ -115,12 +115,12 @@ void DrawWallUnit(HDC dc) {
     // Side view: box 60..300 from y 80 to 380, the plate 300..320 in front of it, 10 units short
     // of the box at either end (the plate's measures are the box's less its frame).
     Thick(dc);
-    ShapeRect(dc, 60, 80, 300, 380);
-    ShapeRect(dc, 300, 90, 320, 370);
+    zrdshapepic_rect(dc, 60, 80, 300, 380);
+    zrdshapepic_rect(dc, 300, 90, 320, 370);
     SpigotH(dc, 60, 230, 40, -20);
     // Plan: the same from above.
-    ShapeRect(dc, 60, 500, 300, 760);
-    ShapeRect(dc, 300, 510, 320, 750);
+    zrdshapepic_rect(dc, 60, 500, 300, 760);
+    zrdshapepic_rect(dc, 300, 510, 320, 750);
     SpigotH(dc, 60, 630, 40, -20);
     CentreLineH(dc, 30, 340, 230);
     CentreLineH(dc, 30, 340, 630);
@@ -131,8 +131,8 @@ void DrawWallUnit(HDC dc) {
     HDim(dc, Val(3), 60, 300, 440, 500, 500);
     VDim(dc, Val(2), 510, 750, 370, 320, 320);
     VDim(dc, Val(1), 500, 760, 440, 300, 300);
-    ShapeCentreMark(dc, 60, 230);
-    ShapeCentreMark(dc, 60, 630);
+    zrdshapepic_centremark(dc, 60, 230);
+    zrdshapepic_centremark(dc, 60, 630);
 }
 
 // 106: a box with a narrower outlet under its front half, the spigot at its back.
@@ -141,10 +141,10 @@ void DrawSteppedBox(HDC dc) {
     const POINT side[] = {{60, 100}, {360, 100}, {360, 330}, {210, 330}, {210, 260}, {60, 260}};
     ShapePoly(dc, side, 6, true);
     SpigotH(dc, 60, 180, 40, -20);
-    ShapeRect(dc, 60, 480, 360, 760);
+    zrdshapepic_rect(dc, 60, 480, 360, 760);
     SpigotH(dc, 60, 620, 40, -20);
     Dotted(dc);
-    ShapeLine(dc, 210, 480, 210, 760);
+    zrdshapepic_line(dc, 210, 480, 210, 760);
     CentreLineH(dc, 30, 380, 180);
     CentreLineH(dc, 30, 380, 620);
     VDim(dc, Val(4), 100, 260, 420, 360, 360);
@@ -153,8 +153,8 @@ void DrawSteppedBox(HDC dc) {
     HDim(dc, Val(3), 60, 360, 400, 480, 480);
     HDim(dc, Val(2), 210, 360, 440, 480, 480);
     VDim(dc, Val(1), 480, 760, 420, 360, 360);
-    ShapeCentreMark(dc, 60, 180);
-    ShapeCentreMark(dc, 60, 620);
+    zrdshapepic_centremark(dc, 60, 180);
+    zrdshapepic_centremark(dc, 60, 620);
 }
 
 // 107: a plenum box with a rectangular neck and a front grille, the spigot placed by value 1;
@@ -169,27 +169,27 @@ void DrawGrilleBox(HDC dc) {
     // Upper view: box 120..300 from y 60 to 300, neck to 390 from y 140 to 220, grille 390..410
     // from 80 to 280. Lower view: box from y 450 to 650, neck 510..590, grille 470..630.
     Thick(dc);
-    ShapeRect(dc, 120, 60, 300, 300);
-    ShapeRect(dc, 300, 140, 390, 220);
-    ShapeRect(dc, 390, 80, 410, 280);
-    ShapeRect(dc, 120, 450, 300, 650);
-    ShapeRect(dc, 300, 510, 390, 590);
-    ShapeRect(dc, 390, 470, 410, 630);
+    zrdshapepic_rect(dc, 120, 60, 300, 300);
+    zrdshapepic_rect(dc, 300, 140, 390, 220);
+    zrdshapepic_rect(dc, 390, 80, 410, 280);
+    zrdshapepic_rect(dc, 120, 450, 300, 650);
+    zrdshapepic_rect(dc, 300, 510, 390, 590);
+    zrdshapepic_rect(dc, 390, 470, 410, 630);
     if (face == 0) {
         Thin(dc);
-        for (int y = 100; y < 280; y += 30) ShapeLine(dc, 390, y, 410, y);
-        for (int y = 490; y < 630; y += 30) ShapeLine(dc, 390, y, 410, y);
+        for (int y = 100; y < 280; y += 30) zrdshapepic_line(dc, 390, y, 410, y);
+        for (int y = 490; y < 630; y += 30) zrdshapepic_line(dc, 390, y, 410, y);
     } else if (face == 1) {
         BowedFace(dc, 410, 470, 630);
     } else if (face == 2) {
         BowedFace(dc, 410, 80, 280);
     }
     Thick(dc);
-    if (spigot == 1) ShapeCircle(dc, 210, 550, 37);
+    if (spigot == 1) zrdshapepic_circle(dc, 210, 550, 37);
     if (spigot == 2) SpigotH(dc, 120, 180, 37, -20);
     if (spigot == 3) {
         Thick(dc);
-        ShapeCircle(dc, 210, 180, 37);
+        zrdshapepic_circle(dc, 210, 180, 37);
     }
     // Upper view: width above, box height left, neck and grille on the right. With the neck's
     // place (values 13 and 14) its dimensions stand next to the grille and the grille's beyond
@@ -225,39 +225,39 @@ void DrawGrilleBox(HDC dc) {
             HDim(dc, Val(15), 210, 300, 400, 217, 300);
         }
     }
-    if (spigot == 1) ShapeCentreMark(dc, 210, 550);
-    if (spigot == 2) ShapeCentreMark(dc, 120, 180);
-    if (spigot == 3) ShapeCentreMark(dc, 210, 180);
+    if (spigot == 1) zrdshapepic_centremark(dc, 210, 550);
+    if (spigot == 2) zrdshapepic_centremark(dc, 120, 180);
+    if (spigot == 3) zrdshapepic_centremark(dc, 210, 180);
 }
 
 // 109: a rectangular grille, its side view with the duct at the back on the left and its front.
 void DrawGrille(HDC dc) {
     Thick(dc);
-    ShapeRect(dc, 80, 250, 100, 550);
+    zrdshapepic_rect(dc, 80, 250, 100, 550);
     SpigotH(dc, 80, 400, 70, -50);
-    ShapeRect(dc, 160, 250, 440, 550);
+    zrdshapepic_rect(dc, 160, 250, 440, 550);
     Thin(dc);
-    ShapeRect(dc, 175, 265, 425, 535);
-    for (int y = 295; y < 535; y += 30) ShapeLine(dc, 175, y, 425, y);
+    zrdshapepic_rect(dc, 175, 265, 425, 535);
+    for (int y = 295; y < 535; y += 30) zrdshapepic_line(dc, 175, y, 425, y);
     HDim(dc, Val(1), 160, 440, 200, 250, 250);
     VDim(dc, Val(2), 250, 550, 480, 440, 440);
     if (HasDuct()) {
         const zrconntype& c = ShapePic().conn;
         VDim(dc, {std::to_string(c.b) + "x" + std::to_string(c.h)}, 330, 470, -105, 30, 30);
     }
-    ShapeCentreMark(dc, 300, 400);
+    zrdshapepic_centremark(dc, 300, 400);
 }
 
 // 114: a rectangular grille with a round spigot at its back.
 void DrawSpigotGrille(HDC dc) {
     Thick(dc);
-    ShapeRect(dc, 80, 250, 100, 550);
+    zrdshapepic_rect(dc, 80, 250, 100, 550);
     SpigotH(dc, 80, 400, 50, -50);
-    ShapeRect(dc, 160, 250, 420, 550);
+    zrdshapepic_rect(dc, 160, 250, 420, 550);
     Thin(dc);
-    for (int y = 280; y < 550; y += 30) ShapeLine(dc, 170, y, 410, y);
+    for (int y = 280; y < 550; y += 30) zrdshapepic_line(dc, 170, y, 410, y);
     Dotted(dc);
-    ShapeCircle(dc, 290, 400, 50);
+    zrdshapepic_circle(dc, 290, 400, 50);
     CentreLineH(dc, 20, 120, 400);
     CentreLineH(dc, 220, 360, 400);
     CentreLineV(dc, 290, 330, 470);
@@ -265,8 +265,8 @@ void DrawSpigotGrille(HDC dc) {
     VDim(dc, Val(3), 250, 550, 460, 420, 420);
     HDim(dc, Val(1), 240, 340, 600, 550, 550);
     SmallDimH(dc, Val(4), 220, 80, 100, 250, 20, 210);
-    ShapeCentreMark(dc, 80, 400);
-    ShapeCentreMark(dc, 290, 400);
+    zrdshapepic_centremark(dc, 80, 400);
+    zrdshapepic_centremark(dc, 290, 400);
 }
 
 }  // namespace zrd114

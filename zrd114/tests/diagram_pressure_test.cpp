@@ -20,7 +20,7 @@ TEST(PressureDiagram, TickLabelFormatsFromTheAxisMinimum) {
     const Case cases[] = {{20, 4, 0}, {0.5f, 4, 1}, {150, 5, 0}, {0.05f, 5, 2}, {1, 3, 0}, {5, 3, 0}, {12000, 7, 0}};
     for (const Case& c : cases) {
         int16_t width = 0, decimals = 0;
-        zrd114::DiagramLabelFormat(c.minimum, &width, &decimals);
+        zrd114::zrdg_label_format(c.minimum, &width, &decimals);
         EXPECT_EQ(width, c.width) << c.minimum;
         EXPECT_EQ(decimals, c.decimals) << c.minimum;
     }
@@ -140,7 +140,7 @@ TEST_F(PressureRecords, LoadsThatCannotBeDrawn) {
 
     // Before any database is given, handle 0 is not taken for the product database.
     zrdg_release();
-    std::memset(&Dp(), 0, sizeof(zrd114::DpDiagram));
+    std::memset(&Dp(), 0, sizeof(zrd114::zrdgdiagramtype));
     EXPECT_EQ(zrdg_initdiagramdata(good.get()), -1);
     zrdg_set_vd(file_.handle());
     EXPECT_EQ(zrdg_initdiagramdata(good.get()), 0);

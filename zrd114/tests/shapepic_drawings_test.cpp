@@ -39,7 +39,7 @@ TEST(ShapeDrawings, BoxHeightsAddTheBandFromItsValueOn) {
         SCOPED_TRACE(c.code);
         SCOPED_TRACE(c.values.size());
         zrdshapepic_init(nullptr, -1, nullptr, 0);
-        zrd114::ShapePicState& s = zrd114::ShapePic();
+        zrd114::zrdshapepicstate& s = zrd114::ShapePic();
         s.values[0] = static_cast<int16_t>(c.code);
         int n = 1;
         for (int v : c.values) s.values[n++] = static_cast<int16_t>(v);
@@ -83,7 +83,7 @@ TEST(ShapeDrawings, TheDuctSizeOnlyWithAConnection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Load(c.code, {}, 777, 88);
-        zrd114::ShapePicState& s = zrd114::ShapePic();
+        zrd114::zrdshapepicstate& s = zrd114::ShapePic();
         int n = 1;
         for (int v : c.values) s.values[n++] = static_cast<int16_t>(v);
         s.nvalues = static_cast<int16_t>(n);

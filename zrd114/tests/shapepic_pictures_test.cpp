@@ -76,7 +76,7 @@ TEST(ShapePictures, EveryShapeWithSampleMeasures) {
     for (const Sample& sample : kSamples) {
         SCOPED_TRACE(sample.name);
         shapetest::Load(sample.code, {}, sample.b, sample.h);
-        zrd114::ShapePicState& s = zrd114::ShapePic();
+        zrd114::zrdshapepicstate& s = zrd114::ShapePic();
         int n = 1;
         for (int v : sample.values) s.values[n++] = static_cast<int16_t>(v);
         s.nvalues = static_cast<int16_t>(n);

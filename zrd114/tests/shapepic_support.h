@@ -22,7 +22,7 @@ namespace shapetest {
 // when b is not negative, a connection of b x h mm.
 inline void Load(int code, std::initializer_list<int> values, int b = -1, int h = 0) {
     zrdshapepic_init(nullptr, -1, nullptr, 0);
-    zrd114::ShapePicState& s = zrd114::ShapePic();
+    zrd114::zrdshapepicstate& s = zrd114::ShapePic();
     s.values[0] = static_cast<int16_t>(code);
     int n = 1;
     for (int v : values) s.values[n++] = static_cast<int16_t>(v);
@@ -74,7 +74,9 @@ inline int Ink(zeftest::Canvas& canvas, int x1, int y1, int x2, int y2) {
     return DarkPixels(canvas, RECT{250 + x1, 42 + y1, 250 + x2, 42 + y2});
 }
 
-inline std::string ExpectedPicture(const std::string& name) { return std::string(ZRD_TEST_PICTURES) + "/" + name + ".png"; }
+inline std::string ExpectedPicture(const std::string& name) {
+    return std::string(ZRD_TEST_PICTURES) + "/" + name + ".png";
+}
 
 inline bool UpdatePictures() { return std::getenv("ZRD_UPDATE_PICTURES") != nullptr; }
 

@@ -29,26 +29,26 @@ RECT InkBox(const zeftest::Canvas& c, RECT r) {
 
 TEST(ShapePicture, PictureUnitsFollowTheRectangle) {
     shapetest::Load(150, {300});
-    EXPECT_EQ(zrd114::ShapeX(220), 220);
-    EXPECT_EQ(zrd114::ShapeY(600), 640);
+    EXPECT_EQ(zrd114::zrdshapepic_X(220), 220);
+    EXPECT_EQ(zrd114::zrdshapepic_Y(600), 640);
     zrdshapepic_resize(0, 0, 1000, 1680);
     EXPECT_EQ(ShapePic().drawtop, 84);
     EXPECT_DOUBLE_EQ(ShapePic().xscale, 2.0);
     EXPECT_DOUBLE_EQ(ShapePic().yscale, 2.0);
-    EXPECT_EQ(zrd114::ShapeX(220), 440);
-    EXPECT_EQ(zrd114::ShapeY(600), 1284);
+    EXPECT_EQ(zrd114::zrdshapepic_X(220), 440);
+    EXPECT_EQ(zrd114::zrdshapepic_Y(600), 1284);
     zrdshapepic_resize_default();
-    EXPECT_EQ(zrd114::ShapeY(600), 640);
+    EXPECT_EQ(zrd114::zrdshapepic_Y(600), 640);
 }
 
 TEST(ShapePicture, ValueLabelsShowHashesPastTheValueCount) {
     char label[16];
     shapetest::Load(120, {1, 2, 3, 4});  // values 0 to 4
-    EXPECT_STREQ(zrd114::ShapeValueLabel(label, 5), "##");
-    EXPECT_STREQ(zrd114::ShapeValueLabel(label, 4), "4");
+    EXPECT_STREQ(zrd114::zrdshapepic_valuelabel(label, 5), "##");
+    EXPECT_STREQ(zrd114::zrdshapepic_valuelabel(label, 4), "4");
     shapetest::Load(120, {1, 2, 3, 4, -20});
-    EXPECT_STREQ(zrd114::ShapeValueLabel(label, 5), "-20");
-    EXPECT_STREQ(zrd114::ShapeValueLabel(label, -1), "##");
+    EXPECT_STREQ(zrd114::zrdshapepic_valuelabel(label, 5), "-20");
+    EXPECT_STREQ(zrd114::zrdshapepic_valuelabel(label, -1), "##");
 }
 
 TEST(ShapePicture, DimensionTextsStandAboveOrBesideTheLine) {
@@ -58,7 +58,7 @@ TEST(ShapePicture, DimensionTextsStandAboveOrBesideTheLine) {
     SetBkMode(canvas.dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(canvas.dc, ShapePic().label);
     // Horizontal: centred over (200, 400), which is (200, 440) on the canvas, above the line.
-    zrd114::ShapeDim(canvas.dc, 100, 400, 300, 400, "88");
+    zrd114::zrdshapepic_dim(canvas.dc, 100, 400, 300, 400, "88");
     RECT text = InkBox(canvas, RECT{120, 380, 280, 440});
     EXPECT_NEAR((text.left + text.right) / 2.0, 200, 2);
     EXPECT_LE(text.bottom, 439);
@@ -66,7 +66,7 @@ TEST(ShapePicture, DimensionTextsStandAboveOrBesideTheLine) {
     EXPECT_EQ(canvas.At(100, 440), kBlack) << "the line";
     EXPECT_EQ(canvas.At(300, 440), kBlack);
     // Vertical: left-aligned at (420, 283), which is (420, 323), with its bottom there.
-    zrd114::ShapeDim(canvas.dc, 415, 240, 415, 290, "88");
+    zrd114::zrdshapepic_dim(canvas.dc, 415, 240, 415, 290, "88");
     text = InkBox(canvas, RECT{419, 292, 500, 340});
     EXPECT_GE(text.left, 418);
     EXPECT_LE(text.left, 424);
@@ -113,7 +113,7 @@ protected:
 TEST_F(ShapeRecords, LoadingReplacesEveryValueOfTheProductBefore) {
     vdrecord one = Find("BOX-1"), two = Find("BOX-2"), many = Find("BOX-3");
     zrdshapepic_init(nullptr, file_.handle(), one, 0);
-    const zrd114::ShapePicState& s = ShapePic();
+    const zrd114::zrdshapepicstate& s = ShapePic();
     EXPECT_STREQ(s.caption, "BOX-1 plenum");
     EXPECT_EQ(std::string(s.classid), "ASD");
     EXPECT_EQ(+s.nvalues, 6);

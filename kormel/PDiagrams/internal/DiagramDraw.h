@@ -3,9 +3,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PDiagrams/PDiagram.h"
+
+class PDiagramDraw;
+
+// Draws a label through the drawer's DrawLabel when the surface is the GDI drawer, else as
+// DrawText draws it.
+int DrawDiagramLabel(PDiagram* d, int font, int x, int y, unsigned align, const char* text);
+// The same for a label drawn before the grids that is to keep off their labels: drawn after them.
+void DrawDiagramLabelAfterGrids(PDiagram* d, int font, int x, int y, unsigned align, const char* text);
 
 // One owned GDI object; the destructor deletes it.
 class PDiagram_Resource {
@@ -88,6 +97,24 @@ class ZEF_EXPORT PDiagramDraw : public PDiagram {
   // font or when measuring fails.
   SIZE TextExtent(int font, const char* text);
 
+  // The box a text drawn by DrawText covers, as drawn (y upwards whichever way the surface's
+  // coordinates run); for a turned text the box round it. False for a handle that is no font.
+  bool LabelBox(int font, int x, int y, unsigned align, const char* text, RECT* box);
+
+  // Draws a label as DrawText does, moved the least, up or down, sideways or both, that keeps it
+  // off the labels drawn before through DrawLabel (the grids' labels among them). It stays on the
+  // surface, and inside the plot area or on the side of it where it starts. Where no move clears them all it takes the one that
+  // overlaps them least. moves limits the directions it may take.
+  enum LabelMoves { kAnyMove, kUpOrDown, kSideways };
+  int DrawLabel(int font, int x, int y, unsigned align, const char* text, LabelMoves moves = kAnyMove);
+
+  // While a diagram's drawing order has its grids drawn next (HoldLabelsForGrids until Draw),
+  // keeps a label to be drawn as DrawLabel draws it once the grids are, so that it keeps off their
+  // labels too; otherwise it is drawn at once. One still waiting when the drawer goes is drawn
+  // where it is.
+  void HoldLabelsForGrids() { holdForGrids_ = true; }
+  void DrawLabelAfterGrids(int font, int x, int y, unsigned align, const char* text);
+
  private:
   PDiagram_Resource* Find(int handle, PDiagram_Resource::Kind kind) const;
   int Dy(int y) const { return originTop_ ? -y : y; }
@@ -98,6 +125,7 @@ class ZEF_EXPORT PDiagramDraw : public PDiagram {
   int NoCurve(const char* op, int line);
   int Map(float v, const PDiagram_GridEntry* g, int low, int high) const;
   int RenderGrid(const PDiagram_GridEntry& g);
+  void DrawPendingLabels();  // the labels kept for after the grids, placed now
   int CurvePoints(gwpoint2Dtype* points, int n, int level, std::vector<gwpoint2Dtype>* out);
 
   HRGN clip_ = nullptr;
@@ -109,6 +137,14 @@ class ZEF_EXPORT PDiagramDraw : public PDiagram {
   COLORREF background_ = 0xFFFFFF;
   std::vector<std::unique_ptr<PDiagram_Resource>> resources_;
   std::vector<PDiagram_GridEntry> grids_;
+  std::vector<RECT> labels_;  // boxes of the labels and grid labels drawn so far
+  struct PendingLabel {
+    int font, x, y;
+    unsigned align;
+    std::string text;
+  };
+  std::vector<PendingLabel> pending_;
+  bool holdForGrids_ = false;
   int userData_ = 0;
   int (*userFunc_)(PDiagram*) = nullptr;
   int mainX_ = -1, mainY_ = -1;  // positions in grids_

@@ -557,13 +557,21 @@ TEST_F(Presenter, CursorsOnTheDisplay) {
     XTestFakeButtonEvent(d, 1, True, 0);
     XFlush(d);
     EXPECT_TRUE(PumpUntil([&] { return GetCapture() == drag && ShownCursor(d) == fleur; })) << "no drag cursor";
-    for (int step = 1; step <= 4; ++step) {
-        moveTo(POINT{start.x + (edit.x - start.x) * step / 4, start.y + (edit.y - start.y) * step / 4});
+    // Over the dialog to the edit, and out of the window and back.
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+    std::vector<POINT> path;
+    for (int step = 1; step <= 4; ++step)
+        path.push_back(POINT{start.x + (edit.x - start.x) * step / 4, start.y + (edit.y - start.y) * step / 4});
+    path.push_back(POINT{outer.right + 20, outer.bottom + 20});
+    path.push_back(edit);
+    for (const POINT& p : path) {
+        moveTo(p);
         for (int i = 0; i < 5; ++i) {
             winport::user32::ProcessMessages();
             usleep(5000);
         }
-        EXPECT_TRUE(ShownCursor(d) == fleur) << "the drag cursor went at step " << step;
+        EXPECT_TRUE(ShownCursor(d) == fleur) << "the drag cursor went at " << p.x << "," << p.y;
     }
     XTestFakeButtonEvent(d, 1, False, 0);
     XFlush(d);
