@@ -136,6 +136,21 @@ public:
   void PrintWrapped(int firstTab, int lastTab, const char* text);
   void PrintWrappedLines(const char* text, int firstTab, int lastTab);
   void PrintLabelledText(const char* label, const char* text, bool bold);
+  // Row forms, each ending its line: labels at tab 4 (6 indented), texts or numbers ("%.*f" with
+  // the decimals, else as noted) at tabs 22, 26, 28 or 30, units two tabs after their number.
+  void PrintLabelRowBold(const char* label);  // in the 9-point bold font
+  void PrintLabelRow(const char* label);
+  void PrintLabelValueRow(const char* label, const char* value);
+  void PrintLabelValueUnitRow(const char* label, float value, int decimals, const char* unit, bool indented = false);
+  void PrintTwoValuesRow(const char* first, const char* second);
+  void PrintLabelTwoValuesRow(const char* label, const char* first, const char* second);
+  void PrintLabelTwoValuesUnitsRow(const char* label, float first, float second, int decimals, const char* unit,
+                                   bool indented = false);
+  void PrintThreeValuesRow(const char* first, const char* second, const char* third);
+  void PrintLabelNumberRow(const char* label, float number);                         // "%.0f" at tab 30
+  void PrintLabelThreeNumbersRow(const char* label, float first, float second, float third);  // "%.0f" "%.3f" "%.0f"
+  // A blank line in the 7-point font.
+  void PrintBlankLine();
   void PrintOctaveBandHeader();
   void PrintSoundRows(const DLG_DEVICE_PROPERTIES& record);
   // Fills entries (kPrintoutMaxDeviceEntries + 1 slots) with the current room's device list;

@@ -154,6 +154,88 @@ void C_BLPrintout::PrintLabelledText(const char* label, const char* text, bool b
     PrintWrappedLines(text, 8, 54);
 }
 
+namespace {
+
+std::string Fixed(float value, int decimals) {
+  char text[128];
+  std::snprintf(text, sizeof(text), "%.*f", decimals, static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+void C_BLPrintout::PrintLabelRowBold(const char* label) {
+  const int previous = Job->SetFont(Fonts[PRINTOUT_FONT_9_BOLD]);
+  PrintLabelRow(label);
+  Job->SetFont(previous);
+}
+
+void C_BLPrintout::PrintLabelRow(const char* label) {
+  PrintLine(label, 4);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintLabelValueRow(const char* label, const char* value) {
+  PrintLine(label, 4);
+  PrintLine(value, 22);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintLabelValueUnitRow(const char* label, float value, int decimals, const char* unit,
+                                          bool indented) {
+  PrintLine(label, indented ? 6 : 4);
+  PrintLine(Fixed(value, decimals).c_str(), 22);
+  PrintLine(unit, 24);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintTwoValuesRow(const char* first, const char* second) {
+  PrintLine(first, 22);
+  PrintLine(second, 28);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintLabelTwoValuesRow(const char* label, const char* first, const char* second) {
+  PrintLine(label, 4);
+  PrintTwoValuesRow(first, second);
+}
+
+void C_BLPrintout::PrintLabelTwoValuesUnitsRow(const char* label, float first, float second, int decimals,
+                                               const char* unit, bool indented) {
+  PrintLine(label, indented ? 6 : 4);
+  PrintLine(Fixed(first, decimals).c_str(), 22);
+  PrintLine(unit, 24);
+  PrintLine(Fixed(second, decimals).c_str(), 28);
+  PrintLine(unit, 30);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintThreeValuesRow(const char* first, const char* second, const char* third) {
+  PrintLine(first, 22);
+  PrintLine(second, 26);
+  PrintLine(third, 30);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintLabelNumberRow(const char* label, float number) {
+  PrintLine(label, 4);
+  PrintLine(Fixed(number, 0).c_str(), 30);
+  Job->NewLine(1);
+}
+
+void C_BLPrintout::PrintLabelThreeNumbersRow(const char* label, float first, float second, float third) {
+  PrintLine(label, 4);
+  PrintThreeValuesRow(Fixed(first, 0).c_str(), Fixed(second, 3).c_str(), Fixed(third, 0).c_str());
+}
+
+void C_BLPrintout::PrintBlankLine() {
+  const int previous = Job->SetFont(Fonts[PRINTOUT_FONT_7]);
+  Job->NewLine(1);
+  PrintLine(" ", 0);
+  Job->NewLine(1);
+  Job->SetFont(previous);
+}
+
 void C_BLPrintout::SetPrintLanguage() {
   const int language = Owner->Project ? Owner->Project->Language : 0;
   PrintLanguage = static_cast<int16_t>(language <= 1500 ? 1512 : language);

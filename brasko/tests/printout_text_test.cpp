@@ -11,6 +11,7 @@
 #include "PText/TextAPI.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST_F(PrintoutText, LabelledTextsTakeTheBoldFontForTheLabelOnly) {
   job_.log.clear();
   printout_->PrintLabelledText("Note:", "", false);
   EXPECT_EQ(job_.log, (Lines{"text 0 1 Note:", "newline"}));
+}
+
+// Every row form puts its label and values at its own tabs and ends the line; texts are printed
+// as they stand.
+TEST_F(PrintoutText, RowFormsPutTheirPartsAtFixedTabs) {
+  C_BLPrintout* p = printout_;
+  const struct {
+    const char* form;
+    std::function<void()> print;
+    Lines log;
+  } cases[] = {
+      {"bold label", [p] { p->PrintLabelRowBold("Head"); }, {"font 5", "text 4 1 Head", "newline", "font 0"}},
+      {"label", [p] { p->PrintLabelRow("%s"); }, {"text 4 1 %s", "newline"}},
+      {"label, value", [p] { p->PrintLabelValueRow("Size", "200x100"); },
+       {"text 4 1 Size", "text 22 1 200x100", "newline"}},
+      {"label, value, unit", [p] { p->PrintLabelValueUnitRow("Flow", 12.345f, 2, "l/s"); },
+       {"text 4 1 Flow", "text 22 1 12.35", "text 24 1 l/s", "newline"}},
+      {"indented label, value, unit", [p] { p->PrintLabelValueUnitRow("Flow", 12.5f, 0, "l/s", true); },
+       {"text 6 1 Flow", "text 22 1 12", "text 24 1 l/s", "newline"}},
+      {"two values", [p] { p->PrintTwoValuesRow("a", "b"); }, {"text 22 1 a", "text 28 1 b", "newline"}},
+      {"label, two values", [p] { p->PrintLabelTwoValuesRow("L", "a", "b"); },
+       {"text 4 1 L", "text 22 1 a", "text 28 1 b", "newline"}},
+      {"label, two values with units", [p] { p->PrintLabelTwoValuesUnitsRow("dp", 1.25f, -3, 1, "Pa"); },
+       {"text 4 1 dp", "text 22 1 1.2", "text 24 1 Pa", "text 28 1 -3.0", "text 30 1 Pa", "newline"}},
+      {"indented, two values with units", [p] { p->PrintLabelTwoValuesUnitsRow("dp", 7, 8, 0, "Pa", true); },
+       {"text 6 1 dp", "text 22 1 7", "text 24 1 Pa", "text 28 1 8", "text 30 1 Pa", "newline"}},
+      {"three values", [p] { p->PrintThreeValuesRow("a", "b", "c"); },
+       {"text 22 1 a", "text 26 1 b", "text 30 1 c", "newline"}},
+      {"label, number", [p] { p->PrintLabelNumberRow("Count", 2.6f); }, {"text 4 1 Count", "text 30 1 3", "newline"}},
+      {"label, three numbers", [p] { p->PrintLabelThreeNumbersRow("N", 1.4f, 0.12345f, 99.5f); },
+       {"text 4 1 N", "text 22 1 1", "text 26 1 0.123", "text 30 1 100", "newline"}},
+      {"blank line", [p] { p->PrintBlankLine(); }, {"font 3", "newline", "text 0 1  ", "newline", "font 0"}},
+  };
+  for (const auto& c : cases) {
+    job_.log.clear();
+    c.print();
+    EXPECT_EQ(job_.log, c.log) << c.form;
+  }
 }
 
 TEST_F(PrintoutText, SectionTitlesAndRules) {

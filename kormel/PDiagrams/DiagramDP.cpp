@@ -122,6 +122,26 @@ void PDiagramDP::SetDptype(int t) { dptype = t == 1 ? 1 : 0; }
 void PDiagramDP::Set_yunit(int u) {
   if (u >= 0 && u <= 2) yunit = static_cast<int16_t>(u);
 }
+void PDiagramDP::XLabel(char* out) {
+  static const char* const kUnits[] = {"qv [l/s]", "qv [l/h]", "qv [m3/s]", "qv [m3/h]", "qv [cfm]"};
+  std::strcpy(out, kUnits[xunit >= 1 && xunit <= 4 ? xunit : 0]);
+}
+
+void PDiagramDP::YLabel(char* out) {
+  std::strcpy(out, dptype == 0 ? "dpt " : "dpst ");
+  std::strcat(out, yunit == 1 ? "[kPa]" : yunit == 2 ? "[\"WC]" : "[Pa]");
+}
+
+int PDiagramDP::GetDefaultData() {
+  char x[20], y[20];
+  if (VelocityAxis())
+    std::strcpy(x, "v [m/s]");
+  else
+    XLabel(x);
+  YLabel(y);
+  return 0;
+}
+
 float PDiagramDP::ky_unit() const { return yunit == 1 ? 0.001f : yunit == 2 ? 0.004014631f : 1.0f; }
 void PDiagramDP::SetDamperposLabel(const char* text) { CopyLabel(damperposLabel, text); }
 void PDiagramDP::SetLpALabel(const char* text) { CopyLabel(lpaLabel, text); }

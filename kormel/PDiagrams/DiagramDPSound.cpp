@@ -80,7 +80,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstant(PDiagram* d) {
   int state = 1;
   for (int j = 0; j < n; ++j) {
     const float L = levels[j];
-    float dp = pdiagrams::DrawSoundCurves_FindLpPointDp(f, count, rows, L, 0);
+    float dp = DrawSoundCurves_FindLpPointDp(count, rows, L, 0);
     if (dp < 0.0001f) continue;
     const float q = std::sqrt(dp / k0);
     dp = k0 * q * q;
@@ -115,7 +115,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesFloating(PDiagram* d) {
   int state = 1;
   for (int j = 0; j < n; ++j) {
     const float L = levels[j];
-    const float q = pdiagrams::DrawSoundCurves_FindLpPointDp(f, count, rows, L, 0);
+    const float q = DrawSoundCurves_FindLpPointDp(count, rows, L, 0);
     if (q < 0.0001f) continue;
     float dp = f.FloatingDp(q);
     if (q < xmin || q > xmax || dp < ymin || dp > ymax) continue;
@@ -128,10 +128,27 @@ void PDiagramDP::DrawSoundCurves_LpCurvesFloating(PDiagram* d) {
   }
 }
 
-bool PDiagramDP::EqualLevelPoints(const lwpointtype* rows, int count, int groups, const float* keys, bool byCoefficient,
+float PDiagramDP::DrawSoundCurves_FindLpPointDp(int count, lwpointtype* rows, float level, short group) {
+  return pdiagrams::DrawSoundCurves_FindLpPointDp(Record(), count, rows, level, group);
+}
+
+void PDiagramDP::DrawSoundCurves_FindLpMinMax(lwpointtype* rows, float* levels, float* coefficients, short* groups,
+                                              short* nlevels, float* step, float* next, float* high) {
+  pdiagrams::DrawSoundCurves_FindLpMinMax(Record(), lpLwStep, rows, levels, coefficients, groups, nlevels, step, next,
+                                          high);
+}
+
+void PDiagramDP::DrawSoundCurves_FindLpMinMaxConstQv(lwpointtype* rows, float* levels, float* coefficients,
+                                                     short* groups, short* nlevels, float* step, float* next,
+                                                     float* high) {
+  pdiagrams::DrawSoundCurves_FindLpMinMaxConstQv(Record(), rows, levels, coefficients, groups, nlevels, step, next,
+                                                 high);
+}
+
+bool PDiagramDP::EqualLevelPoints(lwpointtype* rows, int count, int groups, const float* keys, bool byCoefficient,
                                   float L, gwpoint2Dtype* points) {
   for (int g = 0; g < groups; ++g) {
-    float dp = pdiagrams::DrawSoundCurves_FindLpPointDp(Record(), count, rows, L, static_cast<short>(g));
+    float dp = DrawSoundCurves_FindLpPointDp(count, rows, L, static_cast<short>(g));
     if (dp < 0.0001f) return false;
     const float q = byCoefficient ? std::sqrt(dp / keys[g]) : keys[g];
     CheckPstConversion(q, &dp);
@@ -147,8 +164,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesDamper(PDiagram* d) {
   pdiagrams::lwpointtype rows[60];
   float proposed[pdiagrams::kMaxLevels], coefficients[pdiagrams::kMaxGroups], step, next, high;
   short groups, proposedCount;
-  pdiagrams::DrawSoundCurves_FindLpMinMax(f, lpLwStep, rows, proposed, coefficients, &groups, &proposedCount, &step,
-                                          &next, &high);
+  DrawSoundCurves_FindLpMinMax(rows, proposed, coefficients, &groups, &proposedCount, &step, &next, &high);
   if (groups < 1) return;
   float levels[pdiagrams::kMaxLevels];
   const int n = pdiagrams::SoundLevelList(f, lpLwStep, proposed, proposedCount, levels);
@@ -175,8 +191,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstantQv(PDiagram* d) {
   pdiagrams::lwpointtype rows[60];
   float proposed[pdiagrams::kMaxLevels], flows[pdiagrams::kMaxGroups], step, next, high;
   short groups, proposedCount;
-  pdiagrams::DrawSoundCurves_FindLpMinMaxConstQv(f, rows, proposed, flows, &groups, &proposedCount, &step, &next,
-                                                 &high);
+  DrawSoundCurves_FindLpMinMaxConstQv(rows, proposed, flows, &groups, &proposedCount, &step, &next, &high);
   if (groups < 1) return;
   float levels[pdiagrams::kMaxLevels];
   const int n = pdiagrams::SoundLevelList(f, lpLwStep, proposed, proposedCount, levels);

@@ -53,10 +53,10 @@ void MovesAlong(bool alongX, const RECT& box, POINT start, const std::vector<REC
 
 // The least move of the box that keeps it within the bounds and off the others: straight up or
 // down, straight sideways, or onto an edge of the bounds and from there sideways (or up or down).
-// Where none clears them all, the move within the bounds that overlaps them least (none at all
-// when no move keeps it within the bounds).
-POINT LeastMove(const RECT& box, const std::vector<RECT>& others, const RECT& bounds, LONG gap,
-                PDiagramDraw::LabelMoves allowed) {
+// Where none clears them all, the move within the bounds that overlaps them least; false when no
+// move keeps it within the bounds.
+bool LeastMove(const RECT& box, const std::vector<RECT>& others, const RECT& bounds, LONG gap,
+               PDiagramDraw::LabelMoves allowed, POINT* least) {
   const bool vertical = allowed != PDiagramDraw::kSideways, sideways = allowed != PDiagramDraw::kUpOrDown;
   std::vector<POINT> moves{{0, 0}};
   if (vertical) MovesAlong(false, box, {0, 0}, others, bounds, gap, &moves);
@@ -78,7 +78,8 @@ POINT LeastMove(const RECT& box, const std::vector<RECT>& others, const RECT& bo
     if (bestOverlap < 0 || overlap < bestOverlap || (overlap == bestOverlap && distance < bestDistance))
       best = m, bestOverlap = overlap, bestDistance = distance;
   }
-  return best;
+  *least = best;
+  return bestOverlap >= 0;
 }
 
 }  // namespace
@@ -115,7 +116,8 @@ int PDiagramDraw::DrawLabel(int font, int x, int y, unsigned align, const char* 
   const std::vector<RECT>& others = labels_;
   // A label that starts off the plot area stays on that side of it, one inside stays inside; the
   // surface holds them all.
-  RECT bounds = originTop_ ? RECT{0, 0, size_.cx, -size_.cy} : RECT{0, size_.cy, size_.cx, 0};
+  const RECT surface = originTop_ ? RECT{0, 0, size_.cx, -size_.cy} : RECT{0, size_.cy, size_.cx, 0};
+  RECT bounds = surface;
   const RECT plot = Normal(plot_.left, Dy(plot_.top), plot_.right, Dy(plot_.bottom));
   if (Within(box, plot))
     bounds = plot;
@@ -128,7 +130,9 @@ int PDiagramDraw::DrawLabel(int font, int x, int y, unsigned align, const char* 
   else if (box.left >= plot.right)
     bounds.left = plot.right;  // right of it
   const LONG gap = std::max<LONG>(1, std::min(box.right - box.left, box.top - box.bottom) / 10);
-  const POINT m = LeastMove(box, others, bounds, gap, moves);
+  // One too large for its side of the plot may go anywhere on the surface.
+  POINT m{0, 0};
+  if (!LeastMove(box, others, bounds, gap, moves, &m)) LeastMove(box, others, surface, gap, moves, &m);
   labels_.push_back(Moved(box, m.x, m.y));
   return DrawText(font, x + m.x, y + (originTop_ ? -m.y : m.y), align, text);
 }

@@ -150,6 +150,16 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   // the joins when several sizes are drawn), curves of equal level for damper and
   // constant-air-flow data: 0.
   int DrawSoundCurves(PDiagram* d);
+  // The sound level search over the record being drawn (lwDevice): the value of the searched
+  // quantity at which the entries of group reach level (0: not found); the damper rows grouped
+  // by pressure coefficient, or the constant-air-flow rows by air flow, with a proposed level
+  // list (lpLwStep for damper data when set). Rows has room for 60 entries, levels and
+  // coefficients for 20.
+  float DrawSoundCurves_FindLpPointDp(int count, lwpointtype* rows, float level, short group);
+  void DrawSoundCurves_FindLpMinMax(lwpointtype* rows, float* levels, float* coefficients, short* groups,
+                                    short* nlevels, float* step, float* next, float* high);
+  void DrawSoundCurves_FindLpMinMaxConstQv(lwpointtype* rows, float* levels, float* coefficients, short* groups,
+                                           short* nlevels, float* step, float* next, float* high);
 
   PDiagramAxis DpMainAxis;
   PDiagramSubAxis DpSubAxis;
@@ -177,7 +187,14 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   int32_t lwDevice;
 
  private:
+  friend struct PDiagramDPLabels;  // tests read the default labels
   void Register();
+  // The default labels: the air-flow axis's of xunit ("qv [l/s]" ...) and the pressure axis's of
+  // dptype and yunit ("dpt [Pa]" ...); out holds at least 20 characters.
+  void XLabel(char* out);
+  void YLabel(char* out);
+  // Forms both default labels (the velocity label for velocity data) and keeps nothing: 0.
+  int GetDefaultData();
   PFlowData& Record() { return *flowData[lwDevice]; }
   void CheckPstConversion(float qv, float* dp);
   float Corrected(float qv, float dp);
@@ -191,7 +208,7 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   // The points where every group reaches level L: on each group's curve dp = k q^2 (keys are the
   // coefficients), or at each group's air flow (keys are the air flows). False when a group does
   // not reach it.
-  bool EqualLevelPoints(const lwpointtype* rows, int count, int groups, const float* keys, bool byCoefficient, float L,
+  bool EqualLevelPoints(lwpointtype* rows, int count, int groups, const float* keys, bool byCoefficient, float L,
                         gwpoint2Dtype* points);
   // The value of level L at (q, dp) on the curve dp = k q^2, and the kind label once per set.
   void DrawLpATag(PDiagram* d, int* state, float k, float q, float dp, float L, int dx, int distance, short right);

@@ -50,6 +50,10 @@ int PDraw::SelectAreaStart(HWND wnd, int flag) {
   selectArea.state = 1;
   selectArea.flag = flag;
   GetClientRect(wnd, &selectArea.clip);
+  // The cursor stays over the window until the selection ends.
+  RECT screen = selectArea.clip;
+  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&screen), 2);
+  ClipCursor(&screen);
   selectArea.pen = ::CreatePen(PS_DOT, 0, 0x000000);
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -106,6 +110,7 @@ int PDraw::SelectAreaOnLButtonUp(HWND wnd, int x, int y) {
 int PDraw::SelectAreaEnd(HWND) {
   selectArea.state = 0;
   ReleaseCapture();
+  ClipCursor(nullptr);
   if (selectArea.pen) DeleteObject(selectArea.pen);
   selectArea.pen = nullptr;
   return 0;

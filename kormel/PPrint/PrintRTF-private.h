@@ -30,6 +30,7 @@ class ZEF_EXPORT PPrintRTF : public PPrintBase {
     static int ToTwips(double v) { return (int)(v * 5.669); }
 
  private:
+    friend struct PPrintRTFProbe;  // tests write shape properties
     // "{" and the control word, and at its end "}" with a line end.
     class RtfGroup {
      public:
@@ -45,6 +46,10 @@ class ZEF_EXPORT PPrintRTF : public PPrintBase {
     // Writes to the output, or to the paragraph being collected.
     void WriteBytes(const void* data, size_t n);
     void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A drawing shape's property: "\sp" holding "\sn " with the name and "\sv " with the value
+    // (a number written without decimals, or a text as it is).
+    void WriteShapeProperty(const char* name, double value);
+    void WriteShapeProperty(const char* name, const char* value);
     // Every byte as two hexadecimal digits, 127 bytes a line.
     void WriteHex(const uint8_t* data, size_t n);
 

@@ -53,6 +53,26 @@ void PPrintRTF::WriteFormat(const char* format, ...) {
     if (n > 0) WriteBytes(text, n < (int)sizeof text ? (size_t)n : sizeof text - 1);
 }
 
+void PPrintRTF::WriteShapeProperty(const char* name, double value) {
+    RtfGroup property(this, "\\sp");
+    {
+        RtfGroup n(this, "\\sn ");
+        WriteBytes(name, strlen(name));
+    }
+    RtfGroup v(this, "\\sv ");
+    WriteFormat("%.0f", value);
+}
+
+void PPrintRTF::WriteShapeProperty(const char* name, const char* value) {
+    RtfGroup property(this, "\\sp");
+    {
+        RtfGroup n(this, "\\sn ");
+        WriteBytes(name, strlen(name));
+    }
+    RtfGroup v(this, "\\sv ");
+    WriteBytes(value, strlen(value));
+}
+
 void PPrintRTF::WriteHex(const uint8_t* data, size_t n) {
     static const char digits[] = "0123456789ABCDEF";
     std::string line;

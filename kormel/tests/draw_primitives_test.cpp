@@ -217,4 +217,41 @@ TEST(DrawSelectArea, MouseMessagesDriveTheSelection) {
   DestroyWindow(wnd);
 }
 
+// While an area is being selected the cursor is kept over the window's client area (in screen
+// coordinates); ending the selection, however it ends, frees it.
+TEST(DrawSelectArea, CursorKeptOverTheWindowMeanwhile) {
+  PDraw d(0, DR_HDC, DR_COLORS_STANDARD);
+  HWND wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 30, 40, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  d.SetHWND(wnd);
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  auto expectClip = [](const RECT& want, const char* when) {
+    RECT r{};
+    ASSERT_TRUE(GetClipCursor(&r));
+    EXPECT_EQ(r.left, want.left) << when;
+    EXPECT_EQ(r.top, want.top) << when;
+    EXPECT_EQ(r.right, want.right) << when;
+    EXPECT_EQ(r.bottom, want.bottom) << when;
+  };
+  SetCursorPos(5, 5);  // off the window: brought onto it
+  ASSERT_EQ(d.SelectAreaStart(wnd, 0), 0);
+  expectClip(RECT{30, 40, 430, 340}, "started");
+  POINT p{};
+  GetCursorPos(&p);
+  EXPECT_TRUE(p.x >= 30 && p.x < 430 && p.y >= 40 && p.y < 340) << p.x << "," << p.y;
+  EXPECT_EQ(d.selectArea.first.x, p.x - 30);  // the first corner where the cursor now is
+  EXPECT_EQ(d.selectArea.first.y, p.y - 40);
+  d.SelectAreaOnMouseMove(wnd, 20, 20);
+  expectClip(RECT{30, 40, 430, 340}, "crosshair moving");
+  EXPECT_EQ(d.SelectAreaOnLButtonDown(wnd, 20, 20), 1);
+  d.SelectAreaOnMouseMove(wnd, 100, 90);
+  expectClip(RECT{30, 40, 430, 340}, "rubber band");
+  EXPECT_EQ(d.SelectAreaOnLButtonUp(wnd, 100, 90), 1);
+  expectClip(screen, "selected");
+  d.SelectAreaStart(wnd, 0);
+  d.SelectAreaEnd(wnd);  // given up
+  expectClip(screen, "given up");
+  DestroyWindow(wnd);
+}
+
 }  // namespace

@@ -176,6 +176,55 @@ TEST(PDiagramsDP, Units) {
   EXPECT_EQ(l.yunit, 0);
 }
 
+}  // namespace
+
+// Reads the pressure-drop diagram's default labels.
+struct PDiagramDPLabels {
+  static std::string X(PDiagramDP& dp) {
+    char out[64] = "unwritten";
+    dp.XLabel(out);
+    return out;
+  }
+  static std::string Y(PDiagramDP& dp) {
+    char out[64] = "unwritten";
+    dp.YLabel(out);
+    return out;
+  }
+  static int Default(PDiagramDP& dp) { return dp.GetDefaultData(); }
+};
+
+namespace {
+
+// The default air-flow label follows the air-flow unit, the pressure label the pressure kind and
+// unit; forming them both leaves the diagram as it was.
+TEST(PDiagramsDP, DefaultLabels) {
+  PDiagramDP dp;
+  const struct {
+    int unit;
+    const char* label;
+  } flows[] = {{0, "qv [l/s]"}, {1, "qv [l/h]"}, {2, "qv [m3/s]"}, {3, "qv [m3/h]"}, {4, "qv [cfm]"}, {5, "qv [l/s]"}};
+  for (const auto& c : flows) {
+    dp.xunit = static_cast<int16_t>(c.unit);
+    EXPECT_EQ(PDiagramDPLabels::X(dp), c.label) << c.unit;
+  }
+  const struct {
+    int dptype, yunit;
+    const char* label;
+  } pressures[] = {{0, 0, "dpt [Pa]"}, {0, 1, "dpt [kPa]"}, {0, 2, "dpt [\"WC]"},
+                   {1, 0, "dpst [Pa]"}, {1, 1, "dpst [kPa]"}, {1, 2, "dpst [\"WC]"}};
+  for (const auto& c : pressures) {
+    dp.SetDptype(c.dptype);
+    dp.Set_yunit(c.yunit);
+    EXPECT_EQ(PDiagramDPLabels::Y(dp), c.label) << c.dptype << " " << c.yunit;
+  }
+  Add(dp, Sized("X-1", 20, 10, 100, 5, 200));
+  std::string before, after;
+  dp.Save(&before);
+  EXPECT_EQ(PDiagramDPLabels::Default(dp), 0);
+  dp.Save(&after);
+  EXPECT_EQ(after, before);
+}
+
 // Pressure titles and labels by unit; the default step lists stay "__DEFAULT" in the settings.
 TEST(PDiagramsDP, PressureAxis) {
   struct Case {

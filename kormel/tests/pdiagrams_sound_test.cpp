@@ -106,18 +106,20 @@ TEST(PDiagramsSoundMarks, Groups) {
       {30, {{50, 1}, {80, 1}}, 2, {50, 80}},  // groups of one row are kept for constant air flow
   };
   for (const auto& c : cases) {
-    PFlowData f = Calibrated(c.type);
+    PDiagramDP dp;
+    PFlowData& f = Add(dp, Calibrated(c.type));
     std::vector<soundrowtype> sound;
     int level = 30;
     for (const auto& [q, k] : c.rows) sound.push_back(Band(q, k * q * q, level++));
     pdtest::SetSound(f, sound);
+    dp.lwDevice = 0;
     lwpointtype rows[60];
     float levels[20], keys[20], step, next, high;
     short groups = -1, n = -1;
     if (c.type == 20)
-      pdiagrams::DrawSoundCurves_FindLpMinMax(f, 0, rows, levels, keys, &groups, &n, &step, &next, &high);
+      dp.DrawSoundCurves_FindLpMinMax(rows, levels, keys, &groups, &n, &step, &next, &high);
     else
-      pdiagrams::DrawSoundCurves_FindLpMinMaxConstQv(f, rows, levels, keys, &groups, &n, &step, &next, &high);
+      dp.DrawSoundCurves_FindLpMinMaxConstQv(rows, levels, keys, &groups, &n, &step, &next, &high);
     EXPECT_EQ(groups, c.groups) << c.type << " " << c.rows.size();
     for (size_t g = 0; g < c.keys.size(); ++g) EXPECT_FLOAT_EQ(keys[g], c.keys[g]);
     if (c.groups == 0) {
@@ -140,12 +142,17 @@ TEST(PDiagramsSoundMarks, ProposedLevels) {
       {-20, 35, 0, {25, 30}, 30},
   };
   for (const auto& c : cases) {
-    PFlowData f = Calibrated(20, c.offset);
+    // The diagram's own step and the record it draws.
+    PDiagramDP dp;
+    Add(dp, Calibrated(20));
+    PFlowData& f = Add(dp, Calibrated(20, c.offset));
     pdtest::SetSound(f, {Band(10, 100, 30), Band(20, 400, c.top)});
+    dp.SetLpLwStep(c.step);
+    dp.lwDevice = 1;
     lwpointtype rows[60];
     float levels[20], keys[20], step, next, high;
     short groups, n;
-    pdiagrams::DrawSoundCurves_FindLpMinMax(f, c.step, rows, levels, keys, &groups, &n, &step, &next, &high);
+    dp.DrawSoundCurves_FindLpMinMax(rows, levels, keys, &groups, &n, &step, &next, &high);
     EXPECT_EQ(groups, 1);
     EXPECT_EQ(std::vector<float>(levels, levels + n), c.levels) << c.offset << " " << c.step;
     EXPECT_FLOAT_EQ(high, c.high);
@@ -403,11 +410,8 @@ TEST(PDiagramsSoundMarks, DamperSizesHaveNoJoins) {
     EXPECT_TRUE(t.escapement == 0 || t.escapement == -900) << t.text;
 }
 
-// A family of constant sizes with its joined sound points, beside a damper product with the
-// level label turned along its curve.
-TEST(PDiagramsSoundMarks, Picture) {
-  zeftest::Canvas canvas(900, 360);
-  PDiagramDP family;
+// A family of constant sizes with its joined sound points.
+void AddSizeFamily(PDiagramDP& family) {
   // Larger sizes are louder at the same pressure drop.
   const struct {
     float k;
@@ -420,6 +424,32 @@ TEST(PDiagramsSoundMarks, Picture) {
     f.lpRange[0] = 20;
     f.lpRange[1] = 45;
   }
+}
+
+// The sizes' turned labels, too tall for the room above the plot, come down into it rather than
+// being cut at the surface's edge.
+TEST(PDiagramsSoundMarks, SizeLabelsStayOnTheSurface) {
+  zeftest::Canvas canvas(450, 360);
+  PDiagramDP family;
+  AddSizeFamily(family);
+  pdtest::Recording d(canvas.dc, RECT{0, 0, 450, 360}, false);
+  family.Draw(&d);
+  const SIZE s = d.GetSize();
+  int sizes = 0;
+  for (const auto& t : d.texts) {
+    if (t.escapement == 0 || t.escapement == -900 || t.escapement == 900) continue;
+    ++sizes;
+    EXPECT_TRUE(t.box.left >= 0 && t.box.right <= s.cx && t.box.bottom >= 0 && t.box.top <= s.cy)
+        << "\"" << t.text << "\" leaves the surface";
+  }
+  EXPECT_EQ(sizes, 4);
+}
+
+// The family beside a damper product with the level label turned along its curve.
+TEST(PDiagramsSoundMarks, Picture) {
+  zeftest::Canvas canvas(900, 360);
+  PDiagramDP family;
+  AddSizeFamily(family);
   EXPECT_EQ(family.Draw(canvas.dc, RECT{0, 0, 450, 360}, nullptr, false), 0);
   PDiagramDP damper;
   PFlowData& f = Add(damper, Calibrated(20));

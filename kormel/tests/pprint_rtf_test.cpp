@@ -165,6 +165,33 @@ std::string WithoutTime(std::string rtf) {
     return rtf;
 }
 
+}  // namespace
+
+// Writes shape properties through the RTF writer.
+struct PPrintRTFProbe {
+    static std::string Write(const char* name, double number, const char* text) {
+        std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+        EXPECT_EQ(out->Open("shape.rtf", STORAGE_IO_WRITE), 0);
+        PPrintRTF writer(out.get());
+        writer.WriteShapeProperty(name, number);
+        writer.WriteShapeProperty(name, text);
+        std::string bytes((size_t)out->Size(), 0);
+        if (!bytes.empty()) out->GetData(&bytes[0], (DWORD)bytes.size());
+        out->Close();
+        return bytes;
+    }
+};
+
+namespace {
+
+// A shape property is a group of its name and its value; numbers are rounded to whole ones.
+TEST(PPrintRtf, ShapePropertiesNameAndValue) {
+    EXPECT_EQ(PPrintRTFProbe::Write("fillColor", 255.6, "Ab c"),
+              "{\\sp{\\sn fillColor}\r\n{\\sv 256}\r\n}\r\n{\\sp{\\sn fillColor}\r\n{\\sv Ab c}\r\n}\r\n");
+    EXPECT_EQ(PPrintRTFProbe::Write("dxWrapDistLeft", -2.4, ""),
+              "{\\sp{\\sn dxWrapDistLeft}\r\n{\\sv -2}\r\n}\r\n{\\sp{\\sn dxWrapDistLeft}\r\n{\\sv }\r\n}\r\n");
+}
+
 TEST(PPrintRtf, EmptyJobWritesTablesInformationAndPageSetUpOnly) {
     TempDir dir;
     std::string rtf = WithoutTime(WriteDocument("empty", dir));

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -76,8 +77,22 @@ constexpr uint32_t kChunkSlots = 4096;               // slots are made a chunk a
 constexpr uint32_t kMaxSlots = uint32_t(1) << 24;    // the slot number's bits in a handle
 constexpr uint32_t kMaxChunks = kMaxSlots / kChunkSlots;
 
+// The lock of a shard, held for the few steps of a table change: taken with one atomic
+// exchange, the processor given up while another thread holds it.
+class ShardLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct alignas(64) Shard {
-    std::mutex lock;
+    ShardLock lock;
     Vector<uint32_t> freeSlots;  // slots of this shard that hold no block
 };
 
@@ -104,7 +119,7 @@ unsigned HomeShard() {
 uint32_t TakeSlot() {
     Shard& home = shards[HomeShard()];
     {
-        std::lock_guard<std::mutex> guard(home.lock);
+        std::lock_guard<ShardLock> guard(home.lock);
         if (!home.freeSlots.empty()) {
             const uint32_t slot = home.freeSlots.back();
             home.freeSlots.pop_back();
@@ -192,7 +207,7 @@ private:
 };
 
 struct alignas(64) AddressShard {
-    std::mutex lock;
+    ShardLock lock;
     AddressTable table;
 };
 
@@ -206,20 +221,20 @@ AddressShard& AddressShardOf(const void* data) {
 
 void EnterAddress(const void* data, uint32_t slot) {
     AddressShard& shard = AddressShardOf(data);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     shard.table.Enter(reinterpret_cast<uintptr_t>(data), slot);
 }
 
 void RemoveAddress(const void* data) {
     AddressShard& shard = AddressShardOf(data);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     shard.table.Remove(reinterpret_cast<uintptr_t>(data));
 }
 
 // The slot of a live block's address, or kMaxSlots.
 uint32_t SlotOfAddress(const void* data) {
     AddressShard& shard = AddressShardOf(data);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     const uint32_t slot = shard.table.Find(reinterpret_cast<uintptr_t>(data));
     return slot == UINT32_MAX ? kMaxSlots : slot;
 }
@@ -315,7 +330,7 @@ public:
             slot = SlotOfAddress(mem);
         }
         if (slot < slotCount.load(std::memory_order_acquire)) {
-            guard_ = std::unique_lock<std::mutex>(ShardOf(slot).lock);
+            guard_ = std::unique_lock<ShardLock>(ShardOf(slot).lock);
             Block& b = SlotBlock(slot);
             const bool live = b.serial != 0 && ((h & 1) ? b.serial == serial && b.moveable
                                                         : !b.moveable && reinterpret_cast<uintptr_t>(b.data) == h);
@@ -338,7 +353,7 @@ public:
     }
 
 private:
-    std::unique_lock<std::mutex> guard_;
+    std::unique_lock<ShardLock> guard_;
     Block* block_ = nullptr;
     uint32_t slot_ = kMaxSlots;
 };
@@ -359,7 +374,7 @@ WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     const uint64_t serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
     EnterAddress(data, slot);
     {
-        std::lock_guard<std::mutex> guard(ShardOf(slot).lock);
+        std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
         SlotBlock(slot) = Block{serial, data, bytes, capacity, moveable, 0};
     }
     return reinterpret_cast<HGLOBAL>(moveable ? MoveableHandle(slot, serial) : reinterpret_cast<uintptr_t>(data));
@@ -446,7 +461,7 @@ WINPORT_API BOOL GlobalUnlock(HGLOBAL mem) {
 WINPORT_API HGLOBAL GlobalHandle(LPCVOID address) {
     const uint32_t slot = address ? SlotOfAddress(address) : kMaxSlots;
     if (slot < slotCount.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> guard(ShardOf(slot).lock);
+        std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
         const Block& b = SlotBlock(slot);
         if (b.serial != 0 && b.data == address)
             return reinterpret_cast<HGLOBAL>(b.moveable ? MoveableHandle(slot, b.serial)
@@ -485,7 +500,7 @@ WINPORT_API HGLOBAL GlobalFree(HGLOBAL mem) {
     RemoveAddress(data);
     FreeData(data, capacity);
     Shard& shard = ShardOf(slot);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     shard.freeSlots.push_back(slot);
     return nullptr;
 }

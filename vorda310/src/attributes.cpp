@@ -22,8 +22,8 @@ struct Att {
     int16_t type;
 };
 
-// Reads the attribute at `offset` of a record of `length` bytes.
-Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, Att* att) {
+// Reads the attribute at `offset` of a record of `length` bytes of the file's.
+Walk ReadAtt(const vdfileblock* fb, const uint8_t* rec, int length, int offset, Att* att) {
     if (offset == length) return kEnd;
     if (offset > length || offset + 2 > length) return kMalformed;
     const int16_t stored = GetI16(rec + offset);
@@ -34,7 +34,9 @@ Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, 
     att->header = stored < 0 || att->type == VDTYPE_TEXT ? 4 : 2;
     if (offset + att->header > length) return kMalformed;
     att->count = att->header == 4 ? GetU16(rec + offset + 2) : 1;
-    att->itemSize = TypeSize(dict, att->type);
+    // A user type's size comes from the file's dictionary.
+    att->itemSize = BuiltinTypeSize(att->type);
+    if (att->itemSize == 0) att->itemSize = TypeSize(FindDictBlock(fb->dictionary), att->type);
     if (att->itemSize <= 0 || att->count > 32767) return kNoData;
     att->total = att->header + att->count * att->itemSize;
     if (offset + att->total > length) {
@@ -46,12 +48,11 @@ Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, 
 
 // Finds attribute `id` (absolute): kFound, kEnd when absent, or why the walk stopped.
 Walk FindAtt(const vdfileblock* fb, const uint8_t* rec, int id, Att* att) {
-    const vdd_block* dict = FindDictBlock(fb->dictionary);
     const int length = GetU16(rec);
     int offset = IdAreaEnd(fb);
     if (length > VD_MAXRECLEN || offset > length) return kMalformed;
     for (;;) {
-        Walk walk = ReadAtt(dict, rec, length, offset, att);
+        Walk walk = ReadAtt(fb, rec, length, offset, att);
         if (walk != kFound) return walk;
         if (att->id == id) return kFound;
         offset += att->total;
@@ -215,7 +216,7 @@ static void* CopyAtCursor(vdfileblock* fb, const BYTE* rec, vdattID* id, uint16_
     const int length = GetU16(rec);
     Att att;
     if (length > VD_MAXRECLEN || fb->attCursor < IdAreaEnd(fb) ||
-        ReadAtt(FindDictBlock(fb->dictionary), rec, length, fb->attCursor, &att) != kFound) {
+        ReadAtt(fb, rec, length, fb->attCursor, &att) != kFound) {
         if (id) *id = 0;
         return Absent(count, buffer, size);
     }

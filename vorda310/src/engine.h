@@ -190,6 +190,20 @@ void FreeDictBlock(vdd_block* block);
 int16_t RegisterType(vdd_block* block, uint16_t type, uint16_t size);
 // Item size of a type code (built-in or registered); 0 with warning 101 when unknown.
 int16_t TypeSize(const vdd_block* block, int16_t type);
+// The item size of a built-in type; 0 for a user type (or none).
+inline int16_t BuiltinTypeSize(int16_t type) {
+    switch (type) {
+    case VDTYPE_TEXT:
+    case VDTYPE_BYTE: return 1;
+    case VDTYPE_SHORT: return 2;
+    case VDTYPE_LONG:
+    case VDTYPE_FOURBYTES:
+    case VDTYPE_FLOAT: return 4;
+    case VDTYPE_DOUBLE: return 8;
+    case VDTYPE_FLOAT3: return 12;
+    default: return 0;
+    }
+}
 // Loads a dictionary file (dictfile.cpp): its handle or a negative code.
 int16_t LoadDictionary(const char* fileName, int16_t mode, const char* password);
 // Password transformation of the edit password: 10 bytes in, 10 bytes out.
