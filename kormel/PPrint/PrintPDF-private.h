@@ -61,6 +61,28 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     // The expanded, escaped text and its measured width under the flags; false without a font.
     bool PrepareText(const char* text, int flags, char* escaped, int* width, int* fontObject);
     void WriteImage(const PPrint_Image* image, int x, int y, int width, int height);
+    // The parts of the document around the fonts, pictures, resources and pages.
+    void WriteHeader();
+    void WriteInfo();
+    void WritePageTree();
+    void WriteCatalog();
+    void WriteXref();  // keeps its offset for WriteStartXref
+    void WriteTrailer();
+    void WriteStartXref();
+    void WriteEof();
+    // The drawing commands of a page.
+    void WritePrintImage(const PPrint_Print_Image* image);
+    void WriteDrawImage(const PPrint_Draw_Image* image);
+    void WriteLine(const PPrint_Line* line);
+    void WritePolyline(const PPrint_Points* polyline);
+    void WritePolygon(const PPrint_Points* polygon);
+    void WriteCircle(const PPrint_Circle* circle);
+    // The graphics state: colours (red in the low byte), the line width in tenths of a
+    // millimetre, the line style 0 to 4; WriteLineState writes the job's (with its fill colour).
+    void WriteStrokeColor(uint32_t color);
+    void WriteFillColor(uint32_t color);
+    void WriteLineWidth(int width);
+    void WriteDashPattern(int style);
     void WriteLineState(bool fill);
     void WritePoints(const std::vector<int>& xy);
     void WriteCurve(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -70,4 +92,5 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     bool buffering_ = false;
     std::vector<uint8_t> buffer_;
     bool fontReplaced_ = false;
+    int xref_ = 0;
 };
