@@ -74,8 +74,8 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     void WritePrintImage(const PPrint_Print_Image* image);
     void WriteDrawImage(const PPrint_Draw_Image* image);
     void WriteLine(const PPrint_Line* line);
-    void WritePolyline(const PPrint_Points* polyline);
-    void WritePolygon(const PPrint_Points* polygon);
+    void WritePolyline(const PPrint_Polyline* polyline);
+    void WritePolygon(const PPrint_Polygon* polygon);
     void WriteCircle(const PPrint_Circle* circle);
     // The graphics state: colours (red in the low byte), the line width in tenths of a
     // millimetre, the line style 0 to 4; WriteLineState writes the job's (with its fill colour).

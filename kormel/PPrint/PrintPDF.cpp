@@ -301,8 +301,8 @@ int PPrintPDF::PlayCommand(PPrint_Command* command) {
     case PPRINT_PRINT_IMAGE: WritePrintImage(static_cast<PPrint_Print_Image*>(command)); break;
     case PPRINT_DRAW_IMAGE: WriteDrawImage(static_cast<PPrint_Draw_Image*>(command)); break;
     case PPRINT_LINE: WriteLine(static_cast<PPrint_Line*>(command)); break;
-    case PPRINT_POLYLINE: WritePolyline(static_cast<PPrint_Points*>(command)); break;
-    case PPRINT_POLYGON: WritePolygon(static_cast<PPrint_Points*>(command)); break;
+    case PPRINT_POLYLINE: WritePolyline(static_cast<PPrint_Polyline*>(command)); break;
+    case PPRINT_POLYGON: WritePolygon(static_cast<PPrint_Polygon*>(command)); break;
     case PPRINT_CIRCLE: WriteCircle(static_cast<PPrint_Circle*>(command)); break;
     default: break;
     }
@@ -320,13 +320,13 @@ void PPrintPDF::WriteLine(const PPrint_Line* c) {
     WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
 }
 
-void PPrintPDF::WritePolyline(const PPrint_Points* c) {
+void PPrintPDF::WritePolyline(const PPrint_Polyline* c) {
     WriteLineState(false);
     WritePoints(c->XY);
     WriteFormat("S\n");
 }
 
-void PPrintPDF::WritePolygon(const PPrint_Points* c) {
+void PPrintPDF::WritePolygon(const PPrint_Polygon* c) {
     const std::vector<int>& xy = c->XY;
     WriteLineState(true);
     WritePoints(xy);
