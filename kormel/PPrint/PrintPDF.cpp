@@ -61,8 +61,10 @@ void PPrintPDF::WriteFormat(const char* format, ...) {
     if (n > 0) WriteBytes(text, n < (int)sizeof text ? (size_t)n : sizeof text - 1);
 }
 
+int PPrintPDF::NextObjectNumber() { return ++lastObjectNumber_; }
+
 PPrintPDF_Object* PPrintPDF::NewObject(PPrint_Command* owner) {
-    objects_.push_back(new PPrintPDF_Object{(int)objects_.size() + 1, 0, owner});
+    objects_.push_back(new PPrintPDF_Object{NextObjectNumber(), 0, owner});
     return objects_.back();
 }
 
@@ -78,6 +80,8 @@ void PPrintPDF::BeginObject(PPrintPDF_Object* object) {
     object->Offset = Position();
     WriteFormat("%i 0 obj\n", object->Number);
 }
+
+void PPrintPDF::BeginBuffer() { buffering_ = true; }
 
 bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
     buffering_ = false;
@@ -276,7 +280,7 @@ void PPrintPDF::WritePages() {
         PPrintPDF_Object* content = NewObject(nullptr);
         PPrintPDF_Object* length = NewObject(nullptr);
         BeginObject(content);
-        buffering_ = true;
+        BeginBuffer();
         SetHeader(nullptr);
         PlayList(const_cast<PPrintList&>(HeaderList()));
         ApplyCommand(pageFeed);
@@ -410,14 +414,18 @@ bool PPrintPDF::PrepareText(const char* text, int flags, char* escaped, int* wid
         measured = sep == std::string::npos ? "" : measured.substr(0, sep);
     }
     *width = GetTextWidth(measured.c_str());
+    EscapeText(expanded, escaped);
+    return true;
+}
+
+void PPrintPDF::EscapeText(const char* text, char* escaped) {
     size_t n = 0;
-    for (const char* p = expanded; *p && n + 2 < 2048; ++p) {
+    for (const char* p = text; *p && n + 2 < 2048; ++p) {
         if (*p == 8 || *p == 9 || *p == 10 || *p == 12 || *p == 13) continue;
         if (*p == '(' || *p == ')' || *p == '\\') escaped[n++] = '\\';
         escaped[n++] = *p;
     }
     escaped[n] = 0;
-    return true;
 }
 
 void PPrintPDF::WriteText(const PPrint_Text* text) {
