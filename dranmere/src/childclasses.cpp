@@ -1,7 +1,7 @@
-// PLACEHOLDER: three child window classes, registered under their names with a window that
-// paints only its background, until the windows themselves are built (the room graphics, the
-// pressure-loss diagram and the direction picture each replace their entry here with a file of
-// their own; the CO2 diagram has its own, co2diagram.cpp).
+// PLACEHOLDER: two child window classes, registered under their names with a window that paints
+// only its background, until the windows themselves are built (the room graphics and the
+// direction picture each replace their entry here with a file of their own; the CO2 diagram has
+// its own, co2diagram.cpp, the pressure-loss diagram productview.cpp).
 #include "childclasses.h"
 
 namespace {
@@ -22,8 +22,6 @@ int RegisterPlainClass(HINSTANCE instance, const char* name) {
 
 // PLACEHOLDER
 int graphicsRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Zefora Graphics Window"); }
-// PLACEHOLDER
-int pressureLossDiagramRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Pressure loss diagram"); }
 // PLACEHOLDER
 int directionGraphicsRegisterClass(HINSTANCE instance) {
   return RegisterPlainClass(instance, "Zefora web device direction graphics");
