@@ -244,6 +244,8 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
 
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
+    // The first click after the start may be lost while the window settles; a second click on the
+    // tab already chosen changes nothing.
     Pause(1.0);
     ClickAt(kVentilationTabX, kTabY);
     Pause(0.5);
