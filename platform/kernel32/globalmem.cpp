@@ -10,6 +10,9 @@
 // into shards, each with its own lock, so threads seldom wait for each other, and no call takes
 // a lock for the whole table. Small blocks that are freed are kept per thread by size, for the
 // next allocation of that size.
+//
+// The tables' own storage comes from the C heap, never from operator new: a program may serve
+// operator new from GlobalAlloc, and a table growing under its lock would then call back in.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,9 +22,32 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
+
+// The tables' vectors: storage from malloc, whatever the process's operator new does.
+template <class T>
+struct HeapAllocator {
+    using value_type = T;
+    HeapAllocator() = default;
+    template <class U>
+    HeapAllocator(const HeapAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        void* p = std::malloc(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const HeapAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const HeapAllocator<U>&) const { return false; }
+};
+template <class T>
+using HeapVector = std::vector<T, HeapAllocator<T>>;
 
 struct Block {
     uint64_t serial;  // of the allocation that holds the slot; 0 while the slot is free
@@ -43,7 +69,7 @@ constexpr uint32_t kMaxChunks = kMaxSlots / kChunkSlots;
 
 struct alignas(64) Shard {
     std::mutex lock;
-    std::vector<uint32_t> freeSlots;  // slots of this shard that hold no block
+    HeapVector<uint32_t> freeSlots;  // slots of this shard that hold no block
 };
 
 std::array<Shard, kShards> shards;
@@ -139,8 +165,8 @@ public:
 private:
     size_t Home(uintptr_t key) const { return static_cast<size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_; }
     void Grow() {
-        std::vector<uintptr_t> keys = std::move(keys_);
-        std::vector<uint32_t> slots = std::move(slots_);
+        HeapVector<uintptr_t> keys = std::move(keys_);
+        HeapVector<uint32_t> slots = std::move(slots_);
         const size_t size = std::max<size_t>(64, keys.size() * 2);
         keys_.assign(size, 0);
         slots_.assign(size, 0);
@@ -149,8 +175,8 @@ private:
         for (size_t i = 0; i < keys.size(); ++i)
             if (keys[i] != 0) Enter(keys[i], slots[i]);
     }
-    std::vector<uintptr_t> keys_;
-    std::vector<uint32_t> slots_;
+    HeapVector<uintptr_t> keys_;
+    HeapVector<uint32_t> slots_;
     size_t mask_ = 0;
     size_t count_ = 0;
 };
@@ -208,7 +234,7 @@ constexpr size_t kCachedPerSize = 32;
 thread_local bool cacheClosed = false;  // the thread's cache is gone (the thread is ending)
 
 struct BufferCache {
-    std::array<std::vector<void*>, kCachedBytes / kStep + 1> bySize;
+    std::array<HeapVector<void*>, kCachedBytes / kStep + 1> bySize;
     ~BufferCache() {
         cacheClosed = true;
         for (auto& list : bySize)
@@ -233,7 +259,7 @@ void* AllocateData(SIZE_T capacity, bool zero) {
     if (capacity > kMaxBlock) return nullptr;
     BufferCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
     if (cache) {
-        std::vector<void*>& list = cache->bySize[capacity / kStep];
+        HeapVector<void*>& list = cache->bySize[capacity / kStep];
         if (!list.empty()) {
             void* p = list.back();
             list.pop_back();
@@ -247,7 +273,7 @@ void* AllocateData(SIZE_T capacity, bool zero) {
 void FreeData(void* data, SIZE_T capacity) {
     BufferCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
     if (cache) {
-        std::vector<void*>& list = cache->bySize[capacity / kStep];
+        HeapVector<void*>& list = cache->bySize[capacity / kStep];
         if (list.size() < kCachedPerSize) {
             list.push_back(data);
             return;
