@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <thread>
@@ -112,8 +113,10 @@ TEST(Allocation, OverAlignedBlocksKeepTheirAlignment) {
 }
 
 // The layer's global memory serves this process's operator new too: freeing many blocks (whose
-// bookkeeping grows meanwhile) and making them again must not call back into a lock it holds.
-// Run in a child process, so that a hang is a failure and not the end of the test program.
+// bookkeeping grows meanwhile) and making them again must not call back into a lock it holds,
+// and the layer's objects that free their blocks while the process ends (the registry's) find
+// its tables still there. Run in a child process, so that a hang or a fault at the end is a
+// failure and not the end of the test program.
 TEST(Allocation, GlobalMemoryUnderTheOperatorsDoesNotHang) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -124,7 +127,9 @@ TEST(Allocation, GlobalMemoryUnderTheOperatorsDoesNotHang) {
             for (HGLOBAL block : blocks) GlobalFree(block);
             blocks.clear();
         }
-        _exit(0);
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+        std::exit(0);
     }
     int status = 0;
     pid_t done = 0;
@@ -134,7 +139,7 @@ TEST(Allocation, GlobalMemoryUnderTheOperatorsDoesNotHang) {
         waitpid(child, &status, 0);
     }
     EXPECT_EQ(done, child) << "the child hung in GlobalAlloc or GlobalFree";
-    EXPECT_TRUE(done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed, or failed at its end";
 }
 
 // Several threads at once, with tracking on: each block comes and goes whole.

@@ -49,6 +49,15 @@ struct HeapAllocator {
 template <class T>
 using HeapVector = std::vector<T, HeapAllocator<T>>;
 
+// A table made on first use and never destroyed: blocks are still freed while the process
+// ends, after the static objects of this library may be gone.
+template <class T>
+T& Lasting() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* const made = ::new (static_cast<void*>(storage)) T();
+    return *made;
+}
+
 struct Block {
     uint64_t serial;  // of the allocation that holds the slot; 0 while the slot is free
     void* data;
@@ -72,13 +81,13 @@ struct alignas(64) Shard {
     HeapVector<uint32_t> freeSlots;  // slots of this shard that hold no block
 };
 
-std::array<Shard, kShards> shards;
+std::array<Shard, kShards>& Shards() { return Lasting<std::array<Shard, kShards>>(); }
 std::array<std::atomic<Block*>, kMaxChunks> chunks{};  // made once, never freed
 std::atomic<uint32_t> slotCount{0};                    // slots handed out so far
 std::atomic<uint64_t> nextSerial{1};
 std::mutex chunkLock;
 
-Shard& ShardOf(uint32_t slot) { return shards[slot % kShards]; }
+Shard& ShardOf(uint32_t slot) { return Shards()[slot % kShards]; }
 
 // The slot's block; its chunk exists once the slot was handed out.
 Block& SlotBlock(uint32_t slot) { return chunks[slot / kChunkSlots].load(std::memory_order_acquire)[slot % kChunkSlots]; }
@@ -92,7 +101,7 @@ unsigned HomeShard() {
 
 // A free slot (its shard's lock not held), or kMaxSlots when the table is full.
 uint32_t TakeSlot() {
-    Shard& home = shards[HomeShard()];
+    Shard& home = Shards()[HomeShard()];
     {
         std::lock_guard<std::mutex> guard(home.lock);
         if (!home.freeSlots.empty()) {
@@ -186,11 +195,11 @@ struct alignas(64) AddressShard {
     AddressTable table;
 };
 
-std::array<AddressShard, kShards> addresses;
+std::array<AddressShard, kShards>& Addresses() { return Lasting<std::array<AddressShard, kShards>>(); }
 
 AddressShard& AddressShardOf(const void* data) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(data);
-    return addresses[((a >> 4) ^ (a >> 12)) % kShards];
+    return Addresses()[((a >> 4) ^ (a >> 12)) % kShards];
 }
 
 void EnterAddress(const void* data, uint32_t slot) {
