@@ -1,7 +1,6 @@
-// PLACEHOLDER: three child window classes, registered under their names with a window that
-// paints only its background, until the windows themselves are built (the room graphics, the
-// pressure-loss diagram and the direction picture each replace their entry here with a file of
-// their own; the CO2 diagram has its own, co2diagram.cpp).
+// PLACEHOLDER: the pressure-loss diagram's child window class, registered under its name with a
+// window that paints only its background, until the diagram window is built in a file of its own
+// (the room graphics, the direction picture and the CO2 diagram have theirs).
 #include "childclasses.h"
 
 namespace {
@@ -21,10 +20,4 @@ int RegisterPlainClass(HINSTANCE instance, const char* name) {
 }  // namespace
 
 // PLACEHOLDER
-int graphicsRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Zefora Graphics Window"); }
-// PLACEHOLDER
 int pressureLossDiagramRegisterClass(HINSTANCE instance) { return RegisterPlainClass(instance, "Pressure loss diagram"); }
-// PLACEHOLDER
-int directionGraphicsRegisterClass(HINSTANCE instance) {
-  return RegisterPlainClass(instance, "Zefora web device direction graphics");
-}
