@@ -222,5 +222,144 @@ TEST_F(Plan, OverlappingPartsGiveTheLaterRecordAndTheObstacleFirst) {
   Send(WM_LBUTTONUP, static_cast<int>(o.x + 44), static_cast<int>(o.y - 12));
 }
 
+// The working box while the mouse is far outside the room: a moved box stops one pixel beyond the
+// room's lines, an obstacle keeps at least 2 pixels across and up.
+TEST_F(Plan, TheRubberBandIsClampedToTheRoom) {
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_OBSTACLE_RECORD o = devicePosition.obstacles[0];
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const double RX = devicePosition.roomCorner[0], RY = devicePosition.roomCorner[1];
+  const double RW = devicePosition.roomSize[0], RH = devicePosition.roomSize[1];
+  const int dx = static_cast<int>(d.x + 8), dy = static_cast<int>(d.y - 8);
+  const int oy = static_cast<int>(o.y - o.sizeY / 2), ox = static_cast<int>(o.x + o.sizeX / 2);
+  struct Case {
+    int x0, y0, x1, y1;
+    int mode;
+    double left, bottom, width, height;  // the working box expected
+  } cases[] = {
+      {dx, dy, -200, dy, DRAG_MOVE, d.x + static_cast<int>(RX - d.x - 1), d.y, d.sizeX, d.sizeY},
+      {dx, dy, 900, dy, DRAG_MOVE, d.x + static_cast<int>(RX + RW - d.x - d.sizeX + 1), d.y, d.sizeX, d.sizeY},
+      {dx, dy, dx, -300, DRAG_MOVE, d.x, d.y + static_cast<int>(RY - RH + d.sizeY - d.y - 1), d.sizeX, d.sizeY},
+      {dx, dy, dx, 900, DRAG_MOVE, d.x, d.y + static_cast<int>(RY - d.y + 1), d.sizeX, d.sizeY},
+      {static_cast<int>(o.x), oy, 900, oy, DRAG_LEFT, o.x + o.sizeX - 2, o.y, 2, o.sizeY},
+      {static_cast<int>(o.x), oy, -50, oy, DRAG_LEFT, o.x + static_cast<int>(RX - o.x - 1),  o.y,
+       o.sizeX - static_cast<int>(RX - o.x - 1), o.sizeY},
+      {static_cast<int>(o.x + o.sizeX), oy, 0, oy, DRAG_RIGHT, o.x, o.y, 2, o.sizeY},
+      {ox, static_cast<int>(o.y - o.sizeY + 1), ox, -100, DRAG_TOP, o.x, o.y, o.sizeX,
+       o.sizeY - static_cast<int>(RY - RH - o.y - 1 + o.sizeY)},
+      {ox, static_cast<int>(o.y - 1), ox, 900, DRAG_BOTTOM, o.x, o.y + static_cast<int>(RY - o.y + 1), o.sizeX,
+       o.sizeY + static_cast<int>(RY - o.y + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1);
+    Send(WM_LBUTTONDOWN, c.x0, c.y0, MK_LBUTTON);
+    ASSERT_EQ(graphicsState.dragMode, c.mode);
+    Send(WM_MOUSEMOVE, c.x1, c.y1, MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(graphicsState.corner[0], c.left);
+    EXPECT_DOUBLE_EQ(graphicsState.corner[1], c.bottom);
+    EXPECT_DOUBLE_EQ(graphicsState.size[0], c.width);
+    EXPECT_DOUBLE_EQ(graphicsState.size[1], c.height);
+    // The band spans the box's lines.
+    EXPECT_EQ(graphicsState.lastBand.left, static_cast<int>(c.left));
+    EXPECT_EQ(graphicsState.lastBand.right, static_cast<int>(c.left + c.width + 1));
+    SendMessageA(graphics_, WM_COMMAND, IDC_END_DRAG, 0);
+    EXPECT_EQ(graphicsState.dragMode, DRAG_NONE);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+// A release left of the window commits the clamped box: the device goes to the left wall; the
+// point lies outside the room, so the position and sound fields are empty.
+TEST_F(Plan, AReleaseLeftOfTheWindowCommitsTheClampedBoxAndEmptiesThePosition) {
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const Place before = Placement(bl(), kDevice);
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  Send(WM_MOUSEMOVE, x, y);
+  EXPECT_EQ(Text(GRAPHICS_TEXT_NAME), d.productName);
+  EXPECT_EQ(Text(GRAPHICS_TEXT_AIRFLOW), d.pressureText);
+  EXPECT_FALSE(Text(GRAPHICS_TEXT_POSITION).empty());
+  Send(WM_LBUTTONUP, x, y);
+  EXPECT_FALSE(Text(GRAPHICS_TEXT_SOUND).empty());
+  Drag(x, y, -40, y);
+  const Place after = Placement(bl(), kDevice);
+  EXPECT_LT(after.x, 0.3);
+  EXPECT_LT(after.x, before.x);
+  EXPECT_NEAR(after.y, before.y, 1 / devicePosition.scale / 1000);
+  EXPECT_EQ(Text(GRAPHICS_TEXT_POSITION), "");
+  EXPECT_EQ(Text(GRAPHICS_TEXT_SOUND), "");
+  Send(WM_MOUSEMOVE, 300, 300);
+  EXPECT_EQ(Text(GRAPHICS_TEXT_NAME), "");
+  EXPECT_EQ(Text(GRAPHICS_TEXT_AIRFLOW), "");
+}
+
+// Without the scale of a plan drawing (the device page read the record without one) nothing is
+// committed and no position is shown.
+TEST_F(Plan, NothingIsCommittedWithoutTheScaleOfAPlanDrawing) {
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const Place before = Placement(bl(), kDevice);
+  devicePosition.scale = 0;
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  Send(WM_MOUSEMOVE, x + 40, y + 40, MK_LBUTTON);
+  Send(WM_LBUTTONUP, x + 40, y + 40);
+  const Place after = Placement(bl(), kDevice);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(Text(GRAPHICS_TEXT_POSITION), "");
+}
+
+// Another window taking the capture ends the drag: the band is erased and the release commits
+// nothing.
+TEST_F(Plan, LosingTheCaptureEndsTheDragAndErasesTheBand) {
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const Place before = Placement(bl(), kDevice);
+  InvalidateRect(graphics_, nullptr, TRUE);
+  UpdateWindow(graphics_);
+  zeftest::Canvas canvas(620, 400);
+  const std::vector<int> clean = Pixels(graphics_, canvas);
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  Send(WM_MOUSEMOVE, x + 40, y + 40, MK_LBUTTON);
+  EXPECT_NE(Pixels(graphics_, canvas), clean);
+  SetCapture(host_);
+  EXPECT_EQ(graphicsState.dragMode, DRAG_NONE);
+  EXPECT_EQ(Pixels(graphics_, canvas), clean);
+  ReleaseCapture();
+  Send(WM_LBUTTONUP, x + 40, y + 40);
+  const Place after = Placement(bl(), kDevice);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+}
+
+// The view commands turn the shared view; the plan draws in a view of its own and leaves it.
+TEST_F(Plan, TheViewCommandsTurnTheViewThatThePlanLeavesAlone) {
+  HWND view = Show(GRAPHICS_VIEW_ID);
+  struct Case {
+    int command;
+    double direction[3];
+  } cases[] = {{IDC_VIEW_FRONT, {0, 1, 0}}, {IDC_VIEW_REAR, {0, -1, 0}}, {IDC_VIEW_RIGHT, {-1, 0, 0}},
+               {IDC_VIEW_LEFT, {1, 0, 0}}, {IDC_VIEW_TOP, {0, 0, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SendMessageA(view, WM_COMMAND, c.command, 0);
+    const Cgm_vector& v = graphicsState.draw->view.viewDirection;
+    EXPECT_NEAR(v.x, c.direction[0], 1e-9);
+    EXPECT_NEAR(v.y, c.direction[1], 1e-9);
+    EXPECT_NEAR(v.z, c.direction[2], 1e-9);
+  }
+  SendMessageA(view, WM_COMMAND, IDC_VIEW_FRONT, 0);
+  UpdateWindow(view);
+  ExpectGraphicsPicture(view, "isovel_front");
+  DestroyWindow(view);
+  const Cgm_vector front = graphicsState.draw->view.viewDirection;
+  Show(GRAPHICS_PLAN_ID);
+  EXPECT_NEAR(graphicsState.draw->view.viewDirection.x, front.x, 1e-9);
+  EXPECT_NEAR(graphicsState.draw->view.viewDirection.y, front.y, 1e-9);
+  EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, front.z, 1e-9);
+}
+
 }  // namespace
 }  // namespace desktoptest
