@@ -188,7 +188,7 @@ int Differing(zeftest::Canvas& a, zeftest::Canvas& b) {
 }
 
 // The pages as a person uses them: the room's length typed and the area and volume following, a
-// room added and one copied (the questions answered OK), another room chosen, its persons and
+// room added and one copied (their questions answered with Enter), another room chosen, its persons and
 // airflow changed on the ventilation page with the CO2 diagram following; saved, the program
 // ended, started again on the project: the ventilation page shows what was typed.
 TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
@@ -207,11 +207,14 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(dimensions);
     zeftest::ExpectPicture(*dimensions, std::string(ORVASK_TEST_PICTURES) + "/x_room_dimensions.png",
                            "x_room_dimensions", 0.002, update);
-    // Each stores the page first and reads the new room: a moment for it.
-    ClickAt(kAddRoomX, kRoomButtonsY);
-    Pause(1.2);
-    ClickAt(kCopyRoomX, kRoomButtonsY);
-    Pause(1.2);
+    // Each asks first (answered OK with Enter), then stores the page and reads the new room.
+    for (int button : {kAddRoomX, kCopyRoomX}) {
+        ClickAt(button, kRoomButtonsY);
+        const std::string box = x_->WaitForWindow("^Zefora web$", 100, 20);
+        ASSERT_NE(box, "") << "no question before the room list changes";
+        x_->Key("Return");
+        Pause(1.0);
+    }
     auto selector = Shot(dir.file("copied.png"), kSelector);
     ASSERT_TRUE(selector);
     zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_copied.png", "x_room_copied",
