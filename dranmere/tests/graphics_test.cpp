@@ -361,5 +361,44 @@ TEST_F(Plan, TheViewCommandsTurnTheViewThatThePlanLeavesAlone) {
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, front.z, 1e-9);
 }
 
+// A turn made in the place device dialog survives a click that selects the device (fitting the
+// device to its drawn box would turn it back to its nearest wall).
+TEST_F(Plan, AClickAfterATurnKeepsTheTurn) {
+  bl()->SetCurrentPart(kDevice);
+  DLG_DEVICE_PLACEMENT r = {};
+  ASSERT_EQ(bl()->PlaceDevice_ReadVar(&r), 0);
+  ASSERT_EQ(bl()->PlaceDevice_Rotate(&r), 0);
+  const Place turned = Placement(bl(), kDevice);
+  bl()->SetCurrentPart(kObstacle);
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  Send(WM_LBUTTONUP, x, y);
+  EXPECT_EQ(CurrentPart(bl()), kDevice);
+  EXPECT_EQ(Placement(bl(), kDevice).rotation, turned.rotation);
+}
+
+// A click on an obstacle thinner than the smallest box the plan draws (2 pixels) leaves its size:
+// fitting it to its drawn box would make it thicker.
+TEST_F(Plan, AClickOnAThinObstacleKeepsItsSize) {
+  bl()->SetCurrentPart(kObstacle);
+  DLG_DEVICE_PLACEMENT r = {};
+  ASSERT_EQ(bl()->PlaceDevice_ReadVar(&r), 0);
+  r.width = 0.01;
+  ASSERT_EQ(bl()->PlaceDevice_WriteVar(&r), 0);
+  const Place thin = Placement(bl(), kObstacle);
+  ASSERT_NEAR(thin.width, 0.01, 1e-9);
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_OBSTACLE_RECORD o = devicePosition.obstacles[0];
+  const double drawnHeight = o.sizeY;
+  ASSERT_EQ(drawnHeight, 2);
+  const int x = static_cast<int>(o.x + o.sizeX / 2), y = static_cast<int>(o.y - 1);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  EXPECT_NE(graphicsState.dragMode, DRAG_NONE);
+  Send(WM_LBUTTONUP, x, y);
+  EXPECT_NEAR(Placement(bl(), kObstacle).width, 0.01, 1e-9);
+}
+
 }  // namespace
 }  // namespace desktoptest
