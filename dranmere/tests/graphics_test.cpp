@@ -79,6 +79,18 @@ Place Placement(C_BLDll* bl, int part) {
   return {r.x, r.y, r.length, r.width, r.rotation};
 }
 
+// The cursor shape of a drag mode.
+LPCSTR CursorOf(int mode) {
+  switch (mode) {
+  case DRAG_MOVE: return IDC_SIZEALL;
+  case DRAG_LEFT:
+  case DRAG_RIGHT: return IDC_SIZEWE;
+  case DRAG_TOP:
+  case DRAG_BOTTOM: return IDC_SIZENS;
+  default: return IDC_ARROW;
+  }
+}
+
 // The current supply device or obstacle of the current room, 0 none.
 int CurrentPart(C_BLDll* bl) {
   DLG_DEVICE_POSITION p = {};
@@ -190,6 +202,7 @@ TEST_F(Plan, APressFindsThePartAndTheDragModeAndAClickAloneCommitsNothing) {
     const int currentBefore = CurrentPart(bl());
     Send(WM_LBUTTONDOWN, c.x, c.y, MK_LBUTTON);
     EXPECT_EQ(graphicsState.dragMode, c.mode);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, CursorOf(c.mode)));
     EXPECT_EQ(GetCapture(), c.mode == DRAG_NONE ? nullptr : graphics_);
     EXPECT_EQ(CurrentPart(bl()), c.part ? c.part : currentBefore);
     Send(WM_LBUTTONUP, c.x, c.y);
@@ -359,6 +372,62 @@ TEST_F(Plan, TheViewCommandsTurnTheViewThatThePlanLeavesAlone) {
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.x, front.x, 1e-9);
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.y, front.y, 1e-9);
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, front.z, 1e-9);
+}
+
+// A turn made in the place device dialog survives a click that selects the device (fitting the
+// device to its drawn box would turn it back to its nearest wall).
+TEST_F(Plan, AClickAfterATurnKeepsTheTurn) {
+  bl()->SetCurrentPart(kDevice);
+  DLG_DEVICE_PLACEMENT r = {};
+  ASSERT_EQ(bl()->PlaceDevice_ReadVar(&r), 0);
+  ASSERT_EQ(bl()->PlaceDevice_Rotate(&r), 0);
+  const Place turned = Placement(bl(), kDevice);
+  bl()->SetCurrentPart(kObstacle);
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  Send(WM_LBUTTONUP, x, y);
+  EXPECT_EQ(CurrentPart(bl()), kDevice);
+  EXPECT_EQ(Placement(bl(), kDevice).rotation, turned.rotation);
+}
+
+// A click on an obstacle thinner than the smallest box the plan draws (2 pixels) leaves its size:
+// fitting it to its drawn box would make it thicker.
+TEST_F(Plan, AClickOnAThinObstacleKeepsItsSize) {
+  bl()->SetCurrentPart(kObstacle);
+  DLG_DEVICE_PLACEMENT r = {};
+  ASSERT_EQ(bl()->PlaceDevice_ReadVar(&r), 0);
+  r.width = 0.01;
+  ASSERT_EQ(bl()->PlaceDevice_WriteVar(&r), 0);
+  const Place thin = Placement(bl(), kObstacle);
+  ASSERT_NEAR(thin.width, 0.01, 1e-9);
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_OBSTACLE_RECORD o = devicePosition.obstacles[0];
+  const double drawnHeight = o.sizeY;
+  ASSERT_EQ(drawnHeight, 2);
+  const int x = static_cast<int>(o.x + o.sizeX / 2), y = static_cast<int>(o.y - 1);
+  Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  EXPECT_NE(graphicsState.dragMode, DRAG_NONE);
+  Send(WM_LBUTTONUP, x, y);
+  EXPECT_NEAR(Placement(bl(), kObstacle).width, 0.01, 1e-9);
+}
+
+// A double click on a device makes it current (and, once the device properties exist, opens them);
+// during a drag it is answered with 1 and changes nothing.
+TEST_F(Plan, ADoubleClickMakesTheDeviceCurrentButNotDuringADrag) {
+  Show(GRAPHICS_PLAN_ID);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[1];
+  const DLG_OBSTACLE_RECORD o = devicePosition.obstacles[0];
+  const int x = static_cast<int>(d.x + 8), y = static_cast<int>(d.y - 8);
+  const int ox = static_cast<int>(o.x + o.sizeX / 2), oy = static_cast<int>(o.y - o.sizeY / 2);
+  Send(WM_LBUTTONDOWN, ox, oy, MK_LBUTTON);
+  ASSERT_EQ(graphicsState.dragMode, DRAG_MOVE);
+  EXPECT_EQ(SendMessageA(graphics_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)), 1);
+  EXPECT_EQ(CurrentPart(bl()), kObstacle);
+  SendMessageA(graphics_, WM_COMMAND, IDC_END_DRAG, 0);
+  EXPECT_EQ(SendMessageA(graphics_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)), 0);
+  EXPECT_EQ(CurrentPart(bl()), d.id);
 }
 
 }  // namespace
