@@ -29,3 +29,5 @@ INT_PTR CALLBACK devicePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) 
 INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
   return EmptyPage(page, message, lParam, HELP_ISOVEL_PAGE);
 }
+// PLACEHOLDER: the device page's refresh has nothing to refresh yet.
+void devicePageShowPart(HWND) {}

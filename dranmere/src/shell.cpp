@@ -92,7 +92,7 @@ int mainRegisterClasses() {
   wc.lpszClassName = MAIN_WINDOW_CLASS;
   if (!RegisterClassA(&wc)) return -1;
   int (*const children[])(HINSTANCE) = {graphicsRegisterClass, pressureLossDiagramRegisterClass,
-                                        directionGraphicsRegisterClass, co2DiagramRegisterClass};
+                                        directionRegisterClass, co2DiagramRegisterClass};
   for (auto registerClass : children) {
     const int result = registerClass(mainInstance);
     if (result < 0) return result;

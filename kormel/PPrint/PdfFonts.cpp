@@ -103,7 +103,7 @@ bool PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
     if (file) {
         PPrintPDF_Object* length = NewObject(nullptr);
         BeginObject(file);
-        buffering_ = true;
+        BeginBuffer();
         WriteBytes(font->Program, font->ProgramSize);
         char extra[32];
         snprintf(extra, sizeof extra, "/Length1 %u\n", font->ProgramSize);

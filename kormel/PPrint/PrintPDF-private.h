@@ -34,12 +34,14 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
  private:
     void WriteBytes(const void* data, size_t n);
     void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int NextObjectNumber();  // the last object number, one up
     PPrintPDF_Object* NewObject(PPrint_Command* owner);
     PPrintPDF_Object* ObjectOf(const PPrint_Command* owner);
     void BeginObject(PPrintPDF_Object* object);
     int Position();
     // Writes the held content compressed (or plain when compression fails) and stops buffering;
     // whether the bytes were compressed.
+    void BeginBuffer();  // holds what is written from here for FlushBuffer
     bool FlushBuffer(std::vector<uint8_t>* packed);
     // Writes a stream whose data are the buffered bytes: dictionary (extra entries before ">>"),
     // data, end line, end of object, length object.
@@ -60,7 +62,31 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     void WriteTextXY(const PPrint_Text_XY* text);
     // The expanded, escaped text and its measured width under the flags; false without a font.
     bool PrepareText(const char* text, int flags, char* escaped, int* width, int* fontObject);
+    // "(", ")" and "\\" escaped, the control bytes 8, 9, 10, 12 and 13 dropped (2047 at most).
+    void EscapeText(const char* text, char* escaped);
     void WriteImage(const PPrint_Image* image, int x, int y, int width, int height);
+    // The parts of the document around the fonts, pictures, resources and pages.
+    void WriteHeader();
+    void WriteInfo();
+    void WritePageTree();
+    void WriteCatalog();
+    void WriteXref();  // keeps its offset for WriteStartXref
+    void WriteTrailer();
+    void WriteStartXref();
+    void WriteEof();
+    // The drawing commands of a page.
+    void WritePrintImage(const PPrint_Print_Image* image);
+    void WriteDrawImage(const PPrint_Draw_Image* image);
+    void WriteLine(const PPrint_Line* line);
+    void WritePolyline(const PPrint_Polyline* polyline);
+    void WritePolygon(const PPrint_Polygon* polygon);
+    void WriteCircle(const PPrint_Circle* circle);
+    // The graphics state: colours (red in the low byte), the line width in tenths of a
+    // millimetre, the line style 0 to 4; WriteLineState writes the job's (with its fill colour).
+    void WriteStrokeColor(uint32_t color);
+    void WriteFillColor(uint32_t color);
+    void WriteLineWidth(int width);
+    void WriteDashPattern(int style);
     void WriteLineState(bool fill);
     void WritePoints(const std::vector<int>& xy);
     void WriteCurve(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -70,4 +96,6 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     bool buffering_ = false;
     std::vector<uint8_t> buffer_;
     bool fontReplaced_ = false;
+    int xref_ = 0;
+    int lastObjectNumber_ = 0;
 };

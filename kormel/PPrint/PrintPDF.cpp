@@ -61,8 +61,10 @@ void PPrintPDF::WriteFormat(const char* format, ...) {
     if (n > 0) WriteBytes(text, n < (int)sizeof text ? (size_t)n : sizeof text - 1);
 }
 
+int PPrintPDF::NextObjectNumber() { return ++lastObjectNumber_; }
+
 PPrintPDF_Object* PPrintPDF::NewObject(PPrint_Command* owner) {
-    objects_.push_back(new PPrintPDF_Object{(int)objects_.size() + 1, 0, owner});
+    objects_.push_back(new PPrintPDF_Object{NextObjectNumber(), 0, owner});
     return objects_.back();
 }
 
@@ -78,6 +80,8 @@ void PPrintPDF::BeginObject(PPrintPDF_Object* object) {
     object->Offset = Position();
     WriteFormat("%i 0 obj\n", object->Number);
 }
+
+void PPrintPDF::BeginBuffer() { buffering_ = true; }
 
 bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
     buffering_ = false;
@@ -117,30 +121,18 @@ int PPrintPDF::Print() {
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
     locale_t previous = c ? uselocale(c) : (locale_t)0;
 
-    WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n");
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    BeginObject(objects_[3]);
-    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\nendobj\n",
-                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    WriteHeader();
+    WriteInfo();
     WriteFonts();
     WriteImages();
     WriteResources();
     WritePages();
-
-    BeginObject(objects_[0]);
-    WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
-    for (PPrintPDF_Object* object : objects_)
-        if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
-    WriteFormat("]>>\nendobj\n");
-    BeginObject(objects_[1]);
-    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\nendobj\n", 1);
-
-    int xref = Position();
-    WriteFormat("xref\n0 %i\n0000000000 65535 f \n", (int)objects_.size() + 1);
-    for (PPrintPDF_Object* object : objects_) WriteFormat("%010i 00000 n \n", object->Offset);
-    WriteFormat("trailer\n<</Size %i\n/Info %i 0 R\n/Root %i 0 R\n>>\n", (int)objects_.size() + 1, 4, 2);
-    WriteFormat("startxref\n%i\n%%%%EOF\n", xref);
+    WritePageTree();
+    WriteCatalog();
+    WriteXref();
+    WriteTrailer();
+    WriteStartXref();
+    WriteEof();
 
     if (c) {
         uselocale(previous);
@@ -153,6 +145,43 @@ int PPrintPDF::Print() {
     }
     return fontReplaced_ ? PPRINT_ERR_FONT : 0;
 }
+
+void PPrintPDF::WriteHeader() { WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n"); }
+
+void PPrintPDF::WriteInfo() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    BeginObject(objects_[3]);
+    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\nendobj\n",
+                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+}
+
+void PPrintPDF::WritePageTree() {
+    BeginObject(objects_[0]);
+    WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
+    for (PPrintPDF_Object* object : objects_)
+        if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
+    WriteFormat("]>>\nendobj\n");
+}
+
+void PPrintPDF::WriteCatalog() {
+    BeginObject(objects_[1]);
+    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\nendobj\n", 1);
+}
+
+void PPrintPDF::WriteXref() {
+    xref_ = Position();
+    WriteFormat("xref\n0 %i\n0000000000 65535 f \n", (int)objects_.size() + 1);
+    for (PPrintPDF_Object* object : objects_) WriteFormat("%010i 00000 n \n", object->Offset);
+}
+
+void PPrintPDF::WriteTrailer() {
+    WriteFormat("trailer\n<</Size %i\n/Info %i 0 R\n/Root %i 0 R\n>>\n", (int)objects_.size() + 1, 4, 2);
+}
+
+void PPrintPDF::WriteStartXref() { WriteFormat("startxref\n%i\n", xref_); }
+
+void PPrintPDF::WriteEof() { WriteFormat("%%%%EOF\n"); }
 
 void PPrintPDF::WriteImages() {
     for (PPrint_Command* command : BodyList()) {
@@ -251,7 +280,7 @@ void PPrintPDF::WritePages() {
         PPrintPDF_Object* content = NewObject(nullptr);
         PPrintPDF_Object* length = NewObject(nullptr);
         BeginObject(content);
-        buffering_ = true;
+        BeginBuffer();
         SetHeader(nullptr);
         PlayList(const_cast<PPrintList&>(HeaderList()));
         ApplyCommand(pageFeed);
@@ -273,52 +302,53 @@ int PPrintPDF::PlayCommand(PPrint_Command* command) {
     switch (command->Type) {
     case PPRINT_TEXT: WriteText(static_cast<PPrint_Text*>(command)); break;
     case PPRINT_TEXT_XY: WriteTextXY(static_cast<PPrint_Text_XY*>(command)); break;
-    case PPRINT_PRINT_IMAGE: {
-        auto* c = static_cast<PPrint_Print_Image*>(command);
-        WriteImage(c->Image, GetTabPos(c->Tab), YPosition(), c->Width, c->Height);
-        break;
-    }
-    case PPRINT_DRAW_IMAGE: {
-        auto* c = static_cast<PPrint_Draw_Image*>(command);
-        WriteImage(c->Image, c->X, c->Y, c->Width, c->Height);
-        break;
-    }
-    case PPRINT_LINE: {
-        auto* c = static_cast<PPrint_Line*>(command);
-        WriteLineState(false);
-        WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
-        break;
-    }
-    case PPRINT_POLYLINE:
-        WriteLineState(false);
-        WritePoints(static_cast<PPrint_Points*>(command)->XY);
-        WriteFormat("S\n");
-        break;
-    case PPRINT_POLYGON: {
-        const std::vector<int>& xy = static_cast<PPrint_Points*>(command)->XY;
-        WriteLineState(true);
-        WritePoints(xy);
-        if (xy.size() >= 2) WriteFormat("%f %f l\n", ToDeviceX(xy[0]), ToDeviceY(xy[1]));
-        WriteFormat("B\n");
-        break;
-    }
-    case PPRINT_CIRCLE: {
-        auto* c = static_cast<PPrint_Circle*>(command);
-        double x = c->X, y = c->Y, r = c->Radius, rk = r * 0.552284749;
-        auto X = [&](double v) { return ToDeviceX(v); };
-        auto Y = [&](double v) { return ToDeviceY(v); };
-        WriteLineState(true);
-        WriteFormat("%f %f m\n", X(x + r), Y(y));
-        WriteCurve(X(x + r), Y(y + rk), X(x + rk), Y(y + r), X(x), Y(y + r));
-        WriteCurve(X(x - rk), Y(y + r), X(x - r), Y(y + rk), X(x - r), Y(y));
-        WriteCurve(X(x - r), Y(y - rk), X(x - rk), Y(y - r), X(x), Y(y - r));
-        WriteCurve(X(x + rk), Y(y - r), X(x + r), Y(y - rk), X(x + r), Y(y));
-        WriteFormat("s\n");
-        break;
-    }
+    case PPRINT_PRINT_IMAGE: WritePrintImage(static_cast<PPrint_Print_Image*>(command)); break;
+    case PPRINT_DRAW_IMAGE: WriteDrawImage(static_cast<PPrint_Draw_Image*>(command)); break;
+    case PPRINT_LINE: WriteLine(static_cast<PPrint_Line*>(command)); break;
+    case PPRINT_POLYLINE: WritePolyline(static_cast<PPrint_Polyline*>(command)); break;
+    case PPRINT_POLYGON: WritePolygon(static_cast<PPrint_Polygon*>(command)); break;
+    case PPRINT_CIRCLE: WriteCircle(static_cast<PPrint_Circle*>(command)); break;
     default: break;
     }
     return 0;
+}
+
+void PPrintPDF::WritePrintImage(const PPrint_Print_Image* c) {
+    WriteImage(c->Image, GetTabPos(c->Tab), YPosition(), c->Width, c->Height);
+}
+
+void PPrintPDF::WriteDrawImage(const PPrint_Draw_Image* c) { WriteImage(c->Image, c->X, c->Y, c->Width, c->Height); }
+
+void PPrintPDF::WriteLine(const PPrint_Line* c) {
+    WriteLineState(false);
+    WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
+}
+
+void PPrintPDF::WritePolyline(const PPrint_Polyline* c) {
+    WriteLineState(false);
+    WritePoints(c->XY);
+    WriteFormat("S\n");
+}
+
+void PPrintPDF::WritePolygon(const PPrint_Polygon* c) {
+    const std::vector<int>& xy = c->XY;
+    WriteLineState(true);
+    WritePoints(xy);
+    if (xy.size() >= 2) WriteFormat("%f %f l\n", ToDeviceX(xy[0]), ToDeviceY(xy[1]));
+    WriteFormat("B\n");
+}
+
+void PPrintPDF::WriteCircle(const PPrint_Circle* c) {
+    double x = c->X, y = c->Y, r = c->Radius, rk = r * 0.552284749;
+    auto X = [&](double v) { return ToDeviceX(v); };
+    auto Y = [&](double v) { return ToDeviceY(v); };
+    WriteLineState(true);
+    WriteFormat("%f %f m\n", X(x + r), Y(y));
+    WriteCurve(X(x + r), Y(y + rk), X(x + rk), Y(y + r), X(x), Y(y + r));
+    WriteCurve(X(x - rk), Y(y + r), X(x - r), Y(y + rk), X(x - r), Y(y));
+    WriteCurve(X(x - r), Y(y - rk), X(x - rk), Y(y - r), X(x), Y(y - r));
+    WriteCurve(X(x + rk), Y(y - r), X(x + r), Y(y - rk), X(x + r), Y(y));
+    WriteFormat("s\n");
 }
 
 static void ColorParts(uint32_t color, double* rgb) {
@@ -327,17 +357,30 @@ static void ColorParts(uint32_t color, double* rgb) {
     rgb[2] = ((color >> 16) & 0xFF) / 255.0;
 }
 
-void PPrintPDF::WriteLineState(bool fill) {
+void PPrintPDF::WriteStrokeColor(uint32_t color) {
     double c[3];
-    ColorParts(Settings().LineColor, c);
+    ColorParts(color, c);
     WriteFormat("%3.1f %3.1f %3.1f RG\n", c[0], c[1], c[2]);
-    WriteFormat("%f w\n", ToPoints(Settings().LineWidth));
+}
+
+void PPrintPDF::WriteFillColor(uint32_t color) {
+    double c[3];
+    ColorParts(color, c);
+    WriteFormat("%3.1f %3.1f %3.1f rg\n", c[0], c[1], c[2]);
+}
+
+void PPrintPDF::WriteLineWidth(int width) { WriteFormat("%f w\n", ToPoints(width)); }
+
+void PPrintPDF::WriteDashPattern(int style) {
     static const char* const dashes[] = {"[] 0 d\n", "[16 14] 0 d\n", "[1 5] 0 d\n", "[7 5 1] 0 d\n", "[16 1 5] 0 d\n"};
-    if (Settings().LineStyle >= 0 && Settings().LineStyle <= 4) WriteFormat("%s", dashes[Settings().LineStyle]);
-    if (fill) {
-        ColorParts(Settings().FillColor, c);
-        WriteFormat("%3.1f %3.1f %3.1f rg\n", c[0], c[1], c[2]);
-    }
+    if (style >= 0 && style <= 4) WriteFormat("%s", dashes[style]);
+}
+
+void PPrintPDF::WriteLineState(bool fill) {
+    WriteStrokeColor(Settings().LineColor);
+    WriteLineWidth(Settings().LineWidth);
+    WriteDashPattern(Settings().LineStyle);
+    if (fill) WriteFillColor(Settings().FillColor);
 }
 
 void PPrintPDF::WritePoints(const std::vector<int>& xy) {
@@ -371,14 +414,18 @@ bool PPrintPDF::PrepareText(const char* text, int flags, char* escaped, int* wid
         measured = sep == std::string::npos ? "" : measured.substr(0, sep);
     }
     *width = GetTextWidth(measured.c_str());
+    EscapeText(expanded, escaped);
+    return true;
+}
+
+void PPrintPDF::EscapeText(const char* text, char* escaped) {
     size_t n = 0;
-    for (const char* p = expanded; *p && n + 2 < 2048; ++p) {
+    for (const char* p = text; *p && n + 2 < 2048; ++p) {
         if (*p == 8 || *p == 9 || *p == 10 || *p == 12 || *p == 13) continue;
         if (*p == '(' || *p == ')' || *p == '\\') escaped[n++] = '\\';
         escaped[n++] = *p;
     }
     escaped[n] = 0;
-    return true;
 }
 
 void PPrintPDF::WriteText(const PPrint_Text* text) {
