@@ -6,10 +6,12 @@
 #include <windows.h>
 #include <winport.h>
 #include <winport_user.h>
+#include <zeftest/canvas.h>
 #include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -309,6 +311,25 @@ TEST_F(TreeGrid, ChecksAndChoicesAreReadBackFromTheCells) {
     EXPECT_EQ(Text(2, 1), "Floor");
     gridReadValues(7);
     EXPECT_EQ(rows[2].choice, 2);
+}
+
+TEST_F(TreeGrid, LooksLikeAClassicGridWithItsCellPictures) {
+  rows[2].check = 1;
+  rows[2].choice = 1;
+  strcpy(rows[2].text, "x");
+  rows[2].precise = 12.5;
+  ASSERT_EQ(gridFill(7), 0);
+  SetFocus(grid);
+  TreeList_SetCurrentCell(grid, 1, 2);
+  winport::user32::ProcessMessages();
+  RECT r;
+  GetWindowRect(grid, &r);
+  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
+  HDC dc = GetWindowDC(grid);
+  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(grid, dc);
+  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/treegrid_kinds.png", "treegrid_kinds", 0.002,
+                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace
