@@ -4,6 +4,7 @@
 #include "fuzz_files.h"
 
 #include <windows.h>
+#include <winport.h>
 
 #include <sanitizer/common_interface_defs.h>
 
@@ -119,5 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Damaged stores set aside by the layer would pile up.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().rfind("user.reg.damaged-", 0) == 0) std::filesystem::remove(entry.path());
+    // The store stays open across inputs, emptied after each: what an input allocated it frees,
+    // so the fuzzer needs no leak search after it.
+    winport::ForgetRegistryCache();
     return 0;
 }

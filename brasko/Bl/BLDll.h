@@ -144,6 +144,8 @@ public:
   // A part identifier, or a part's number within the current room (below 1000000), as the
   // choice lists carry it.
   virtual int SetCurrentPart(int partId) = 0;
+  // -1 no code, -2 an empty code, -3 no current room, -4 a supply or exhaust device whose product
+  // the technical database does not know as one (or nothing was created); 0 added.
   virtual int AddDevice(int typeId, const char* productCode) = 0;
   virtual int AddObstacle() = 0;
   virtual int CopyDevice() = 0;
@@ -153,6 +155,8 @@ public:
   virtual int DeleteAllDevices() = 0;
   virtual int HasDevices() = 0;
   virtual int HasDeviceAlternatives() = 0;
+  // -1 no code or no current room, -2 an empty code, -3 no current part, -4 a product the
+  // technical database does not know as a device of that kind (nothing changes); 0 updated.
   virtual int UpdateDevice(const char* productCode, bool allDevices) = 0;
   virtual int CalculateSoundLevelStringAtPoint(double x, double y, double z, char* out, int outLength) = 0;
   virtual bool IsProjectFileInUse(const char* path) = 0;

@@ -299,6 +299,10 @@ int C_BLDll2::FromKandori_XML(const char* xml, int sessionId, char** answer) {
     const double lowerY = std::min(c0.y, c1.y);
 
     int seen = 0, created = 0;
+    // The setting's limit; a database without it keeps the shipped 50.
+    const double exhaustLimit = Limits->GetMax("ExhaustDeviceNumber");
+    const int maxExhaust = exhaustLimit >= 1 && exhaustLimit <= 1000 ? static_cast<int>(exhaustLimit) : 50;
+    bool exhaustLimitTold = false;
     int32_t principle = 0;
     double airflowSum = 0;  // l/s
     char cls[8];
@@ -309,7 +313,7 @@ int C_BLDll2::FromKandori_XML(const char* xml, int sessionId, char** answer) {
       POINT3D n = device.normal;
       char code[128];
       BL_CopyText(code, device.productId.c_str());
-      if (device.partClassId == "83") {
+      if (device.partClass == 83) {
         BL_CopyText(cls, "ASD");
         if (!Tech_ExistAtt(TechDb, cls, code, 1411))
           continue;
@@ -326,15 +330,33 @@ int C_BLDll2::FromKandori_XML(const char* xml, int sessionId, char** answer) {
         auto* added = static_cast<DB_SupDevice*>(room->GetCurrentPart());
         SetDevicePosFromKandori(&p, &d, &n);
         added->PlanAngle = PlanAngleOf(d, n);
+        // A place outside the room is moved inside as every placement is, and said so.
+        if (p.x < 0 || p.y < 0 || p.z < 0 || p.x > room->Size[0] || p.y > room->Size[1] || p.z > room->Size[2]) {
+          char outside[200];
+          snprintf(outside, sizeof(outside), "Device %s at %.0f, %.0f, %.0f mm lies outside the room; it was moved inside",
+                   code, p.x, p.y, p.z);
+          warning += std::string(outside) + kSeparator;
+        }
         SetPartPosWCS(added->GetId(), p.x, p.y, p.z);
         WriteKey(&added->Key, device.acadHandle, device.partId);
         airflowSum += device.airFlow;
         created++;
-      } else if (device.partClassId == "72") {
+      } else if (device.partClass == 72) {
         BL_CopyText(cls, "AED");
         const std::string refused = std::string("Can't add exhaust device ") + code + kSeparator;
         if (!Tech_ExistAtt(TechDb, cls, code, 1411)) {
           warning += refused;
+          continue;
+        }
+        // No more exhaust devices than a room may have: their keys are stored together.
+        if (room->ExhDevice && room->ExhaustCount >= maxExhaust) {
+          if (!exhaustLimitTold) {
+            char limit[160];
+            snprintf(limit, sizeof(limit), "A room takes at most %d exhaust devices; the others were left out",
+                     maxExhaust);
+            warning += std::string(limit) + kSeparator;
+            exhaustLimitTold = true;
+          }
           continue;
         }
         if (room->ExhDevice == nullptr) {

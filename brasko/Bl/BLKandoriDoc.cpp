@@ -57,7 +57,9 @@ int BL_ReadKandoriInput(const char* xml, BL_KandoriInput* input, std::string* er
     d.productId = BL_XmlGetText(device.FirstChildElement("ProductID"), "");
     d.acadHandle = BL_XmlGetText(device.FirstChildElement("AcadHandle"), "");
     d.partId = BL_XmlGetText(device.FirstChildElement("PartID"), "");
-    d.partClassId = BL_XmlGetText(device.FirstChildElement("PartClassID"), "");
+    // A class that is no number names no device the system makes.
+    if (!BL_XmlGetTextInt(device.FirstChildElement("PartClassID"), 0, &d.partClass))
+      d.partClass = 0;
     if (!BL_XmlGetTextDouble(device.FirstChildElement("AirFlow"), 0, &d.airFlow) || d.airFlow < 0 ||
         d.airFlow > kMaxAirFlow) {
       *error = "Bad number in " + where + "/AirFlow: \"" + BL_XmlGetText(device.FirstChildElement("AirFlow"), "") +
@@ -76,7 +78,7 @@ int BL_ReadKandoriInput(const char* xml, BL_KandoriInput* input, std::string* er
 std::string BL_KandoriAnswer(int sessionId, const std::string& error, const std::string& warning) {
   TiXmlDocument document;
   TiXmlNode* root = document.LinkEndChild(new TiXmlElement("ZeforaKdData"));
-  BL_XmlAddText(root, "SessionID", std::to_string(sessionId).c_str());
+  BL_XmlAddTextF(root, "SessionID", "%d", sessionId);
   if (!error.empty())
     BL_XmlAddText(root, "Error", error.c_str());
   if (!warning.empty())

@@ -1,7 +1,12 @@
 // Small functions over TinyXML for the exchange documents.
 #include "Bl/internal/BLXml.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -110,6 +115,85 @@ bool BL_XmlGetAttributeDouble(TiXmlHandle handle, const char* name, double def, 
   return BL_XmlParseDouble(text, value);
 }
 
+namespace {
+
+// A decimal integer as the exchange documents write it: optional blanks and sign, digits, within
+// int; nothing else.
+bool ParseInt(const std::string& text, int* value) {
+  const size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos)
+    return false;
+  const std::string number = text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+  const size_t digits = number[0] == '+' || number[0] == '-' ? 1 : 0;
+  if (number.size() == digits || number.find_first_not_of("0123456789", digits) != std::string::npos)
+    return false;
+  errno = 0;
+  const long long v = std::strtoll(number.c_str(), nullptr, 10);
+  if (errno != 0 || v < INT_MIN || v > INT_MAX)
+    return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+bool BL_XmlGetTextInt(TiXmlHandle handle, int def, int* value) {
+  const TiXmlText* text = handle.FirstChild().Text();
+  if (text == nullptr) {
+    *value = def;
+    return true;
+  }
+  return ParseInt(text->Value(), value);
+}
+
+bool BL_XmlGetAttributeInt(TiXmlHandle handle, const char* name, int def, int* value) {
+  const TiXmlElement* element = handle.Element();
+  const char* text = element ? element->Attribute(name) : nullptr;
+  if (text == nullptr) {
+    *value = def;
+    return true;
+  }
+  return ParseInt(text, value);
+}
+
+std::string BL_XmlDecodeEntities(const std::string& text) {
+  static const struct {
+    const char* name;
+    char character;
+  } named[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    const size_t end = text[i] == '&' ? text.find(';', i) : std::string::npos;
+    if (end == std::string::npos || end - i > 10) {
+      out += text[i];
+      continue;
+    }
+    const std::string entity = text.substr(i + 1, end - i - 1);
+    int character = -1;
+    for (const auto& n : named)
+      if (entity == n.name)
+        character = static_cast<unsigned char>(n.character);
+    if (character < 0 && entity.size() > 1 && entity[0] == '#') {
+      const bool hex = entity[1] == 'x' || entity[1] == 'X';
+      const std::string digits = entity.substr(hex ? 2 : 1);
+      if (!digits.empty() && digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") ==
+                                 std::string::npos) {
+        const long v = std::strtol(digits.c_str(), nullptr, hex ? 16 : 10);
+        if (v > 0 && v <= 255)
+          character = static_cast<int>(v);
+      }
+    }
+    if (character < 0) {
+      out += text[i];
+      continue;
+    }
+    out += static_cast<char>(character);
+    i = end;
+  }
+  return out;
+}
+
 TiXmlElement* BL_XmlAddElement(TiXmlNode* node, const char* name) {
   if (node == nullptr)
     return nullptr;
@@ -122,6 +206,17 @@ TiXmlElement* BL_XmlAddText(TiXmlNode* node, const char* name, const char* text)
   if (element)
     element->LinkEndChild(new TiXmlText(text ? text : ""));
   return element;
+}
+
+TiXmlElement* BL_XmlAddTextF(TiXmlNode* node, const char* name, const char* format, ...) {
+  char text[10240];
+  va_list arguments;
+  va_start(arguments, format);
+  const int n = vsnprintf(text, sizeof(text), format ? format : "", arguments);
+  va_end(arguments);
+  if (n < 0)
+    text[0] = '\0';
+  return BL_XmlAddText(node, name, text);
 }
 
 std::string BL_XmlPrint(const TiXmlDocument& document) {

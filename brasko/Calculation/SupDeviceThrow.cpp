@@ -273,9 +273,10 @@ double DB_SupDevice::GetNearZoneFromRatio(double ratio, double endVelocity) {
     const double dT = std::max(std::fabs(calc::RoomDeltaT(CurrentRoom())), 1.0);
     const double q = GetAirflow(), z = PositionZ();
     const double h = z <= 2.42 ? 1 + 0.31 * z : z <= 3.95 ? 2.26 - 0.21 * z : 1.43;
-    double length = std::cbrt(dT / 3) * q * ratio * h;
-    if (std::fabs(endVelocity - 0.3) < 0.0001) length *= 2.0 / 3;
-    return length;
+    // The constants give the near zone to 0.2 m/s; the near zone's length goes with the inverse of
+    // the end velocity, so that to 0.3 m/s is two thirds of it and to 0.4 m/s half of it.
+    const double length = std::cbrt(dT / 3) * q * ratio * h;
+    return endVelocity > 0 ? length * 0.2 / endVelocity : length;
 }
 
 namespace {

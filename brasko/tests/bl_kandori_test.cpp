@@ -121,6 +121,42 @@ TEST_F(BlKandori, SupplyAndExhaustDevices) {
   EXPECT_STREQ(key.PartID, "P1");
 }
 
+// A document with more exhaust devices than a room may have: the first 50 are taken, the rest
+// are left out and said so, and the project can still be saved.
+TEST_F(BlKandori, ExhaustDevicesBeyondTheLimitAreLeftOut) {
+  std::string devices = Device("83", "TSD-300", 50, "1A", "P1");
+  for (int i = 0; i < 70; i++) {
+    const std::string handle = "E" + std::to_string(i);
+    devices += Device("72", "TEV-125", 10, handle.c_str(), handle.c_str());
+  }
+  std::string answer;
+  EXPECT_EQ(Read(Document(kCorner0, kCorner1, devices), &answer), 0) << answer;
+  ASSERT_NE(room()->ExhDevice, nullptr);
+  EXPECT_EQ(room()->ExhDevice->Keys.size(), 50u);
+  EXPECT_EQ(room()->ExhaustCount, 50);
+  EXPECT_EQ(room()->ExhaustAirflow, 500);
+  EXPECT_NE(answer.find("at most 50 exhaust devices"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("51 of 71 devices created"), std::string::npos) << answer;
+  // Once: a second document adds none.
+  EXPECT_EQ(Read(Document(kCorner0, kCorner1, Device("72", "TEV-125", 10, "F1", "F1")), &answer), 1);
+  EXPECT_EQ(room()->ExhaustCount, 50);
+  const zeftest::TempDir dir("kandori");
+  EXPECT_EQ(bl_->SaveProject(dir.file("many.zwp").c_str()), 0);
+}
+
+// A device placed outside the room is moved inside, and the answer says so.
+TEST_F(BlKandori, ADeviceOutsideTheRoomIsReported) {
+  const std::string devices = Device("83", "TSD-300", 40, "1A", "P1") +
+                              Device("83", "TSD-300", 40, "1B", "P2", "x=\"9000\" y=\"1000\" z=\"2700\"");
+  std::string answer;
+  EXPECT_EQ(Read(Document(kCorner0, kCorner1, devices), &answer), 0) << answer;
+  ASSERT_EQ(room()->SupDevices.size(), 2);
+  EXPECT_EQ(answer.find("Device TSD-300 at 1000"), std::string::npos) << "the first is inside: " << answer;
+  EXPECT_NE(answer.find("Device TSD-300 at 9000"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("outside the room"), std::string::npos) << answer;
+  EXPECT_LE(room()->SupDevices.GetAt(1)->PositionX(), 5.0);
+}
+
 TEST_F(BlKandori, ABadNumberIsNamedAndNothingChanges) {
   const double length = room()->DimensionX();
   std::string answer;

@@ -357,4 +357,62 @@ TEST(BlPageSession, ANewProjectThroughThePagesSavedAndReopened) {
   bl->MenuAndTab_FreeVar(&menu);
 }
 
+// An office made through the pages with the room's own damper mode, its devices chosen by the
+// automatic selection, then a length typed wrong and corrected: the typo changes nothing, and
+// after saving and reopening every page of the room reads as it did.
+TEST(BlPageSession, ATypoCorrectedAndTheSelectionSurviveSavingAndReopening) {
+  bltest::Instance bl;
+  ASSERT_EQ(bl->NewProject(), 0);
+  DLG_ROOM_DESCRIPTION room = {};
+  ASSERT_EQ(bl->RoomDescription_ReadVar(&room), 0);
+  ASSERT_EQ(bl->RoomDescription_UpdateVar(&room), 0) << +room.message;
+  snprintf(room.title, sizeof(room.title), "Office 2.14");
+  room.length = 6, room.width = 4, room.height = 2.8;
+  ASSERT_EQ(bl->RoomDescription_UpdateVar(&room), 0) << +room.message;
+  ASSERT_EQ(bl->RoomDescription_WriteVar(&room), 0);
+  bl->RoomDescription_FreeVar(&room);
+  ASSERT_NO_FATAL_FAILURE(GiveVentilation(bl.get(), 4, {{VENT_AIRFLOW, 80}}));
+  std::string code;
+  const int count = SelectDevices(bl.get(), &code);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(code.substr(0, 4), "TSD-");
+  Pages before;
+  ReadRoomPages(bl.get(), "", &before);
+
+  // 0.5 m typed for 6 m: refused with its message and kept in the record for correction; then
+  // corrected.
+  ASSERT_EQ(bl->RoomDescription_ReadVar(&room), 0);
+  ASSERT_EQ(bl->RoomDescription_UpdateVar(&room), 0) << +room.message;
+  room.length = 0.5;
+  EXPECT_EQ(bl->RoomDescription_UpdateVar(&room), -1);
+  EXPECT_NE(+room.message[0], 0);
+  EXPECT_DOUBLE_EQ(+room.length, 0.5);
+  room.length = 6;
+  ASSERT_EQ(bl->RoomDescription_UpdateVar(&room), 0) << +room.message;
+  ASSERT_EQ(bl->RoomDescription_WriteVar(&room), 0);
+  bl->RoomDescription_FreeVar(&room);
+  Pages corrected;
+  ReadRoomPages(bl.get(), "", &corrected);
+  for (const auto& [page, bytes] : before)
+    EXPECT_EQ(FirstDifference(bytes, corrected.at(page)), -1) << page << " after the typo";
+
+  const std::string file = bl.dir().file("typo.prj");
+  ASSERT_EQ(bl->SaveProject(file.c_str()), 0);
+  ASSERT_EQ(bl->NewProject(), 0);
+  ASSERT_EQ(bl->LoadProject(file.c_str(), PROJ_MODE_RDWR), 0);
+  Pages reopened;
+  ReadRoomPages(bl.get(), "", &reopened);
+  ASSERT_EQ(reopened.size(), before.size());
+  for (const auto& [page, bytes] : before)
+    EXPECT_EQ(FirstDifference(bytes, reopened.at(page)), -1) << page << " after reopening";
+  DLG_VENTILATION ventilation = {};
+  ASSERT_EQ(bl->Ventilation_ReadVar(&ventilation), 0);
+  EXPECT_EQ(+ventilation.persons, 4);
+  EXPECT_DOUBLE_EQ(+ventilation.values[VENT_AIRFLOW], 80);
+  DLG_DEVICE_POSITION devices = {};
+  ASSERT_EQ(bl->DevicePosition_ReadVar(&devices), 0);
+  EXPECT_EQ(+devices.deviceCount, count);
+  bl->DevicePosition_FreeVar(&devices);
+}
+
 }  // namespace

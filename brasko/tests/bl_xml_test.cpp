@@ -32,7 +32,7 @@ TEST(BlXml, ReadsTheInputDocument) {
   EXPECT_EQ(d.airFlow, 50.5);
   EXPECT_EQ(d.acadHandle, "1A2B3C4D5E");
   EXPECT_EQ(d.partId, "P&1");
-  EXPECT_EQ(d.partClassId, "83");
+  EXPECT_EQ(d.partClass, 83);
   EXPECT_EQ(d.position.y, 2000.5);
   EXPECT_EQ(d.direction.z, -1);
   EXPECT_EQ(d.normal.x, -1);
@@ -59,6 +59,62 @@ TEST(BlXml, StrictNumbers) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+}
+
+TEST(BlXml, StrictIntegersInTextsAndAttributes) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {{"83", true, 83},       {" -72 ", true, -72},     {"+5", true, 5},         {"8.3", false, 0},
+                        {"83x", false, 0},      {"", false, 0},           {"-", false, 0},         {"0x10", false, 0},
+                        {"2147483647", true, 2147483647},                 {"2147483648", false, 0}, {"1 2", false, 0}};
+  for (const Case& c : cases) {
+    TiXmlDocument document;
+    document.Parse((std::string("<a n=\"") + c.text + "\">" + c.text + "</a>").c_str());
+    ASSERT_FALSE(document.Error()) << c.text;
+    TiXmlHandle a(document.RootElement());
+    int text = -1, attribute = -1;
+    // An empty element has no text: the default.
+    const bool empty = c.text[0] == '\0';
+    EXPECT_EQ(BL_XmlGetTextInt(a, 9, &text), c.ok || empty) << c.text;
+    EXPECT_EQ(BL_XmlGetAttributeInt(a, "n", 9, &attribute), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(text, c.value) << c.text;
+      EXPECT_EQ(attribute, c.value) << c.text;
+    }
+    if (empty) {
+      EXPECT_EQ(text, 9);
+    }
+  }
+  // Missing element or attribute: the default.
+  TiXmlDocument document;
+  document.Parse("<a/>");
+  int value = 0;
+  EXPECT_TRUE(BL_XmlGetTextInt(TiXmlHandle(document.RootElement()).FirstChildElement("b"), 4, &value));
+  EXPECT_EQ(value, 4);
+  EXPECT_TRUE(BL_XmlGetAttributeInt(TiXmlHandle(document.RootElement()), "m", 6, &value));
+  EXPECT_EQ(value, 6);
+}
+
+TEST(BlXml, EntitiesDecodedAndFormattedTexts) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"a &amp; b", "a & b"},          {"&lt;x&gt;", "<x>"},          {"&quot;&apos;", "\"'"},
+               {"&#65;&#x42;&#X43;", "ABC"},   {"&#233;", "\xe9"},           {"&amp;lt;", "&lt;"},
+               {"&nbsp; &#8364; &#;", "&nbsp; &#8364; &#;"}, {"tail &amp", "tail &amp"}, {"&#0;", "&#0;"}};
+  for (const auto& c : cases) EXPECT_EQ(BL_XmlDecodeEntities(c.in), c.out) << c.in;
+
+  TiXmlDocument document;
+  TiXmlElement* root = BL_XmlAddElement(&document, "r");
+  ASSERT_NE(BL_XmlAddTextF(root, "n", "%d of %s", 3, "5 <devices>"), nullptr);
+  const std::string longText(20000, 'x');
+  ASSERT_NE(BL_XmlAddTextF(root, "long", "%s", longText.c_str()), nullptr);
+  EXPECT_EQ(BL_XmlGetText(TiXmlHandle(root).FirstChildElement("n"), ""), "3 of 5 <devices>");
+  EXPECT_EQ(BL_XmlGetText(TiXmlHandle(root).FirstChildElement("long"), "").size(), 10239u);
+  EXPECT_EQ(BL_XmlPrint(document), "<r><n>3 of 5 &lt;devices&gt;</n><long>" + std::string(10239, 'x') + "</long></r>\n");
 }
 
 // A bad number is an error naming its element, never 0.

@@ -91,8 +91,8 @@ TEST_F(CalcBubbles, DisplacementPlanOutlinesByKind) {
     DB_SupDevice* d = Displacement(KIND_ONE_WAY, 0, 5, 3);
     d->PlanAngle = 0;
     Place(d, 0, 5, 0);
-    ASSERT_NEAR(d->GetNearZoneLength(0.25), 3, 1e-9);
-    ASSERT_EQ(d->MakeDisplacementPlanBubble(0.25), 0);
+    ASSERT_NEAR(d->GetNearZoneLength(0.2), 3, 1e-9);
+    ASSERT_EQ(d->MakeDisplacementPlanBubble(0.2), 0);
     ASSERT_EQ(d->Bubbles.Count(), 1);
     const THROWBUBBLE& b = d->Bubbles[0];
     ASSERT_EQ(b.size(), 6);
@@ -106,7 +106,7 @@ TEST_F(CalcBubbles, DisplacementPlanOutlinesByKind) {
     // Kind 1500: a closed circle of nine points.
     d->Bubbles.RemoveAll();
     d->Kind = KIND_FOUR_WAY;
-    ASSERT_EQ(d->MakeDisplacementPlanBubble(0.25), 0);
+    ASSERT_EQ(d->MakeDisplacementPlanBubble(0.2), 0);
     const THROWBUBBLE& c = d->Bubbles[0];
     ASSERT_EQ(c.size(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(Radius(c[i]), 3, 1e-9) << i;
@@ -124,7 +124,7 @@ TEST_F(CalcBubbles, DisplacementPlanOutlinesByKind) {
 
 TEST_F(CalcBubbles, DisplacementSideOutlines) {
     DB_SupDevice* d = Displacement(KIND_ONE_WAY, 1, 2, 2);
-    ASSERT_EQ(d->MakeDisplacementSideBubble(DIR_PLUS_X, 4, 0.25), 0);
+    ASSERT_EQ(d->MakeDisplacementSideBubble(DIR_PLUS_X, 4, 0.2), 0);
     ASSERT_EQ(d->Bubbles.Count(), 1);
     EXPECT_EQ(d->Bubbles[0].size(), 6);  // on the floor, lower than its own height: no second point
     EXPECT_NEAR(d->Bubbles[0][4].x, -0.3 + 2, 1e-9);  // starts at its back, ends 2 m on

@@ -128,13 +128,18 @@ TEST_F(CalcThrow, NearZonesOfDisplacementDevices) {
     d->Principle = PRINCIPLE_DISPLACEMENT;
     for (double& c : d->NearZone) c = 1;  // every ratio 1
     Climate(10, 22, 20);
-    const double plain = std::cbrt(2.0 / 3) * 10;  // dT 2, mounted on the floor
-    EXPECT_NEAR(d->GetNearZoneLength(0.25), plain, 1e-9);
-    EXPECT_NEAR(d->GetNearZoneLength(0.3), plain * 2 / 3, 1e-9);
-    EXPECT_NEAR(d->GetNearZoneLengthX(0.25), plain, 1e-9);
-    EXPECT_NEAR(d->GetThrowLength(DIR_PLUS_X, 0.25), plain, 1e-9);
+    const double plain = std::cbrt(2.0 / 3) * 10;  // to 0.2 m/s: dT 2, mounted on the floor
+    // The length goes with the inverse of the end velocity, at every velocity offered.
+    const struct {
+        double velocity, share;
+    } velocities[] = {{0.2, 1}, {0.25, 0.8}, {0.3, 2.0 / 3}, {0.4, 0.5}};
+    for (const auto& v : velocities) {
+        EXPECT_NEAR(d->GetNearZoneLength(v.velocity), plain * v.share, 1e-9) << v.velocity;
+        EXPECT_NEAR(d->GetNearZoneLengthX(v.velocity), plain * v.share, 1e-9) << v.velocity;
+        EXPECT_NEAR(d->GetThrowLength(DIR_PLUS_X, v.velocity), plain * v.share, 1e-9) << v.velocity;
+    }
     Climate(10, NULLDOUBLE, 20);  // an unknown temperature counts as no difference (at least 1)
-    EXPECT_NEAR(d->GetNearZoneLength(0.25), std::cbrt(1.0 / 3) * 10, 1e-9);
+    EXPECT_NEAR(d->GetNearZoneLength(0.2), std::cbrt(1.0 / 3) * 10, 1e-9);
     d->NearZone[1418 - 1414] = 0;
     calctest::Reports reports;
     EXPECT_EQ(d->GetNearZoneLength(0.25), -1);

@@ -9,6 +9,7 @@
 #include "PText/TextAPI.h"
 
 #include <commdlg.h>
+#include <winport.h>
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,14 @@ std::string FilterOf(int text) {
   return filter;
 }
 
+// The dialogs hand paths back with backslashes; the project's file name, the title and the recent
+// list keep the form a person here writes (and the command line gives), so that one file is
+// always named the same way.
+int Chosen(int chosen, char* path) {
+  if (chosen) std::snprintf(path, MAX_PATH, "%s", winport::NativePath(path).c_str());
+  return chosen;
+}
+
 int FileDialog(bool save, HWND window, int filterText, const char* folder, char* path, const char* title) {
   const std::string filter = FilterOf(filterText);
   OPENFILENAMEA ofn = {};
@@ -59,11 +68,12 @@ int FileDialog(bool save, HWND window, int filterText, const char* folder, char*
   ofn.lpstrDefExt = "txt";
   if (save) {
     ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
-    return GetSaveFileNameA(&ofn);
+    return Chosen(GetSaveFileNameA(&ofn), path);
   }
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN;
-  return GetOpenFileNameA(&ofn);
+  return Chosen(GetOpenFileNameA(&ofn), path);
 }
+
 
 // The open mode for a file: read-write, or read-only when it is in use and the person says so.
 // False when the person cancelled.

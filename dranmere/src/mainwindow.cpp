@@ -76,11 +76,14 @@ void OnCreate(HWND window) {
   mainUpdateTitle();
 }
 
+// The save question of Exit: false when the person cancelled (the program keeps running).
+bool mainAskSaveOnExit(HWND window) { return fileAskSave(window, 80105) != IDCANCEL; }
+
 // Exit: the page stores its data, the save question (Cancel keeps the program running), the
 // placement into the settings, then the tab container and the window go.
 LRESULT OnExit(HWND window) {
   tabNotifyPage(TABN_STORE);
-  if (fileAskSave(window, 80105) == IDCANCEL) return 0;
+  if (!mainAskSaveOnExit(window)) return 0;
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   if (GetWindowPlacement(window, &placement)) {
@@ -114,8 +117,14 @@ LRESULT OnSettings(HWND window) {
 }
 
 // A command of the menu; false when it is not one of the main window's.
-bool OnCommand(HWND window, UINT command, LRESULT* result) {
+bool OnCommand(HWND window, UINT command, UINT code, LRESULT* result) {
   *result = 0;
+  // A choice made with the keys reaches the main window only (a mouse choice came through the
+  // selector's list first, and the selector then already shows the current room).
+  if (command == MAIN_ID_ROOMCOMBO) {
+    if (code == CBN_SELCHANGE) mainRoomComboSelectionChanged();
+    return true;
+  }
   switch (command) {
   case CMD_NEW:
     tabNotifyPage(TABN_LEAVE);
@@ -211,7 +220,7 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   case WM_CLOSE: PostMessageA(window, WM_COMMAND, CMD_EXIT, 0); return 0;
   case WM_TIMER: mainRefreshKeyStates(); return 0;
   case WM_COMMAND:
-    if (OnCommand(window, LOWORD(wParam), &result)) return result;
+    if (OnCommand(window, LOWORD(wParam), HIWORD(wParam), &result)) return result;
     break;
   default: break;
   }

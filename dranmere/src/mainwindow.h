@@ -40,6 +40,11 @@ void mainRedrawMenuBar();
 
 // The room selector (roomselector.cpp). Creates the label and the selector on the main window.
 void mainCreateRoomSelector(HWND window);
+// The person chose another entry (the selector's list reported it, or the selector told the main
+// window of a choice made with the keys): the page stores its data first and the room changes
+// only when the page accepted; the selector then shows the current room again. The room already
+// current, or a change while one is under way, does nothing.
+void mainRoomComboSelectionChanged();
 // Refills the selector from the project's rooms and selects the current room: 0, or -1 when the
 // selector does not exist.
 int mainFillRoomCombo();

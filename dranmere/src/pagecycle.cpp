@@ -3,6 +3,8 @@
 #include "pagecycle.h"
 
 #include "Bl/BLDll.h"
+#include "Bl/BLPageRecords.h"
+#include "PLib/NullValues.h"
 #include "PText/TextAPI.h"
 
 #include <cerrno>
@@ -39,6 +41,14 @@ bool ReadNumber(const std::string& text, double* value) {
   return true;
 }
 
+// The control that the write functions leave alone during a refresh.
+HWND keptDialog = nullptr;
+int keptControl = 0;
+
+bool Kept(HWND dialog, int control) { return control && dialog == keptDialog && control == keptControl; }
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 std::string FormatNumber(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -63,6 +73,11 @@ double FieldReader::Number(int control, double current, double minimum, double m
   return current;
 }
 
+double FieldReader::NumberOrEmpty(int control, double current, double minimum, double maximum, LONG label) {
+  if (Blank(ControlText(dialog_, control))) return NULLDOUBLE;
+  return Number(control, current, minimum, maximum, label);
+}
+
 int32_t FieldReader::Integer(int control, int32_t current, int32_t minimum, int32_t maximum, LONG label) {
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v == std::floor(v) && v >= minimum && v <= maximum)
@@ -79,6 +94,23 @@ void FieldReader::Text(int control, char* buffer, size_t size) {
 
 int32_t FieldReader::Check(int control) { return IsDlgButtonChecked(dialog_, control) == BST_CHECKED ? 1 : 0; }
 
+int32_t FieldReader::Choice(int control, int32_t current) {
+  const LRESULT index = SendDlgItemMessageA(dialog_, control, CB_GETCURSEL, 0, 0);
+  if (index < 0) return current;
+  return static_cast<int32_t>(SendDlgItemMessageA(dialog_, control, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+double FieldReader::ChoiceNumber(int control, double current) {
+  const LRESULT index = SendDlgItemMessageA(dialog_, control, CB_GETCURSEL, 0, 0);
+  if (index < 0) return current;
+  const LRESULT length = SendDlgItemMessageA(dialog_, control, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0 || length > 255) return current;
+  char text[256] = {};
+  SendDlgItemMessageA(dialog_, control, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  double v;
+  return ReadNumber(text, &v) ? v : current;
+}
+
 std::string FieldReader::RefusalText(C_BLDll* bl) const {
   std::string text = TextAPI_Str(bl->TextTable, 30059);
   if (label_) text += std::string(" ") + TextAPI_Str(bl->TextTable, label_);
@@ -86,17 +118,27 @@ std::string FieldReader::RefusalText(C_BLDll* bl) const {
   return text;
 }
 
+void cycleKeepControl(HWND dialog, int control) {
+  keptDialog = dialog;
+  keptControl = control;
+}
+
 void cycleTextToControl(HWND dialog, int control, const char* text, const char* shown) {
-  if (shown && std::strcmp(text, shown) == 0) return;
+  if (Kept(dialog, control) || (shown && std::strcmp(text, shown) == 0)) return;
   SetDlgItemTextA(dialog, control, text);
 }
 
 void cycleNumberToControl(HWND dialog, int control, double value, int decimals, bool rewrite) {
-  if (rewrite) SetDlgItemTextA(dialog, control, FormatNumber(value, decimals).c_str());
+  if (!rewrite || Kept(dialog, control)) return;
+  SetDlgItemTextA(dialog, control, value == NULLDOUBLE ? "" : FormatNumber(value, decimals).c_str());
 }
 
 void cycleCheckToControl(HWND dialog, int control, int32_t value, bool rewrite) {
-  if (rewrite) CheckDlgButton(dialog, control, value ? BST_CHECKED : BST_UNCHECKED);
+  if (rewrite && !Kept(dialog, control)) CheckDlgButton(dialog, control, value ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void cycleListToControl(HWND dialog, C_BLDll* bl, int control, DLG_COMBO_ITEM* list, double value, bool rewrite) {
+  if (rewrite && !Kept(dialog, control)) bl->ComboData_FillByValue(dialog, control, list, value);
 }
 
 void cycleShowError(HWND dialog, C_BLDll* bl, const char* text, int control) {

@@ -17,6 +17,8 @@
 // Filling a control sends notifications back to the dialog: while the cycle writes controls,
 // Filling() is true and the dialog ignores its controls' change notifications. A store that
 // starts while another runs (a message box of the first lets messages through) is refused.
+// While the person types, a refresh keeps the field being typed in as typed (Refresh(control)):
+// it is never rewritten under the cursor.
 //
 // A page or dialog describes its record once in a RecordBinding: the business logic's four
 // operations (those a record lacks are null) and the two copies between record and controls.
@@ -24,11 +26,13 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class C_BLDll;
+struct DLG_COMBO_ITEM;
 
 // Reads a dialog's controls into record fields, remembering the first field that does not read.
 class FieldReader {
@@ -39,12 +43,19 @@ public:
   // A number in [minimum, maximum] is returned; otherwise the current value is, and the field is
   // refused. label: the language text that names the field in the refusal (0: none).
   double Number(int control, double current, double minimum, double maximum, LONG label = 0);
+  // As Number, but an empty field gives the no-value marker NULLDOUBLE (and is never refused).
+  double NumberOrEmpty(int control, double current, double minimum, double maximum, LONG label = 0);
   // As Number, for a whole number.
   int32_t Integer(int control, int32_t current, int32_t minimum, int32_t maximum, LONG label = 0);
   // The control's text into the field, cut to size - 1 characters.
   void Text(int control, char* buffer, size_t size);
   // 1 when the check box or radio button is checked, else 0.
   int32_t Check(int control);
+  // The item data of the combo box's selected entry; current when none is selected.
+  int32_t Choice(int control, int32_t current);
+  // The text of the combo box's selected entry read as a number; current when none is selected
+  // or its text does not read.
+  double ChoiceNumber(int control, double current);
 
   bool Refused() const { return refusedControl_ != 0; }
   int RefusedControl() const { return refusedControl_; }
@@ -66,10 +77,17 @@ private:
 #define CYCLE_CHANGED(record, shown, field) (!(shown) || !((shown)->field == (record).field))
 
 // Write a field into its control: a text only when it differs from the text shown (null: always),
-// a number or a check state when rewrite is true (CYCLE_CHANGED).
+// a number or a check state when rewrite is true (CYCLE_CHANGED). A number equal to the no-value
+// marker NULLDOUBLE shows an empty field. The control kept during a refresh is not written.
 void cycleTextToControl(HWND dialog, int control, const char* text, const char* shown);
 void cycleNumberToControl(HWND dialog, int control, double value, int decimals, bool rewrite);
 void cycleCheckToControl(HWND dialog, int control, int32_t value, bool rewrite);
+// Fills a combo box from a choice list of the business logic and selects the entry of the value
+// (ComboData_FillByValue) when rewrite is true.
+void cycleListToControl(HWND dialog, C_BLDll* bl, int control, DLG_COMBO_ITEM* list, double value, bool rewrite);
+// The control of the dialog that the write functions above leave alone (0: none); set by
+// RecordCycle::Refresh for the field being typed in.
+void cycleKeepControl(HWND dialog, int control);
 
 // Shows an error text of the business logic (or a refusal) in the dialog's message box,
 // captioned with the product name. When control is not 0, it gets the focus with its text
@@ -95,7 +113,9 @@ struct RecordBinding {
 template <class Record>
 class RecordCycle {
 public:
-  explicit RecordCycle(const RecordBinding<Record>& binding) : binding_(binding) {}
+  explicit RecordCycle(const RecordBinding<Record>& binding) : binding_(binding) {
+    assert(binding_.read && binding_.toControls && binding_.fromControls);
+  }
   ~RecordCycle() { Release(); }
   RecordCycle(const RecordCycle&) = delete;
   RecordCycle& operator=(const RecordCycle&) = delete;
@@ -108,6 +128,7 @@ public:
   }
   // Reads the record afresh and fills every control. The read operation's result.
   int Load() {
+    assert(dialog_ && bl_ && "Attach the cycle to its dialog first");
     Release();
     record_ = Record();
     const int result = binding_.read(bl_, &record_);
@@ -116,11 +137,14 @@ public:
     Refresh();
     return result;
   }
-  // Writes the controls whose fields differ from what they show.
-  void Refresh() {
+  // Writes the controls whose fields differ from what they show, except the control being typed
+  // in (typing, 0: none), which keeps its text.
+  void Refresh(int typing = 0) {
     if (!dialog_ || filling_) return;
     filling_ = true;
+    cycleKeepControl(dialog_, typing);
     binding_.toControls(dialog_, record_, haveShown_ ? &shown_ : nullptr);
+    cycleKeepControl(nullptr, 0);
     shown_ = record_;
     haveShown_ = true;
     filling_ = false;

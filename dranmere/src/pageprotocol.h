@@ -11,6 +11,12 @@
 
 #include "PText/TextDialog.h"
 
+// A control that reports it received the focus (notification 256, as an edit field does) gets
+// all its text selected, so that typing replaces it.
+inline void pageSelectAllOnFocus(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == EN_SETFOCUS && lParam) SendMessageA(reinterpret_cast<HWND>(lParam), EM_SETSEL, 0, -1);
+}
+
 // Answers a TABN notification and returns TRUE; FALSE for any other notification.
 //   TABN_SETTEXTS: the dialog texts of the table again.
 //   TABN_LEAVE:    with validates, the record is stored (when the page is the one shown); a

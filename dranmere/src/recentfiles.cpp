@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -67,9 +68,8 @@ int fileBuildRecentMenu(HWND window) {
   const int count = fileReadRecent(entries);
   AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
   for (int i = 0; i < count; ++i) {
-    char text[MAX_PATH + 16];
-    std::snprintf(text, sizeof text, "&%d %s", i + 1, entries[i]);
-    AppendMenuA(file, MF_STRING, CMD_RECENT_FIRST + static_cast<UINT>(i), text);
+    const std::string text = "&" + std::to_string(i + 1) + " " + entries[i];
+    AppendMenuA(file, MF_STRING, CMD_RECENT_FIRST + static_cast<UINT>(i), text.c_str());
   }
   DrawMenuBar(window);
   return 0;

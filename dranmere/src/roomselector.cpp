@@ -16,8 +16,8 @@
 
 namespace {
 
-HWND roomCombo = nullptr;
-HWND roomLabel = nullptr;
+HWND mainRoomCombo = nullptr;
+HWND mainRoomLabel = nullptr;
 WNDPROC comboProcBefore = nullptr;
 bool mainRoomComboBusy = false;
 
@@ -31,12 +31,12 @@ int CurrentRoomId() {
   return project ? project->CurrentRoomId : 0;
 }
 
-// The person chose another entry: the page stores its data first; a page that keeps invalid
-// input keeps the room too.
-void OnSelectionChange() {
-  const LRESULT selected = SendMessageA(roomCombo, CB_GETCURSEL, 0, 0);
+}  // namespace
+
+void mainRoomComboSelectionChanged() {
+  const LRESULT selected = SendMessageA(mainRoomCombo, CB_GETCURSEL, 0, 0);
   if (selected == CB_ERR || mainRoomComboBusy) return;
-  const int roomId = static_cast<int>(SendMessageA(roomCombo, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+  const int roomId = static_cast<int>(SendMessageA(mainRoomCombo, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
   if (roomId == CurrentRoomId()) return;
   mainRoomComboBusy = true;
   if (tabNotifyPage(TABN_STORE) == 0) mainBusinessLogic->SetCurrentRoom(roomId);
@@ -44,6 +44,8 @@ void OnSelectionChange() {
   tabNotifyPage(TABN_RELOAD);
   mainRoomComboBusy = false;
 }
+
+namespace {
 
 LRESULT CALLBACK mainRoomComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -56,11 +58,11 @@ LRESULT CALLBACK mainRoomComboProc(HWND window, UINT message, WPARAM wParam, LPA
     break;
   }
   case WM_COMMAND:
-    if (HIWORD(wParam) == LBN_SELCHANGE) OnSelectionChange();
+    if (HIWORD(wParam) == LBN_SELCHANGE) mainRoomComboSelectionChanged();
     break;
   case WM_NCDESTROY:
-    roomCombo = nullptr;
-    roomLabel = nullptr;
+    mainRoomCombo = nullptr;
+    mainRoomLabel = nullptr;
     break;
   default: break;
   }
@@ -73,36 +75,36 @@ void mainCreateRoomSelector(HWND window) {
   RECT client;
   GetClientRect(window, &client);
   HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-  roomLabel = CreateWindowExA(0, "STATIC", "", 0x54000002, client.left + 560, 4, 64, 16, window,
+  mainRoomLabel = CreateWindowExA(0, "STATIC", "", 0x54000002, client.left + 560, 4, 64, 16, window,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(MAIN_ID_ROOMLABEL)), mainInstance, nullptr);
-  if (roomLabel) SendMessageA(roomLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-  roomCombo = CreateWindowExA(0, "Combobox", "", 0x54200203, client.left + 632, 0, 160, 10 * BaseHeight(), window,
+  if (mainRoomLabel) SendMessageA(mainRoomLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  mainRoomCombo = CreateWindowExA(0, "Combobox", "", 0x54200203, client.left + 632, 0, 160, 10 * BaseHeight(), window,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(MAIN_ID_ROOMCOMBO)), mainInstance, nullptr);
-  if (!roomCombo) return;
-  SendMessageA(roomCombo, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  if (!mainRoomCombo) return;
+  SendMessageA(mainRoomCombo, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   comboProcBefore = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(roomCombo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainRoomComboProc)));
+      SetWindowLongPtrA(mainRoomCombo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainRoomComboProc)));
   mainFillRoomCombo();
 }
 
 int mainFillRoomCombo() {
-  if (!roomCombo) return -1;
+  if (!mainRoomCombo) return -1;
   C_BLDll* bl = mainBusinessLogic;
-  if (roomLabel) {
+  if (mainRoomLabel) {
     char label[64];
     std::snprintf(label, sizeof label, "%s", TextAPI_Str(bl->TextTable, 80150));
-    SetWindowTextA(roomLabel, label);
+    SetWindowTextA(mainRoomLabel, label);
   }
-  SendMessageA(roomCombo, CB_RESETCONTENT, 0, 0);
+  SendMessageA(mainRoomCombo, CB_RESETCONTENT, 0, 0);
   DLG_MENU_AND_TAB record = {};
   bl->MenuAndTab_UpdateCurrentRoomList(&record);
   const int current = CurrentRoomId();
   for (int i = 0; record.rooms && i < kMaxListed && record.rooms[i].value != NULLFLOAT; ++i) {
     const DLG_COMBO_ITEM& item = record.rooms[i];
-    const LRESULT index = SendMessageA(roomCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text));
+    const LRESULT index = SendMessageA(mainRoomCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text));
     const int roomId = static_cast<int>(item.value);
-    SendMessageA(roomCombo, CB_SETITEMDATA, static_cast<WPARAM>(index), roomId);
-    if (roomId == current) SendMessageA(roomCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageA(mainRoomCombo, CB_SETITEMDATA, static_cast<WPARAM>(index), roomId);
+    if (roomId == current) SendMessageA(mainRoomCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   }
   bl->MenuAndTab_FreeVar(&record);
   return 0;

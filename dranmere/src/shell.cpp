@@ -16,6 +16,7 @@
 #include "PText/TextAPI.h"
 
 #include <commctrl.h>
+#include <sfttree.h>
 
 #include <cstring>
 
@@ -52,6 +53,7 @@ int mainStartup(HINSTANCE) {
   INITCOMMONCONTROLSEX controls = {sizeof controls,
                                    ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
+  TreeList_Init();
   char version[80];
   std::strcpy(version, BL_VERSION);
   Reg_Init("Tarsel", MAIN_APPNAME, version);
@@ -63,6 +65,9 @@ int mainStartup(HINSTANCE) {
       MessageBoxA(nullptr, "Fatal error: Cannot init Brasko.dll", MAIN_APPNAME, MB_OK | MB_ICONERROR);
       return -1;
     }
+    // The business logic empties the application name when it first sets up the process; the
+    // base library's message boxes of the desktop keep the product name as their caption.
+    gw_szAppname = MAIN_APPNAME;
     mainBusinessLogic->Init();
   } catch (const C_BLError& failure) {
     MessageBoxA(nullptr, failure.what(), MAIN_APPNAME, MB_OK | MB_ICONERROR);
@@ -87,7 +92,7 @@ int mainRegisterClasses() {
   wc.lpszClassName = MAIN_WINDOW_CLASS;
   if (!RegisterClassA(&wc)) return -1;
   int (*const children[])(HINSTANCE) = {graphicsRegisterClass, pressureLossDiagramRegisterClass,
-                                        directionGraphicsRegisterClass, co2DiagramRegisterClass};
+                                        directionRegisterClass, co2DiagramRegisterClass};
   for (auto registerClass : children) {
     const int result = registerClass(mainInstance);
     if (result < 0) return result;

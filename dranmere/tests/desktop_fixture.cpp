@@ -3,11 +3,33 @@
 
 #include "Classes/DBProject.h"
 
+#include <commctrl.h>
 #include <zeftest/files.h>
 
 namespace desktoptest {
 
 std::string SampleProject() { return zeftest::TestData("samples/SampleProject.zwp"); }
+
+void TypeInto(int control, const char* text) {
+  HWND field = GetDlgItem(tabCurrentPage(), control);
+  SetFocus(field);
+  SendMessageA(field, EM_SETSEL, 0, -1);
+  winport::user32::TypeText(text);
+  winport::user32::ProcessMessages();
+}
+
+std::string FieldText(int control) {
+  char text[256] = {};
+  GetDlgItemTextA(tabCurrentPage(), control, text, sizeof text);
+  return text;
+}
+
+void ClickTab(int index) {
+  RECT r;
+  if (!TabCtrl_GetItemRect(tabControl(), index, &r)) return;
+  winport::user32::Click(tabControl(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  winport::user32::ProcessMessages();
+}
 
 void Desktop::SetUp() {
   dir_ = zeftest::MakeTempFolder("desktop");

@@ -111,6 +111,13 @@ inline void DrainQueue() {
 // The built sample project.
 std::string SampleProject();
 
+// Types into a field of the page shown as a person: the field's text selected and replaced.
+void TypeInto(int control, const char* text);
+// The text of a control of the page shown.
+std::string FieldText(int control);
+// Clicks a tab of the tab container.
+void ClickTab(int index);
+
 // The shell started and the main window made as mainWinMain makes them; shut down afterwards.
 class Desktop : public ::testing::Test {
 protected:

@@ -123,12 +123,20 @@ TEST_F(FileCommands, OpenThroughTheDialogShowsTheProjectAndListsIt) {
   ASSERT_TRUE(Choose(CMD_OPEN));
   EXPECT_TRUE(person.Done());
   EXPECT_TRUE(boxes.boxes.empty());
-  const std::string shown = winport::SystemPath(path);
+  const std::string& shown = path;  // as a person here writes it, though the dialog answers with backslashes
   EXPECT_EQ(Title(), std::string(kCaption) + " - " + shown);
   EXPECT_GT(RoomEntries().size(), 1u);
   EXPECT_EQ(TabCtrl_GetCurSel(tabControl()), 0);
   EXPECT_EQ(Recent(), std::vector<std::string>{shown});
   EXPECT_EQ(RecentMenuItems(), std::vector<std::string>{"&1 " + shown});
+  // The project open here (as the command line opens it) is no other user's: choosing it in the
+  // dialog, which answers with backslashes, asks nothing.
+  ASSERT_EQ(bl()->LoadProject(path.c_str(), PROJ_MODE_RDWR), 0);
+  Person again({TypeFileName(path)});
+  ASSERT_TRUE(Choose(CMD_OPEN));
+  EXPECT_TRUE(again.Done());
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Proj_GetFileOpenMode(bl()->ProjectDb), PROJ_MODE_RDWR);
 }
 
 TEST_F(FileCommands, AFailedOpenIsReportedAndShowsTheNewEmptyProject) {
@@ -143,7 +151,7 @@ TEST_F(FileCommands, AFailedOpenIsReportedAndShowsTheNewEmptyProject) {
   desktoptest::pageLog = {};
   ASSERT_TRUE(Choose(CMD_OPEN));
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, "The project file " + winport::SystemPath(damaged) + " could not be opened.");
+  EXPECT_EQ(boxes.boxes[0].text, "The project file " + damaged + " could not be opened.");
   EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
   // Title, selector and page show the project the business logic now holds.
   EXPECT_EQ(Title(), kCaption);
@@ -208,10 +216,10 @@ TEST_F(FileCommands, SaveAsProposesTheNameSavesAndListsIt) {
   EXPECT_EQ(desktoptest::pageLog.codes, std::vector<UINT>{TABN_STORE});
   EXPECT_FALSE(zeftest::ReadWholeFile(path).empty());
   EXPECT_FALSE(Modified());
-  EXPECT_EQ(Title(), std::string(kCaption) + " - " + winport::SystemPath(path));
-  EXPECT_EQ(Recent(), std::vector<std::string>{winport::SystemPath(path)});
+  EXPECT_EQ(Title(), std::string(kCaption) + " - " + path);
+  EXPECT_EQ(Recent(), std::vector<std::string>{path});
   // The whole menu was rebuilt: its recent-file items are in the builder's form.
-  EXPECT_EQ(RecentMenuItems(), std::vector<std::string>{"&1 : " + winport::SystemPath(path)});
+  EXPECT_EQ(RecentMenuItems(), std::vector<std::string>{"&1 : " + path});
   // A plain save writes the same file and leaves the list alone.
   fileAddRecent(gw_hwnd, "\\other.zwp");
   bl()->Project->Modified = 1;
@@ -235,14 +243,14 @@ TEST_F(FileCommands, ASaveThatFailsIsReported) {
 TEST_F(FileCommands, ARecentFileOpensAndAMissingOneIsReported) {
   const std::string first = CopyOfSample("first.zwp");
   const std::string second = CopyOfSample("second.zwp");
-  fileAddRecent(gw_hwnd, winport::SystemPath(first).c_str());
-  fileAddRecent(gw_hwnd, winport::SystemPath(second).c_str());
+  fileAddRecent(gw_hwnd, first.c_str());
+  fileAddRecent(gw_hwnd, second.c_str());
   Boxes boxes;
   desktoptest::pageLog = {};
   ASSERT_TRUE(Choose(CMD_RECENT_FIRST + 1));
-  EXPECT_EQ(Title(), std::string(kCaption) + " - " + winport::SystemPath(first));
+  EXPECT_EQ(Title(), std::string(kCaption) + " - " + first);
   EXPECT_EQ(desktoptest::pageLog.codes, (std::vector<UINT>{TABN_LEAVE, TABN_STORE, TABN_RELOAD}));
-  EXPECT_EQ(Recent(), (std::vector<std::string>{winport::SystemPath(first), winport::SystemPath(second)}));
+  EXPECT_EQ(Recent(), (std::vector<std::string>{first, second}));
   EXPECT_TRUE(boxes.boxes.empty());
   // The other file has gone: reported, and the open project stays.
   zeftest::RemoveTree(second);

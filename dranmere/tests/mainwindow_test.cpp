@@ -54,6 +54,31 @@ TEST_F(Desktop, TheMenuIsBuiltFromTheTableWithTheTextsOfTheDatabase) {
     EXPECT_FALSE(GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED) << command;
 }
 
+TEST_F(Desktop, AnotherLanguageRenewsTheMenuTheTabsAndThePageTexts) {
+  desktoptest::PageInTable page(0, "TABDLG_PROJECT", desktoptest::RecordingPageProc);
+  tabSelectPage(1);
+  tabSelectPage(0);
+  const short before = TextAPI_SetLng(bl()->TextTable, 1513);
+  pageLog = {};
+  mainBuildMenu(gw_hwnd);
+  tabRetext();
+  TextAPI_SetLng(bl()->TextTable, before);
+  EXPECT_EQ(MenuText(GetMenu(gw_hwnd), 0), "&Datei");
+  std::vector<std::string> titles;
+  for (int i = 0; i < TAB_PAGE_COUNT; ++i) {
+    char text[64] = {};
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    TabCtrl_GetItem(tabControl(), i, &item);
+    titles.push_back(text);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Projekt", "Raum", "L\xFC" "ftung", "Abluftger\xE4" "te", "Ger\xE4" "te",
+                                              "Isovelen"}));
+  EXPECT_EQ(pageLog.codes, std::vector<UINT>{TABN_SETTEXTS});
+}
+
 TEST_F(Desktop, InPlugInModeTheFileCommandsStayGreyedWhenTheMenuIsRebuilt) {
   bl()->PlugInMode = 1;
   // A rebuild (after Save as or the settings) lists a recent file too.
@@ -145,6 +170,16 @@ TEST_F(SampleDesktop, ChoosingARoomLetsThePageStoreFirstAndARefusalKeepsTheRoom)
   EXPECT_EQ(pageLog.codes, (std::vector<UINT>{TABN_STORE, TABN_RELOAD}));
 }
 
+TEST_F(SampleDesktop, ARoomChosenWithTheKeysBecomesCurrentToo) {
+  ASSERT_EQ(SelectedRoom(), 0);
+  const int second = static_cast<int>(SendMessageA(RoomCombo(), CB_GETITEMDATA, 1, 0));
+  SetFocus(RoomCombo());
+  winport::user32::PressKey(VK_DOWN);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(SelectedRoom(), 1);
+  EXPECT_EQ(CurrentRoomId(), second);
+}
+
 TEST_F(SampleDesktop, WithAHundredRoomsAndMoreTheFirstHundredAreListed) {
   int made = static_cast<int>(RoomEntries().size());
   for (; made < 102; ++made) ASSERT_EQ(bl()->AddRoom(), 0) << "room " << made + 1;
@@ -197,23 +232,33 @@ struct Spawns {
 
 TEST_F(Desktop, HelpOpensTheContentsAndEachPageItsContext) {
   zeftest::TempDir help("help");
-  for (const char* page : {"index.html", "5.html", "6.html", "10.html"})
+  for (const char* page : {"index.html", "5.html", "6.html", "7.html", "8.html", "10.html"})
     zeftest::WriteWholeFile(help.file(std::string("ZeforaWeb_en/") + page), "<html></html>");
   std::snprintf(bl()->HelpFile, sizeof bl()->HelpFile, "%s", winport::SystemPath(help.file("ZeforaWeb_en.htm")).c_str());
   Spawns spawns;
   ASSERT_TRUE(Choose(CMD_HELP));
   EXPECT_EQ(spawns.Last(), help.file("ZeforaWeb_en/index.html"));
-  // F1 on the page shown, for the project page and the room page.
+  // F1 in a field of the page shown, for the project, room, ventilation and exhaust pages.
   const struct {
     int tab;
+    int field;
     const char* page;
-  } cases[] = {{0, "5.html"}, {1, "6.html"}};
+  } cases[] = {{0, 101, "5.html"}, {1, 102, "6.html"}, {2, 101, "7.html"}, {3, 114, "8.html"}};
   for (const auto& c : cases) {
     tabSelectPage(c.tab);
-    SetFocus(tabCurrentPage());
+    // The exhaust page's fields are enabled by its include tick.
+    if (c.tab == 3) {
+      winport::user32::ClickCenter(GetDlgItem(tabCurrentPage(), 113));
+      winport::user32::ProcessMessages();
+    }
+    SetFocus(GetDlgItem(tabCurrentPage(), c.field));
     winport::user32::PressKey(VK_F1);
     winport::user32::ProcessMessages();
     EXPECT_EQ(spawns.Last(), help.file(std::string("ZeforaWeb_en/") + c.page));
+    if (c.tab == 3) {
+      winport::user32::ClickCenter(GetDlgItem(tabCurrentPage(), 113));
+      winport::user32::ProcessMessages();
+    }
   }
   // F1 on the main window itself goes to the page shown.
   tabSelectPage(5);
@@ -232,6 +277,38 @@ TEST_F(Desktop, AHelpRequestAPageLeavesToItsParentIsNotPassedRoundAgain) {
   winport::user32::PressKey(VK_F1);
   winport::user32::ProcessMessages();
   EXPECT_TRUE(spawns.started.empty());
+}
+
+TEST_F(Desktop, PrintSettingsAndTheCatalogueOpenTheirDialogsAfterThePageStored) {
+  desktoptest::PageInTable page(0, "TABDLG_PROJECT", desktoptest::RecordingPageProc);
+  tabSelectPage(1);
+  tabSelectPage(0);
+  const struct {
+    UINT command;
+    const char* caption;
+    std::vector<UINT> codes;
+  } cases[] = {{CMD_PRINT, "Print", {TABN_STORE}}, {CMD_SETTINGS, "Settings", {TABN_STORE}}, {CMD_CATALOGUE, "Catalogue", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    pageLog = {};
+    std::string caption;
+    desktoptest::Person person({[&](HWND dialog) {
+      char text[64] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      caption = text;
+      winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL));
+    }});
+    ASSERT_TRUE(Choose(c.command));
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(pageLog.codes, c.codes);
+  }
+}
+
+TEST_F(Desktop, EscapeInTheRoomSelectorGivesTheFocusBack) {
+  SetFocus(RoomCombo());
+  winport::user32::PressKey(VK_ESCAPE);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(GetFocus(), gw_hwnd);
 }
 
 TEST_F(Desktop, TheDocumentCommandsOpenTheProgramFoldersDocumentAndTheAddresses) {

@@ -126,6 +126,8 @@ TEST(Shell, RunsAndEndsWithTheStoredPlacementAppliedAndKept) {
   StorePlacement({40, 30, 700, 500, SW_SHOWNORMAL});
   Boxes boxes({IDNO});
   MainRun run;
+  std::string appName;
+  run.atStart = [&] { appName = gw_szAppname ? gw_szAppname : ""; };
   // The show command given is not the one applied.
   EXPECT_EQ(RunMain("", &run, SW_SHOWMINIMIZED), 0);
   EXPECT_TRUE(run.sawWindow);
@@ -134,6 +136,7 @@ TEST(Shell, RunsAndEndsWithTheStoredPlacementAppliedAndKept) {
   EXPECT_EQ(run.rect.top, 30);
   EXPECT_EQ(run.rect.right - run.rect.left, 700);
   EXPECT_EQ(run.title, "Zefora web - Version 2006.6");
+  EXPECT_EQ(appName, "Zefora web");
   EXPECT_EQ(mainBusinessLogic, nullptr);
   // A window smaller than 800 x 600 is stored as 800 x 600, its place unchanged.
   const BL_WINDOWPLACEMENT stored = StoredPlacement();

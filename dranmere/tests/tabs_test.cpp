@@ -32,25 +32,9 @@ protected:
     tabSelectPage(0);
     ASSERT_NE(tabCurrentPage(), nullptr);
   }
-  // Types into a field as a person: the field's text selected and replaced.
-  void Type(int control, const char* text) {
-    HWND field = GetDlgItem(tabCurrentPage(), control);
-    SetFocus(field);
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    winport::user32::TypeText(text);
-    winport::user32::ProcessMessages();
-  }
-  std::string Field(int control) const {
-    char text[64] = {};
-    GetDlgItemTextA(tabCurrentPage(), control, text, sizeof text);
-    return text;
-  }
-  void ClickTab(int index) {
-    RECT r;
-    ASSERT_TRUE(TabCtrl_GetItemRect(tabControl(), index, &r));
-    winport::user32::Click(tabControl(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    winport::user32::ProcessMessages();
-  }
+  void Type(int control, const char* text) { desktoptest::TypeInto(control, text); }
+  std::string Field(int control) const { return desktoptest::FieldText(control); }
+  void ClickTab(int index) { desktoptest::ClickTab(index); }
   // The current room's length as the model holds it.
   double ModelLength() const {
     DLG_ROOM_DESCRIPTION record = {};
@@ -160,6 +144,28 @@ TEST_F(Tabs, SaveWithInvalidInputShowsTheErrorAndSavesTheValuesLastAccepted) {
   EXPECT_EQ(ModelLength(), 6.5);
   EXPECT_EQ(Field(TEST_LENGTH), "eight");
   EXPECT_EQ(tabNotifyPage(TABN_STORE), 1);
+}
+
+// A store asked for while the page's own message is up (its box lets messages through) is refused
+// at once, without a second message.
+struct NestedStore {
+  int boxes = 0;
+  LRESULT nestedAnswer = -1;
+  static int Hook(HWND, const char*, const char*, UINT, void* context) {
+    NestedStore* self = static_cast<NestedStore*>(context);
+    if (++self->boxes == 1) self->nestedAnswer = tabNotifyPage(TABN_STORE);
+    return IDOK;
+  }
+};
+
+TEST_F(Tabs, AStoreWhileTheStoresMessageIsUpIsRefusedWithoutASecondMessage) {
+  Type(TEST_LENGTH, "long");
+  NestedStore nested;
+  winport::MessageBoxHook previous = winport::SetMessageBoxHook(NestedStore::Hook, &nested);
+  EXPECT_EQ(tabNotifyPage(TABN_STORE), 1);
+  winport::SetMessageBoxHook(previous, nullptr);
+  EXPECT_EQ(nested.boxes, 1);
+  EXPECT_EQ(nested.nestedAnswer, 1);
 }
 
 TEST_F(Tabs, ARoomChangeWithInvalidInputKeepsTheRoom) {

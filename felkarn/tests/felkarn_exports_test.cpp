@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+extern "C" int felkarn_c_host_record_sizes(void);
+
 namespace {
 
 using felkarntest::Request;
@@ -40,6 +42,11 @@ protected:
   zeftest::TempDir dir_{"exports"};
   Request request_;
 };
+
+TEST(FelkarnHeader, PlainCForHosts) {
+  // The C host sees the records as the library does.
+  EXPECT_EQ(felkarn_c_host_record_sizes(), 308 + 52 + 334);
+}
 
 TEST_F(FelkarnExports, DevicesHeightByDecoratedNamesOnly) {
   EXPECT_EQ(felkarntest::LibrarySymbol("DevicesHeight_ReadVar"), nullptr);

@@ -665,8 +665,9 @@ FILETIME HiveTime(Hive hive) {
 
 void ForgetRegistryCache() {
     std::lock_guard<std::mutex> guard(advapi32::RegistryLock());
-    advapi32::userStore.loaded = false;
-    advapi32::machineStore.loaded = false;
+    // As a fresh process: no tree kept, no trouble remembered as reported.
+    advapi32::userStore = advapi32::UserStore();
+    advapi32::machineStore = advapi32::MachineStore();
 }
 
 }  // namespace winport

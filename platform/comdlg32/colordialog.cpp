@@ -84,6 +84,7 @@ void Build(HWND dialog, ColourDialog& cd) {
     if (cd.cc->Flags & CC_PREVENTFULLOPEN) EnableWindow(define, FALSE);
     AddControl(dialog, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 4, 162, 44, 14);
     AddControl(dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 52, 162, 44, 14);
+    SendMessageA(dialog, DM_SETDEFID, IDOK, 0);  // made after the template: the dialog learns of it
     if (cd.cc->Flags & CC_SHOWHELP) AddControl(dialog, "Button", "&Help", BS_PUSHBUTTON | WS_TABSTOP, pshHelp, 100, 162, 44, 14);
     if ((cd.cc->Flags & CC_FULLOPEN) && !(cd.cc->Flags & CC_PREVENTFULLOPEN)) OpenFully(dialog, cd);
     for (int i = 0; i < 48 + 16 && cd.chosen < 0 && (cd.cc->Flags & CC_RGBINIT); ++i) {

@@ -444,6 +444,7 @@ void Build(HWND dialog, FileDialog& fd) {
     SendMessageA(types, CB_SETCURSEL, fd.type, 0);
     AddControl(dialog, "Button", fd.save ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 218, 117, 55, 14);
     AddControl(dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 218, 134, 55, 14);
+    SendMessageA(dialog, DM_SETDEFID, IDOK, 0);  // made after the template: the dialog learns of it
     if (!(ofn.Flags & OFN_HIDEREADONLY)) {
         AddControl(dialog, "Button", "Open as &read-only", BS_AUTOCHECKBOX | WS_TABSTOP, chx1, 60, 152, 100, 10);
         if (ofn.Flags & OFN_READONLY) CheckDlgButton(dialog, chx1, BST_CHECKED);

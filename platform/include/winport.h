@@ -92,8 +92,9 @@ ZEF_EXPORT MessageBoxHook SetMessageBoxHook(MessageBoxHook hook, void* context);
 // The default answer of a box of this type: the button named by its MB_DEFBUTTONn bits.
 ZEF_EXPORT int DefaultMessageBoxAnswer(UINT type);
 
-// Forgets what the registry store has read from its files (advapi32/regstore.cpp): the next
-// registry call reads them again. For tests that check what reached the files.
+// Forgets what the registry store has read from its files (advapi32/regstore.cpp), and the
+// troubles it has reported, as a fresh process would: the next registry call reads them again.
+// For tests that check what reached the files, and for fuzzing the store one input at a time.
 ZEF_EXPORT void ForgetRegistryCache();
 
 }  // namespace winport

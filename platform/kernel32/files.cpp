@@ -129,7 +129,10 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
     }
     bool existed = !created && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
     if ((creation == CREATE_ALWAYS && existed) || creation == TRUNCATE_EXISTING) {
-        if (ftruncate(fd, 0) != 0) {
+        int rc;
+        while ((rc = ftruncate(fd, 0)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
             FailErrno();
             close(fd);
             return INVALID_HANDLE_VALUE;
@@ -260,7 +263,10 @@ WINPORT_API BOOL SetEndOfFile(HANDLE file) {
     if (!object) return FALSE;
     if (!(object->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
     std::lock_guard<std::mutex> guard(object->positionLock);
-    if (ftruncate(object->fd, static_cast<off_t>(object->position)) != 0) return FailErrno();
+    int rc;
+    while ((rc = ftruncate(object->fd, static_cast<off_t>(object->position))) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) return FailErrno();
     return TRUE;
 }
 
@@ -268,7 +274,10 @@ WINPORT_API BOOL FlushFileBuffers(HANDLE file) {
     std::shared_ptr<FileObject> object = FileOf(file);
     if (!object) return FALSE;
     if (!(object->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
-    return fsync(object->fd) == 0 ? TRUE : FailErrno();
+    int rc;
+    while ((rc = fsync(object->fd)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 ? TRUE : FailErrno();
 }
 
 // The file's times; the creation time is the birth time where the file system keeps one,

@@ -1,33 +1,33 @@
 // Global memory: fixed and moveable blocks with lock counts. A fixed block's handle is its
 // address; a moveable block's handle is a table value that no allocation ever returns. Every
-// call looks the handle (or address) up in the table of live blocks, so a stale or foreign
-// value is refused with ERROR_INVALID_HANDLE and never dereferenced. A block grows by a factor
-// (its capacity runs ahead of its size), so growing a block step by step costs linear time.
+// call looks the handle (or address) up among the live blocks, so a stale or foreign value is
+// refused with ERROR_INVALID_HANDLE and never dereferenced. A block grows by a factor (its
+// capacity runs ahead of its size), so growing a block step by step costs linear time.
+//
+// The blocks live in a table of slots, found from a moveable handle by the slot number it
+// carries (with the serial number of its allocation, so a stale handle never matches a later
+// block in the same slot); addresses are found through tables split by address. Both are split
+// into shards, each with its own lock, so threads seldom wait for each other, and no call takes
+// a lock for the whole table. Small blocks that are freed are kept per thread by size, for the
+// next allocation of that size.
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <thread>
+#include <vector>
 
 namespace {
 
-struct Block {
-    void* data;
-    SIZE_T size;
-    SIZE_T capacity;  // bytes allocated at data, at least size
-    bool moveable;
-    UINT locks;  // moveable blocks only; a fixed block is never counted as locked
-};
-
-// Larger requests are refused outright instead of being handed to the allocator.
-constexpr SIZE_T kMaxBlock = SIZE_T(1) << 36;
-
-// The tables take their nodes from malloc, never from operator new: a program may route operator
-// new through global memory, and a node allocated under tableLock would then come back here and
-// wait on the lock it holds.
+// The tables take their memory from malloc, never from operator new: a program may route
+// operator new through global memory, and a table growing under its lock would then come back
+// here, into the table it is changing.
 template <class T>
 struct MallocAllocator {
     using value_type = T;
@@ -46,56 +46,339 @@ struct MallocAllocator {
     bool operator!=(const MallocAllocator<U>&) const { return false; }
 };
 
-template <class V>
-using Table = std::unordered_map<uintptr_t, V, std::hash<uintptr_t>, std::equal_to<uintptr_t>,
-                                 MallocAllocator<std::pair<const uintptr_t, V>>>;
+template <class T>
+using Vector = std::vector<T, MallocAllocator<T>>;
 
-std::mutex tableLock;
-Table<Block> blocks;        // handle -> block
-Table<uintptr_t> owners;    // data address -> handle
-uintptr_t nextMoveable = 1;
+// A process-wide table that is never destroyed: blocks are still freed after the static
+// objects of this library are gone (by a program's operator delete during its exit), and they
+// must find the table whole.
+template <class T>
+union Immortal {
+    T value;
+    Immortal() : value() {}
+    ~Immortal() {}
+};
 
-// Moveable handles are odd: allocations are aligned, so no fixed block's address is ever
-// mistaken for one.
-uintptr_t NewMoveableHandle() { return (nextMoveable++ << 4) | 1; }
+struct Block {
+    uint64_t serial;  // of the allocation that holds the slot; 0 while the slot is free
+    void* data;
+    SIZE_T size;
+    SIZE_T capacity;  // bytes allocated at data, at least size
+    bool moveable;
+    UINT locks;  // moveable blocks only; a fixed block is never counted as locked
+};
 
-Block* Lookup(HGLOBAL mem) {
-    auto it = blocks.find(reinterpret_cast<uintptr_t>(mem));
-    if (it == blocks.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+// Larger requests are refused outright instead of being handed to the allocator.
+constexpr SIZE_T kMaxBlock = SIZE_T(1) << 36;
+
+// ---- the slots ------------------------------------------------------------------------------
+constexpr unsigned kShards = 64;                     // slot n belongs to shard n % kShards
+constexpr uint32_t kChunkSlots = 4096;               // slots are made a chunk at a time
+constexpr uint32_t kMaxSlots = uint32_t(1) << 24;    // the slot number's bits in a handle
+constexpr uint32_t kMaxChunks = kMaxSlots / kChunkSlots;
+
+// The lock of a shard, held for the few steps of a table change: taken with one atomic
+// exchange, the processor given up while another thread holds it.
+class ShardLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
     }
-    return &it->second;
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
+struct alignas(64) Shard {
+    ShardLock lock;
+    Vector<uint32_t> freeSlots;  // slots of this shard that hold no block
+};
+
+Immortal<std::array<Shard, kShards>> shardTable;
+std::array<Shard, kShards>& shards = shardTable.value;
+std::array<std::atomic<Block*>, kMaxChunks> chunks{};  // made once, never freed
+std::atomic<uint32_t> slotCount{0};                    // slots handed out so far
+std::atomic<uint64_t> nextSerial{1};
+std::mutex chunkLock;
+
+Shard& ShardOf(uint32_t slot) { return shards[slot % kShards]; }
+
+// The slot's block; its chunk exists once the slot was handed out.
+Block& SlotBlock(uint32_t slot) { return chunks[slot / kChunkSlots].load(std::memory_order_acquire)[slot % kChunkSlots]; }
+
+// The shard a thread takes free slots from first.
+unsigned HomeShard() {
+    static std::atomic<unsigned> threads{0};
+    thread_local const unsigned home = threads.fetch_add(1) % kShards;
+    return home;
 }
 
-void* AllocateData(SIZE_T bytes, bool zero) {
-    if (bytes > kMaxBlock) return nullptr;
-    SIZE_T n = bytes ? bytes : 1;
-    return zero ? std::calloc(1, n) : std::malloc(n);
+// A free slot (its shard's lock not held), or kMaxSlots when the table is full.
+uint32_t TakeSlot() {
+    Shard& home = shards[HomeShard()];
+    {
+        std::lock_guard<ShardLock> guard(home.lock);
+        if (!home.freeSlots.empty()) {
+            const uint32_t slot = home.freeSlots.back();
+            home.freeSlots.pop_back();
+            return slot;
+        }
+    }
+    const uint32_t slot = slotCount.load(std::memory_order_relaxed);
+    for (uint32_t next = slot;;) {
+        if (next >= kMaxSlots) return kMaxSlots;
+        if (!chunks[next / kChunkSlots].load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> guard(chunkLock);
+            if (!chunks[next / kChunkSlots].load(std::memory_order_relaxed)) {
+                Block* chunk = static_cast<Block*>(std::calloc(kChunkSlots, sizeof(Block)));
+                if (!chunk) return kMaxSlots;
+                chunks[next / kChunkSlots].store(chunk, std::memory_order_release);
+            }
+        }
+        if (slotCount.compare_exchange_weak(next, next + 1)) return next;
+    }
+}
+
+// Moveable handles are odd (allocations are aligned, so no fixed block's address is ever
+// mistaken for one) and carry the slot and the allocation's serial number.
+uintptr_t MoveableHandle(uint32_t slot, uint64_t serial) { return (((serial << 24) | slot) << 4) | 1; }
+
+// ---- addresses ------------------------------------------------------------------------------
+// The slot of every live block's data address, split by address into shards, each an open
+// table (linear probing, an empty key is 0) that grows when it is half full.
+class AddressTable {
+public:
+    void Enter(uintptr_t key, uint32_t slot) {
+        if ((count_ + 1) * 2 > keys_.size()) Grow();
+        size_t i = Home(key);
+        while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask_;
+        if (keys_[i] == 0) ++count_;
+        keys_[i] = key;
+        slots_[i] = slot;
+    }
+    uint32_t Find(uintptr_t key) const {
+        if (keys_.empty()) return UINT32_MAX;
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return slots_[i];
+            if (keys_[i] == 0) return UINT32_MAX;
+        }
+    }
+    // Removes the key, moving back the entries behind it that it kept from their home.
+    void Remove(uintptr_t key) {
+        if (keys_.empty()) return;
+        size_t i = Home(key);
+        while (keys_[i] != key) {
+            if (keys_[i] == 0) return;
+            i = (i + 1) & mask_;
+        }
+        --count_;
+        for (size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
+            const size_t home = Home(keys_[j]);
+            // The entry at j may move to the hole at i when its home does not lie after i
+            // (cyclically) up to j.
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                keys_[i] = keys_[j];
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        keys_[i] = 0;
+    }
+
+private:
+    size_t Home(uintptr_t key) const { return static_cast<size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_; }
+    void Grow() {
+        Vector<uintptr_t> keys = std::move(keys_);
+        Vector<uint32_t> slots = std::move(slots_);
+        const size_t size = std::max<size_t>(64, keys.size() * 2);
+        keys_.assign(size, 0);
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+        count_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0) Enter(keys[i], slots[i]);
+    }
+    Vector<uintptr_t> keys_;
+    Vector<uint32_t> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+struct alignas(64) AddressShard {
+    ShardLock lock;
+    AddressTable table;
+};
+
+Immortal<std::array<AddressShard, kShards>> addressTable;
+std::array<AddressShard, kShards>& addresses = addressTable.value;
+
+AddressShard& AddressShardOf(const void* data) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(data);
+    return addresses[((a >> 4) ^ (a >> 12)) % kShards];
+}
+
+void EnterAddress(const void* data, uint32_t slot) {
+    AddressShard& shard = AddressShardOf(data);
+    std::lock_guard<ShardLock> guard(shard.lock);
+    shard.table.Enter(reinterpret_cast<uintptr_t>(data), slot);
+}
+
+void RemoveAddress(const void* data) {
+    AddressShard& shard = AddressShardOf(data);
+    std::lock_guard<ShardLock> guard(shard.lock);
+    shard.table.Remove(reinterpret_cast<uintptr_t>(data));
+}
+
+// The slot of a live block's address, or kMaxSlots.
+uint32_t SlotOfAddress(const void* data) {
+    AddressShard& shard = AddressShardOf(data);
+    std::lock_guard<ShardLock> guard(shard.lock);
+    const uint32_t slot = shard.table.Find(reinterpret_cast<uintptr_t>(data));
+    return slot == UINT32_MAX ? kMaxSlots : slot;
+}
+
+// ---- data buffers ---------------------------------------------------------------------------
+// Buffers of up to kCachedBytes are sized in steps of kStep, and a few freed ones of each size
+// are kept per thread for the next allocation of that size. Under AddressSanitizer none are
+// kept, so that a block used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEF_KEEP_FREED_BUFFERS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEF_KEEP_FREED_BUFFERS 0
+#endif
+#endif
+#ifndef ZEF_KEEP_FREED_BUFFERS
+#define ZEF_KEEP_FREED_BUFFERS 1
+#endif
+constexpr SIZE_T kStep = 16;
+constexpr SIZE_T kCachedBytes = ZEF_KEEP_FREED_BUFFERS ? 1024 : 0;
+constexpr size_t kCachedPerSize = 32;
+
+thread_local bool cacheClosed = false;  // the thread's cache is gone (the thread is ending)
+
+struct BufferCache {
+    std::array<Vector<void*>, kCachedBytes / kStep + 1> bySize;
+    ~BufferCache() {
+        cacheClosed = true;
+        for (auto& list : bySize)
+            for (void* p : list) std::free(p);
+    }
+};
+
+// The thread's cache; NULL once it is gone, as blocks freed late in a thread's end find it.
+BufferCache* Cache() {
+    if (cacheClosed) return nullptr;
+    thread_local BufferCache cache;
+    return &cache;
+}
+
+SIZE_T Rounded(SIZE_T bytes) {
+    const SIZE_T n = bytes ? bytes : 1;
+    return n <= kCachedBytes ? (n + kStep - 1) / kStep * kStep : n;
+}
+
+// A buffer of `capacity` bytes (a rounded size), zero-filled when asked; NULL when memory runs out.
+void* AllocateData(SIZE_T capacity, bool zero) {
+    if (capacity > kMaxBlock) return nullptr;
+    BufferCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
+    if (cache) {
+        Vector<void*>& list = cache->bySize[capacity / kStep];
+        if (!list.empty()) {
+            void* p = list.back();
+            list.pop_back();
+            if (zero) std::memset(p, 0, capacity);
+            return p;
+        }
+    }
+    return zero ? std::calloc(1, capacity) : std::malloc(capacity);
+}
+
+void FreeData(void* data, SIZE_T capacity) {
+    BufferCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
+    if (cache) {
+        Vector<void*>& list = cache->bySize[capacity / kStep];
+        if (list.size() < kCachedPerSize) {
+            list.push_back(data);
+            return;
+        }
+    }
+    std::free(data);
 }
 
 // The capacity a block gets when it must move to grow to `bytes`: half as much again as it
 // had, so a block grown in many small steps is copied only a logarithmic number of times.
 SIZE_T GrownCapacity(const Block& block, SIZE_T bytes) {
     SIZE_T grown = block.capacity + block.capacity / 2;
-    return std::min(kMaxBlock, std::max(bytes, grown));
+    return Rounded(std::min(kMaxBlock, std::max(bytes, grown)));
 }
+
+// ---- finding a block --------------------------------------------------------------------------
+// The live block of a handle with its shard locked, or none (ERROR_INVALID_HANDLE).
+class Found {
+public:
+    explicit Found(HGLOBAL mem) {
+        const uintptr_t h = reinterpret_cast<uintptr_t>(mem);
+        uint32_t slot = kMaxSlots;
+        uint64_t serial = 0;
+        if (h & 1) {
+            slot = static_cast<uint32_t>((h >> 4) & (kMaxSlots - 1));
+            serial = h >> 28;
+        } else if (h) {
+            slot = SlotOfAddress(mem);
+        }
+        if (slot < slotCount.load(std::memory_order_acquire)) {
+            guard_ = std::unique_lock<ShardLock>(ShardOf(slot).lock);
+            Block& b = SlotBlock(slot);
+            const bool live = b.serial != 0 && ((h & 1) ? b.serial == serial && b.moveable
+                                                        : !b.moveable && reinterpret_cast<uintptr_t>(b.data) == h);
+            if (live) {
+                block_ = &b;
+                slot_ = slot;
+            }
+        }
+        if (!block_) {
+            if (guard_.owns_lock()) guard_.unlock();
+            SetLastError(ERROR_INVALID_HANDLE);
+        }
+    }
+    Block* operator->() const { return block_; }
+    Block& operator*() const { return *block_; }
+    explicit operator bool() const { return block_ != nullptr; }
+    uint32_t slot() const { return slot_; }
+    HGLOBAL Handle() const {
+        return reinterpret_cast<HGLOBAL>(block_->moveable ? MoveableHandle(slot_, block_->serial)
+                                                          : reinterpret_cast<uintptr_t>(block_->data));
+    }
+
+private:
+    std::unique_lock<ShardLock> guard_;
+    Block* block_ = nullptr;
+    uint32_t slot_ = kMaxSlots;
+};
 
 }  // namespace
 
 // Allocates a block; GMEM_MOVEABLE gives a handle to lock, otherwise the handle is the address.
 WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    void* data = AllocateData(bytes, (flags & GMEM_ZEROINIT) != 0);
-    if (!data) {
+    const SIZE_T capacity = Rounded(bytes);
+    void* data = bytes > kMaxBlock ? nullptr : AllocateData(capacity, (flags & GMEM_ZEROINIT) != 0);
+    const uint32_t slot = data ? TakeSlot() : kMaxSlots;
+    if (slot == kMaxSlots) {
+        if (data) FreeData(data, capacity);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    bool moveable = (flags & GMEM_MOVEABLE) != 0;
-    std::lock_guard<std::mutex> guard(tableLock);
-    uintptr_t handle = moveable ? NewMoveableHandle() : reinterpret_cast<uintptr_t>(data);
-    blocks[handle] = Block{data, bytes, bytes, moveable, 0};
-    owners[reinterpret_cast<uintptr_t>(data)] = handle;
-    return reinterpret_cast<HGLOBAL>(handle);
+    const bool moveable = (flags & GMEM_MOVEABLE) != 0;
+    const uint64_t serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
+    EnterAddress(data, slot);
+    {
+        std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
+        SlotBlock(slot) = Block{serial, data, bytes, capacity, moveable, 0};
+    }
+    return reinterpret_cast<HGLOBAL>(moveable ? MoveableHandle(slot, serial) : reinterpret_cast<uintptr_t>(data));
 }
 
 // Resizes a block, or with GMEM_MODIFY turns a fixed block moveable. A moveable block that is
@@ -103,21 +386,15 @@ WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
 // handle); otherwise it can only shrink, or grow into capacity it already has. The content is kept; GMEM_ZEROINIT zero-fills
 // what grows. On failure the block is unchanged and NULL is returned.
 WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
+    Found block(mem);
     if (!block) return nullptr;
-    uintptr_t handle = reinterpret_cast<uintptr_t>(mem);
 
     if (flags & GMEM_MODIFY) {
         if ((flags & GMEM_MOVEABLE) && !block->moveable) {
-            Block changed = *block;
-            changed.moveable = true;
-            blocks.erase(handle);
-            handle = NewMoveableHandle();
-            blocks[handle] = changed;
-            owners[reinterpret_cast<uintptr_t>(changed.data)] = handle;
+            block->moveable = true;
+            block->serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
         }
-        return reinterpret_cast<HGLOBAL>(handle);
+        return block.Handle();
     }
 
     bool mayMove = (flags & GMEM_MOVEABLE) || (block->moveable && block->locks == 0);
@@ -130,18 +407,14 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
         block->size = bytes;
         return mem;
     }
-    if (!mayMove) {
+    if (!mayMove || bytes > kMaxBlock) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
 
     // A moved block is a fresh allocation: the content is copied, so a stale address is never
     // reused silently for the same block.
-    if (bytes > kMaxBlock) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    const SIZE_T capacity = bytes > block->size ? GrownCapacity(*block, bytes) : bytes;
+    const SIZE_T capacity = bytes > block->size ? GrownCapacity(*block, bytes) : Rounded(bytes);
     void* data = AllocateData(capacity, false);
     if (!data) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -150,25 +423,18 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     SIZE_T kept = std::min(bytes, block->size);
     if (kept) std::memcpy(data, block->data, kept);
     if (bytes > kept && (flags & GMEM_ZEROINIT)) std::memset(static_cast<char*>(data) + kept, 0, bytes - kept);
-    owners.erase(reinterpret_cast<uintptr_t>(block->data));
-    std::free(block->data);
+    RemoveAddress(block->data);
+    FreeData(block->data, block->capacity);
+    EnterAddress(data, block.slot());
     block->data = data;
     block->size = bytes;
     block->capacity = capacity;
-    if (!block->moveable) {
-        Block moved = *block;
-        blocks.erase(handle);
-        handle = reinterpret_cast<uintptr_t>(data);
-        blocks[handle] = moved;
-    }
-    owners[reinterpret_cast<uintptr_t>(data)] = handle;
-    return reinterpret_cast<HGLOBAL>(handle);
+    return block.Handle();
 }
 
 // The block's address; a moveable block's lock count goes up by one.
 WINPORT_API LPVOID GlobalLock(HGLOBAL mem) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
+    Found block(mem);
     if (!block) return nullptr;
     if (block->moveable && block->locks < GMEM_LOCKCOUNT) ++block->locks;
     return block->data;
@@ -177,8 +443,7 @@ WINPORT_API LPVOID GlobalLock(HGLOBAL mem) {
 // Lowers a moveable block's lock count. TRUE while the block stays locked; FALSE with NO_ERROR
 // once it is unlocked, FALSE with ERROR_NOT_LOCKED when it was not locked.
 WINPORT_API BOOL GlobalUnlock(HGLOBAL mem) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
+    Found block(mem);
     if (!block) return FALSE;
     if (!block->moveable) {
         SetLastError(NO_ERROR);
@@ -195,37 +460,46 @@ WINPORT_API BOOL GlobalUnlock(HGLOBAL mem) {
 
 // The handle of a block from the address GlobalLock gave; NULL for any other address.
 WINPORT_API HGLOBAL GlobalHandle(LPCVOID address) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    auto it = owners.find(reinterpret_cast<uintptr_t>(address));
-    if (it == owners.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+    const uint32_t slot = address ? SlotOfAddress(address) : kMaxSlots;
+    if (slot < slotCount.load(std::memory_order_acquire)) {
+        std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
+        const Block& b = SlotBlock(slot);
+        if (b.serial != 0 && b.data == address)
+            return reinterpret_cast<HGLOBAL>(b.moveable ? MoveableHandle(slot, b.serial)
+                                                        : reinterpret_cast<uintptr_t>(b.data));
     }
-    return reinterpret_cast<HGLOBAL>(it->second);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
 }
 
 // The block's size in bytes as requested; 0 for a handle that is not live.
 WINPORT_API SIZE_T GlobalSize(HGLOBAL mem) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
+    Found block(mem);
     return block ? block->size : 0;
 }
 
 // The lock count in the low byte; GMEM_INVALID_HANDLE for a handle that is not live.
 WINPORT_API UINT GlobalFlags(HGLOBAL mem) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
+    Found block(mem);
     if (!block) return GMEM_INVALID_HANDLE;
     return block->locks & GMEM_LOCKCOUNT;
 }
 
 // Frees the block: NULL on success, the handle itself when it is not live.
 WINPORT_API HGLOBAL GlobalFree(HGLOBAL mem) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    Block* block = Lookup(mem);
-    if (!block) return mem;
-    owners.erase(reinterpret_cast<uintptr_t>(block->data));
-    std::free(block->data);
-    blocks.erase(reinterpret_cast<uintptr_t>(mem));
+    void* data = nullptr;
+    SIZE_T capacity = 0;
+    {
+        Found block(mem);
+        if (!block) return mem;
+        data = block->data;
+        capacity = block->capacity;
+        *block = Block{0, nullptr, 0, 0, false, 0};
+        // The slot may serve again at once: its address entry, until removed, names a slot
+        // whose block has another address, and so finds nothing.
+        ShardOf(block.slot()).freeSlots.push_back(block.slot());
+    }
+    RemoveAddress(data);
+    FreeData(data, capacity);
     return nullptr;
 }

@@ -78,6 +78,13 @@ void RemoveDeadTemporaries(const std::string& folder, const std::string& name) {
     closedir(dir);
 }
 
+// fsync, tried again when a signal interrupts it; 0 or the errno value.
+int SyncRetried(int fd) {
+    while (fsync(fd) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
 std::string RandomPart() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     // Seeded anew in a forked child, which would otherwise repeat its parent's names.
@@ -139,7 +146,7 @@ int AtomicFile::Commit(bool replaceExisting) {
     if (fd_ < 0) return error_ ? error_ : EBADF;
     int rc = 0;
     if (mode_ != kKeepFileMode && fchmod(fd_, static_cast<mode_t>(mode_)) != 0) rc = errno;
-    if (rc == 0 && fsync(fd_) != 0) rc = errno;
+    if (rc == 0) rc = SyncRetried(fd_);
     if (close(fd_) != 0 && rc == 0) rc = errno;
     fd_ = -1;
     // The rules of replacing by name hold here too: a read-only file and one that an open handle
@@ -150,12 +157,18 @@ int AtomicFile::Commit(bool replaceExisting) {
         else if (kernel32::AccessDenied(target_, kernel32::kDeleteAccess)) rc = EBUSY;
     }
     if (rc == 0) {
-        if (replaceExisting) {
-            if (rename(temp_.c_str(), target_.c_str()) != 0) rc = errno;
-        } else if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
-            rc = errno;
-            // A file system without RENAME_NOREPLACE: a hard link places the file without replacing.
-            if (rc == EINVAL) rc = link(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+        // Tried again when a signal interrupts it.
+        auto move = [&] {
+            return replaceExisting ? rename(temp_.c_str(), target_.c_str())
+                                   : renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+        };
+        int moved;
+        while ((moved = move()) != 0 && errno == EINTR) {
+        }
+        if (moved != 0) rc = errno;
+        // A file system without RENAME_NOREPLACE: a hard link places the file without replacing.
+        if (rc == EINVAL && !replaceExisting) {
+            rc = link(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
             if (rc == 0) unlink(temp_.c_str());
         }
     }
@@ -171,7 +184,7 @@ int AtomicFile::Commit(bool replaceExisting) {
     // be opened for reading cannot be synced at all; that is left as it is.)
     int dir = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        if (fsync(dir) != 0) rc = errno;
+        rc = SyncRetried(dir);
         close(dir);
     }
     if (rc != 0) error_ = rc;

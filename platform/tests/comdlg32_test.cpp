@@ -251,7 +251,11 @@ TEST_F(FileDialogs, APersonMovesThroughTheFolders) {
         lookIns.push_back(LookIn(d));
     };
     Person person({
-        [&](HWND d) { note(d); DoubleClickRow(d, "sub"); },
+        [&](HWND d) {
+            note(d);
+            EXPECT_EQ(SendMessageA(d, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));  // Enter opens
+            DoubleClickRow(d, "sub");
+        },
         [&](HWND d) { note(d); Select(d, "deeper"); winport::user32::PressKey(VK_RETURN); },
         [&](HWND d) { note(d); winport::user32::ClickCenter(GetDlgItem(d, ctl1)); },
         [&](HWND d) { note(d); SetFocus(GetDlgItem(d, lst1)); winport::user32::PressKey(VK_BACK); },

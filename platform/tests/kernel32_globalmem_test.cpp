@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 TEST(GlobalMemory, MoveableBlockCountsLocks) {
     HGLOBAL h = GlobalAlloc(GHND, 64);
@@ -123,4 +127,67 @@ TEST(GlobalMemory, StepwiseGrowthMovesRarely) {
     for (SIZE_T i = (SIZE_T(4) << 20) - 16; i < (SIZE_T(4) << 20); ++i) ASSERT_EQ(p[i], 0);
     GlobalUnlock(h);
     EXPECT_EQ(GlobalFree(h), nullptr);
+}
+
+// Threads allocating, locking, resizing and freeing at once each keep their own blocks whole,
+// and a freed moveable block's handle stays refused while its slot and its memory serve others.
+TEST(GlobalMemoryThreads, BlocksOfManyThreadsStayApart) {
+    constexpr int kThreads = 8, kRounds = 2000;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::vector<HGLOBAL> stale;
+            for (int round = 0; round < kRounds; ++round) {
+                const SIZE_T size = 1 + (round * 7 + t) % 300;
+                const UINT flags = round % 3 == 0 ? GMEM_FIXED | GMEM_ZEROINIT : GHND;
+                HGLOBAL h = GlobalAlloc(flags, size);
+                auto* p = static_cast<unsigned char*>(GlobalLock(h));
+                bool ok = p != nullptr && GlobalHandle(p) == h && GlobalSize(h) == size;
+                for (SIZE_T i = 0; ok && i < size; ++i) ok = p[i] == 0;
+                if (p) std::memset(p, t + 1, size);
+                GlobalUnlock(h);
+                HGLOBAL grown = GlobalReAlloc(h, size * 3, GMEM_MOVEABLE | GMEM_ZEROINIT);
+                auto* q = static_cast<unsigned char*>(GlobalLock(grown));
+                for (SIZE_T i = 0; ok && i < size * 3; ++i) ok = q[i] == (i < size ? t + 1 : 0);
+                GlobalUnlock(grown);
+                ok = ok && GlobalFree(grown) == nullptr;
+                if (flags & GMEM_MOVEABLE) stale.push_back(grown);  // a fixed block's address may serve again
+                if (stale.size() > 16) {
+                    ok = ok && GlobalFree(stale.front()) == stale.front() && GlobalSize(stale.front()) == 0;
+                    stale.erase(stale.begin());
+                }
+                if (!ok) ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// Many live blocks freed in a scattered order: every block still live is found from its
+// address, and none that was freed.
+TEST(GlobalMemory, ManyBlocksFreedInAnyOrderAreFoundExactly) {
+    std::vector<HGLOBAL> handles;
+    std::vector<void*> addresses;
+    for (int i = 0; i < 5000; ++i) {
+        handles.push_back(GlobalAlloc(i % 2 ? GHND : GMEM_FIXED, 8 + i % 50));
+        addresses.push_back(GlobalLock(handles.back()));
+    }
+    std::vector<bool> freed(handles.size(), false);
+    for (size_t step = 0, i = 0; step < handles.size() / 2; ++step, i = (i + 7919) % handles.size()) {
+        while (freed[i]) i = (i + 1) % handles.size();
+        ASSERT_EQ(GlobalFree(handles[i]), nullptr);
+        freed[i] = true;
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (freed[i] && i % 2) {
+            EXPECT_EQ(GlobalSize(handles[i]), 0u) << i;
+        }
+        if (!freed[i]) {
+            ASSERT_EQ(GlobalHandle(addresses[i]), handles[i]) << i;
+            ASSERT_EQ(GlobalSize(handles[i]), static_cast<SIZE_T>(8 + i % 50)) << i;
+            EXPECT_EQ(GlobalFree(handles[i]), nullptr);
+        }
+    }
 }

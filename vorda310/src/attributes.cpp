@@ -22,18 +22,21 @@ struct Att {
     int16_t type;
 };
 
-// Reads the attribute at `offset` of a record of `length` bytes.
-Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, Att* att) {
+// Reads the attribute at `offset` of a record of `length` bytes of the file's.
+Walk ReadAtt(const vdfileblock* fb, const uint8_t* rec, int length, int offset, Att* att) {
     if (offset == length) return kEnd;
     if (offset > length || offset + 2 > length) return kMalformed;
     const int16_t stored = GetI16(rec + offset);
     att->offset = offset;
     att->id = AbsoluteId(stored);
-    att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
+    att->type = KnownDataType(att->id);
+    if (att->type < 0) att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
     att->header = stored < 0 || att->type == VDTYPE_TEXT ? 4 : 2;
     if (offset + att->header > length) return kMalformed;
     att->count = att->header == 4 ? GetU16(rec + offset + 2) : 1;
-    att->itemSize = TypeSize(dict, att->type);
+    // A user type's size comes from the file's dictionary.
+    att->itemSize = BuiltinTypeSize(att->type);
+    if (att->itemSize == 0) att->itemSize = TypeSize(FindDictBlock(fb->dictionary), att->type);
     if (att->itemSize <= 0 || att->count > 32767) return kNoData;
     att->total = att->header + att->count * att->itemSize;
     if (offset + att->total > length) {
@@ -45,12 +48,11 @@ Walk ReadAtt(const vdd_block* dict, const uint8_t* rec, int length, int offset, 
 
 // Finds attribute `id` (absolute): kFound, kEnd when absent, or why the walk stopped.
 Walk FindAtt(const vdfileblock* fb, const uint8_t* rec, int id, Att* att) {
-    const vdd_block* dict = FindDictBlock(fb->dictionary);
     const int length = GetU16(rec);
     int offset = IdAreaEnd(fb);
     if (length > VD_MAXRECLEN || offset > length) return kMalformed;
     for (;;) {
-        Walk walk = ReadAtt(dict, rec, length, offset, att);
+        Walk walk = ReadAtt(fb, rec, length, offset, att);
         if (walk != kFound) return walk;
         if (att->id == id) return kFound;
         offset += att->total;
@@ -113,6 +115,12 @@ const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id,
     return rec + att.offset + att.header;
 }
 
+void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size) {
+    Att att;
+    if (FindAtt(fb, rec, id, &att) != kFound) return Absent(count, buffer, size);
+    return CopyOut(rec, att, count, buffer, size);
+}
+
 }  // namespace vorda
 
 using namespace vorda;
@@ -120,17 +128,8 @@ using namespace vorda;
 // Data type of an attribute ID: below 1000 the value itself, else by its value modulo 1000.
 VDAPI vddatatype vdd_getdatatype(vdattID id) {
     const int v = AbsoluteId(id);
-    if (v < 1000) return static_cast<vddatatype>(v);
-    const int r = v % 1000;
-    if (r < 50) return VDTYPE_BYTE;
-    if (r >= 100 && r < 200) return VDTYPE_SHORT;
-    if (r >= 200 && r < 250) return VDTYPE_LONG;
-    if (r >= 250 && r < 300) return VDTYPE_FOURBYTES;
-    if (r >= 300 && r < 400) return VDTYPE_FLOAT;
-    if (r >= 400 && r < 450) return VDTYPE_DOUBLE;
-    if (r >= 450 && r < 500) return VDTYPE_FLOAT3;
-    if (r >= 500 && r < 600) return VDTYPE_TEXT;
-    if (r >= 600 && r < 900) return static_cast<vddatatype>(v);
+    const int16_t known = KnownDataType(v);
+    if (known >= 0) return static_cast<vddatatype>(known);
     char text[48];
     std::snprintf(text, sizeof text, "Unknown attributetype (id=%hd)", static_cast<short>(v));
     ShowWarning(VDWARN_ATTTYPE, text);
@@ -208,9 +207,7 @@ VDAPI void* vdcopyatt(vdfilehandle fh, const BYTE* rec, vdattID id, uint16_t* co
     if (count) *count = 0;
     vdfileblock* fb = FileBlock(fh);
     if (!fb || !rec) return Absent(count, buffer, size);
-    Att att;
-    if (FindAtt(fb, rec, AbsoluteId(id), &att) != kFound) return Absent(count, buffer, size);
-    return CopyOut(rec, att, count, buffer, size);
+    return CopyAttribute(fb, rec, AbsoluteId(id), count, buffer, size);
 }
 
 // Copies the attribute at the file block's attribute cursor and moves the cursor behind it.
@@ -219,7 +216,7 @@ static void* CopyAtCursor(vdfileblock* fb, const BYTE* rec, vdattID* id, uint16_
     const int length = GetU16(rec);
     Att att;
     if (length > VD_MAXRECLEN || fb->attCursor < IdAreaEnd(fb) ||
-        ReadAtt(FindDictBlock(fb->dictionary), rec, length, fb->attCursor, &att) != kFound) {
+        ReadAtt(fb, rec, length, fb->attCursor, &att) != kFound) {
         if (id) *id = 0;
         return Absent(count, buffer, size);
     }

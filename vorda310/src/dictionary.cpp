@@ -79,17 +79,8 @@ int16_t RegisterType(vdd_block* block, uint16_t type, uint16_t size) {
 }
 
 int16_t TypeSize(const vdd_block* block, int16_t type) {
-    switch (type) {
-    case VDTYPE_TEXT:
-    case VDTYPE_BYTE: return 1;
-    case VDTYPE_SHORT: return 2;
-    case VDTYPE_LONG:
-    case VDTYPE_FOURBYTES:
-    case VDTYPE_FLOAT: return 4;
-    case VDTYPE_DOUBLE: return 8;
-    case VDTYPE_FLOAT3: return 12;
-    default: break;
-    }
+    const int16_t builtin = BuiltinTypeSize(type);
+    if (builtin > 0) return builtin;
     if (block)
         for (int i = 0; i < block->userTypeCount; ++i)
             if (block->userTypes[i].type == static_cast<uint16_t>(type)) return static_cast<int16_t>(block->userTypes[i].size);

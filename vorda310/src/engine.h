@@ -190,6 +190,20 @@ void FreeDictBlock(vdd_block* block);
 int16_t RegisterType(vdd_block* block, uint16_t type, uint16_t size);
 // Item size of a type code (built-in or registered); 0 with warning 101 when unknown.
 int16_t TypeSize(const vdd_block* block, int16_t type);
+// The item size of a built-in type; 0 for a user type (or none).
+inline int16_t BuiltinTypeSize(int16_t type) {
+    switch (type) {
+    case VDTYPE_TEXT:
+    case VDTYPE_BYTE: return 1;
+    case VDTYPE_SHORT: return 2;
+    case VDTYPE_LONG:
+    case VDTYPE_FOURBYTES:
+    case VDTYPE_FLOAT: return 4;
+    case VDTYPE_DOUBLE: return 8;
+    case VDTYPE_FLOAT3: return 12;
+    default: return 0;
+    }
+}
 // Loads a dictionary file (dictfile.cpp): its handle or a negative code.
 int16_t LoadDictionary(const char* fileName, int16_t mode, const char* password);
 // Password transformation of the edit password: 10 bytes in, 10 bytes out.
@@ -362,6 +376,11 @@ enum AttachmentMode { kReadRecord = 0, kReadAttachmentLength = 1, kReadAttachmen
 // The read operation: a new engine buffer (record, or attachment in mode kReadAttachment) or
 // NULL; *ahmLength (when given) gets the attachment length in the attachment modes.
 void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, int ahmMode, int32_t* ahmLength);
+// vdfindatt for a record kept whole in its data page: the attribute copied from the page, the
+// cursor on the record; for a missing record, NULL and the cursor invalid. False (nothing done)
+// for a record stored out of line, or a failure, which the full read then meets and reports.
+bool FindAttributeInPage(vdfileblock* fb, const char* owner, const void* member, int id, uint16_t* count, void* buffer,
+                         uint16_t size, void** copy);
 // First / next record in key order that the filter accepts (next after the cursor).
 vdrecord FirstRecord(vdfileblock* fb);
 vdrecord NextRecord(vdfileblock* fb);
@@ -371,9 +390,27 @@ vdrecord NextRecord(vdfileblock* fb);
 int RecordPasses(vdfileblock* fb, const uint8_t* rec);
 // The items of attribute `id` inside the record (no copy) and their count; NULL when absent.
 const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id, int* count, int* itemSize);
+// Copies attribute `id` (absolute) of the record as vdcopyatt does; NULL when it is absent.
+void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size);
 
 // The attribute ID itself: records keep the ID of an array negative.
 inline int AbsoluteId(int id) { return id < 0 ? -id : id; }
+// Data type of an absolute attribute ID: below 1000 the value itself, else by its value modulo
+// 1000; -1 for the ranges that name no type (vdd_getdatatype warns of those).
+inline int16_t KnownDataType(int v) {
+    if (v < 1000) return static_cast<int16_t>(v);
+    const int r = v % 1000;
+    if (r < 50) return VDTYPE_BYTE;
+    if (r >= 100 && r < 200) return VDTYPE_SHORT;
+    if (r >= 200 && r < 250) return VDTYPE_LONG;
+    if (r >= 250 && r < 300) return VDTYPE_FOURBYTES;
+    if (r >= 300 && r < 400) return VDTYPE_FLOAT;
+    if (r >= 400 && r < 450) return VDTYPE_DOUBLE;
+    if (r >= 450 && r < 500) return VDTYPE_FLOAT3;
+    if (r >= 500 && r < 600) return VDTYPE_TEXT;
+    if (r >= 600 && r < 900) return static_cast<int16_t>(v);
+    return -1;
+}
 
 // Little-endian access to stored fields.
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

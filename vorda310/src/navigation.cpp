@@ -242,6 +242,38 @@ void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, i
     return result;
 }
 
+bool FindAttributeInPage(vdfileblock* fb, const char* owner, const void* member, int id, uint16_t* count, void* buffer,
+                         uint16_t size, void** copy) {
+    uint8_t key[VD_MAXIDLEN];
+    BuildKey(fb, owner, member, key);
+    if (IsEndMarker(fb, key)) return false;
+    bool openedHere;
+    if (BeginOperation(fb, false, &openedHere) < 0) return false;
+    bool done = false;
+    TreePosition pos;
+    const int16_t found = fb->header.recordCount > 0 ? SearchKey(fb, key, &pos) : 1;
+    if (found == 1) {  // no such record
+        fb->cursor.valid = 0;
+        if (buffer && size >= 1) static_cast<uint8_t*>(buffer)[0] = 0;
+        *copy = nullptr;
+        done = true;
+    } else if (found == 0) {
+        const uint8_t* page = PageOf(fb, pos.dataSlot);
+        const uint8_t* slot = page + VD_PAGE_HEAD + pos.recordOffset;
+        if (SlotSize(fb, page, pos.recordOffset) >= 0 && GetI16(slot) >= 0) {
+            *copy = CopyAttribute(fb, slot, id, count, buffer, size);
+            // The cursor stands on the record, as after reading it.
+            fb->cursor.at = pos;
+            fb->cursor.valid = 1;
+            std::memcpy(fb->cursorKey, slot + fb->keyOffset, fb->keyLength);
+            std::memcpy(fb->cursorOwner, slot + fb->ownerOffset, fb->ownerLength);
+            done = true;
+        }
+    }
+    EndOperation(fb, openedHere, false);
+    return done;
+}
+
 vdrecord FirstRecord(vdfileblock* fb) {
     uint8_t zero[VD_MAXIDLEN] = {};
     bool openedHere;

@@ -367,12 +367,16 @@ VDAPI int16_t vdexistrec(vdfilehandle fh, const char* owner, const void* member)
 VDAPI void* vdfindatt(vdfilehandle fh, const char* owner, const void* member, vdattID id, uint16_t* count,
                       void* buffer, uint16_t size) {
     if (count) *count = 0;
+    // A record kept whole in its page is read there, without a record buffer of its own.
+    vdfileblock* fb = FindFileBlock(fh);
+    void* copy = nullptr;
+    if (fb && FindAttributeInPage(fb, owner, member, AbsoluteId(id), count, buffer, size, &copy)) return copy;
     vdrecord rec = vdfindrec(fh, owner, member, 0);
     if (!rec) {
         if (buffer && size >= 1) static_cast<uint8_t*>(buffer)[0] = 0;
         return nullptr;
     }
-    void* copy = vdcopyatt(fh, rec, id, count, buffer, size);
+    copy = vdcopyatt(fh, rec, id, count, buffer, size);
     vdreleaserec(rec);
     return copy;
 }

@@ -180,6 +180,31 @@ TEST_F(StoreTest, AttributeShortcutsByKey) {
     EXPECT_EQ(vdfindatt(f.fh(), "clA", "r", 1201, &count, nullptr, 0), nullptr);
     EXPECT_EQ(vdsaveatt(f.fh(), "clA", "r", 1201, nullptr, 1), VDERR_NULLATT);
     vdreleaserec(rec);
+
+    // A record kept in its page and one too long for a page read alike; the cursor then stands
+    // on the record read, and a missing record clears the buffer.
+    ASSERT_EQ(vdsaveatt(f.fh(), "clA", "r", 1201, &value, 1), 0);
+    const std::string text(3 * P, 'x');
+    rec = vdcreaterec(f.fh(), "clA", "s");
+    ASSERT_EQ(vdinsertatt(f.fh(), &rec, 1501, text.c_str(), static_cast<uint16_t>(text.size())), 0);
+    ASSERT_EQ(vdsaverec(f.fh(), rec), 0);
+    vdreleaserec(rec);
+    ASSERT_EQ(vdbeginquickread(f.fh()), 0);
+    EXPECT_EQ(vdfindatt(f.fh(), "clA", "r", 1201, &count, &back, sizeof back), &back);
+    vdrecord next = vdnextrec(f.fh(), nullptr);
+    ASSERT_NE(next, nullptr);
+    char member[VD_MAXIDLEN + 1] = {};
+    vdgetID(f.fh(), next, nullptr, member);
+    EXPECT_EQ(std::string(member).substr(0, 1), "s");
+    vdreleaserec(next);
+    char* copied = static_cast<char*>(vdfindatt(f.fh(), "clA", "s", 1501, &count, nullptr, 0));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(std::string(copied), text);
+    vdreleaseatt(copied);
+    char none[4] = "abc";
+    EXPECT_EQ(vdfindatt(f.fh(), "clA", "none", 1501, &count, none, sizeof none), nullptr);
+    EXPECT_EQ(none[0], 0);
+    vdendquick(f.fh());
 }
 
 TEST_F(StoreTest, RefusedSaves) {

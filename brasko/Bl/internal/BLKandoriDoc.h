@@ -14,7 +14,7 @@ struct BL_KandoriDevice {
   double airFlow = 0;  // l/s
   std::string acadHandle;
   std::string partId;
-  std::string partClassId;  // "83" supply device, "72" exhaust device
+  int partClass = 0;        // 83 supply device, 72 exhaust device; 0 for a text that is no number
   POINT3D position;         // mm, the CAD product's coordinates
   POINT3D direction;
   POINT3D normal;

@@ -1,7 +1,8 @@
-// Write faults: every operation that writes a file is walked through a failure (EIO, ENOSPC) at
-// each of its write-side calls in turn, given out by the preload library beside this test. Each
-// run must answer with a failure, and a fresh process must then find every file as it was before
-// the operation or as it is after a complete one, with no temporary file of ours left.
+// Write faults: every operation that writes a file is walked through a failure (EIO, ENOSPC,
+// EINTR) at each of its write-side calls in turn, given out by the preload library beside this
+// test. Each run must answer with a failure (an interrupted call is tried again, and the
+// operation completes), and a fresh process must then find every file as it was before the
+// operation or as it is after a complete one, with no temporary file of ours left.
 #include "PDxf.h"
 #include "PLib/StorageIO.h"
 #include "PPrint.h"
@@ -165,7 +166,7 @@ void WalkFailures(const Operation& op) {
     ASSERT_NE(before, after) << op.name << " changes nothing";
 
     std::string answers;
-    for (int error : {EIO, ENOSPC}) {
+    for (int error : {EIO, ENOSPC, EINTR}) {
         std::set<int> codes;
         for (long n = 1; n <= clean.calls; ++n) {
             SCOPED_TRACE(std::string(op.name) + ": " + std::strerror(error) + " at write-side call " + std::to_string(n) +
@@ -174,9 +175,16 @@ void WalkFailures(const Operation& op) {
             const Outcome out = RunArmed(op, dir, n, error);
             codes.insert(out.rc);
             ASSERT_TRUE(out.fired) << "the operation made fewer calls this time (" << out.calls << ")";
-            EXPECT_NE(out.rc, 0) << "the failure was not reported";
+            // An interrupted call is tried again and the operation completes; any other failure
+            // is reported.
+            const bool retried = error == EINTR;
+            if (retried) {
+                EXPECT_EQ(out.rc, 0) << "an interrupted call was not tried again";
+            } else {
+                EXPECT_NE(out.rc, 0) << "the failure was not reported";
+            }
             const std::string now = InChild([&]() { return op.state(dir); });
-            const bool whole = now == before || now == after;
+            const bool whole = retried ? now == after : now == before || now == after;
             EXPECT_TRUE(whole) << "before:\n" << before << "\nafter:\n" << after << "\nfound:\n" << now;
             const std::set<std::string> names = Names(dir);
             std::string listed;
@@ -184,7 +192,7 @@ void WalkFailures(const Operation& op) {
             EXPECT_TRUE(names == beforeNames || names == afterNames) << "files:" << listed;
             if (::testing::Test::HasFailure()) return;
         }
-        answers += std::string(", ") + (error == EIO ? "EIO" : "ENOSPC") + " answered";
+        answers += std::string(", ") + (error == EIO ? "EIO" : error == ENOSPC ? "ENOSPC" : "EINTR") + " answered";
         for (int code : codes) answers += " " + std::to_string(code);
     }
     std::printf("%s: %ld write-side calls%s\n", op.name, clean.calls, answers.c_str());
