@@ -327,7 +327,8 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (d->dropped) {
             if (wParam == VK_RETURN) Drop(w, d, false, true);
             else if (wParam == VK_ESCAPE) Drop(w, d, false, false);
-            else Send(d->list, WM_KEYDOWN, wParam, lParam);
+            else if (wParam != VK_F1) Send(d->list, WM_KEYDOWN, wParam, lParam);
+            else return DefWindowProcA(window, message, wParam, lParam);
             return 0;
         }
         if (d->extendedUI && wParam == VK_DOWN) {
@@ -343,7 +344,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case VK_NEXT: Step(w, d, 10, false); break;
         case VK_HOME: Step(w, d, -1, true); break;
         case VK_END: Step(w, d, 1, true); break;
-        default: break;
+        default: return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
         }
         return 0;
     }
