@@ -306,6 +306,8 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_KILLFOCUS:
         if (!d->edit) {
+            // The selected text is highlighted only while the combo box has the focus.
+            Invalidate(w, nullptr, false, false);
             HWND next = reinterpret_cast<HWND>(wParam);
             if (next != d->list) {
                 Drop(w, d, false, false);
