@@ -207,11 +207,15 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(dimensions);
     zeftest::ExpectPicture(*dimensions, std::string(ORVASK_TEST_PICTURES) + "/x_room_dimensions.png",
                            "x_room_dimensions", 0.002, update);
-    // Each stores the page first and reads the new room: a moment for it.
-    ClickAt(kAddRoomX, kRoomButtonsY);
-    Pause(1.2);
-    ClickAt(kCopyRoomX, kRoomButtonsY);
-    Pause(1.2);
+    // Each asks first (answered with Enter, as a person takes the default button), then stores
+    // the page and reads the new room: a moment for it.
+    for (int button : {kAddRoomX, kCopyRoomX}) {
+        ClickAt(button, kRoomButtonsY);
+        const std::string question = x_->WaitForWindow("^Zefora web$", 100, 10);
+        ASSERT_NE(question, "") << "the room button asked nothing";
+        x_->Key("Return");
+        Pause(1.2);
+    }
     auto selector = Shot(dir.file("copied.png"), kSelector);
     ASSERT_TRUE(selector);
     zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_copied.png", "x_room_copied",
