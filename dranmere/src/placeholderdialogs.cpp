@@ -1,4 +1,4 @@
-// PLACEHOLDER: the printout, settings and product catalogue dialogs as empty modal dialogs with
+// PLACEHOLDER: the settings dialog as an empty modal dialog with
 // an OK and a Cancel button, until each is built in a file of its own and leaves this file.
 #include "placeholderdialogs.h"
 
@@ -23,12 +23,8 @@ INT_PTR CALLBACK EmptyDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-// PLACEHOLDER
-INT_PTR printDoModal(HWND owner) { return DialogBoxParamA(mainInstance, "DLG_PRINTOUT", owner, EmptyDialog, 0); }
 // PLACEHOLDER: never accepts, so nothing is renewed.
 INT_PTR settingsDoModal(HWND owner) {
   DialogBoxParamA(mainInstance, "DLG_SETTINGS", owner, EmptyDialog, 0);
   return 0;
 }
-// PLACEHOLDER
-INT_PTR catalogueDoModal(HWND owner) { return DialogBoxParamA(mainInstance, "DLG_CATALOGUE", owner, EmptyDialog, 0); }
