@@ -750,6 +750,14 @@ class ZEF_EXPORT PDraw {
   Cgm_point clipMax;
 
  private:
+  friend struct PDrawGLProbe;  // tests pick and set the depth range
+  // The OpenGL view: the context made current on the device context and the projection applied
+  // (both set); the projection of the view, for picking narrowed to 5 by 5 pixels about the
+  // window point (x, y), y from the top: 0; the near and far planes of a perspective view.
+  void glSelectState();
+  int glSetProjection(bool pick, int x, int y);
+  void glSetViewDist(double nearPlane, double farPlane);
+
   // The records of the last positioning run, horizontal and vertical (the level lines point
   // into them until the next run).
   std::vector<DR_DIMENSION> dimRunRecords[2];

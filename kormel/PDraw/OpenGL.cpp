@@ -31,7 +31,7 @@ constexpr double kInset = 0.4;                  // faces lie this far inside a b
 void Report(int line, const char* text) { DrawReport(PDRAW_SRC_OPENGL, line, text); }
 
 // Makes the drawing's context current when it is not the one it last made current: 0, or -1.
-int InitDrawCmd(PDraw& d) {
+int glInitDrawCmd(PDraw& d) {
   if (d.glContext == d.glCurrentContext) return 0;
   if (!wglMakeCurrent(d.hdc, d.glContext)) return -1;
   d.glCurrentContext = d.glContext;
@@ -39,7 +39,7 @@ int InitDrawCmd(PDraw& d) {
 }
 
 // The current coordinate system as the modelview matrix.
-void LoadTopCS(PDraw& d) {
+void glLoadTopCS(PDraw& d) {
   const gm_cs& cs = d.TopCS();
   GLdouble m[16];
   for (int r = 0; r < 4; ++r)
@@ -58,7 +58,7 @@ void WithEdgePen(PDraw& d, Outline outline) {
 
 // The pixel format of the device with the requested flags, pixel type and at least the
 // requested colour and depth bits: the last such format, else ChoosePixelFormat's answer.
-int FindPixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request) {
+int glFindPixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request) {
   int choice = ChoosePixelFormat(dc, &request);
   PIXELFORMATDESCRIPTOR pfd;
   const int n = DescribePixelFormat(dc, choice, sizeof pfd, &pfd);
@@ -72,7 +72,7 @@ int FindPixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& request) {
 }
 
 // One colour component of palette entry i: bits b at shift s select a value of the ramp.
-BYTE PaletteComponent(int i, int bits, int shift) {
+BYTE glPaletteComponent(int i, int bits, int shift) {
   if (bits < 1 || bits > 3) return 0;
   const int levels = (1 << bits) - 1;
   const int k = (i >> shift) & levels;
@@ -80,7 +80,7 @@ BYTE PaletteComponent(int i, int bits, int shift) {
 }
 
 // The logical palette of the DC's pixel format, stored in glPalette (null when it cannot be made).
-HPALETTE CreateGLPalette(PDraw& d, HDC dc) {
+HPALETTE glCreatePalette(PDraw& d, HDC dc) {
   if (d.glPalette) DeleteObject(d.glPalette);
   d.glPalette = nullptr;
   PIXELFORMATDESCRIPTOR pfd;
@@ -91,9 +91,9 @@ HPALETTE CreateGLPalette(PDraw& d, HDC dc) {
   palette->palVersion = 0x300;
   palette->palNumEntries = 256;
   for (int i = 0; i < 256; ++i) {
-    palette->palPalEntry[i] = {PaletteComponent(i, pfd.cRedBits, pfd.cRedShift),
-                               PaletteComponent(i, pfd.cGreenBits, pfd.cGreenShift),
-                               PaletteComponent(i, pfd.cBlueBits, pfd.cBlueShift), 0};
+    palette->palPalEntry[i] = {glPaletteComponent(i, pfd.cRedBits, pfd.cRedShift),
+                               glPaletteComponent(i, pfd.cGreenBits, pfd.cGreenShift),
+                               glPaletteComponent(i, pfd.cBlueBits, pfd.cBlueShift), 0};
   }
   if (pfd.cColorBits == 8 && pfd.cRedBits == 3 && pfd.cRedShift == 0 && pfd.cGreenBits == 3 &&
       pfd.cGreenShift == 3 && pfd.cBlueBits == 2 && pfd.cBlueShift == 6) {
@@ -111,9 +111,9 @@ HPALETTE CreateGLPalette(PDraw& d, HDC dc) {
   return d.glPalette;
 }
 
-// Viewport, scissor and projection with the viewing transform of the view; nothing without a
-// context.
-void SetProjection(PDraw& d) {
+// Viewport, scissor and projection with the viewing transform of the view, for picking narrowed
+// to 5 by 5 pixels about the window point (x, y), y from the top; nothing without a context.
+void SetProjection(PDraw& d, bool pick = false, int x = 0, int y = 0) {
   if (!d.glContext) return;
   DR_VIEW& v = d.view;
   const int minX = static_cast<int>(v.deviceMin.x), minY = static_cast<int>(v.deviceMin.y);
@@ -125,6 +125,11 @@ void SetProjection(PDraw& d) {
   glScissor(minX + 1, minY + 1, width - 2, height - 2);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  if (pick) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluPickMatrix(x, viewport[3] - y, 5.0, 5.0, viewport);
+  }
   double distance;
   if (!v.perspective) {
     if (v.scale <= 0.00001) v.scale = 1.0;
@@ -145,9 +150,16 @@ void SetProjection(PDraw& d) {
   glLoadIdentity();
 }
 
+// The context made current on the device context and the projection applied, when both are set.
+void SelectState(PDraw& d) {
+  if (!d.hdc || !d.glContext) return;
+  if (wglMakeCurrent(d.hdc, d.glContext)) d.glCurrentContext = d.glContext;
+  SetProjection(d);
+}
+
 // The frame of a duct: its unit axis a, a unit b across it in the x-y plane where there is one,
 // and c = a x b.
-void TubeAxes(const double axis[3], Cgm_vector* a, Cgm_vector* b, Cgm_vector* c) {
+void glTubeAxes(const double axis[3], Cgm_vector* a, Cgm_vector* b, Cgm_vector* c) {
   *a = Cgm_vector(axis);
   a->Normalize();
   *b = Cgm_vector(-a->y, a->x, 0);
@@ -166,23 +178,22 @@ void BoxCorner(const double* c, const double h[3], int k, double out[3]) {
 class GlBackend : public PDrawBackend {
  public:
   void ApplyGLProjection(PDraw& d, bool makeCurrent) override {
-    if (makeCurrent) {
-      if (!d.hdc || !d.glContext) return;
-      if (wglMakeCurrent(d.hdc, d.glContext)) d.glCurrentContext = d.glContext;
-    }
-    SetProjection(d);
+    if (makeCurrent)
+      SelectState(d);
+    else
+      SetProjection(d);
   }
 
   void LoadGLName(PDraw& d, int id) override {
     if (!d.glContext) return;
-    InitDrawCmd(d);
+    glInitDrawCmd(d);
     glLoadName(static_cast<GLuint>(id));
   }
 
   // The default OpenGL pens: a colour and material A, or a dotted line.
   void ApplyGLPen(PDraw& d, int id) override {
     if (!d.glContext) return;
-    InitDrawCmd(d);
+    glInitDrawCmd(d);
     if (id == 4 || id == 6) {
       glEnable(GL_LINE_STIPPLE);
       glLineStipple(1, 0xCCCC);
@@ -209,7 +220,7 @@ class GlBackend : public PDrawBackend {
 
   bool SetLighting(PDraw& d, bool on) override {
     if (!d.glContext) return false;
-    InitDrawCmd(d);
+    glInitDrawCmd(d);
     const bool was = glIsEnabled(GL_LIGHTING);
     if (on) glEnable(GL_LIGHTING);
     else glDisable(GL_LIGHTING);
@@ -219,11 +230,15 @@ class GlBackend : public PDrawBackend {
   void Text(PDraw& d, const double world[3], const char* text) override { dcText(d, world, text); }
 
   int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
+    return glPolyline(d, n, points, closed);
+  }
+  int glPolyline(PDraw& d, int n, const double (*points)[3], bool closed) {
     Frame(d, [&] { Line(closed ? GL_LINE_LOOP : GL_LINE_STRIP, n, points); });
     return 0;
   }
 
-  int Polygon(PDraw& d, int n, const double (*points)[3]) override {
+  int Polygon(PDraw& d, int n, const double (*points)[3]) override { return glPolygon(d, n, points); }
+  int glPolygon(PDraw& d, int n, const double (*points)[3]) {
     Frame(d, [&] {
       if (n >= 3) {
         Cgm_vector u1, u2, normal;
@@ -245,7 +260,8 @@ class GlBackend : public PDrawBackend {
     return 0;
   }
 
-  int Cube(PDraw& d, const double* c, const double* size) override {
+  int Cube(PDraw& d, const double* c, const double* size) override { return glCube(d, c, size); }
+  int glCube(PDraw& d, const double* c, const double* size) {
     Frame(d, [&] {
       double h[3] = {std::fabs(size[0] / 2) - kInset, std::fabs(size[1] / 2) - kInset, std::fabs(size[2] / 2) - kInset};
       double corners[8][3];
@@ -277,11 +293,16 @@ class GlBackend : public PDrawBackend {
     return 0;
   }
 
-  int RoundedCube(PDraw& d, const double* c, const double* size, double r) override;
+  int RoundedCube(PDraw& d, const double* c, const double* size, double r) override {
+    return glRoundedCube(d, c, size, r);
+  }
+  int glRoundedCube(PDraw& d, const double* c, const double* size, double r);
 
-  void Circle(PDraw& d, const double* c, double r, bool) override { Disk(d, c, r, GLU_INSIDE, 0, 0, false); }
+  void Circle(PDraw& d, const double* c, double r, bool) override { glCircle(d, c, r); }
+  void glCircle(PDraw& d, const double* c, double r) { Disk(d, c, r, GLU_INSIDE, 0, 0, false); }
 
-  void Arc(PDraw& d, const double* c, double r, double start, double end) override {
+  void Arc(PDraw& d, const double* c, double r, double start, double end) override { glArc(d, c, r, start, end); }
+  void glArc(PDraw& d, const double* c, double r, double start, double end) {
     while (start < 0) start += 360;
     while (start > 360) start -= 360;
     while (end < 0) end += 360;
@@ -291,15 +312,18 @@ class GlBackend : public PDrawBackend {
   }
 
   int Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) override {
-    InitDrawCmd(d);
+    return glTube(d, p, axis, length, radius, edges);
+  }
+  int glTube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) {
+    glInitDrawCmd(d);
     glPushAttrib(GL_POLYGON_BIT);
     Cgm_vector a, b, c;
-    TubeAxes(axis, &a, &b, &c);
+    glTubeAxes(axis, &a, &b, &c);
     d.PushCS();
     glPushMatrix();
     d.TranslateCS(p);
     d.AxelsCS(a.data(), b.data(), c.data());
-    LoadTopCS(d);
+    glLoadTopCS(d);
     glFrontFace(GL_CCW);
     glRotatef(90, 0, 1, 0);  // the quadric's z axis onto the duct's axis
     glTranslated(0, 0, -length / 2);
@@ -333,9 +357,9 @@ class GlBackend : public PDrawBackend {
   // The common frame of a primitive: its points are given in the current coordinate system.
   template <typename Body>
   static void Frame(PDraw& d, Body body) {
-    InitDrawCmd(d);
+    glInitDrawCmd(d);
     glPushMatrix();
-    LoadTopCS(d);
+    glLoadTopCS(d);
     body();
     glPopMatrix();
   }
@@ -353,11 +377,11 @@ class GlBackend : public PDrawBackend {
   // A GLU disk outline (a circle of 32 segments) or partial disk in the x-y plane at c.
   static void Disk(PDraw& d, const double* c, double r, GLenum orientation, double start, double sweep,
                    bool partial) {
-    InitDrawCmd(d);
+    glInitDrawCmd(d);
     d.PushCS();
     glPushMatrix();
     d.TranslateCS(c);
-    LoadTopCS(d);
+    glLoadTopCS(d);
     GLUquadric* q = gluNewQuadric();
     gluQuadricNormals(q, GLU_SMOOTH);
     gluQuadricOrientation(q, orientation);
@@ -372,7 +396,7 @@ class GlBackend : public PDrawBackend {
 
 // A box whose edges are cut by flat bevels of the rounding and whose corners are cut by
 // triangles: vertex 3k + a lies on the face of axis a next to corner k.
-int GlBackend::RoundedCube(PDraw& d, const double* c, const double* size, double r) {
+int GlBackend::glRoundedCube(PDraw& d, const double* c, const double* size, double r) {
   const double h[3] = {std::fabs(size[0] / 2), std::fabs(size[1] / 2), std::fabs(size[2] / 2)};
   double v[24][3];
   for (int k = 0; k < 8; ++k) {
@@ -397,9 +421,9 @@ int GlBackend::RoundedCube(PDraw& d, const double* c, const double* size, double
   } corners[8] = {{{1, 1, 1}, {1, 2, 0}},    {{1, 1, -1}, {5, 4, 3}},    {{1, -1, 1}, {6, 8, 7}},
                   {{1, -1, -1}, {11, 9, 10}}, {{-1, 1, 1}, {12, 14, 13}}, {{-1, 1, -1}, {17, 15, 16}},
                   {{-1, -1, 1}, {19, 20, 18}}, {{-1, -1, -1}, {23, 22, 21}}};
-  InitDrawCmd(d);
+  glInitDrawCmd(d);
   glPushMatrix();
-  LoadTopCS(d);
+  glLoadTopCS(d);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_DOUBLE, 0, v);
   glEdgeFlag(GL_TRUE);
@@ -436,6 +460,18 @@ PDrawBackend& GlDrawBackend() {
   return backend;
 }
 
+void PDraw::glSelectState() { SelectState(*this); }
+
+int PDraw::glSetProjection(bool pick, int x, int y) {
+  SetProjection(*this, pick, x, y);
+  return 0;
+}
+
+void PDraw::glSetViewDist(double nearDistance, double farDistance) {
+  view.nearPlane = nearDistance;
+  view.farPlane = farDistance;
+}
+
 int PDraw::GlInitOpenGL(bool doubleBuffered) {
   GlCloseOpenGL();
   const int width = static_cast<int>(view.deviceMax.x - view.deviceMin.x);
@@ -453,7 +489,7 @@ int PDraw::GlInitOpenGL(bool doubleBuffered) {
   request.iPixelType = PFD_TYPE_RGBA;
   request.cColorBits = static_cast<BYTE>(glColorBits);
   request.cDepthBits = 32;
-  const int format = FindPixelFormat(hdc, request);
+  const int format = glFindPixelFormat(hdc, request);
   if (format == 0) {
     Report(__LINE__, "OpenGL/ChoosePixelFormat() failed");
     return -1;
@@ -462,7 +498,7 @@ int PDraw::GlInitOpenGL(bool doubleBuffered) {
     Report(__LINE__, "OpenGL/SetPixelFormat() failed");
     return -1;
   }
-  if (!glTrueColor && CreateGLPalette(*this, hdc)) {
+  if (!glTrueColor && glCreatePalette(*this, hdc)) {
     SelectPalette(hdc, glPalette, FALSE);
     RealizePalette(hdc);
   }
@@ -491,7 +527,7 @@ int PDraw::GlInitOpenGL(bool doubleBuffered) {
   glEnable(GL_COLOR_MATERIAL);
   glInitNames();
   glPushName(0xFFFFFFFF);
-  SetProjection(*this);
+  glSetProjection(false, 0, 0);
   return 0;
 }
 
@@ -507,7 +543,7 @@ int PDraw::GlCloseOpenGL() {
 
 void PDraw::GlSetLightsAtEye() {
   if (!glContext) return;
-  InitDrawCmd(*this);
+  glInitDrawCmd(*this);
   double distance = view.perspectiveDistance;
   if (distance < 1.0) distance = 10000.0;
   const GLfloat position[4] = {static_cast<GLfloat>(view.eyePoint.x - distance * view.viewDirection.x),

@@ -3,6 +3,8 @@
 #include "draw_test_support.h"
 
 #include <GL/gl.h>
+#include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 #include <zeftest/canvas.h>
 
@@ -89,6 +91,84 @@ TEST(DrawOpenGL, ArrowAndFrameLeaveTheStateAsTheyFoundIt) {
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   EXPECT_EQ(d.edgePenId, 7);
   EXPECT_EQ(d.penId, 3);
+}
+
+}  // namespace
+
+// Reaches the OpenGL view's projection and depth range.
+struct PDrawGLProbe {
+  static int Project(PDraw& d, bool pick, int x, int y) { return d.glSetProjection(pick, x, y); }
+  static void ViewDist(PDraw& d, double nearPlane, double farPlane) { d.glSetViewDist(nearPlane, farPlane); }
+  static void SelectState(PDraw& d) { d.glSelectState(); }
+};
+
+namespace {
+
+// The names of the objects drawn under a window point, by picking: two boxes of their own
+// object ids drawn in selection mode.
+std::vector<GLuint> PickedAt(PDraw& d, int x, int y) {
+  GLuint hits[64] = {};
+  glSelectBuffer(64, hits);
+  glRenderMode(GL_SELECT);
+  glInitNames();  // the name stack works only in selection mode
+  glPushName(0xFFFFFFFF);
+  EXPECT_EQ(PDrawGLProbe::Project(d, true, x, y), 0);
+  const double left[3] = {-50, 20, 0}, right[3] = {50, -20, 0}, size[3] = {20, 20, 20};
+  d.SetObjID(1);
+  d.DrawCube(left, size);
+  d.SetObjID(2);
+  d.DrawCube(right, size);
+  const GLint count = glRenderMode(GL_RENDER);
+  std::vector<GLuint> names;
+  for (GLint i = 0, at = 0; i < count; ++i) {  // each hit: its names' count, two depths, the names
+    const GLuint n = hits[at];
+    for (GLuint k = 0; k < n; ++k) names.push_back(hits[at + 3 + k]);
+    at += 3 + static_cast<GLint>(n);
+  }
+  PDrawGLProbe::Project(d, false, 0, 0);
+  return names;
+}
+
+// Picking narrows the view to a few pixels about the window point (y from the top), so only the
+// object drawn there is hit; the ordinary projection is whole again afterwards.
+TEST(DrawOpenGL, PickingFindsTheObjectUnderThePoint) {
+  GlDrawing g;
+  PDraw& d = g.d;
+  ASSERT_EQ(d.GlInitOpenGL(false), 0);
+  // At scale 2 about the eye, x -50 is the window's column 100, y 20 its row 110 from the top.
+  const struct {
+    int x, y;
+    std::vector<GLuint> names;
+  } cases[] = {{100, 110, {1}}, {300, 190, {2}}, {300, 110, {}}, {100, 190, {}}, {117, 93, {1}}, {125, 110, {}}};
+  for (const auto& c : cases) EXPECT_EQ(PickedAt(d, c.x, c.y), c.names) << c.x << "," << c.y;
+  GLdouble m[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, m);
+  EXPECT_NEAR(m[0], 2.0 / 200, 1e-7);
+}
+
+// The depth range of a perspective view is the one last given; a parallel view keeps its own.
+TEST(DrawOpenGL, ViewDistanceSetsThePerspectiveDepthRange) {
+  GlDrawing g;
+  PDraw& d = g.d;
+  ASSERT_EQ(d.GlInitOpenGL(false), 0);
+  PDrawGLProbe::ViewDist(d, 10, 1000);
+  EXPECT_EQ(d.view.nearPlane, 10);
+  EXPECT_EQ(d.view.farPlane, 1000);
+  GLdouble parallel[16], m[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, parallel);
+  d.view.perspective = true;
+  PDrawGLProbe::SelectState(d);
+  glGetDoublev(GL_PROJECTION_MATRIX, m);
+  // A perspective projection's depth terms: -(f + n) / (f - n) and -2 f n / (f - n), here mixed
+  // with the look-at rotation, which for this view only turns nothing in z.
+  EXPECT_NEAR(m[11], -1, 1e-6);
+  const double a = -(1000.0 + 10) / (1000 - 10), b = -2 * 1000.0 * 10 / (1000 - 10);
+  EXPECT_NEAR(m[10], a, 1e-4);
+  EXPECT_NEAR(m[14], b + a * -d.view.perspectiveDistance, 1e-2 * std::fabs(b));
+  d.view.perspective = false;
+  PDrawGLProbe::SelectState(d);
+  glGetDoublev(GL_PROJECTION_MATRIX, m);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], parallel[i], 1e-9) << i;
 }
 
 }  // namespace

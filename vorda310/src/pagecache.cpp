@@ -54,11 +54,13 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
     for (int i = 0; i < count && !needed; ++i) needed = JournalNeeds(fb, dirty[i]);
     if (!needed) return 0;
     std::vector<uint16_t> pages(dirty, dirty + count);
+    // Ahead of need, as many pages as 2 MB of journal entries hold.
+    const size_t most = pages.size() + std::max<size_t>(16, (size_t(2) << 20) / fb->pageSize);
     for (int slot = kRootSlot; slot < kFirstCacheSlot; ++slot) {
         const uint8_t* index = fb->slots[slot].data;
         if (fb->slots[slot].page < 1 || index[0] != VD_PAGE_INDEX) continue;
         const int used = std::min<int>(PageUsed(index), fb->pageDataSize);
-        for (int at = fb->entrySize - 2; at + 2 <= used; at += fb->entrySize) {
+        for (int at = fb->entrySize - 2; at + 2 <= used && pages.size() < most; at += fb->entrySize) {
             const uint16_t child = GetU16(index + VD_PAGE_HEAD + at);
             if (PageInFile(fb, child) && JournalNeeds(fb, child)) pages.push_back(child);
         }

@@ -33,7 +33,7 @@ struct Elbow {
     gm_vector normal;
 };
 
-int32_t ReadElbow(const gm_model* m, int32_t* index, Elbow* e) {
+int32_t gm_elbow_read(const gm_model* m, int32_t* index, Elbow* e) {
     const gm_node* n = TakeRun(m, index, 4);
     if (!n) return GM_ERR_INPUT;
     e->corner = NodePoint(n[0]);
@@ -117,7 +117,7 @@ namespace {
 
 // The section circles of the face, mesh and surface models, all from the bend normal.
 int32_t Sections(const gm_model* m, int32_t* index, int32_t n, Elbow* e, std::vector<std::vector<gm_point>>* rings) {
-    if (ReadElbow(m, index, e) != 0) return GM_ERR_INPUT;
+    if (gm_elbow_read(m, index, e) != 0) return GM_ERR_INPUT;
     gm_point centre;
     std::vector<gm_point> centres;
     std::vector<gm_vector> directions;
@@ -209,7 +209,7 @@ void SampledView(const Elbow& e, int16_t flags, const GenArgs& a) {
 
 int32_t gm_elbow_edgepic(const gm_model* m, int32_t* index, const GenArgs& a) {
     Elbow e;
-    if (ReadElbow(m, index, &e) != 0) return GM_ERR_INPUT;
+    if (gm_elbow_read(m, index, &e) != 0) return GM_ERR_INPUT;
     int16_t flags = e.flags;
     if (a.options & GM_OPT_HIDDEN_EDGES) flags |= kHiddenFirst | kHiddenSecond;
     const gm_vector& v = a.eye->view;
