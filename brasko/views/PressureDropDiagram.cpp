@@ -543,23 +543,23 @@ int C_BLDll2::DrawPressureDropDiagram(HDC hdc, StorageIO* storage, int left, int
   }
 
   const short engine = Tech_GetDbHandle(KandoriDb);
-  BL_DiagramRegisterClass(nullptr);
-  BL_DIAGRAMSTATE diagram(engine);
-  BL_DiagramSetLpALabel(&diagram, "Lp10A");
+  BL_DIAGRAMSTATE* diagram = BL_DiagramInit(nullptr, engine);
+  BL_DiagramSetLpALabel(diagram, "Lp10A");
   const int flowUnit = Settings.FlowUnit;
-  BL_DiagramSetAirflowUnit(&diagram, flowUnit == BL_UNIT_M3H ? 3 : flowUnit == BL_UNIT_CFM ? 4 : 0);
-  BL_DiagramSetPressureUnit(&diagram, Settings.PressureUnit == BL_UNIT_INWG ? 2 : 0);
+  BL_DiagramSetAirflowUnit(diagram, flowUnit == BL_UNIT_M3H ? 3 : flowUnit == BL_UNIT_CFM ? 4 : 0);
+  BL_DiagramSetPressureUnit(diagram, Settings.PressureUnit == BL_UNIT_INWG ? 2 : 0);
   if (markWorkingPoint && airflow != NULLDOUBLE)
-    BL_DiagramSetOperationPoint(&diagram, static_cast<float>(airflow), 0);
+    BL_DiagramSetOperationPoint(diagram, static_cast<float>(airflow), 0);
   const double k = Tech_GetFloatAtt(TechDb, productClass.data(), code.data(), 1410, 0);
-  BL_DiagramSetMeasuringAirflow(&diagram, static_cast<float>(k * std::sqrt(5.0)));
-  BL_DiagramSetRoomDamping(&diagram, damping);
-  const int loaded = BL_DiagramLoadProduct(&diagram, record.get());
+  BL_DiagramSetMeasuringAirflow(diagram, static_cast<float>(k * std::sqrt(5.0)));
+  BL_DiagramSetRoomDamping(diagram, damping);
+  const int loaded = BL_DiagramLoadProduct(diagram, record.get());
   Tech_ReleaseDbHandle(KandoriDb);
-  BL_DiagramResize(&diagram, left, top, left + width, top + height);
-  BL_DiagramCreateTools(&diagram, option);
-  BL_DiagramDraw(&diagram, dc);
-  BL_DiagramDestroyTools(&diagram);
+  BL_DiagramResize(diagram, left, top, left + width, top + height);
+  BL_DiagramCreateTools(diagram, option);
+  BL_DiagramDraw(diagram, dc);
+  BL_DiagramDestroyTools(diagram);
+  BL_DiagramRelease(diagram);
   const bool saved = picture.Save();
   return loaded != 0 ? loaded : saved ? 0 : -1;
 }

@@ -10,6 +10,6 @@ int graphicsRegisterClass(HINSTANCE instance);
 // "Pressure loss diagram": the product diagram of the device properties and catalogue dialogs.
 int pressureLossDiagramRegisterClass(HINSTANCE instance);
 // "Zefora web device direction graphics": the direction picture of the place-device dialog.
-int directionGraphicsRegisterClass(HINSTANCE instance);
+int directionRegisterClass(HINSTANCE instance);
 // "CO2_DIAGRAM": the CO2 build-up diagram of the ventilation page.
 int co2DiagramRegisterClass(HINSTANCE instance);

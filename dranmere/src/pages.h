@@ -11,6 +11,9 @@ INT_PTR CALLBACK exhaustPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 INT_PTR CALLBACK devicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Refreshes the device page from the model; the plan calls it after it changed the current part.
+void devicePageShowPart(HWND page);
+
 // Help contexts of the pages.
 #define HELP_PROJECT_PAGE 5
 #define HELP_ROOM_PAGE 6

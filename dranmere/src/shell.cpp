@@ -16,6 +16,7 @@
 #include "PText/TextAPI.h"
 
 #include <commctrl.h>
+#include <sfttree.h>
 
 #include <cstring>
 
@@ -52,6 +53,7 @@ int mainStartup(HINSTANCE) {
   INITCOMMONCONTROLSEX controls = {sizeof controls,
                                    ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
+  TreeList_Init();
   char version[80];
   std::strcpy(version, BL_VERSION);
   Reg_Init("Tarsel", MAIN_APPNAME, version);
@@ -90,7 +92,7 @@ int mainRegisterClasses() {
   wc.lpszClassName = MAIN_WINDOW_CLASS;
   if (!RegisterClassA(&wc)) return -1;
   int (*const children[])(HINSTANCE) = {graphicsRegisterClass, pressureLossDiagramRegisterClass,
-                                        directionGraphicsRegisterClass, co2DiagramRegisterClass};
+                                        directionRegisterClass, co2DiagramRegisterClass};
   for (auto registerClass : children) {
     const int result = registerClass(mainInstance);
     if (result < 0) return result;

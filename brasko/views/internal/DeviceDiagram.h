@@ -170,6 +170,14 @@ private:
   char parameterValue_[2][7] = {};
 };
 
+// A diagram made over the product database, the window class registered for the instance; and
+// released with its pens, font, plot and family.
+inline BL_DIAGRAMSTATE* BL_DiagramInit(HINSTANCE instance, vdfilehandle db) {
+  BL_DiagramRegisterClass(instance);
+  return new BL_DIAGRAMSTATE(db);
+}
+inline void BL_DiagramRelease(BL_DIAGRAMSTATE* d) { delete d; }
+
 // The diagram's operations (the members of the same meaning above).
 inline void BL_DiagramSetLpALabel(BL_DIAGRAMSTATE* d, const char* text) { d->SetLpALabel(text); }
 inline void BL_DiagramSetDamperLabel(BL_DIAGRAMSTATE* d, const char* text) { d->SetDamperLabel(text); }

@@ -290,9 +290,16 @@ WindowManager::WindowManager(Display* d, const std::string& program, const std::
 
 WindowManager::~WindowManager() {
     if (pid_ <= 0) return;
+    // twm takes SIGTERM through its toolkit, which can miss it while it waits for events: a
+    // while later it is killed.
     kill(pid_, SIGTERM);
     int status;
-    waitpid(pid_, &status, 0);
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i) usleep(20000);
+    if (ended == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+    }
 }
 
 }  // namespace xserver
