@@ -249,6 +249,39 @@ TEST_F(ProductDialogs, PrintMakesTheProductSheetAndOpensIt) {
   EXPECT_NE(document.find("ZeforaWebPrintout.pdf"), std::string::npos) << document;
 }
 
+TEST_F(ProductDialogs, TheExhaustPagesChoiceMakesTheRoomsExhaustDevice) {
+  mainUpdateTitle();
+  mainFillRoomCombo();
+  tabNotifyPage(TABN_RELOAD);
+  tabSelectPage(3);
+  winport::user32::ProcessMessages();
+  HWND page = tabCurrentPage();
+  if (IsDlgButtonChecked(page, 113) != BST_CHECKED) Click(page, 113);
+  Seen seen;
+  std::string chosen;
+  Person person({[&](HWND d) {
+    seen = Look(d);
+    const int sizes = static_cast<int>(SendDlgItemMessageA(d, IDC_PRODUCT_SIZE, CB_GETCOUNT, 0, 0));
+    ASSERT_GT(sizes, 0);
+    ChooseEntry(d, IDC_PRODUCT_SIZE, sizes - 1);
+    chosen = Look(d).sizeText;
+    Click(d, IDOK);
+  }});
+  Click(page, 118);
+  EXPECT_TRUE(person.Done());
+  // An exhaust device has no throw pattern; its type and size may be chosen.
+  EXPECT_FALSE(Has(seen.enabled, IDC_PRODUCT_THROW));
+  EXPECT_TRUE(Has(seen.enabled, IDC_PRODUCT_SIZE));
+  EXPECT_TRUE(Has(seen.enabled, IDOK));
+  const std::string code = desktoptest::FieldText(119);
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(chosen.rfind(code + " ", 0), 0u) << chosen;
+  DLG_EXHAUST_DEVICE exhaust = {};
+  ASSERT_EQ(bl()->ExhaustDevice_ReadVar(&exhaust), 0);
+  EXPECT_STREQ(exhaust.productCode, code.c_str());
+  bl()->ExhaustDevice_FreeVar(&exhaust);
+}
+
 // ---- product catalogue ---------------------------------------------------------------------
 
 // Every product the catalogue's radios and lists reach: each principle and kind, each throw, type
