@@ -119,17 +119,17 @@ void Sound(zrflowdatatype& fd, float q, float dp, uint8_t lw) {
 
 // The diagram of the flow data drawn over a w x h canvas with pens of width 1.
 struct Drawn {
-  BL_Diagram diagram{0};
+  BL_DIAGRAMSTATE diagram{0};
   zeftest::Canvas canvas;
   Drawn(const zrflowdatatype& fd, int w = 600, int h = 420, float measuring = 0) : canvas(w, h) {
-    diagram.SetLpALabel("Lp10A");
-    diagram.SetMeasuringAirflow(measuring);
+    BL_DiagramSetLpALabel(&diagram, "Lp10A");
+    BL_DiagramSetMeasuringAirflow(&diagram, measuring);
     EXPECT_EQ(diagram.LoadFlowData(fd, "TEST"), 0);
-    diagram.Resize(0, 0, w, h);
-    diagram.CreateTools(1);
+    BL_DiagramResize(&diagram, 0, 0, w, h);
+    BL_DiagramCreateTools(&diagram, 1);
     SetBkMode(canvas.dc, TRANSPARENT);
-    diagram.Draw(canvas.dc);
-    diagram.DestroyTools();
+    BL_DiagramDraw(&diagram, canvas.dc);
+    BL_DiagramDestroyTools(&diagram);
   }
   int X(float q) { return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q); }
   int PlotHeight() { return diagram.Plot()->plotBottom - diagram.Plot()->plotTop; }
@@ -167,14 +167,14 @@ TEST(ViewsDiagramPressure, StaticPressureOfTheConstantLine) {
     fd.area = 0.01f;
     fd.nkpoint = 1;
     fd.kpoint = {45, 125};
-    BL_Diagram diagram(0);
-    diagram.SetPressureType(c.type);
+    BL_DIAGRAMSTATE diagram(0);
+    BL_DiagramSetPressureType(&diagram, c.type);
     ASSERT_EQ(diagram.LoadFlowData(fd, "TEST"), 0);
     zeftest::Canvas canvas(600, 420);
-    diagram.Resize(0, 0, 600, 420);
-    diagram.CreateTools(1);
-    diagram.Draw(canvas.dc);
-    diagram.DestroyTools();
+    BL_DiagramResize(&diagram, 0, 0, 600, 420);
+    BL_DiagramCreateTools(&diagram, 1);
+    BL_DiagramDraw(&diagram, canvas.dc);
+    BL_DiagramDestroyTools(&diagram);
     GWDIAGRAM* plot = const_cast<GWDIAGRAM*>(diagram.Plot());
     const auto black = [&](float dp) {
       const int x = gwd_X(plot, 45), y = gwd_Y(plot, dp);
@@ -269,14 +269,14 @@ TEST(ViewsDiagramPressure, LevelCurvesNeedGroupsOfSeveralRows) {
 TEST(ViewsDiagramPressure, AFailedLoadDrawsNothing) {
   zrflowdatatype fd = Flow(10);
   fd.conn.qmax = fd.conn.qmin;
-  BL_Diagram diagram(0);
+  BL_DIAGRAMSTATE diagram(0);
   EXPECT_EQ(diagram.LoadFlowData(fd, "TEST"), -1);
   EXPECT_FALSE(diagram.Valid());
   zeftest::Canvas canvas(200, 100);
-  diagram.Resize(0, 0, 200, 100);
-  diagram.CreateTools(1);
-  diagram.Draw(canvas.dc);
-  diagram.DestroyTools();
+  BL_DiagramResize(&diagram, 0, 0, 200, 100);
+  BL_DiagramCreateTools(&diagram, 1);
+  BL_DiagramDraw(&diagram, canvas.dc);
+  BL_DiagramDestroyTools(&diagram);
   EXPECT_EQ(canvas.Count(RGB(255, 255, 255), RECT{0, 0, 200, 100}), 200 * 100);
 }
 
@@ -290,11 +290,11 @@ protected:
   int ColumnOf(int type, const char* code, float q, int w, int h, int unit = 0, float factor = 1) {
     BL_ProductRecord record(bl_->KandoriDb, type, code);
     EXPECT_NE(record.get(), nullptr);
-    BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
-    diagram.SetAirflowUnit(unit);
-    EXPECT_EQ(diagram.LoadProduct(record.get()), 0);
+    BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
+    BL_DiagramSetAirflowUnit(&diagram, unit);
+    EXPECT_EQ(BL_DiagramLoadProduct(&diagram, record.get()), 0);
     Tech_ReleaseDbHandle(bl_->KandoriDb);
-    diagram.Resize(0, 0, w, h);
+    BL_DiagramResize(&diagram, 0, 0, w, h);
     return gwd_X(const_cast<GWDIAGRAM*>(diagram.Plot()), q * factor);
   }
 
@@ -302,15 +302,15 @@ protected:
   void DrawWith(zeftest::Canvas& canvas, const char* code, const char* parameter, const char* value) {
     BL_ProductRecord record(bl_->KandoriDb, 210, code);
     ASSERT_NE(record.get(), nullptr);
-    BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
+    BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
     if (parameter)
-      diagram.SetParameter(parameter, value);
-    EXPECT_EQ(diagram.LoadProduct(record.get()), 0);
+      BL_DiagramSetParameter(&diagram, parameter, value);
+    EXPECT_EQ(BL_DiagramLoadProduct(&diagram, record.get()), 0);
     Tech_ReleaseDbHandle(bl_->KandoriDb);
-    diagram.Resize(0, 0, canvas.w, canvas.h);
-    diagram.CreateTools(1);
-    diagram.Draw(canvas.dc);
-    diagram.DestroyTools();
+    BL_DiagramResize(&diagram, 0, 0, canvas.w, canvas.h);
+    BL_DiagramCreateTools(&diagram, 1);
+    BL_DiagramDraw(&diagram, canvas.dc);
+    BL_DiagramDestroyTools(&diagram);
     plot_ = *diagram.Plot();
   }
 
@@ -383,7 +383,7 @@ TEST_F(ViewsDiagramPressureRoom, ProductParameterRaisesTheCurves) {
 }
 
 TEST_F(ViewsDiagramPressureRoom, AWindowShowsTheDiagramItIsGiven) {
-  BL_Diagram::RegisterDiagramClass(nullptr);
+  BL_DiagramRegisterClass(nullptr);
   HWND window = CreateWindowExA(0, "ZRDDGR", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                                 BL_LibraryInstance(), nullptr);
   ASSERT_TRUE(window);
@@ -398,8 +398,8 @@ TEST_F(ViewsDiagramPressureRoom, AWindowShowsTheDiagramItIsGiven) {
   };
   EXPECT_EQ(dark(), 0) << "no diagram: the window's background";
   BL_ProductRecord record(bl_->KandoriDb, 210, "TSD-400");
-  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
-  ASSERT_EQ(diagram.LoadProduct(record.get()), 0);
+  BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  ASSERT_EQ(BL_DiagramLoadProduct(&diagram, record.get()), 0);
   Tech_ReleaseDbHandle(bl_->KandoriDb);
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&diagram));
   InvalidateRect(window, nullptr, TRUE);
@@ -465,15 +465,15 @@ TEST_F(ViewsDiagramPressureRoom, SizesOfTheFamilyChosenInAListBox) {
   BL_ProductRecord family(bl_->KandoriDb, 210, "TSD-*"), size(bl_->KandoriDb, 210, "TSD-500");
   ASSERT_NE(family.get(), nullptr);
   ASSERT_NE(size.get(), nullptr);
-  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
-  EXPECT_EQ(diagram.FillSizeList(host.dialog()), -1) << "no product yet";
-  EXPECT_EQ(diagram.InitProduct(nullptr, 100), -1);
-  EXPECT_EQ(diagram.InitProduct(family.get(), 555), 0);
-  EXPECT_EQ(diagram.FillSizeList(host.dialog()), -1) << "no such list box";
-  EXPECT_EQ(diagram.LoadSelectedSize(host.dialog()), -1);
+  BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  EXPECT_EQ(BL_DiagramFillSizeList(&diagram, host.dialog()), -1) << "no product yet";
+  EXPECT_EQ(BL_DiagramInitProduct(&diagram, nullptr, 100), -1);
+  EXPECT_EQ(BL_DiagramInitProduct(&diagram, family.get(), 555), 0);
+  EXPECT_EQ(BL_DiagramFillSizeList(&diagram, host.dialog()), -1) << "no such list box";
+  EXPECT_EQ(BL_DiagramLoadSelectedSize(&diagram, host.dialog()), -1);
 
-  ASSERT_EQ(diagram.InitProduct(family.get(), 100), 0);
-  ASSERT_EQ(diagram.FillSizeList(host.dialog()), 6);
+  ASSERT_EQ(BL_DiagramInitProduct(&diagram, family.get(), 100), 0);
+  ASSERT_EQ(BL_DiagramFillSizeList(&diagram, host.dialog()), 6);
   std::vector<std::string> codes;
   for (int i = 0; i < SendMessageA(host.list(), LB_GETCOUNT, 0, 0); ++i) {
     char text[64] = {};
@@ -486,20 +486,20 @@ TEST_F(ViewsDiagramPressureRoom, SizesOfTheFamilyChosenInAListBox) {
                        "TSD-400 ceiling swirl diffuser, 400x400", "TSD-500 ceiling swirl diffuser, 500x500",
                        "TSD-600 ceiling swirl diffuser, 600x600"}));
   EXPECT_EQ(SendMessageA(host.list(), LB_GETCURSEL, 0, 0), 0);
-  ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
+  ASSERT_EQ(BL_DiagramLoadSelectedSize(&diagram, host.dialog()), 0);
   const std::vector<COLORREF> first = LibraryDiagram();
   SendMessageA(host.list(), LB_SETCURSEL, 4, 0);
-  ASSERT_EQ(diagram.LoadSelectedSize(host.dialog()), 0);
+  ASSERT_EQ(BL_DiagramLoadSelectedSize(&diagram, host.dialog()), 0);
   const std::vector<COLORREF> chosen = LibraryDiagram();
   EXPECT_NE(chosen, first);
   ASSERT_EQ(zrdg_initdiagramdata(size.get()), 0);
   EXPECT_EQ(LibraryDiagram(), chosen) << "the record of TSD-500";
   SendMessageA(host.list(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  EXPECT_EQ(diagram.LoadSelectedSize(host.dialog()), -1) << "no selection";
+  EXPECT_EQ(BL_DiagramLoadSelectedSize(&diagram, host.dialog()), -1) << "no selection";
 
   // Without a list box: the head of the family has no flow data to draw.
-  EXPECT_EQ(diagram.InitProduct(family.get(), 0), -1);
-  EXPECT_EQ(diagram.InitProduct(size.get(), 0), 0);
+  EXPECT_EQ(BL_DiagramInitProduct(&diagram, family.get(), 0), -1);
+  EXPECT_EQ(BL_DiagramInitProduct(&diagram, size.get(), 0), 0);
   EXPECT_EQ(LibraryDiagram(), chosen);
   zrdg_release();
   Tech_ReleaseDbHandle(bl_->KandoriDb);
@@ -510,21 +510,21 @@ TEST_F(ViewsDiagramPressureRoom, ParameterValueChosenInAComboBox) {
   ChoiceDialog host;
   BL_ProductRecord record(bl_->KandoriDb, 210, "TWG-400x150");
   ASSERT_NE(record.get(), nullptr);
-  BL_Diagram diagram(Tech_GetDbHandle(bl_->KandoriDb));
-  ASSERT_EQ(diagram.LoadProduct(record.get()), 0);
+  BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
+  ASSERT_EQ(BL_DiagramLoadProduct(&diagram, record.get()), 0);
   Tech_ReleaseDbHandle(bl_->KandoriDb);
   for (const char* value : {"0", "45"})
     SendMessageA(host.combo(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value));
-  EXPECT_EQ(diagram.ApplyParameterValue(host.dialog(), 7), -1) << "no selection";
-  EXPECT_EQ(diagram.ApplyParameterValue(host.dialog(), 8), -1) << "no such combo box";
+  EXPECT_EQ(BL_DiagramApplyParameterValue(&diagram, host.dialog(), 7), -1) << "no selection";
+  EXPECT_EQ(BL_DiagramApplyParameterValue(&diagram, host.dialog(), 8), -1) << "no such combo box";
   SendMessageA(host.combo(), CB_SETCURSEL, 1, 0);
-  ASSERT_EQ(diagram.ApplyParameterValue(host.dialog(), 7), 0);
+  ASSERT_EQ(BL_DiagramApplyParameterValue(&diagram, host.dialog(), 7), 0);
 
   zeftest::Canvas canvas(756, 540);
-  diagram.Resize(0, 0, canvas.w, canvas.h);
-  diagram.CreateTools(1);
-  diagram.Draw(canvas.dc);
-  diagram.DestroyTools();
+  BL_DiagramResize(&diagram, 0, 0, canvas.w, canvas.h);
+  BL_DiagramCreateTools(&diagram, 1);
+  BL_DiagramDraw(&diagram, canvas.dc);
+  BL_DiagramDestroyTools(&diagram);
   GWDIAGRAM plot = *diagram.Plot();
   const float q = 115, throttled = 68.8776f / (90 * 90) * q * q, raised = throttled + 0.0006f * q * q;
   const auto black = [&](float dp) {

@@ -368,7 +368,7 @@ TEST(ViewsObjectsDraw, BubblePointsOutsideTheRoomLieOnItsEdge) {
     drawing->SetHDC(dc);
     ASSERT_EQ(scene.bl()->CreateModelObjects(&*drawing, 0), 0);
     scene.bl()->FitViewToModel(&*drawing);
-    BL_DrawObjects(*drawing, *scene.bl());
+    scene.bl()->DrawObjects(*drawing);
     drawing->SetHDC(nullptr);
   });
   const RECT outline = Outline(r);

@@ -48,7 +48,7 @@ void KeepPlanCircles(gm_model& picture) {
 }
 
 // Every point of the picture, and every circle radius, multiplied by the scale.
-void ScalePicture(gm_model& picture, double scale) {
+void BL_ScalePicture(gm_model& picture, double scale) {
   gm_cs scaled;
   gm_cs_identity(&scaled);
   scaled.m[0][0] = scaled.m[1][1] = scaled.m[2][2] = scale;
@@ -115,7 +115,7 @@ double C_BLDll2::DrawModel(PDraw* caller, HWND hwnd, HDC hdc, StorageIO* storage
   }
   CreateModelObjects(draw, part);
   FitViewToModel(draw);
-  BL_DrawObjects(*draw, *this, backEnd == DR_ACTIVE2D);
+  DrawObjects(*draw, backEnd == DR_ACTIVE2D);
   if (backEnd == DR_ACTIVE2D) BL_HatchActive2DModel(*draw);
   const double scale = draw->view.scale;
   if (backEnd == DR_ACTIVE2D) {
@@ -147,7 +147,7 @@ double C_BLDll2::CreateModelPicture(void* model, RECT* rect, int part, int view,
   draw->A2InitActive2D();
   CreateModelObjects(draw.get(), part);
   FitViewToModel(draw.get());
-  BL_DrawObjects(*draw, *this);
+  DrawObjects(*draw);
 
   gm_model& picture = *static_cast<gm_model*>(model);
   gm_model_init(&picture);
@@ -163,7 +163,7 @@ double C_BLDll2::CreateModelPicture(void* model, RECT* rect, int part, int view,
     gm_edgepic_to_planpic(&picture);
   }
   const double scale = draw->view.scale;
-  if (rect) ScalePicture(picture, scale);
+  if (rect) BL_ScalePicture(picture, scale);
   draw->A2CloseActive2D();
   draw->DeleteObjSys();
   return scale;

@@ -138,9 +138,10 @@ void BL_DrawList::DrawInDepthOrder() {
   draw.PopCS();
 }
 
-void BL_DrawObjects(PDraw& draw, C_BLDll2& bl, bool hatched) {
-  BL_DrawList list(draw, bl);
+int C_BLDll2::DrawObjects(PDraw& draw, bool hatched) {
+  BL_DrawList list(draw, *this);
   list.hatched = hatched;
   list.Collect();
   list.DrawInDepthOrder();
+  return 0;
 }

@@ -71,7 +71,7 @@ void BL_DiagramDamperLabel(char* out, size_t size, bool first, float position, c
 
 // ---- the window class ------------------------------------------------------------------------
 
-void BL_Diagram::RegisterDiagramClass(HINSTANCE instance) {
+void BL_DiagramRegisterClass(HINSTANCE instance) {
   if (!instance)
     instance = BL_LibraryInstance();
   std::lock_guard<std::mutex> lock(registration);
@@ -83,7 +83,7 @@ void BL_Diagram::RegisterDiagramClass(HINSTANCE instance) {
   registered[registeredCount++] = instance;
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = Proc;
+  wc.lpfnWndProc = BL_DiagramProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -91,8 +91,8 @@ void BL_Diagram::RegisterDiagramClass(HINSTANCE instance) {
   RegisterClassA(&wc);
 }
 
-LRESULT CALLBACK BL_Diagram::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* diagram = reinterpret_cast<BL_Diagram*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+LRESULT CALLBACK BL_DiagramProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* diagram = reinterpret_cast<BL_DIAGRAMSTATE*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (message != WM_PAINT || !diagram || !diagram->Valid())
     return DefWindowProcA(window, message, wparam, lparam);
   PAINTSTRUCT ps;
@@ -104,31 +104,31 @@ LRESULT CALLBACK BL_Diagram::Proc(HWND window, UINT message, WPARAM wparam, LPAR
   SetWindowExtEx(dc, 10000, 10000, nullptr);
   SetViewportExtEx(dc, client.right - client.left, client.bottom - client.top, nullptr);
   SetBkMode(dc, TRANSPARENT);
-  diagram->CreateTools(1);
-  diagram->Draw(dc);
+  BL_DiagramCreateTools(diagram, 1);
+  BL_DiagramDraw(diagram, dc);
   EndPaint(window, &ps);
-  diagram->DestroyTools();
+  BL_DiagramDestroyTools(diagram);
   return 0;
 }
 
 // ---- state and settings ----------------------------------------------------------------------
 
-BL_Diagram::BL_Diagram(vdfilehandle db) : db_(db) {
+BL_DIAGRAMSTATE::BL_DIAGRAMSTATE(vdfilehandle db) : db_(db) {
   std::memset(fdReserve_, 0, sizeof fdReserve_);
   zrfm_init(&family_);
 }
 
-BL_Diagram::~BL_Diagram() {
+BL_DIAGRAMSTATE::~BL_DIAGRAMSTATE() {
   DestroyTools();
   zrfm_release(&family_);
   gwd_release(plot_);
 }
 
-void BL_Diagram::SetLpALabel(const char* text) { CutText(lpaLabel_, text, 49); }
-void BL_Diagram::SetDamperLabel(const char* text) { CutText(damperLabel_, text, 49); }
-void BL_Diagram::SetTitle(const char* text) { CutText(title_, text, 79); }
+void BL_DIAGRAMSTATE::SetLpALabel(const char* text) { CutText(lpaLabel_, text, 49); }
+void BL_DIAGRAMSTATE::SetDamperLabel(const char* text) { CutText(damperLabel_, text, 49); }
+void BL_DIAGRAMSTATE::SetTitle(const char* text) { CutText(title_, text, 79); }
 
-void BL_Diagram::SetParameter(const char* name, const char* value) {
+void BL_DIAGRAMSTATE::SetParameter(const char* name, const char* value) {
   char n[7];
   CutText(n, name, 6);
   const int slot = parameterName_[0][0] && std::strcmp(parameterName_[0], n) != 0 ? 1 : 0;
@@ -136,35 +136,35 @@ void BL_Diagram::SetParameter(const char* name, const char* value) {
   CutText(parameterValue_[slot], value, 6);
 }
 
-void BL_Diagram::ResetParameters() {
+void BL_DIAGRAMSTATE::ResetParameters() {
   std::memset(parameterName_, 0, sizeof parameterName_);
   std::memset(parameterValue_, 0, sizeof parameterValue_);
 }
 
-void BL_Diagram::SetPressureType(int type) { pressureType_ = type == 1 ? 1 : 0; }
+void BL_DIAGRAMSTATE::SetPressureType(int type) { pressureType_ = type == 1 ? 1 : 0; }
 
-void BL_Diagram::SetAirflowUnit(int code) {
+void BL_DIAGRAMSTATE::SetAirflowUnit(int code) {
   if (code < 0 || code > 4)
     return;
   airflowUnit_ = code;
   fx_ = kAirflowUnits[code].factor;
 }
 
-void BL_Diagram::SetPressureUnit(int code) {
+void BL_DIAGRAMSTATE::SetPressureUnit(int code) {
   if (code < 0 || code > 2)
     return;
   pressureUnit_ = code;
   fy_ = kPressureFactors[code];
 }
 
-void BL_Diagram::SetOperationPoint(float airflow, float pressure) {
+void BL_DIAGRAMSTATE::SetOperationPoint(float airflow, float pressure) {
   opAirflow_ = airflow;
   opPressure_ = pressure;
 }
 
 // ---- loading -----------------------------------------------------------------------------------
 
-int BL_Diagram::LoadProduct(const BYTE* record) {
+int BL_DIAGRAMSTATE::LoadProduct(const BYTE* record) {
   valid_ = failed_ = false;
   gwd_release(plot_);
   plot_ = nullptr;
@@ -184,7 +184,7 @@ int BL_Diagram::LoadProduct(const BYTE* record) {
   return MakePlot(caption);
 }
 
-int BL_Diagram::LoadFlowData(const zrflowdatatype& fd, const char* caption) {
+int BL_DIAGRAMSTATE::LoadFlowData(const zrflowdatatype& fd, const char* caption) {
   valid_ = failed_ = false;
   gwd_release(plot_);
   plot_ = nullptr;
@@ -195,7 +195,7 @@ int BL_Diagram::LoadFlowData(const zrflowdatatype& fd, const char* caption) {
   return MakePlot(text);
 }
 
-int BL_Diagram::InitProduct(const BYTE* record, int listId) {
+int BL_DIAGRAMSTATE::InitProduct(const BYTE* record, int listId) {
   record_ = record;
   listId_ = listId;
   zrfm_reset(&family_);
@@ -208,13 +208,13 @@ int BL_Diagram::InitProduct(const BYTE* record, int listId) {
   return zrdg_initdiagramdata(record);
 }
 
-int BL_Diagram::FillSizeList(HWND dialog) {
+int BL_DIAGRAMSTATE::FillSizeList(HWND dialog) {
   if (!record_ || !listId_ || !GetDlgItem(dialog, listId_))
     return -1;
   return zrdg_fill_size_list(dialog, listId_, db_, record_, &family_);
 }
 
-int BL_Diagram::LoadSelectedSize(HWND dialog) {
+int BL_DIAGRAMSTATE::LoadSelectedSize(HWND dialog) {
   if (!listId_ || !GetDlgItem(dialog, listId_))
     return -1;
   vdrecord record = zrdg_selected_size(dialog, listId_, db_, &family_);
@@ -226,7 +226,7 @@ int BL_Diagram::LoadSelectedSize(HWND dialog) {
   return result;
 }
 
-int BL_Diagram::ApplyParameterValue(HWND dialog, int comboId) {
+int BL_DIAGRAMSTATE::ApplyParameterValue(HWND dialog, int comboId) {
   HWND combo = GetDlgItem(dialog, comboId);
   if (!combo)
     return -1;
@@ -245,7 +245,7 @@ int BL_Diagram::ApplyParameterValue(HWND dialog, int comboId) {
   return 0;
 }
 
-int BL_Diagram::MakePlot(const char* caption) {
+int BL_DIAGRAMSTATE::MakePlot(const char* caption) {
   const zrconntype& c = fd_.conn;
   if (fd_.nconn >= 1 && c.qmin > 0 && c.dpmin > 0 && c.qmax > c.qmin && c.dpmax > c.dpmin) {
     const bool velocity = fd_.datatype == 11 || fd_.datatype == 22;
@@ -270,20 +270,20 @@ int BL_Diagram::MakePlot(const char* caption) {
 
 // ---- layout and tools --------------------------------------------------------------------------
 
-void BL_Diagram::Resize(int left, int top, int right, int bottom) {
+void BL_DIAGRAMSTATE::Resize(int left, int top, int right, int bottom) {
   if (plot_)
     gwd_resize(plot_, left, top, right, bottom);
   width_ = right - left;
   height_ = bottom - top;
 }
 
-void BL_Diagram::ResizeDefault() {
+void BL_DIAGRAMSTATE::ResizeDefault() {
   if (plot_)
     gwd_resize_default(plot_);
   width_ = height_ = 10000;
 }
 
-void BL_Diagram::CreateTools(int penWidth) {
+void BL_DIAGRAMSTATE::CreateTools(int penWidth) {
   DestroyTools();
   int w = height_ / 500;
   if (w < 1)
@@ -299,7 +299,7 @@ void BL_Diagram::CreateTools(int penWidth) {
   tools_.label = gwfont(static_cast<short>(h <= 4 ? 5 : h), 400, 0, 0, "Arial");
 }
 
-void BL_Diagram::DestroyTools() {
+void BL_DIAGRAMSTATE::DestroyTools() {
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(tools_.curve), static_cast<HGDIOBJ>(tools_.thin),
                          static_cast<HGDIOBJ>(tools_.grey), static_cast<HGDIOBJ>(tools_.operation),
                          static_cast<HGDIOBJ>(tools_.measuring), static_cast<HGDIOBJ>(tools_.label)})
@@ -309,10 +309,10 @@ void BL_Diagram::DestroyTools() {
 
 // ---- mapping and corrections -------------------------------------------------------------------
 
-int BL_Diagram::X(float q) const { return gwd_X(plot_, fx_ * q); }
-int BL_Diagram::Y(float dp) const { return gwd_Y(plot_, fy_ * dp); }
+int BL_DIAGRAMSTATE::X(float q) const { return gwd_X(plot_, fx_ * q); }
+int BL_DIAGRAMSTATE::Y(float dp) const { return gwd_Y(plot_, fy_ * dp); }
 
-void BL_Diagram::Line(HDC dc, float q1, float dp1, float q2, float dp2) const {
+void BL_DIAGRAMSTATE::Line(HDC dc, float q1, float dp1, float q2, float dp2) const {
   gwd_line(plot_, dc, fx_ * q1, fy_ * dp1, fx_ * q2, fy_ * dp2);
 }
 
@@ -330,7 +330,7 @@ float Interpolated(const zrparamtype& p, Field field) {
 
 }  // namespace
 
-float BL_Diagram::Corrected(float q, float dp) const {
+float BL_DIAGRAMSTATE::Corrected(float q, float dp) const {
   float c = 0;
   for (int p = 0; p < 2; ++p)
     if (Contributes(fd_, p))
@@ -338,7 +338,7 @@ float BL_Diagram::Corrected(float q, float dp) const {
   return dp + c * q * q;
 }
 
-void BL_Diagram::LevelCorrected(float bands[8]) const {
+void BL_DIAGRAMSTATE::LevelCorrected(float bands[8]) const {
   float d = 0;
   for (int p = 0; p < 2; ++p)
     if (Contributes(fd_, p))
@@ -347,7 +347,7 @@ void BL_Diagram::LevelCorrected(float bands[8]) const {
     bands[b] += d;
 }
 
-float BL_Diagram::Converted(float q, float dp) const {
+float BL_DIAGRAMSTATE::Converted(float q, float dp) const {
   if (pressureType_ != 1)
     return dp;
   float s;
@@ -368,7 +368,7 @@ float BL_Diagram::Converted(float q, float dp) const {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
-void BL_Diagram::Draw(HDC dc) {
+void BL_DIAGRAMSTATE::Draw(HDC dc) {
   if (!Valid())
     return;
   gwd_getlimits(plot_, &xmin_, &ymin_, &xmax_, &ymax_);
@@ -410,7 +410,7 @@ void BL_Diagram::Draw(HDC dc) {
   DrawOperationPoint(dc);
 }
 
-void BL_Diagram::DrawConstantLine(HDC dc) {
+void BL_DIAGRAMSTATE::DrawConstantLine(HDC dc) {
   const float q1 = fd_.kpoint.q;
   if (q1 <= 0.00001f)
     return;
@@ -422,7 +422,7 @@ void BL_Diagram::DrawConstantLine(HDC dc) {
   gwselectobject(dc, old);
 }
 
-void BL_Diagram::DrawFloatingLine(HDC dc) {
+void BL_DIAGRAMSTATE::DrawFloatingLine(HDC dc) {
   const int n = std::min<int>(fd_.nqvdppoints, ZR_MAXQVDP);
   const zrqdptype* pt = fd_.qvdppoints;
   for (int i = 0; i < n; ++i)
@@ -444,7 +444,7 @@ void BL_Diagram::DrawFloatingLine(HDC dc) {
   gwselectobject(dc, old);
 }
 
-void BL_Diagram::DrawDamperLines(HDC dc) {
+void BL_DIAGRAMSTATE::DrawDamperLines(HDC dc) {
   HGDIOBJ oldPen = gwselectobject(dc, tools_.thin);
   HGDIOBJ oldFont = gwselectobject(dc, tools_.label);
   const int n = std::min<int>(fd_.ndamper, ZR_MAXDAMPER);
@@ -482,7 +482,7 @@ void BL_Diagram::DrawDamperLines(HDC dc) {
   gwselectobject(dc, oldPen);
 }
 
-void BL_Diagram::DrawMeasuringLine(HDC dc) {
+void BL_DIAGRAMSTATE::DrawMeasuringLine(HDC dc) {
   if (!(measuringAirflow_ > 0))
     return;
   HGDIOBJ old = gwselectobject(dc, tools_.measuring);
@@ -490,7 +490,7 @@ void BL_Diagram::DrawMeasuringLine(HDC dc) {
   gwselectobject(dc, old);
 }
 
-void BL_Diagram::DrawOperationPoint(HDC dc) {
+void BL_DIAGRAMSTATE::DrawOperationPoint(HDC dc) {
   const float q = opAirflow_, p = opPressure_;
   if (!(xmin_ < q && q < xmax_))
     return;
@@ -543,23 +543,23 @@ int C_BLDll2::DrawPressureDropDiagram(HDC hdc, StorageIO* storage, int left, int
   }
 
   const short engine = Tech_GetDbHandle(KandoriDb);
-  BL_Diagram::RegisterDiagramClass(nullptr);
-  BL_Diagram diagram(engine);
-  diagram.SetLpALabel("Lp10A");
+  BL_DIAGRAMSTATE* diagram = BL_DiagramInit(nullptr, engine);
+  BL_DiagramSetLpALabel(diagram, "Lp10A");
   const int flowUnit = Settings.FlowUnit;
-  diagram.SetAirflowUnit(flowUnit == BL_UNIT_M3H ? 3 : flowUnit == BL_UNIT_CFM ? 4 : 0);
-  diagram.SetPressureUnit(Settings.PressureUnit == BL_UNIT_INWG ? 2 : 0);
+  BL_DiagramSetAirflowUnit(diagram, flowUnit == BL_UNIT_M3H ? 3 : flowUnit == BL_UNIT_CFM ? 4 : 0);
+  BL_DiagramSetPressureUnit(diagram, Settings.PressureUnit == BL_UNIT_INWG ? 2 : 0);
   if (markWorkingPoint && airflow != NULLDOUBLE)
-    diagram.SetOperationPoint(static_cast<float>(airflow), 0);
+    BL_DiagramSetOperationPoint(diagram, static_cast<float>(airflow), 0);
   const double k = Tech_GetFloatAtt(TechDb, productClass.data(), code.data(), 1410, 0);
-  diagram.SetMeasuringAirflow(static_cast<float>(k * std::sqrt(5.0)));
-  diagram.SetRoomDamping(damping);
-  const int loaded = diagram.LoadProduct(record.get());
+  BL_DiagramSetMeasuringAirflow(diagram, static_cast<float>(k * std::sqrt(5.0)));
+  BL_DiagramSetRoomDamping(diagram, damping);
+  const int loaded = BL_DiagramLoadProduct(diagram, record.get());
   Tech_ReleaseDbHandle(KandoriDb);
-  diagram.Resize(left, top, left + width, top + height);
-  diagram.CreateTools(option);
-  diagram.Draw(dc);
-  diagram.DestroyTools();
+  BL_DiagramResize(diagram, left, top, left + width, top + height);
+  BL_DiagramCreateTools(diagram, option);
+  BL_DiagramDraw(diagram, dc);
+  BL_DiagramDestroyTools(diagram);
+  BL_DiagramRelease(diagram);
   const bool saved = picture.Save();
   return loaded != 0 ? loaded : saved ? 0 : -1;
 }

@@ -114,7 +114,7 @@ float BL_DiagramFindLevel(int count, const BL_SOUNDROW* rows, float target, int 
   return 0;
 }
 
-int BL_Diagram::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
+int BL_DIAGRAMSTATE::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
   const int n = std::min<int>(fd_.nsound, ZR_MAXSOUND);
   for (int i = 0; i < n; ++i) {
     const zrsoundtype& in = fd_.sound[i];
@@ -136,7 +136,7 @@ int BL_Diagram::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
   return n;
 }
 
-void BL_Diagram::LevelLabel(HDC dc, int x, int y, float level, bool* first) const {
+void BL_DIAGRAMSTATE::LevelLabel(HDC dc, int x, int y, float level, bool* first) const {
   if (*first && lpaLabel_[0])
     gwtxt(dc, x, y, "%0.0f %s", level, lpaLabel_);
   else
@@ -144,12 +144,12 @@ void BL_Diagram::LevelLabel(HDC dc, int x, int y, float level, bool* first) cons
   *first = false;
 }
 
-void BL_Diagram::DrawSoundConstant(HDC dc) { DrawSoundMarks(dc, false); }
-void BL_Diagram::DrawSoundFloating(HDC dc) { DrawSoundMarks(dc, true); }
-void BL_Diagram::DrawSoundDamper(HDC dc) { DrawSoundCurves(dc, false); }
-void BL_Diagram::DrawSoundConstantAirflow(HDC dc) { DrawSoundCurves(dc, true); }
+void BL_DIAGRAMSTATE::DrawSoundConstant(HDC dc) { DrawSoundMarks(dc, false); }
+void BL_DIAGRAMSTATE::DrawSoundFloating(HDC dc) { DrawSoundMarks(dc, true); }
+void BL_DIAGRAMSTATE::DrawSoundDamper(HDC dc) { DrawSoundCurves(dc, false); }
+void BL_DIAGRAMSTATE::DrawSoundConstantAirflow(HDC dc) { DrawSoundCurves(dc, true); }
 
-void BL_Diagram::DrawSoundMarks(HDC dc, bool floating) {
+void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, bool floating) {
   std::lock_guard<std::mutex> lock(levelLock);
   BL_SOUNDROW rows[ZR_MAXSOUND];
   const int n = PrepareRows(rows, floating);
@@ -179,7 +179,7 @@ void BL_Diagram::DrawSoundMarks(HDC dc, bool floating) {
   }
 }
 
-void BL_Diagram::DrawSoundCurves(HDC dc, bool byAirflow) {
+void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, bool byAirflow) {
   std::lock_guard<std::mutex> lock(levelLock);
   BL_SOUNDROW rows[ZR_MAXSOUND];
   const int n = PrepareRows(rows, false);

@@ -2,7 +2,9 @@
 """Draws the room page's pictures as 24-bit BMP files beside this script:
 room131.bmp (the room box with its length, width and height), mixing133.bmp (mixing
 ventilation: air blown in at the ceiling mixes with the whole room) and displacement137.bmp
-(displacement ventilation: cool air spreads over the floor and rises where it is warmed).
+(displacement ventilation: cool air spreads over the floor and rises where it is warmed), and
+the tree grid's cell pictures checkon.bmp, checkoff.bmp (a sunken check box, ticked or empty)
+and combo.bmp (the drop-down button of a choice cell).
 Run it again after a change: python3 dranmere/res/pictures.py"""
 import os
 import struct
@@ -164,3 +166,40 @@ def displacement():
 room()
 mixing()
 displacement()
+
+
+def edge(p, above, below):
+    """A two-pixel 3D edge round a 13 x 13 picture: (outer, inner) colours above and left, then
+    below and right."""
+    for i, c in enumerate(above):
+        p.line(i, i, 12 - i, i, c)
+        p.line(i, i, i, 12 - i, c)
+    for i, c in enumerate(below):
+        p.line(i, 12 - i, 12 - i, 12 - i, c)
+        p.line(12 - i, i, 12 - i, 12 - i, c)
+
+
+def check_box(ticked):
+    p = Picture(13, 13)
+    p.fill(0, 0, 12, 12, (255, 255, 255))
+    # Sunken edge: dark above and left, light below and right.
+    edge(p, ((128, 128, 128), (64, 64, 64)), ((255, 255, 255), FACE))
+    if ticked:
+        for dy in range(3):
+            p.line(3, 5 + dy, 5, 7 + dy, DIM)
+            p.line(5, 7 + dy, 9, 3 + dy, DIM)
+    p.save("checkon.bmp" if ticked else "checkoff.bmp")
+
+
+def combo_button():
+    p = Picture(13, 13)
+    # A raised button face with a black arrow pointing down.
+    edge(p, (FACE, (255, 255, 255)), ((64, 64, 64), (128, 128, 128)))
+    for i in range(4):
+        p.line(3 + i, 5 + i, 9 - i, 5 + i, DIM)
+    p.save("combo.bmp")
+
+
+check_box(True)
+check_box(False)
+combo_button()

@@ -16,6 +16,7 @@
 #include "PText/TextAPI.h"
 
 #include <commctrl.h>
+#include <sfttree.h>
 
 #include <cstring>
 
@@ -52,6 +53,7 @@ int mainStartup(HINSTANCE) {
   INITCOMMONCONTROLSEX controls = {sizeof controls,
                                    ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
+  TreeList_Init();
   char version[80];
   std::strcpy(version, BL_VERSION);
   Reg_Init("Tarsel", MAIN_APPNAME, version);

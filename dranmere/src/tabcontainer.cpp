@@ -82,6 +82,8 @@ void CreatePage(int index) {
   container.page = page;
   Modeless_Add(page);
   FitPage();
+  // Above the tab control, which covers the same area: the page's controls take the mouse.
+  SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowWindow(page, SW_SHOW);
 }
 

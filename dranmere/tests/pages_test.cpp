@@ -286,6 +286,20 @@ TEST_F(Pages, AKnownValueIsTypedBehindItsTickAndTheRestFollows) {
   EXPECT_TRUE(Enabled(124));
 }
 
+// A result above its recommended value is a warning: shown, and the values are stored all the same.
+TEST_F(Pages, AWarningIsShownAndTheValuesAreStored) {
+  Show(VENTILATION_TAB);
+  TypeInto(126, "300");
+  Boxes boxes({IDOK});
+  EXPECT_EQ(tabNotifyPage(TABN_STORE), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+  DLG_VENTILATION model = {};
+  bl()->Ventilation_ReadVar(&model);
+  const double airflow = model.values[VENT_AIRFLOW];
+  EXPECT_EQ(airflow, 300);
+}
+
 TEST_F(Pages, TheGradientRowShowsOnlyForDisplacement) {
   Show(VENTILATION_TAB);
   for (int id : {108, 128, 111, 112}) EXPECT_FALSE(Visible(id)) << id;
@@ -352,6 +366,27 @@ TEST_F(Pages, LeavingWithExhaustButNoProductShowsTheErrorAndStays) {
 }
 
 // ---- all pages ---------------------------------------------------------------------------------
+
+// Each room shows its own values when the selector changes the room, on every page.
+TEST_F(Pages, EachRoomShowsItsOwnValues) {
+  const struct {
+    int tab;
+    int field;
+    const char* values[3];  // rooms 1, 2 and 3 of the sample
+  } cases[] = {
+      {ROOM_TAB, 102, {"Office 1.01", "Meeting room 1.02", "Classroom 1.03"}},
+      {ROOM_TAB, 105, {"6.00", "8.00", "9.00"}},
+      {VENTILATION_TAB, 102, {"2", "12", "26"}},
+      {EXHAUST_TAB, 119, {"", "TEV-125", "TEV-160"}},
+  };
+  for (const auto& c : cases) {
+    Show(c.tab);
+    for (int room = 0; room < 3; ++room) {
+      ChooseRoom(room);
+      EXPECT_EQ(FieldText(c.field), c.values[room]) << c.tab << " " << c.field << " room " << room;
+    }
+  }
+}
 
 TEST_F(Pages, EachPageAsAPersonSeesIt) {
   const struct {

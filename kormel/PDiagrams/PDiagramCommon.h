@@ -126,11 +126,11 @@ class ZEF_EXPORT PDiagramDP : public PDiagramCommon {
   // A surface on dc and rect (the plot area given or the default one), the diagram drawn on it:
   // 0, or -1 without flow data or surface.
   virtual int Draw(HDC dc, RECT rect, const RECT* plot, bool origin_top);
-  virtual int DrawDPAxisHeaderText(PDiagram* d);
-  virtual int DrawDPCurves(PDiagram* d);
   // Joins the sound points of equal level from size to size, labels each size along its line and
   // the levels once along the line of the smallest coefficient: 0.
   virtual int DrawLwPointsForManyDevices(PDiagram* d);
+  virtual int DrawDPAxisHeaderText(PDiagram* d);
+  virtual int DrawDPCurves(PDiagram* d);
 
   static const char* GetDefaultDpMainAxisExtensionsSteps();
   static const char* GetDefaultDpSubAxisExtensionsSteps();

@@ -273,6 +273,13 @@ bool objatposInsideRectangle(PDraw& d, HitTest& t, long h) { return InsidePlanar
 bool objatposInsideTriangle(PDraw& d, HitTest& t, long h) { return InsidePlanar(d, t, h, DROBJ_TRIANGLE); }
 bool objatposInsidePolygon(PDraw& d, HitTest& t, long h) { return InsidePlanar(d, t, h, DROBJ_POLYGON); }
 
+bool objatposInsideRoundedCube(PDraw& d, HitTest& t, long h) { return objatposInsideCube(d, t, h); }
+// These kinds are never hit.
+bool objatposInsideArrow(PDraw&, HitTest&, long) { return false; }
+bool objatposInsideDimension(PDraw&, HitTest&, long) { return false; }
+bool objatposInsideRectDuctConn(PDraw&, HitTest&, long) { return false; }
+bool objatposInsideRoundDuctConn(PDraw&, HitTest&, long) { return false; }
+
 bool objatposAllInside(const HitTest& t, const DR_MINMAXPOINT& dcs) {
   const RECT& r = t.rect;
   return r.left <= dcs.min.x && dcs.min.x <= r.right && r.left <= dcs.max.x && dcs.max.x <= r.right &&
@@ -281,13 +288,17 @@ bool objatposAllInside(const HitTest& t, const DR_MINMAXPOINT& dcs) {
 
 bool objatposPartiallyInside(PDraw& d, HitTest& t, long h) {
   switch (d.GetIntAtt(h, DRATT_OBJTYPE)) {
-    case DROBJ_CUBE:
-    case DROBJ_ROUNDEDCUBE: return objatposInsideCube(d, t, h);
+    case DROBJ_CUBE: return objatposInsideCube(d, t, h);
+    case DROBJ_ROUNDEDCUBE: return objatposInsideRoundedCube(d, t, h);
     case DROBJ_TUBE: return objatposInsideTube(d, t, h);
     case DROBJ_RECTANGLE: return objatposInsideRectangle(d, t, h);
     case DROBJ_TRIANGLE: return objatposInsideTriangle(d, t, h);
     case DROBJ_POLYGON: return objatposInsidePolygon(d, t, h);
-    default: return false;  // arrows, dimensions, duct connections and unknown types
+    case DROBJ_ARROW: return objatposInsideArrow(d, t, h);
+    case DROBJ_DIMENSION: return objatposInsideDimension(d, t, h);
+    case DROBJ_RECTCONNECTION: return objatposInsideRectDuctConn(d, t, h);
+    case DROBJ_ROUNDCONNECTION: return objatposInsideRoundDuctConn(d, t, h);
+    default: return false;
   }
 }
 

@@ -230,11 +230,15 @@ class GlBackend : public PDrawBackend {
   void Text(PDraw& d, const double world[3], const char* text) override { dcText(d, world, text); }
 
   int Polyline(PDraw& d, int n, const double (*points)[3], bool closed) override {
+    return glPolyline(d, n, points, closed);
+  }
+  int glPolyline(PDraw& d, int n, const double (*points)[3], bool closed) {
     Frame(d, [&] { Line(closed ? GL_LINE_LOOP : GL_LINE_STRIP, n, points); });
     return 0;
   }
 
-  int Polygon(PDraw& d, int n, const double (*points)[3]) override {
+  int Polygon(PDraw& d, int n, const double (*points)[3]) override { return glPolygon(d, n, points); }
+  int glPolygon(PDraw& d, int n, const double (*points)[3]) {
     Frame(d, [&] {
       if (n >= 3) {
         Cgm_vector u1, u2, normal;
@@ -256,7 +260,8 @@ class GlBackend : public PDrawBackend {
     return 0;
   }
 
-  int Cube(PDraw& d, const double* c, const double* size) override {
+  int Cube(PDraw& d, const double* c, const double* size) override { return glCube(d, c, size); }
+  int glCube(PDraw& d, const double* c, const double* size) {
     Frame(d, [&] {
       double h[3] = {std::fabs(size[0] / 2) - kInset, std::fabs(size[1] / 2) - kInset, std::fabs(size[2] / 2) - kInset};
       double corners[8][3];
@@ -288,11 +293,16 @@ class GlBackend : public PDrawBackend {
     return 0;
   }
 
-  int RoundedCube(PDraw& d, const double* c, const double* size, double r) override;
+  int RoundedCube(PDraw& d, const double* c, const double* size, double r) override {
+    return glRoundedCube(d, c, size, r);
+  }
+  int glRoundedCube(PDraw& d, const double* c, const double* size, double r);
 
-  void Circle(PDraw& d, const double* c, double r, bool) override { Disk(d, c, r, GLU_INSIDE, 0, 0, false); }
+  void Circle(PDraw& d, const double* c, double r, bool) override { glCircle(d, c, r); }
+  void glCircle(PDraw& d, const double* c, double r) { Disk(d, c, r, GLU_INSIDE, 0, 0, false); }
 
-  void Arc(PDraw& d, const double* c, double r, double start, double end) override {
+  void Arc(PDraw& d, const double* c, double r, double start, double end) override { glArc(d, c, r, start, end); }
+  void glArc(PDraw& d, const double* c, double r, double start, double end) {
     while (start < 0) start += 360;
     while (start > 360) start -= 360;
     while (end < 0) end += 360;
@@ -302,6 +312,9 @@ class GlBackend : public PDrawBackend {
   }
 
   int Tube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) override {
+    return glTube(d, p, axis, length, radius, edges);
+  }
+  int glTube(PDraw& d, const double* p, const double* axis, double length, double radius, bool edges) {
     glInitDrawCmd(d);
     glPushAttrib(GL_POLYGON_BIT);
     Cgm_vector a, b, c;
@@ -383,7 +396,7 @@ class GlBackend : public PDrawBackend {
 
 // A box whose edges are cut by flat bevels of the rounding and whose corners are cut by
 // triangles: vertex 3k + a lies on the face of axis a next to corner k.
-int GlBackend::RoundedCube(PDraw& d, const double* c, const double* size, double r) {
+int GlBackend::glRoundedCube(PDraw& d, const double* c, const double* size, double r) {
   const double h[3] = {std::fabs(size[0] / 2), std::fabs(size[1] / 2), std::fabs(size[2] / 2)};
   double v[24][3];
   for (int k = 0; k < 8; ++k) {

@@ -292,7 +292,20 @@ class DXF_VportTable : public DXF_Table {
 };
 
 // ---- blocks and sections (Sections.cpp) ---------------------------------------------------------
-// 0 SECTION, 2 the name, the content, 0 ENDSEC.
+// The frame of a section while it lives: 0 SECTION and 2 the name at its start, 0 ENDSEC at its
+// end.
+class DXF_SectionWriter {
+ public:
+    DXF_SectionWriter(GroupSink& out, const std::string& name);
+    ~DXF_SectionWriter();
+    DXF_SectionWriter(const DXF_SectionWriter&) = delete;
+    DXF_SectionWriter& operator=(const DXF_SectionWriter&) = delete;
+
+ private:
+    GroupSink& out_;
+};
+
+// A section: its content inside the section's frame.
 class DXF_Section : public DXF_Object {
  public:
     explicit DXF_Section(const char* name) : DXF_Object(name, 0) {}

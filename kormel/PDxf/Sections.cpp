@@ -4,11 +4,16 @@
 
 namespace kormel::dxf {
 
+DXF_SectionWriter::DXF_SectionWriter(GroupSink& out, const std::string& name) : out_(out) {
+    out_.Text(0, "SECTION");
+    out_.Text(2, name);
+}
+
+DXF_SectionWriter::~DXF_SectionWriter() { out_.Text(0, "ENDSEC"); }
+
 void DXF_Section::Write(GroupSink& out) const {
-    out.Text(0, "SECTION");
-    out.Text(2, name);
+    DXF_SectionWriter section(out, name);
     WriteContent(out);
-    out.Text(0, "ENDSEC");
 }
 
 void DXF_HeaderSection::WriteContent(GroupSink& out) const {

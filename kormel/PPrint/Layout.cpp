@@ -154,7 +154,7 @@ void PPrintBase::CheckPageBreak(int height) {
         if (type == PPRINT_NEW_PAGE) return;
         if (type == PPRINT_NEW_LINE) {
             delete body_[i];
-            body_[i] = new PPrint_Command(PPRINT_NEW_PAGE);
+            body_[i] = new PPrint_New_Page();
             ++pageCounter_;
             ++pageCount_;
             ResetPosition();

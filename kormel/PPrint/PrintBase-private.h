@@ -63,6 +63,18 @@ struct ZEF_EXPORT PPrint_Image : PPrint_Command {
     char* Name;
 };
 
+struct PPrint_New_Page : PPrint_Command {
+    PPrint_New_Page() : PPrint_Command(PPRINT_NEW_PAGE) {}
+};
+
+struct PPrint_New_Line : PPrint_Command {
+    PPrint_New_Line() : PPrint_Command(PPRINT_NEW_LINE) {}
+};
+
+struct PPrint_Stop_Drawing : PPrint_Command {
+    PPrint_Stop_Drawing() : PPrint_Command(PPRINT_STOP_DRAWING) {}
+};
+
 struct PPrint_Set_Font : PPrint_Command {
     explicit PPrint_Set_Font(PPrint_Font* font) : PPrint_Command(PPRINT_SET_FONT), Font(font) {}
     PPrint_Font* Font;  // of the body list
@@ -72,6 +84,26 @@ struct PPrint_Set_Font : PPrint_Command {
 struct PPrint_Value : PPrint_Command {
     PPrint_Value(int type, uint32_t value) : PPrint_Command(type), Value(value) {}
     uint32_t Value;
+};
+
+struct PPrint_Set_Text_Color : PPrint_Value {
+    explicit PPrint_Set_Text_Color(uint32_t color) : PPrint_Value(PPRINT_SET_TEXT_COLOR, color) {}
+};
+
+struct PPrint_Set_Color : PPrint_Value {
+    explicit PPrint_Set_Color(uint32_t color) : PPrint_Value(PPRINT_SET_COLOR, color) {}
+};
+
+struct PPrint_Set_Fill_Color : PPrint_Value {
+    explicit PPrint_Set_Fill_Color(uint32_t color) : PPrint_Value(PPRINT_SET_FILL_COLOR, color) {}
+};
+
+struct PPrint_Set_Line_Width : PPrint_Value {
+    explicit PPrint_Set_Line_Width(uint32_t width) : PPrint_Value(PPRINT_SET_LINE_WIDTH, width) {}
+};
+
+struct PPrint_Set_Line_Style : PPrint_Value {
+    explicit PPrint_Set_Line_Style(uint32_t style) : PPrint_Value(PPRINT_SET_LINE_STYLE, style) {}
 };
 
 struct ZEF_EXPORT PPrint_Text : PPrint_Command {
@@ -116,6 +148,14 @@ struct PPrint_Line : PPrint_Command {
 struct PPrint_Points : PPrint_Command {
     PPrint_Points(int type, const int* xy, int points) : PPrint_Command(type), XY(xy, xy + 2 * points) {}
     std::vector<int> XY;
+};
+
+struct PPrint_Polyline : PPrint_Points {
+    PPrint_Polyline(const int* xy, int points) : PPrint_Points(PPRINT_POLYLINE, xy, points) {}
+};
+
+struct PPrint_Polygon : PPrint_Points {
+    PPrint_Polygon(const int* xy, int points) : PPrint_Points(PPRINT_POLYGON, xy, points) {}
 };
 
 struct PPrint_Circle : PPrint_Command {
@@ -289,7 +329,7 @@ class ZEF_EXPORT PPrintBase : public PPrint {
  private:
     void AddCommand(PPrint_Command* command);
     void AddToBody(PPrint_Command* command);
-    uint32_t RecordValue(int type, uint32_t previous, uint32_t value);
+    uint32_t RecordValue(PPrint_Value* command, uint32_t previous);
     void CheckPageBreak(int height);
     bool TabInTable(int tab, const char* function);
     int LoadImage(StorageIO* image, int width, int height, bool gray, PPrint_Image** out);

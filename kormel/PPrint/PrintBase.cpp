@@ -117,7 +117,7 @@ int PPrintBase::CreateFont(const char* face, int size, int style) {
 int PPrintBase::NewPage() {
     ++pageCounter_;
     ++pageCount_;
-    AddCommand(new PPrint_Command(PPRINT_NEW_PAGE));
+    AddCommand(new PPrint_New_Page());
     return 0;
 }
 
@@ -128,7 +128,7 @@ int PPrintBase::NewLine(int lines) {
     }
     for (int i = 0; i < lines; ++i) {
         CheckPageBreak(pendingHeight_ ? pendingHeight_ : FontLineHeight());
-        AddCommand(new PPrint_Command(PPRINT_NEW_LINE));
+        AddCommand(new PPrint_New_Line());
     }
     return 0;
 }
@@ -144,23 +144,23 @@ int PPrintBase::SetFont(int font) {
 }
 
 // Records a setter's command and hands back the value in force before it.
-uint32_t PPrintBase::RecordValue(int type, uint32_t previous, uint32_t value) {
-    AddCommand(new PPrint_Value(type, value));
+uint32_t PPrintBase::RecordValue(PPrint_Value* command, uint32_t previous) {
+    AddCommand(command);
     return previous;
 }
 
 COLORREF PPrintBase::SetTextColor(COLORREF color) {
-    return RecordValue(PPRINT_SET_TEXT_COLOR, settings_.TextColor, color);
+    return RecordValue(new PPrint_Set_Text_Color(color), settings_.TextColor);
 }
-COLORREF PPrintBase::SetColor(COLORREF color) { return RecordValue(PPRINT_SET_COLOR, settings_.LineColor, color); }
+COLORREF PPrintBase::SetColor(COLORREF color) { return RecordValue(new PPrint_Set_Color(color), settings_.LineColor); }
 COLORREF PPrintBase::SetFillColor(COLORREF color) {
-    return RecordValue(PPRINT_SET_FILL_COLOR, settings_.FillColor, color);
+    return RecordValue(new PPrint_Set_Fill_Color(color), settings_.FillColor);
 }
 int PPrintBase::SetLineWidth(int width) {
-    return (int)RecordValue(PPRINT_SET_LINE_WIDTH, (uint32_t)settings_.LineWidth, (uint32_t)width);
+    return (int)RecordValue(new PPrint_Set_Line_Width((uint32_t)width), (uint32_t)settings_.LineWidth);
 }
 int PPrintBase::SetLineStyle(int style) {
-    return (int)RecordValue(PPRINT_SET_LINE_STYLE, (uint32_t)settings_.LineStyle, (uint32_t)style);
+    return (int)RecordValue(new PPrint_Set_Line_Style((uint32_t)style), (uint32_t)settings_.LineStyle);
 }
 
 // A tab names a position of the table: 0 to count - 1, or 0 while no table is set. A tab equal
@@ -471,7 +471,7 @@ int PPrintBase::StopDrawing() {
         PPRINT_REPORT("PPrint: Drawing not started. Function \"%s\"", "StopDrawing");
         return PPRINT_ERR_NODRAWING;
     }
-    AddCommand(new PPrint_Command(PPRINT_STOP_DRAWING));
+    AddCommand(new PPrint_Stop_Drawing());
     return 0;
 }
 
@@ -489,13 +489,13 @@ int PPrintBase::DrawLine(int x1, int y1, int x2, int y2) {
 
 int PPrintBase::DrawPolyline(const int* xy, int points) {
     PPRINT_NEEDS_DRAWING("DrawPolyline");
-    AddCommand(new PPrint_Points(PPRINT_POLYLINE, xy, xy && points > 0 ? points : 0));
+    AddCommand(new PPrint_Polyline(xy, xy && points > 0 ? points : 0));
     return 0;
 }
 
 int PPrintBase::DrawPolygon(const int* xy, int points) {
     PPRINT_NEEDS_DRAWING("DrawPolygon");
-    AddCommand(new PPrint_Points(PPRINT_POLYGON, xy, xy && points > 0 ? points : 0));
+    AddCommand(new PPrint_Polygon(xy, xy && points > 0 ? points : 0));
     return 0;
 }
 

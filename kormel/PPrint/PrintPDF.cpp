@@ -61,8 +61,10 @@ void PPrintPDF::WriteFormat(const char* format, ...) {
     if (n > 0) WriteBytes(text, n < (int)sizeof text ? (size_t)n : sizeof text - 1);
 }
 
+int PPrintPDF::NextObjectNumber() { return ++lastObjectNumber_; }
+
 PPrintPDF_Object* PPrintPDF::NewObject(PPrint_Command* owner) {
-    objects_.push_back(new PPrintPDF_Object{(int)objects_.size() + 1, 0, owner});
+    objects_.push_back(new PPrintPDF_Object{NextObjectNumber(), 0, owner});
     return objects_.back();
 }
 
@@ -74,10 +76,14 @@ PPrintPDF_Object* PPrintPDF::ObjectOf(const PPrint_Command* owner) {
 
 int PPrintPDF::Position() { return (int)output_->Tell(); }
 
-void PPrintPDF::BeginObject(PPrintPDF_Object* object) {
-    object->Offset = Position();
-    WriteFormat("%i 0 obj\n", object->Number);
+PPrintPDF_ObjectWriter::PPrintPDF_ObjectWriter(PPrintPDF* writer, PPrintPDF_Object* object) : writer_(writer) {
+    object->Offset = writer_->Position();
+    writer_->WriteFormat("%i 0 obj\n", object->Number);
 }
+
+PPrintPDF_ObjectWriter::~PPrintPDF_ObjectWriter() { writer_->WriteFormat("endobj\n"); }
+
+void PPrintPDF::BeginBuffer() { buffering_ = true; }
 
 bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
     buffering_ = false;
@@ -90,21 +96,19 @@ bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
 }
 
 void PPrintPDF::WriteLength(PPrintPDF_Object* length, int bytes) {
-    BeginObject(length);
+    PPrintPDF_ObjectWriter object(this, length);
     WriteFormat("%i\n", bytes);
-    WriteFormat("endobj\n");
 }
 
-void PPrintPDF::WriteCompressedStream(PPrintPDF_Object* object, PPrintPDF_Object* length, const char* extra) {
+int PPrintPDF::WriteCompressedStream(PPrintPDF_Object* length, const char* extra) {
     std::vector<uint8_t> data;
     bool packed = FlushBuffer(&data);
     WriteFormat("<</Length %i 0 R\n%s%s>>\nstream\n", length->Number, packed ? "/Filter /FlateDecode\n" : "", extra);
     int start = Position();
     WriteBytes(data.data(), data.size());
     int bytes = Position() - start;
-    WriteFormat("\nendstream\nendobj\n");
-    (void)object;
-    WriteLength(length, bytes);
+    WriteFormat("\nendstream\n");
+    return bytes;
 }
 
 int PPrintPDF::Print() {
@@ -117,30 +121,18 @@ int PPrintPDF::Print() {
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
     locale_t previous = c ? uselocale(c) : (locale_t)0;
 
-    WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n");
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    BeginObject(objects_[3]);
-    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\nendobj\n",
-                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    WriteHeader();
+    WriteInfo();
     WriteFonts();
     WriteImages();
     WriteResources();
     WritePages();
-
-    BeginObject(objects_[0]);
-    WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
-    for (PPrintPDF_Object* object : objects_)
-        if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
-    WriteFormat("]>>\nendobj\n");
-    BeginObject(objects_[1]);
-    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\nendobj\n", 1);
-
-    int xref = Position();
-    WriteFormat("xref\n0 %i\n0000000000 65535 f \n", (int)objects_.size() + 1);
-    for (PPrintPDF_Object* object : objects_) WriteFormat("%010i 00000 n \n", object->Offset);
-    WriteFormat("trailer\n<</Size %i\n/Info %i 0 R\n/Root %i 0 R\n>>\n", (int)objects_.size() + 1, 4, 2);
-    WriteFormat("startxref\n%i\n%%%%EOF\n", xref);
+    WritePageTree();
+    WriteCatalog();
+    WriteXref();
+    WriteTrailer();
+    WriteStartXref();
+    WriteEof();
 
     if (c) {
         uselocale(previous);
@@ -154,34 +146,75 @@ int PPrintPDF::Print() {
     return fontReplaced_ ? PPRINT_ERR_FONT : 0;
 }
 
+void PPrintPDF::WriteHeader() { WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n"); }
+
+void PPrintPDF::WriteInfo() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    PPrintPDF_ObjectWriter object(this, objects_[3]);
+    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\n",
+                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+}
+
+void PPrintPDF::WritePageTree() {
+    PPrintPDF_ObjectWriter object(this, objects_[0]);
+    WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
+    for (PPrintPDF_Object* object : objects_)
+        if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
+    WriteFormat("]>>\n");
+}
+
+void PPrintPDF::WriteCatalog() {
+    PPrintPDF_ObjectWriter object(this, objects_[1]);
+    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\n", 1);
+}
+
+void PPrintPDF::WriteXref() {
+    xref_ = Position();
+    WriteFormat("xref\n0 %i\n0000000000 65535 f \n", (int)objects_.size() + 1);
+    for (PPrintPDF_Object* object : objects_) WriteFormat("%010i 00000 n \n", object->Offset);
+}
+
+void PPrintPDF::WriteTrailer() {
+    WriteFormat("trailer\n<</Size %i\n/Info %i 0 R\n/Root %i 0 R\n>>\n", (int)objects_.size() + 1, 4, 2);
+}
+
+void PPrintPDF::WriteStartXref() { WriteFormat("startxref\n%i\n", xref_); }
+
+void PPrintPDF::WriteEof() { WriteFormat("%%%%EOF\n"); }
+
 void PPrintPDF::WriteImages() {
     for (PPrint_Command* command : BodyList()) {
         if (command->Type != PPRINT_IMAGE) continue;
         auto* image = static_cast<PPrint_Image*>(command);
         PPrintPDF_Object* object = NewObject(image);
         PPrintPDF_Object* length = NewObject(nullptr);
-        BeginObject(object);
-        WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n",
-                    image->Width, image->Height, image->BitsPerComponent);
-        const std::vector<uint8_t> palette =
-            image->Kind == PPRINT_PNG ? PngPalette(image->Data) : std::vector<uint8_t>();
-        if (palette.empty())
-            WriteFormat("/ColorSpace/Device%s\n", image->Gray ? "Gray" : "RGB");
-        else
-            WriteIndexedColorSpace(palette, image->BitsPerComponent);
-        if (image->Kind == PPRINT_JPEG)
-            WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
-        else
-            WriteFormat("/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i/BitsPerComponent %i>>]\n",
-                        image->Width, palette.empty() ? image->Components : 1, image->BitsPerComponent);
-        WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
-        int start = Position();
-        if (image->Kind == PPRINT_JPEG)
-            WriteBytes(image->Data.data(), image->Data.size());
-        else
-            WritePngData(image);
-        int bytes = Position() - start;
-        WriteFormat("\nendstream\nendobj\n");
+        int bytes;
+        {
+            PPrintPDF_ObjectWriter writer(this, object);
+            WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n",
+                        image->Width, image->Height, image->BitsPerComponent);
+            const std::vector<uint8_t> palette =
+                image->Kind == PPRINT_PNG ? PngPalette(image->Data) : std::vector<uint8_t>();
+            if (palette.empty())
+                WriteFormat("/ColorSpace/Device%s\n", image->Gray ? "Gray" : "RGB");
+            else
+                WriteIndexedColorSpace(palette, image->BitsPerComponent);
+            if (image->Kind == PPRINT_JPEG)
+                WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
+            else
+                WriteFormat(
+                    "/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i/BitsPerComponent %i>>]\n",
+                    image->Width, palette.empty() ? image->Components : 1, image->BitsPerComponent);
+            WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
+            int start = Position();
+            if (image->Kind == PPRINT_JPEG)
+                WriteBytes(image->Data.data(), image->Data.size());
+            else
+                WritePngData(image);
+            bytes = Position() - start;
+            WriteFormat("\nendstream\n");
+        }
         WriteLength(length, bytes);
     }
 }
@@ -222,7 +255,7 @@ void PPrintPDF::WriteResources() {
         if (object->Owner && object->Owner->Type == PPRINT_FONT) fonts = true;
         if (object->Owner && object->Owner->Type == PPRINT_IMAGE) images = true;
     }
-    BeginObject(objects_[2]);
+    PPrintPDF_ObjectWriter object(this, objects_[2]);
     WriteFormat("<</ProcSet[/PDF%s%s]\n", fonts ? "/Text" : "", images ? "/ImageB/ImageC/ImageI" : "");
     for (int pass = 0; pass < 2; ++pass) {
         int type = pass == 0 ? PPRINT_FONT : PPRINT_IMAGE;
@@ -233,7 +266,7 @@ void PPrintPDF::WriteResources() {
                 WriteFormat("/%s%i %i 0 R\n", pass == 0 ? "F" : "I", object->Number, object->Number);
         WriteFormat(">>\n");
     }
-    WriteFormat(">>\nendobj\n");
+    WriteFormat(">>\n");
 }
 
 void PPrintPDF::WritePages() {
@@ -250,21 +283,25 @@ void PPrintPDF::WritePages() {
         PPrintPDF_Object* page = NewObject(pageFeed);
         PPrintPDF_Object* content = NewObject(nullptr);
         PPrintPDF_Object* length = NewObject(nullptr);
-        BeginObject(content);
-        buffering_ = true;
-        SetHeader(nullptr);
-        PlayList(const_cast<PPrintList&>(HeaderList()));
-        ApplyCommand(pageFeed);
-        for (++i; i < body.size() && body[i]->Type != PPRINT_NEW_PAGE; ++i) {
-            ApplyCommand(body[i]);
-            PlayCommand(body[i]);
+        int bytes;
+        {
+            PPrintPDF_ObjectWriter writer(this, content);
+            BeginBuffer();
+            SetHeader(nullptr);
+            PlayList(const_cast<PPrintList&>(HeaderList()));
+            ApplyCommand(pageFeed);
+            for (++i; i < body.size() && body[i]->Type != PPRINT_NEW_PAGE; ++i) {
+                ApplyCommand(body[i]);
+                PlayCommand(body[i]);
         }
         SetFooter(nullptr);
         PlayList(const_cast<PPrintList&>(FooterList()));
         SetPageCounter(pageCounter);
-        WriteCompressedStream(content, length, "");
-        BeginObject(page);
-        WriteFormat("<</Type/Page\n/Parent %i 0 R\n/Resources %i 0 R\n/MediaBox[0 0 %f %f]\n/Contents[%i 0 R]\n>>\nendobj\n",
+        bytes = WriteCompressedStream(length, "");
+        }
+        WriteLength(length, bytes);
+        PPrintPDF_ObjectWriter writer(this, page);
+        WriteFormat("<</Type/Page\n/Parent %i 0 R\n/Resources %i 0 R\n/MediaBox[0 0 %f %f]\n/Contents[%i 0 R]\n>>\n",
                     1, 3, ToPoints(PageFormat().Width), ToPoints(PageFormat().Height), content->Number);
     }
 }
@@ -273,52 +310,53 @@ int PPrintPDF::PlayCommand(PPrint_Command* command) {
     switch (command->Type) {
     case PPRINT_TEXT: WriteText(static_cast<PPrint_Text*>(command)); break;
     case PPRINT_TEXT_XY: WriteTextXY(static_cast<PPrint_Text_XY*>(command)); break;
-    case PPRINT_PRINT_IMAGE: {
-        auto* c = static_cast<PPrint_Print_Image*>(command);
-        WriteImage(c->Image, GetTabPos(c->Tab), YPosition(), c->Width, c->Height);
-        break;
-    }
-    case PPRINT_DRAW_IMAGE: {
-        auto* c = static_cast<PPrint_Draw_Image*>(command);
-        WriteImage(c->Image, c->X, c->Y, c->Width, c->Height);
-        break;
-    }
-    case PPRINT_LINE: {
-        auto* c = static_cast<PPrint_Line*>(command);
-        WriteLineState(false);
-        WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
-        break;
-    }
-    case PPRINT_POLYLINE:
-        WriteLineState(false);
-        WritePoints(static_cast<PPrint_Points*>(command)->XY);
-        WriteFormat("S\n");
-        break;
-    case PPRINT_POLYGON: {
-        const std::vector<int>& xy = static_cast<PPrint_Points*>(command)->XY;
-        WriteLineState(true);
-        WritePoints(xy);
-        if (xy.size() >= 2) WriteFormat("%f %f l\n", ToDeviceX(xy[0]), ToDeviceY(xy[1]));
-        WriteFormat("B\n");
-        break;
-    }
-    case PPRINT_CIRCLE: {
-        auto* c = static_cast<PPrint_Circle*>(command);
-        double x = c->X, y = c->Y, r = c->Radius, rk = r * 0.552284749;
-        auto X = [&](double v) { return ToDeviceX(v); };
-        auto Y = [&](double v) { return ToDeviceY(v); };
-        WriteLineState(true);
-        WriteFormat("%f %f m\n", X(x + r), Y(y));
-        WriteCurve(X(x + r), Y(y + rk), X(x + rk), Y(y + r), X(x), Y(y + r));
-        WriteCurve(X(x - rk), Y(y + r), X(x - r), Y(y + rk), X(x - r), Y(y));
-        WriteCurve(X(x - r), Y(y - rk), X(x - rk), Y(y - r), X(x), Y(y - r));
-        WriteCurve(X(x + rk), Y(y - r), X(x + r), Y(y - rk), X(x + r), Y(y));
-        WriteFormat("s\n");
-        break;
-    }
+    case PPRINT_PRINT_IMAGE: WritePrintImage(static_cast<PPrint_Print_Image*>(command)); break;
+    case PPRINT_DRAW_IMAGE: WriteDrawImage(static_cast<PPrint_Draw_Image*>(command)); break;
+    case PPRINT_LINE: WriteLine(static_cast<PPrint_Line*>(command)); break;
+    case PPRINT_POLYLINE: WritePolyline(static_cast<PPrint_Polyline*>(command)); break;
+    case PPRINT_POLYGON: WritePolygon(static_cast<PPrint_Polygon*>(command)); break;
+    case PPRINT_CIRCLE: WriteCircle(static_cast<PPrint_Circle*>(command)); break;
     default: break;
     }
     return 0;
+}
+
+void PPrintPDF::WritePrintImage(const PPrint_Print_Image* c) {
+    WriteImage(c->Image, GetTabPos(c->Tab), YPosition(), c->Width, c->Height);
+}
+
+void PPrintPDF::WriteDrawImage(const PPrint_Draw_Image* c) { WriteImage(c->Image, c->X, c->Y, c->Width, c->Height); }
+
+void PPrintPDF::WriteLine(const PPrint_Line* c) {
+    WriteLineState(false);
+    WriteFormat("%f %f m\n%f %f l\ns\n", ToDeviceX(c->X1), ToDeviceY(c->Y1), ToDeviceX(c->X2), ToDeviceY(c->Y2));
+}
+
+void PPrintPDF::WritePolyline(const PPrint_Polyline* c) {
+    WriteLineState(false);
+    WritePoints(c->XY);
+    WriteFormat("S\n");
+}
+
+void PPrintPDF::WritePolygon(const PPrint_Polygon* c) {
+    const std::vector<int>& xy = c->XY;
+    WriteLineState(true);
+    WritePoints(xy);
+    if (xy.size() >= 2) WriteFormat("%f %f l\n", ToDeviceX(xy[0]), ToDeviceY(xy[1]));
+    WriteFormat("B\n");
+}
+
+void PPrintPDF::WriteCircle(const PPrint_Circle* c) {
+    double x = c->X, y = c->Y, r = c->Radius, rk = r * 0.552284749;
+    auto X = [&](double v) { return ToDeviceX(v); };
+    auto Y = [&](double v) { return ToDeviceY(v); };
+    WriteLineState(true);
+    WriteFormat("%f %f m\n", X(x + r), Y(y));
+    WriteCurve(X(x + r), Y(y + rk), X(x + rk), Y(y + r), X(x), Y(y + r));
+    WriteCurve(X(x - rk), Y(y + r), X(x - r), Y(y + rk), X(x - r), Y(y));
+    WriteCurve(X(x - r), Y(y - rk), X(x - rk), Y(y - r), X(x), Y(y - r));
+    WriteCurve(X(x + rk), Y(y - r), X(x + r), Y(y - rk), X(x + r), Y(y));
+    WriteFormat("s\n");
 }
 
 static void ColorParts(uint32_t color, double* rgb) {
@@ -327,17 +365,30 @@ static void ColorParts(uint32_t color, double* rgb) {
     rgb[2] = ((color >> 16) & 0xFF) / 255.0;
 }
 
-void PPrintPDF::WriteLineState(bool fill) {
+void PPrintPDF::WriteStrokeColor(uint32_t color) {
     double c[3];
-    ColorParts(Settings().LineColor, c);
+    ColorParts(color, c);
     WriteFormat("%3.1f %3.1f %3.1f RG\n", c[0], c[1], c[2]);
-    WriteFormat("%f w\n", ToPoints(Settings().LineWidth));
+}
+
+void PPrintPDF::WriteFillColor(uint32_t color) {
+    double c[3];
+    ColorParts(color, c);
+    WriteFormat("%3.1f %3.1f %3.1f rg\n", c[0], c[1], c[2]);
+}
+
+void PPrintPDF::WriteLineWidth(int width) { WriteFormat("%f w\n", ToPoints(width)); }
+
+void PPrintPDF::WriteDashPattern(int style) {
     static const char* const dashes[] = {"[] 0 d\n", "[16 14] 0 d\n", "[1 5] 0 d\n", "[7 5 1] 0 d\n", "[16 1 5] 0 d\n"};
-    if (Settings().LineStyle >= 0 && Settings().LineStyle <= 4) WriteFormat("%s", dashes[Settings().LineStyle]);
-    if (fill) {
-        ColorParts(Settings().FillColor, c);
-        WriteFormat("%3.1f %3.1f %3.1f rg\n", c[0], c[1], c[2]);
-    }
+    if (style >= 0 && style <= 4) WriteFormat("%s", dashes[style]);
+}
+
+void PPrintPDF::WriteLineState(bool fill) {
+    WriteStrokeColor(Settings().LineColor);
+    WriteLineWidth(Settings().LineWidth);
+    WriteDashPattern(Settings().LineStyle);
+    if (fill) WriteFillColor(Settings().FillColor);
 }
 
 void PPrintPDF::WritePoints(const std::vector<int>& xy) {
@@ -371,14 +422,18 @@ bool PPrintPDF::PrepareText(const char* text, int flags, char* escaped, int* wid
         measured = sep == std::string::npos ? "" : measured.substr(0, sep);
     }
     *width = GetTextWidth(measured.c_str());
+    EscapeText(expanded, escaped);
+    return true;
+}
+
+void PPrintPDF::EscapeText(const char* text, char* escaped) {
     size_t n = 0;
-    for (const char* p = expanded; *p && n + 2 < 2048; ++p) {
+    for (const char* p = text; *p && n + 2 < 2048; ++p) {
         if (*p == 8 || *p == 9 || *p == 10 || *p == 12 || *p == 13) continue;
         if (*p == '(' || *p == ')' || *p == '\\') escaped[n++] = '\\';
         escaped[n++] = *p;
     }
     escaped[n] = 0;
-    return true;
 }
 
 void PPrintPDF::WriteText(const PPrint_Text* text) {

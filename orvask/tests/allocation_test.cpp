@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 #include <winport.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <thread>
@@ -105,6 +110,36 @@ TEST(Allocation, OverAlignedBlocksKeepTheirAlignment) {
         EXPECT_EQ(lines[i]->bytes[63], static_cast<char>(i));
         delete lines[i];
     }
+}
+
+// The layer's global memory serves this process's operator new too: freeing many blocks (whose
+// bookkeeping grows meanwhile) and making them again must not call back into a lock it holds,
+// and the layer's objects that free their blocks while the process ends (the registry's) find
+// its tables still there. Run in a child process, so that a hang or a fault at the end is a
+// failure and not the end of the test program.
+TEST(Allocation, GlobalMemoryUnderTheOperatorsDoesNotHang) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<HGLOBAL> blocks;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 20000; ++i) blocks.push_back(GlobalAlloc(i % 2 ? GMEM_MOVEABLE : GMEM_FIXED, 24));
+            for (HGLOBAL block : blocks) GlobalFree(block);
+            blocks.clear();
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+        std::exit(0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 150 && (done = waitpid(child, &status, WNOHANG)) == 0; ++waited) usleep(100000);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(done, child) << "the child hung in GlobalAlloc or GlobalFree";
+    EXPECT_TRUE(done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed, or failed at its end";
 }
 
 // Several threads at once, with tracking on: each block comes and goes whole.

@@ -67,15 +67,31 @@ protected:
         ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
     }
 
-    // Starts the program without arguments and finds its main window.
-    void Start() {
+    // Starts the program with the arguments (none: no project) and finds its main window.
+    void Start(const std::vector<std::string>& args = {}) {
         std::vector<std::string> settings = x_->settings();
         settings.push_back("ASAN_OPTIONS=detect_leaks=0");
-        program_ = std::make_unique<orvasktest::Program>(orvasktest::ProgramPath(), std::vector<std::string>{}, settings);
+        program_ = std::make_unique<orvasktest::Program>(orvasktest::ProgramPath(), args, settings);
         ASSERT_TRUE(program_->started());
         window_ = x_->WaitForWindow("^Zefora web", 600, 60);
         ASSERT_NE(window_, "") << "no main window; the program says:\n" << program_->errors();
         x_->GeometryOf(window_, &left_, &top_);
+    }
+
+    // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
+    void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
+    // Clicks a field and types over its text.
+    void TypeInto(int x, int y, const std::string& text) {
+        ClickAt(x, y);
+        x_->Key("End");
+        x_->Key("shift+Home");
+        x_->Type(text);
+        Pause(0.3);
+    }
+    // A screenshot of the window, and the part of it in the rectangle.
+    std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part) {
+        if (!x_->Screenshot(window_, png)) return nullptr;
+        return Part(png, part);
     }
 
     // Opens the File menu with the mouse and clicks the item `row` pixels below the menu's top
@@ -150,6 +166,98 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     zeftest::ExpectPicture(*whole, std::string(ORVASK_TEST_PICTURES) + "/x_main_window.png", "x_main_window", 0.01,
                            update);
 
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+}
+
+// Where the pages have their fields, from the window's top left corner: the tabs, the room page's
+// length field and room buttons, the ventilation page's persons and airflow fields; and the parts
+// compared: the room's dimensions, the CO2 diagram.
+constexpr int kTabY = 52, kRoomTabX = 69, kVentilationTabX = 120;
+constexpr int kLengthX = 173, kLengthY = 325, kAddRoomX = 472, kCopyRoomX = 592, kRoomButtonsY = 508;
+constexpr int kPersonsX = 269, kPersonsY = 134, kAirflowX = 269, kAirflowY = 287;
+constexpr RECT kDimensions = {19, 293, 387, 453};
+constexpr RECT kDiagram = {414, 82, 774, 372};
+
+// How many pixels of two pictures of one size differ clearly.
+int Differing(zeftest::Canvas& a, zeftest::Canvas& b) {
+    const std::vector<int> p = zeftest::GreyPixels(a), q = zeftest::GreyPixels(b);
+    int n = 0;
+    for (size_t i = 0; i < p.size() && i < q.size(); ++i) n += std::abs(p[i] - q[i]) > 40;
+    return n;
+}
+
+// The pages as a person uses them: the room's length typed and the area and volume following, a
+// room added and one copied (their questions answered with Enter), another room chosen, its persons and
+// airflow changed on the ventilation page with the CO2 diagram following; saved, the program
+// ended, started again on the project: the ventilation page shows what was typed.
+TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
+    zeftest::TempDir dir("orvask-pages");
+    const std::string project = dir.file("Pages.zwp");
+    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
+    Pause(0.5);
+    const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
+
+    ClickAt(kRoomTabX, kTabY);
+    Pause(0.5);
+    TypeInto(kLengthX, kLengthY, "4");
+    auto dimensions = Shot(dir.file("room.png"), kDimensions);
+    ASSERT_TRUE(dimensions);
+    zeftest::ExpectPicture(*dimensions, std::string(ORVASK_TEST_PICTURES) + "/x_room_dimensions.png",
+                           "x_room_dimensions", 0.002, update);
+    // Each asks first (answered OK with Enter), then stores the page and reads the new room.
+    for (int button : {kAddRoomX, kCopyRoomX}) {
+        ClickAt(button, kRoomButtonsY);
+        const std::string box = x_->WaitForWindow("^Zefora web$", 100, 20);
+        ASSERT_NE(box, "") << "no question before the room list changes";
+        x_->Key("Return");
+        Pause(1.0);
+    }
+    auto selector = Shot(dir.file("copied.png"), kSelector);
+    ASSERT_TRUE(selector);
+    zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_copied.png", "x_room_copied",
+                           0.01, update);
+
+    // The second room from the selector, then its ventilation.
+    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
+    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
+    ASSERT_NE(list, "") << "the room list did not open";
+    int lx, ly;
+    x_->GeometryOf(list, &lx, &ly);
+    x_->Click(lx + 40, ly + kListSecondRow);
+    Pause(0.5);
+    ClickAt(kVentilationTabX, kTabY);
+    Pause(0.5);
+    auto before = Shot(dir.file("before.png"), kDiagram);
+    ASSERT_TRUE(before);
+    TypeInto(kPersonsX, kPersonsY, "30");
+    TypeInto(kAirflowX, kAirflowY, "250");
+    auto after = Shot(dir.file("after.png"), kDiagram);
+    ASSERT_TRUE(after);
+    EXPECT_GT(Differing(*before, *after), 200) << "the CO2 diagram did not change";
+
+    const double saved = ModifiedAt(project);
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
+    for (int i = 0; i < 100 && ModifiedAt(project) == saved; ++i) Pause(0.1);
+    EXPECT_NE(ModifiedAt(project), saved) << "Save did not write the project";
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
+    // The first click after the start may be lost while the window settles; a second click on the
+    // tab already chosen changes nothing.
+    Pause(1.0);
+    ClickAt(kVentilationTabX, kTabY);
+    Pause(0.5);
+    ClickAt(kVentilationTabX, kTabY);
+    Pause(0.5);
+    auto reopened = Shot(dir.file("reopened.png"), kBelowCaption);
+    ASSERT_TRUE(reopened);
+    zeftest::ExpectPicture(*reopened, std::string(ORVASK_TEST_PICTURES) + "/x_pages_reopened.png",
+                           "x_pages_reopened", 0.002, update);
     ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
     EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
 }

@@ -345,6 +345,7 @@ public:
         }
     }
     Block* operator->() const { return block_; }
+    Block& operator*() const { return *block_; }
     explicit operator bool() const { return block_ != nullptr; }
     uint32_t slot() const { return slot_; }
     HGLOBAL Handle() const {
@@ -413,7 +414,7 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
 
     // A moved block is a fresh allocation: the content is copied, so a stale address is never
     // reused silently for the same block.
-    const SIZE_T capacity = bytes > block->size ? GrownCapacity(*block.operator->(), bytes) : Rounded(bytes);
+    const SIZE_T capacity = bytes > block->size ? GrownCapacity(*block, bytes) : Rounded(bytes);
     void* data = AllocateData(capacity, false);
     if (!data) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -488,19 +489,17 @@ WINPORT_API UINT GlobalFlags(HGLOBAL mem) {
 WINPORT_API HGLOBAL GlobalFree(HGLOBAL mem) {
     void* data = nullptr;
     SIZE_T capacity = 0;
-    uint32_t slot = kMaxSlots;
     {
         Found block(mem);
         if (!block) return mem;
         data = block->data;
         capacity = block->capacity;
-        slot = block.slot();
-        *block.operator->() = Block{0, nullptr, 0, 0, false, 0};
+        *block = Block{0, nullptr, 0, 0, false, 0};
+        // The slot may serve again at once: its address entry, until removed, names a slot
+        // whose block has another address, and so finds nothing.
+        ShardOf(block.slot()).freeSlots.push_back(block.slot());
     }
     RemoveAddress(data);
     FreeData(data, capacity);
-    Shard& shard = ShardOf(slot);
-    std::lock_guard<ShardLock> guard(shard.lock);
-    shard.freeSlots.push_back(slot);
     return nullptr;
 }

@@ -1,7 +1,9 @@
 // MessageBox as a dialog of the layer: a template built in memory (icon, text, the buttons of
-// the box's type), run modally over its owner. Without a screen a person cannot answer, so the
-// test hook (winport::SetMessageBoxHook) answers while the box is up, or the box gives its
-// default button; the box is also written to the standard error stream.
+// the box's type), run modally over its owner. On a display the person answers it (a button,
+// Enter for the default button, Escape where the box has Cancel or only OK, a button's letter).
+// A test hook (winport::SetMessageBoxHook) answers instead while the box is up; without a hook
+// and without a display nobody can answer, so the box gives its default button. The box is also
+// written to the standard error stream.
 #include "user32/user32_internal.h"
 
 #include <winport.h>
@@ -129,7 +131,7 @@ struct Box {
     bool answered = false;
 };
 
-// Posted to the box by its WM_INITDIALOG: time for the hook to answer.
+// Posted to the box by its WM_INITDIALOG: time for the hook (or, headless, the default) to answer.
 constexpr UINT kAnswer = WM_APP + 0x3E0;
 
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,8 +150,8 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         return FALSE;
     }
     case kAnswer: {
-        // Nobody can look at the box: the hook answers for the person, else the default button.
-        if (!box || box->answered) return TRUE;
+        // The hook answers for the person; on a display without one, the person does.
+        if (!box || box->answered || (!box->hook && winport::user32::Presenting())) return TRUE;
         int answer = box->hook ? box->hook(box->owner, box->text, box->caption, box->type, box->context) : 0;
         box->answered = true;
         EndDialog(dialog, answer != 0 ? answer : winport::DefaultMessageBoxAnswer(box->type));

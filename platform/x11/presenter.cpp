@@ -71,7 +71,11 @@ Connection* Open() {
     c->root = RootWindow(d, screen);
     c->visual = vi.visual;
     c->depth = 24;
-    c->colormap = XCreateColormap(d, c->root, vi.visual, AllocNone);
+    // The screen's own colormap when the visual is the screen's: windows of a private colormap
+    // make screenshot tools read each window apart (xwd then shows override-redirect popups
+    // black), and a true-colour visual needs no colormap of its own.
+    c->ownColormap = vi.visual != DefaultVisual(d, screen);
+    c->colormap = c->ownColormap ? XCreateColormap(d, c->root, vi.visual, AllocNone) : DefaultColormap(d, screen);
     const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_MOTIF_WM_HINTS",
                            "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
                            "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "CLIPBOARD", "TARGETS",
@@ -93,7 +97,7 @@ Connection* Open() {
 void Close(Connection* c) {
     FreeWindows(c);
     XDestroyWindow(c->display, c->selectionOwner);
-    XFreeColormap(c->display, c->colormap);
+    if (c->ownColormap) XFreeColormap(c->display, c->colormap);
     XCloseDisplay(c->display);
     if (c->wakeFd >= 0) close(c->wakeFd);
     delete c;

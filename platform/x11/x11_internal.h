@@ -38,6 +38,7 @@ struct Connection {
     Visual* visual = nullptr;
     int depth = 0;
     Colormap colormap = 0;
+    bool ownColormap = false;  // made for the visual (freed at the end), not the screen's
     GC gc = nullptr;
     int wakeFd = -1;
     // Atoms.

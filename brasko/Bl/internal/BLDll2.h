@@ -155,6 +155,9 @@ public:
 
   // Not an operation of the table: as DeleteAllDevices for the obstacles of the current room.
   int DeleteAllObstacles();
+  // Not in the table either (views/ModelDrawList.cpp): lists the drawing objects of the current
+  // room and paints them in depth order, obstacles hatched when asked; 0.
+  int DrawObjects(PDraw& draw, bool hatched = false);
 
   // ---- inner operations of the pages (not in the table) ----
   // Appends one item to the list (a null list becomes a block of the item and the end item); 0,

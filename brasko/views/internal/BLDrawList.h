@@ -108,6 +108,3 @@ class BL_DrawList {
   BL_DrawItem* room_ = nullptr;
 };
 
-// Lists the drawing objects of the current room and paints them in depth order; hatched as in
-// BL_DrawList.
-void BL_DrawObjects(PDraw& draw, C_BLDll2& bl, bool hatched = false);

@@ -33,19 +33,20 @@ struct BL_SOUNDROW {
 // Levels are those of zrca_LpA, so the room damping must have been handed to it.
 float BL_DiagramFindLevel(int count, const BL_SOUNDROW* rows, float target, int group);
 
-class BL_Diagram {
-public:
-  // The window class a host may show a diagram in: "ZRDDGR", registered once for each module
-  // instance (up to 10). A window of it paints the BL_Diagram whose address its GWLP_USERDATA
-  // holds.
-  static void RegisterDiagramClass(HINSTANCE instance);
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The window class a host may show a diagram in: "ZRDDGR", registered once for each module
+// instance (up to 10; null: the library's own). A window of it paints the diagram whose address
+// its GWLP_USERDATA holds.
+void BL_DiagramRegisterClass(HINSTANCE instance);
+LRESULT CALLBACK BL_DiagramProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The state of one diagram; the BL_Diagram* operations below work on it.
+class BL_DIAGRAMSTATE {
+public:
   // A diagram over the product database: 10000 x 10000 units, l/s and Pa, total pressure.
-  explicit BL_Diagram(vdfilehandle db);
-  ~BL_Diagram();
-  BL_Diagram(const BL_Diagram&) = delete;
-  BL_Diagram& operator=(const BL_Diagram&) = delete;
+  explicit BL_DIAGRAMSTATE(vdfilehandle db);
+  ~BL_DIAGRAMSTATE();
+  BL_DIAGRAMSTATE(const BL_DIAGRAMSTATE&) = delete;
+  BL_DIAGRAMSTATE& operator=(const BL_DIAGRAMSTATE&) = delete;
 
   // Settings for the next load: labels (49 characters), a title shown instead of the product
   // code (79), a product parameter (name and value, 6 characters each: slot 1, or slot 2 when
@@ -168,3 +169,46 @@ private:
   char parameterName_[2][7] = {};
   char parameterValue_[2][7] = {};
 };
+
+// A diagram made over the product database, the window class registered for the instance; and
+// released with its pens, font, plot and family.
+inline BL_DIAGRAMSTATE* BL_DiagramInit(HINSTANCE instance, vdfilehandle db) {
+  BL_DiagramRegisterClass(instance);
+  return new BL_DIAGRAMSTATE(db);
+}
+inline void BL_DiagramRelease(BL_DIAGRAMSTATE* d) { delete d; }
+
+// The diagram's operations (the members of the same meaning above).
+inline void BL_DiagramSetLpALabel(BL_DIAGRAMSTATE* d, const char* text) { d->SetLpALabel(text); }
+inline void BL_DiagramSetDamperLabel(BL_DIAGRAMSTATE* d, const char* text) { d->SetDamperLabel(text); }
+inline void BL_DiagramSetTitle(BL_DIAGRAMSTATE* d, const char* text) { d->SetTitle(text); }
+inline void BL_DiagramSetParameter(BL_DIAGRAMSTATE* d, const char* name, const char* value) {
+  d->SetParameter(name, value);
+}
+inline void BL_DiagramResetParameters(BL_DIAGRAMSTATE* d) { d->ResetParameters(); }
+inline void BL_DiagramSetPressureType(BL_DIAGRAMSTATE* d, int type) { d->SetPressureType(type); }
+inline void BL_DiagramSetAirflowUnit(BL_DIAGRAMSTATE* d, int code) { d->SetAirflowUnit(code); }
+inline void BL_DiagramSetPressureUnit(BL_DIAGRAMSTATE* d, int code) { d->SetPressureUnit(code); }
+inline void BL_DiagramSetDb(BL_DIAGRAMSTATE* d, vdfilehandle db) { d->SetDb(db); }
+inline void BL_DiagramSetOperationPoint(BL_DIAGRAMSTATE* d, float airflow, float pressure) {
+  d->SetOperationPoint(airflow, pressure);
+}
+inline void BL_DiagramSetMeasuringAirflow(BL_DIAGRAMSTATE* d, float airflow) { d->SetMeasuringAirflow(airflow); }
+inline void BL_DiagramSetRoomDamping(BL_DIAGRAMSTATE* d, double damping) { d->SetRoomDamping(damping); }
+inline void BL_DiagramSetCurveResolution(BL_DIAGRAMSTATE* d, int level) { d->SetCurveResolution(level); }
+inline int BL_DiagramLoadProduct(BL_DIAGRAMSTATE* d, const BYTE* record) { return d->LoadProduct(record); }
+inline int BL_DiagramInitProduct(BL_DIAGRAMSTATE* d, const BYTE* record, int listId) {
+  return d->InitProduct(record, listId);
+}
+inline int BL_DiagramFillSizeList(BL_DIAGRAMSTATE* d, HWND dialog) { return d->FillSizeList(dialog); }
+inline int BL_DiagramLoadSelectedSize(BL_DIAGRAMSTATE* d, HWND dialog) { return d->LoadSelectedSize(dialog); }
+inline int BL_DiagramApplyParameterValue(BL_DIAGRAMSTATE* d, HWND dialog, int comboId) {
+  return d->ApplyParameterValue(dialog, comboId);
+}
+inline void BL_DiagramResize(BL_DIAGRAMSTATE* d, int left, int top, int right, int bottom) {
+  d->Resize(left, top, right, bottom);
+}
+inline void BL_DiagramResizeDefault(BL_DIAGRAMSTATE* d) { d->ResizeDefault(); }
+inline void BL_DiagramCreateTools(BL_DIAGRAMSTATE* d, int penWidth) { d->CreateTools(penWidth); }
+inline void BL_DiagramDestroyTools(BL_DIAGRAMSTATE* d) { d->DestroyTools(); }
+inline void BL_DiagramDraw(BL_DIAGRAMSTATE* d, HDC dc) { d->Draw(dc); }

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #ifdef ZEF_HAVE_XTEST
+#include "xserver.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -25,15 +27,9 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/cursorfont.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,217 +37,13 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 #endif
 
 namespace {
 
 #ifdef ZEF_HAVE_XTEST
 
-std::string FindProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return std::string();
-}
-
-// Xvfb on the first display number it finds free (it writes the number to a pipe), stopped at
-// the end.
-class VirtualServer {
-public:
-    explicit VirtualServer(const std::string& program) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~VirtualServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// Handles the layer's messages (which also runs the presenter) until `done` or five seconds.
-template <class Done>
-bool PumpUntil(Done done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        winport::user32::ProcessMessages();
-        usleep(5000);
-    }
-    return true;
-}
-
-// The X window whose title is `title` under `under` (a child of it, or of a frame a window
-// manager put around it), mapped and viewable unless `anyState`; 0 for none.
-Window FindNamed(Display* d, Window under, const char* title, bool anyState, int depth = 0) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (XFetchName(d, children[i], &name) && name && std::strcmp(name, title) == 0 &&
-            (anyState || (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)))
-            found = children[i];
-        if (name) XFree(name);
-        if (!found && depth < 1) found = FindNamed(d, children[i], title, anyState, depth + 1);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-Window FindShown(Display* d, const char* title) { return FindNamed(d, DefaultRootWindow(d), title, false); }
-
-void ClickAt(Display* d, POINT screen) {
-    XTestFakeMotionEvent(d, -1, screen.x, screen.y, 0);
-    XTestFakeButtonEvent(d, 1, True, 0);
-    XTestFakeButtonEvent(d, 1, False, 0);
-    XFlush(d);
-}
-
-POINT CentreOf(HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Types the text key by key, with Shift where the character needs it.
-void Type(Display* d, const char* text) {
-    KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    for (const char* p = text; *p; ++p) {
-        KeySym sym = static_cast<unsigned char>(*p);  // the keysyms of printable ASCII are its codes
-        KeyCode code = XKeysymToKeycode(d, sym);
-        bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
-        if (shifted) XTestFakeKeyEvent(d, shift, True, 0);
-        XTestFakeKeyEvent(d, code, True, 0);
-        XTestFakeKeyEvent(d, code, False, 0);
-        if (shifted) XTestFakeKeyEvent(d, shift, False, 0);
-    }
-    XFlush(d);
-}
-
-// Runs a program to its end; true when it exited with 0.
-bool Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The XWD file's layout (X11/XWDFile.h, whose Xmd.h types clash with the layer's): a header of
-// 25 CARD32 fields and the window's name, colour entries of 12 bytes, then the pixel rows.
-constexpr size_t kXwdHeader = 100, kXwdColour = 12;
-constexpr uint32_t kXwdVersion = 7;
-
-// The pixels of an XWD file (true colour, 24 or 32 bits a pixel, as Xvfb's screen gives) as
-// 0x00RRGGBB rows; false for a file this reader does not take.
-bool ReadXwd(const std::string& file, int* width, int* height, std::vector<uint32_t>* pixels) {
-    std::vector<unsigned char> bytes;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        unsigned char chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(f);
-    }
-    if (bytes.size() < kXwdHeader) return false;
-    // The header: CARD32 fields, most significant byte first.
-    auto field = [&](size_t i) {
-        const unsigned char* p = &bytes[4 * i];
-        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-    };
-    const uint32_t headerSize = field(0), version = field(1), format = field(2), w = field(4), h = field(5);
-    const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
-    const uint32_t masks[3] = {field(14), field(15), field(16)}, colours = field(19);
-    if (version != kXwdVersion || format != ZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32) || w > 10000 || h > 10000)
-        return false;
-    const uint64_t start = uint64_t{headerSize} + uint64_t{colours} * kXwdColour;
-    if (bytesPerLine < w * (bitsPerPixel / 8) || start + uint64_t{bytesPerLine} * h > bytes.size()) return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    pixels->assign(static_cast<size_t>(w) * h, 0);
-    const unsigned size = bitsPerPixel / 8;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const unsigned char* p = &bytes[static_cast<size_t>(start + uint64_t{y} * bytesPerLine + x * size)];
-            uint32_t v = 0;
-            for (unsigned k = 0; k < size; ++k) v |= static_cast<uint32_t>(p[byteOrder == LSBFirst ? k : size - 1 - k]) << (8 * k);
-            uint32_t rgb = 0;
-            for (uint32_t mask : masks) {
-                uint32_t part = mask ? (v & mask) / (mask & -mask) : 0;  // the channel, shifted down
-                rgb = rgb << 8 | (part & 0xFF);
-            }
-            (*pixels)[static_cast<size_t>(y) * w + x] = rgb;
-        }
-    return true;
-}
-
-// How many pixels of an xwd screenshot of the X window differ from the window's own picture,
-// written as a PNG and read back; -1 when either could not be had.
-int ScreenshotDiffers(const std::string& xwd, const std::string& display, Window window, const std::string& screenshot,
-                      zeftest::Canvas& own, const std::string& png) {
-    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
-    if (!started || !winport::WriteDCToPNG(own.dc, png.c_str()) ||
-        !Run({xwd, "-silent", "-display", display, "-id", id, "-out", screenshot}))
-        return -1;
-    int w = 0, h = 0;
-    std::vector<uint32_t> shot;
-    GFL_BITMAP* picture = nullptr;
-    if (!ReadXwd(screenshot, &w, &h, &shot) || gflLoadBitmap(png.c_str(), &picture, nullptr, nullptr) != GFL_NO_ERROR) return -1;
-    int differing = -1;
-    if (picture->Width == w && picture->Height == h && picture->ComponentsPerPixel >= 3) {
-        differing = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = picture->Data + static_cast<size_t>(y) * picture->BytesPerLine + x * picture->BytesPerPixel;
-                uint32_t rgb = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-                differing += rgb != shot[static_cast<size_t>(y) * w + x];
-            }
-    }
-    gflFreeBitmap(picture);
-    return differing;
-}
+using namespace xserver;
 
 std::vector<std::string> commands;
 
@@ -347,45 +139,6 @@ std::string ClipboardOfDisplay(Display* d) {
     XDestroyWindow(d, w);
     return text;
 }
-
-// One Xvfb for the tests of this program, with the presenter on it (the layer decides once a
-// process whether it presents), and a connection of the tests' own to look at it.
-class Presenter : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        xvfb = FindProgram("Xvfb");
-        xwd = FindProgram("xwd");
-        if (xvfb.empty() || xwd.empty()) return;
-        server = new VirtualServer(xvfb);
-        if (server->display().empty()) return;
-        XInitThreads();  // the other clipboard client runs in a thread of its own
-        setenv("DISPLAY", server->display().c_str(), 1);
-        setenv("ZEF_HEADLESS", "0", 1);
-        d = XOpenDisplay(server->display().c_str());
-    }
-    static void TearDownTestSuite() {
-        if (d) {
-            winport::user32::StopPresenting();
-            EXPECT_FALSE(winport::user32::Presenting());
-            XCloseDisplay(d);
-            d = nullptr;
-        }
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
-        if (xwd.empty()) GTEST_SKIP() << "xwd (x11-apps) is not installed: the presenter's screen is not checked";
-        ASSERT_NE(d, nullptr) << "Xvfb did not start";
-        ASSERT_TRUE(winport::user32::Presenting());
-    }
-    static std::string xvfb, xwd;
-    static VirtualServer* server;
-    static Display* d;
-};
-std::string Presenter::xvfb, Presenter::xwd;
-VirtualServer* Presenter::server = nullptr;
-Display* Presenter::d = nullptr;
 
 TEST_F(Presenter, DialogOnARealXServer) {
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLS), nullptr, Dialog, 0);
@@ -622,53 +375,6 @@ TEST_F(Presenter, LockKeysAndTheConfinedPointerAreTheServers) {
     EXPECT_EQ(p.x, 600);
     EXPECT_EQ(p.y, 500);
 }
-
-// twm (a small window manager of the ICCCM) on the server, stopped at the end; ready once it has
-// made windows of its own. Its fonts are the server's built-in one, since Xvfb may have no others.
-class WindowManager {
-public:
-    WindowManager(Display* d, const std::string& program, const std::string& folder) {
-        unsigned before = RootChildren(d);
-        const std::string config = folder + "/presenter.twmrc";
-        if (FILE* f = std::fopen(config.c_str(), "w")) {
-            for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
-                std::fprintf(f, "%s \"fixed\"\n", font);
-            std::fclose(f);
-        }
-        std::vector<std::string> args = {program, "-f", config};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; pid_ > 0 && i < 500 && !ready_; ++i) {
-            usleep(10000);
-            ready_ = RootChildren(d) > before;
-        }
-    }
-    ~WindowManager() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    static unsigned RootChildren(Display* d) {
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
-        if (children) XFree(children);
-        return count;
-    }
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // The window manager's state of a window (WM_STATE); -1 without one.
 long ManagerState(Display* d, Window w) {

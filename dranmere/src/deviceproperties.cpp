@@ -1,0 +1,121 @@
+// The device properties dialog over the shared product view (productview.h): the three choice
+// lists, enabled as the caller's permission, the part type and plug-in mode allow, the change-all
+// box, Select and Close, Print, and help.
+#include "deviceproperties.h"
+
+#include "documents.h"
+#include "productview.h"
+#include "shell.h"
+
+#include "Bl/BLDll.h"
+#include "PLib/gwdlgplace.h"
+#include "PText/TextAPI.h"
+#include "PText/TextDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What the caller allowed, and the answer of the change-all box.
+struct DevicePropertiesDialog {
+  bool mayChange;
+  bool changeAll;
+};
+DevicePropertiesDialog deviceDialog;
+
+const TEXTTABLE deviceTexts[] = {
+    {201, 84203, nullptr}, {204, 10026, nullptr}, {206, 81552, nullptr}, {207, 81710, nullptr},
+    {210, 81711, nullptr}, {209, 81708, nullptr}, {211, 82730, nullptr}, {IDC_PRODUCT_CHANGEALL, 30016, nullptr},
+    {241, 89146, nullptr}, {242, 89147, nullptr}, {243, 89145, nullptr}, {245, 30009, nullptr},
+    {IDC_PRODUCT_PRINT, 80005, nullptr}, {IDOK, 80001, nullptr}, {IDCANCEL, 80007, nullptr}, {0, 0, nullptr},
+};
+const TEXTTABLE noToolTips[] = {{0, 0, nullptr}};
+
+C_BLDll* BL() { return mainBusinessLogic; }
+
+void Enable(HWND dialog, int control, bool enabled) { EnableWindow(GetDlgItem(dialog, control), enabled ? TRUE : FALSE); }
+
+// The enabling rules: no throw pattern for an exhaust device; in plug-in mode a supply device
+// keeps its throw and type; a caller that fixed the number of devices without permission to
+// change allows no choice at all.
+void EnableChoices(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
+  const bool plugInSupply = r.partType == PRODUCT_SUPPLY && BL()->PlugInMode;
+  Enable(dialog, IDC_PRODUCT_THROW, r.partType != PRODUCT_EXHAUST && !plugInSupply);
+  Enable(dialog, IDC_PRODUCT_TYPE, !plugInSupply);
+  Enable(dialog, IDC_PRODUCT_SIZE, true);
+  Enable(dialog, IDOK, true);
+  if (r.devicesForAirflow > 0 && !deviceDialog.mayChange)
+    for (int control : {IDC_PRODUCT_THROW, IDC_PRODUCT_TYPE, IDC_PRODUCT_SIZE, IDOK}) Enable(dialog, control, false);
+  Enable(dialog, IDC_PRODUCT_CHANGEALL, deviceDialog.mayChange);
+}
+
+void ReadControls(HWND dialog) {
+  productReadChoices(dialog, productCycle().record());
+  deviceDialog.changeAll = IsDlgButtonChecked(dialog, IDC_PRODUCT_CHANGEALL) == BST_CHECKED;
+}
+
+BOOL OnInit(HWND dialog) {
+  gwdlg_center_of_owner(dialog);
+  productCaption(dialog);
+  TextAPI_DialogTexts(BL()->TextTable, dialog, deviceTexts);
+  productSoundListColumns(dialog);
+  RecordCycle<DLG_DEVICE_PROPERTIES>& cycle = productCycle();
+  cycle.Attach(dialog, BL());
+  cycle.Load();
+  SetFocus(GetDlgItem(dialog, IDCANCEL));
+  return FALSE;
+}
+
+void OnCommand(HWND dialog, WPARAM wParam) {
+  const int control = LOWORD(wParam);
+  if (productCycle().Filling()) return;
+  switch (control) {
+  case IDC_PRODUCT_THROW:
+  case IDC_PRODUCT_TYPE:
+  case IDC_PRODUCT_SIZE:
+    if (HIWORD(wParam) != CBN_SELCHANGE) return;
+    ReadControls(dialog);
+    productChoiceChanged(control);
+    return;
+  case IDC_PRODUCT_PRINT:
+    productPrint(dialog, true, 0, 0);
+    return;
+  case IDOK:
+    ReadControls(dialog);
+    EndDialog(dialog, 1);
+    return;
+  case IDCANCEL: EndDialog(dialog, 2); return;
+  default: return;
+  }
+}
+
+INT_PTR CALLBACK devicePropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  ToolTip_HandleMsg(dialog, message, wParam, lParam, BL()->TextTable, noToolTips);
+  switch (message) {
+  case WM_INITDIALOG: return OnInit(dialog);
+  case WM_COMMAND: OnCommand(dialog, wParam); return TRUE;
+  case WM_CLOSE: EndDialog(dialog, 2); return TRUE;
+  case WM_HELP: helpOpenContext(dialog, HELP_DEVICE_PROPERTIES); return TRUE;
+  case WM_DRAWITEM: return TRUE;
+  default: return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR devicePropertiesDoModal(HWND owner, int32_t type, char* code, bool mayChange, int32_t devices) {
+  ProductRequest request = {};
+  request.partType = type;
+  request.devices = devices;
+  if (code) std::snprintf(request.productCode, sizeof request.productCode, "%s", code);
+  deviceDialog = {mayChange, false};
+  productBegin(request, PRODUCT_FIT_BY_EXCESS, true, EnableChoices);
+  const INT_PTR result = DialogBoxParamA(mainInstance, "DEVICE_PROPERTIES", owner, devicePropertiesDlgProc, 0);
+  const DLG_DEVICE_PROPERTIES& r = productCycle().record();
+  if (code) std::snprintf(code, sizeof r.productCode, "%s", r.productCode);
+  if (result == 1 && deviceDialog.changeAll && (type == PRODUCT_SUPPLY || type == 0))
+    BL()->UpdateDevice(r.productCode, true);
+  productEnd();
+  return result;
+}
