@@ -339,6 +339,7 @@ TEST_F(Plan, LosingTheCaptureEndsTheDragAndErasesTheBand) {
   Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
   Send(WM_MOUSEMOVE, x + 40, y + 40, MK_LBUTTON);
   EXPECT_NE(Pixels(graphics_, canvas), clean);
+  ExpectGraphicsPicture(graphics_, "plan_dragging");
   SetCapture(host_);
   EXPECT_EQ(graphicsState.dragMode, DRAG_NONE);
   EXPECT_EQ(Pixels(graphics_, canvas), clean);
