@@ -95,9 +95,11 @@ protected:
 };
 
 // The pattern buttons follow the throw pattern list: one enabled button with an icon per item,
-// the rest disabled without one; the walls appear only for a placement along walls, and a wall
-// ticked there reaches the record with its bit.
+// the rest disabled without one; the walls appear only for a placement along walls, and the
+// search stores the placement with the bit of the wall ticked there.
 TEST_F(AutoSelection, PatternButtonsFollowTheListAndWallsFollowThePlacement) {
+  const int32_t wallsBefore = Stored().walls;
+  ASSERT_EQ(wallsBefore & 2, 0);  // the left wall starts unticked
   int checkedPatterns = 0;
   Person person({
       [&](HWND dialog) {
@@ -132,12 +134,18 @@ TEST_F(AutoSelection, PatternButtonsFollowTheListAndWallsFollowThePlacement) {
         ASSERT_TRUE(Choose(dialog, IDC_AUTO_PLACEMENT, kWallPlacement));
         EXPECT_TRUE(WallsShown(dialog));
         EXPECT_EQ(IsDlgButtonChecked(dialog, 112), BST_CHECKED);
+        winport::user32::ClickCenter(GetDlgItem(dialog, IDC_AUTO_SEARCH));
       },
+      [](HWND results) { winport::user32::ClickCenter(GetDlgItem(results, IDCANCEL)); },
       [](HWND dialog) { winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL)); },
   });
   EXPECT_EQ(autoSelectDoModal(gw_hwnd), 1);
   EXPECT_TRUE(person.Done());
   EXPECT_LE(checkedPatterns, 1);
+  // The search stored the choices: the wall placement, the left wall's bit added.
+  const DLG_AUTOMATIC_SELECTION stored = Stored();
+  EXPECT_EQ(stored.position, kWallPlacement);
+  EXPECT_EQ(stored.walls, wallsBefore | 2);
 }
 
 // The numbers of devices are checked before the search: a refusal shows the business logic's
