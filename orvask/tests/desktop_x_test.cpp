@@ -105,6 +105,20 @@ protected:
         x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
     }
 
+    // File, Save: waits until the project file is written.
+    void Save(const std::string& project) {
+        const double before = ModifiedAt(project);
+        ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
+        for (int i = 0; i < 100 && ModifiedAt(project) == before; ++i) Pause(0.1);
+        EXPECT_NE(ModifiedAt(project), before) << "Save did not write the project";
+    }
+
+    // File, Exit: the program ends without an error.
+    void Exit() {
+        ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+        EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    }
+
     std::unique_ptr<XSession> x_;
     std::unique_ptr<orvasktest::Program> program_;
     std::string window_;
@@ -140,14 +154,10 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     Pause(0.5);
 
     // File, Save: the file is written.
-    const double before = ModifiedAt(project);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
-    for (int i = 0; i < 100 && ModifiedAt(project) == before; ++i) Pause(0.1);
-    EXPECT_NE(ModifiedAt(project), before) << "Save did not write the project";
+    ASSERT_NO_FATAL_FAILURE(Save(project));
 
     // File, Exit ends the program; started again, the project comes back from the recent files.
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(FileMenu(-kMenuRowHeight + 3));
     title = x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Sample.zwp"); }, 30);
@@ -166,8 +176,7 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     zeftest::ExpectPicture(*whole, std::string(ORVASK_TEST_PICTURES) + "/x_main_window.png", "x_main_window", 0.01,
                            update);
 
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // Where the pages have their fields, from the window's top left corner: the tabs, the room page's
@@ -238,12 +247,8 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(after);
     EXPECT_GT(Differing(*before, *after), 200) << "the CO2 diagram did not change";
 
-    const double saved = ModifiedAt(project);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
-    for (int i = 0; i < 100 && ModifiedAt(project) == saved; ++i) Pause(0.1);
-    EXPECT_NE(ModifiedAt(project), saved) << "Save did not write the project";
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Save(project));
+    ASSERT_NO_FATAL_FAILURE(Exit());
 
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
@@ -258,8 +263,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(reopened);
     zeftest::ExpectPicture(*reopened, std::string(ORVASK_TEST_PICTURES) + "/x_pages_reopened.png",
                            "x_pages_reopened", 0.002, update);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 }  // namespace
