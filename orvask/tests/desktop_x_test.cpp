@@ -105,6 +105,17 @@ protected:
         x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
     }
 
+    // Opens the room selector's list with the mouse and clicks its second room.
+    void ChooseSecondRoom() {
+        x_->Click(left_ + kSelectorX, top_ + kSelectorY);
+        const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
+        ASSERT_NE(list, "") << "the room list did not open";
+        int lx, ly;
+        x_->GeometryOf(list, &lx, &ly);
+        x_->Click(lx + 40, ly + kListSecondRow);
+        Pause(0.5);
+    }
+
     // File, Save: waits until the project file is written.
     void Save(const std::string& project) {
         const double before = ModifiedAt(project);
@@ -145,13 +156,7 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     EXPECT_EQ(title.compare(0, 10, "Zefora web"), 0) << title;
 
     // The second room, from the selector's list.
-    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
-    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
-    ASSERT_NE(list, "") << "the room list did not open";
-    int lx, ly;
-    x_->GeometryOf(list, &lx, &ly);
-    x_->Click(lx + 40, ly + kListSecondRow);
-    Pause(0.5);
+    ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
 
     // File, Save: the file is written.
     ASSERT_NO_FATAL_FAILURE(Save(project));
@@ -230,13 +235,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
                            0.01, update);
 
     // The second room from the selector, then its ventilation.
-    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
-    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
-    ASSERT_NE(list, "") << "the room list did not open";
-    int lx, ly;
-    x_->GeometryOf(list, &lx, &ly);
-    x_->Click(lx + 40, ly + kListSecondRow);
-    Pause(0.5);
+    ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
     ClickAt(kVentilationTabX, kTabY);
     Pause(0.5);
     auto before = Shot(dir.file("before.png"), kDiagram);
