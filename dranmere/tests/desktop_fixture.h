@@ -19,7 +19,10 @@
 #include <winport_user.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/canvas.h>
+#include <zeftest/person.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -60,30 +63,14 @@ private:
   winport::MessageBoxHook previous_;
 };
 
-// Acts as the person at a modal dialog: each time a loop is idle, the next step runs on the
-// active window; when the steps are used up the loop gives up (and the test sees the dialog
-// cancelled).
-class Person {
-public:
-  explicit Person(std::vector<std::function<void(HWND)>> steps) : steps_(std::move(steps)) {
-    previous_ = winport::user32::SetIdleHook(Idle, this);
-  }
-  ~Person() { winport::user32::SetIdleHook(previous_, nullptr); }
-  Person(const Person&) = delete;
-  Person& operator=(const Person&) = delete;
-  bool Done() const { return next_ == steps_.size(); }
+using zeftest::Person;
 
-private:
-  static BOOL Idle(void* context) {
-    Person* self = static_cast<Person*>(context);
-    if (self->next_ >= self->steps_.size()) return FALSE;
-    self->steps_[self->next_++](GetActiveWindow());
-    return TRUE;
-  }
-  std::vector<std::function<void(HWND)>> steps_;
-  size_t next_ = 0;
-  winport::user32::IdleHook previous_;
-};
+// The window as it is drawn, frame included, against its expected picture kept beside the tests;
+// DRANMERE_UPDATE_PICTURES set makes the window the expected picture.
+inline void ExpectDesktopPicture(HWND window, const char* name, double tolerance) {
+  zeftest::ExpectWindowPicture(window, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
+                               std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+}
 
 // Steps of a person at a file dialog.
 inline std::function<void(HWND)> TypeFileName(const std::string& path) {

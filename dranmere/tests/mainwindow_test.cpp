@@ -96,16 +96,7 @@ TEST_F(Desktop, InPlugInModeTheFileCommandsStayGreyedWhenTheMenuIsRebuilt) {
 
 // The window as it is drawn, frame included, against its expected picture (the title holds a
 // temporary folder's name: the tolerance covers it). DRANMERE_UPDATE_PICTURES=1 renews it.
-void ExpectWindowPicture(HWND window, const char* name) {
-  RECT r;
-  GetWindowRect(window, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(window);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(window, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.01,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
-}
+void ExpectWindowPicture(HWND window, const char* name) { desktoptest::ExpectDesktopPicture(window, name, 0.01); }
 
 // The sample project loaded as the Open command leaves it.
 class SampleDesktop : public Desktop {

@@ -64,14 +64,7 @@ protected:
   // The page as it is drawn, against its expected picture.
   void ExpectPagePicture(const char* name) {
     winport::user32::ProcessMessages();
-    RECT r;
-    GetWindowRect(Page(), &r);
-    zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(Page());
-    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(Page(), dc);
-    zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.0001,
-                           std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+    desktoptest::ExpectDesktopPicture(Page(), name, 0.0001);
   }
 
   std::string path_;

@@ -46,14 +46,7 @@ protected:
   }
   static void ExpectPicture(HWND dialog, const char* name) {
     winport::user32::ProcessMessages();
-    RECT r;
-    GetWindowRect(dialog, &r);
-    zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(dialog);
-    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(dialog, dc);
-    zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.002,
-                           std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+    desktoptest::ExpectDesktopPicture(dialog, name, 0.002);
   }
   // The supply devices of the current room: their count and the first one's product.
   std::pair<int, std::string> Devices() {

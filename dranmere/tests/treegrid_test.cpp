@@ -322,14 +322,8 @@ TEST_F(TreeGrid, LooksLikeAClassicGridWithItsCellPictures) {
   SetFocus(grid);
   TreeList_SetCurrentCell(grid, 1, 2);
   winport::user32::ProcessMessages();
-  RECT r;
-  GetWindowRect(grid, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(grid);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(grid, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/treegrid_kinds.png", "treegrid_kinds", 0.002,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+  zeftest::ExpectWindowPicture(grid, std::string(DRANMERE_TEST_PICTURES) + "/treegrid_kinds.png", "treegrid_kinds",
+                               0.002, std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <winport_user.h>
 
 #include <gtest/gtest.h>
+#include <zeftest/person.h>
 
 #include <functional>
 #include <string>
@@ -18,29 +19,7 @@
 
 namespace gwdlgtest {
 
-// Stands in for the person in front of the modal loops of one test: each time a loop runs idle
-// the next step is done on the active window; with no steps left the loop is left to end.
-class Person {
-public:
-    explicit Person(std::vector<std::function<void(HWND)>> steps) : steps_(std::move(steps)) {
-        previous_ = winport::user32::SetIdleHook(Idle, this);
-    }
-    ~Person() { winport::user32::SetIdleHook(previous_, nullptr); }
-    Person(const Person&) = delete;
-    Person& operator=(const Person&) = delete;
-    size_t Done() const { return next_; }
-
-private:
-    static BOOL Idle(void* context) {
-        auto* p = static_cast<Person*>(context);
-        if (p->next_ >= p->steps_.size()) return FALSE;
-        p->steps_[p->next_++](GetActiveWindow());
-        return TRUE;
-    }
-    std::vector<std::function<void(HWND)>> steps_;
-    size_t next_ = 0;
-    winport::user32::IdleHook previous_;
-};
+using zeftest::Person;
 
 // The text of a window.
 inline std::string WindowText(HWND window) {

@@ -42,7 +42,7 @@ protected:
     INT_PTR Run(std::vector<std::function<void(HWND)>> steps) {
         gwdlgtest::Person person(std::move(steps));
         const INT_PTR result = gwdlg_runfilterdlg(nullptr, d.get());
-        EXPECT_EQ(person.Done(), 2u) << "every step was taken";
+        EXPECT_EQ(person.Taken(), 2u) << "every step was taken";
         return result;
     }
 

@@ -105,6 +105,31 @@ protected:
         x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
     }
 
+    // Opens the room selector's list with the mouse and clicks its second room.
+    void ChooseSecondRoom() {
+        x_->Click(left_ + kSelectorX, top_ + kSelectorY);
+        const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
+        ASSERT_NE(list, "") << "the room list did not open";
+        int lx, ly;
+        x_->GeometryOf(list, &lx, &ly);
+        x_->Click(lx + 40, ly + kListSecondRow);
+        Pause(0.5);
+    }
+
+    // File, Save: waits until the project file is written.
+    void Save(const std::string& project) {
+        const double before = ModifiedAt(project);
+        ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
+        for (int i = 0; i < 100 && ModifiedAt(project) == before; ++i) Pause(0.1);
+        EXPECT_NE(ModifiedAt(project), before) << "Save did not write the project";
+    }
+
+    // File, Exit: the program ends without an error.
+    void Exit() {
+        ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+        EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    }
+
     std::unique_ptr<XSession> x_;
     std::unique_ptr<orvasktest::Program> program_;
     std::string window_;
@@ -131,23 +156,13 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     EXPECT_EQ(title.compare(0, 10, "Zefora web"), 0) << title;
 
     // The second room, from the selector's list.
-    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
-    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
-    ASSERT_NE(list, "") << "the room list did not open";
-    int lx, ly;
-    x_->GeometryOf(list, &lx, &ly);
-    x_->Click(lx + 40, ly + kListSecondRow);
-    Pause(0.5);
+    ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
 
     // File, Save: the file is written.
-    const double before = ModifiedAt(project);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
-    for (int i = 0; i < 100 && ModifiedAt(project) == before; ++i) Pause(0.1);
-    EXPECT_NE(ModifiedAt(project), before) << "Save did not write the project";
+    ASSERT_NO_FATAL_FAILURE(Save(project));
 
     // File, Exit ends the program; started again, the project comes back from the recent files.
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(FileMenu(-kMenuRowHeight + 3));
     title = x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Sample.zwp"); }, 30);
@@ -166,8 +181,7 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     zeftest::ExpectPicture(*whole, std::string(ORVASK_TEST_PICTURES) + "/x_main_window.png", "x_main_window", 0.01,
                            update);
 
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // Where the pages have their fields, from the window's top left corner: the tabs, the room page's
@@ -221,13 +235,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
                            0.01, update);
 
     // The second room from the selector, then its ventilation.
-    x_->Click(left_ + kSelectorX, top_ + kSelectorY);
-    const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
-    ASSERT_NE(list, "") << "the room list did not open";
-    int lx, ly;
-    x_->GeometryOf(list, &lx, &ly);
-    x_->Click(lx + 40, ly + kListSecondRow);
-    Pause(0.5);
+    ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
     ClickAt(kVentilationTabX, kTabY);
     Pause(0.5);
     auto before = Shot(dir.file("before.png"), kDiagram);
@@ -238,12 +246,8 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(after);
     EXPECT_GT(Differing(*before, *after), 200) << "the CO2 diagram did not change";
 
-    const double saved = ModifiedAt(project);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuSaveRow));
-    for (int i = 0; i < 100 && ModifiedAt(project) == saved; ++i) Pause(0.1);
-    EXPECT_NE(ModifiedAt(project), saved) << "Save did not write the project";
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Save(project));
+    ASSERT_NO_FATAL_FAILURE(Exit());
 
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
@@ -258,8 +262,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_TRUE(reopened);
     zeftest::ExpectPicture(*reopened, std::string(ORVASK_TEST_PICTURES) + "/x_pages_reopened.png",
                            "x_pages_reopened", 0.002, update);
-    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 }  // namespace

@@ -694,18 +694,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_VSCROLL: {
-        int page = PerPage(window, d), to = d->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --to; break;
-        case SB_LINEDOWN: ++to; break;
-        case SB_PAGEUP: to -= page; break;
-        case SB_PAGEDOWN: to += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: to = HIWORD(wParam); break;
-        case SB_TOP: to = 0; break;
-        case SB_BOTTOM: to = count; break;
-        }
-        d->top = std::max(0, std::min(to, count - page));
+        d->top = user32::ScrollTarget(wParam, d->top, PerPage(window, d), count);
         Changed(window, d);
         return 0;
     }

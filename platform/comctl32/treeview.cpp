@@ -608,16 +608,7 @@ LRESULT CALLBACK TreeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_VSCROLL: {
-        int rows = static_cast<int>(Rows(d).size()), page = PerPage(window, d), to = d->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --to; break;
-        case SB_LINEDOWN: ++to; break;
-        case SB_PAGEUP: to -= page; break;
-        case SB_PAGEDOWN: to += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: to = HIWORD(wParam); break;
-        }
-        d->top = std::max(0, std::min(to, rows - page));
+        d->top = user32::ScrollTarget(wParam, d->top, PerPage(window, d), static_cast<int>(Rows(d).size()));
         Changed(window, d);
         return 0;
     }

@@ -538,22 +538,9 @@ LRESULT CALLBACK TreeListProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         Scroll(window, d, d->top - 3 * notches);
         return 0;
     }
-    case WM_VSCROLL: {
-        int page = PerPage(window, d), to = d->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --to; break;
-        case SB_LINEDOWN: ++to; break;
-        case SB_PAGEUP: to -= page; break;
-        case SB_PAGEDOWN: to += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: to = HIWORD(wParam); break;
-        case SB_TOP: to = 0; break;
-        case SB_BOTTOM: to = static_cast<int>(d->rows.size()); break;
-        default: break;
-        }
-        Scroll(window, d, to);
+    case WM_VSCROLL:
+        Scroll(window, d, user32::ScrollTarget(wParam, d->top, PerPage(window, d), static_cast<int>(d->rows.size())));
         return 0;
-    }
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

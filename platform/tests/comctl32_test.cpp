@@ -504,18 +504,25 @@ TEST_F(CommonControls, TreeViewDeletionTellsEachItemAndMovesTheSelection) {
 }
 
 // ---- tooltips -----------------------------------------------------------------------------------
+// The record of a tool for a control of the parent that shows the text (LPSTR_TEXTCALLBACKA: asks
+// the parent for it), as TTM_ADDTOOLA takes it.
+TTTOOLINFOA ControlTool(HWND parent, HWND control, const char* text) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<char*>(text);
+    return tool;
+}
+
 TEST_F(CommonControls, TooltipAsksItsOwnerForTheTextAfterTheHoverDelay) {
     winport::user32::UseTestClock(true);
     HWND button = Make("Button", BS_PUSHBUTTON, 1001, 20, 20, 100, 30);
     HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, nullptr, nullptr);
     ASSERT_TRUE(tip);
-    TTTOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = parent;
-    tool.uId = reinterpret_cast<UINT_PTR>(button);
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    TTTOOLINFOA tool = ControlTool(parent, button, LPSTR_TEXTCALLBACKA);
     ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     heard.clear();
@@ -574,12 +581,7 @@ TEST_F(CommonControls, TooltipOfAnInactiveWindowNeedsTheAlwaysStyle) {
         HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, k.style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, parent, nullptr, nullptr, nullptr);
         ASSERT_TRUE(tip);
-        TTTOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = parent;
-        tool.uId = reinterpret_cast<UINT_PTR>(button);
-        tool.lpszText = const_cast<char*>("Opens the project");
+        TTTOOLINFOA tool = ControlTool(parent, button, "Opens the project");
         ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
         EXPECT_EQ(GetActiveWindow(), k.ownerActive ? parent : elsewhere);
         winport::user32::MoveMouse(button, 30 + (k.ownerActive ? 0 : 5), 10);

@@ -17,13 +17,8 @@ inline void CheckPicture(zeftest::Canvas& canvas, const std::string& name, doubl
 }
 
 inline void CheckWindow(HWND window, const std::string& name, double tolerance = 0.002) {
-    RECT r;
-    GetWindowRect(window, &r);
-    zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(window);
-    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-    CheckPicture(canvas, name, tolerance);
+    zeftest::ExpectWindowPicture(window, std::string(PLATFORM_TEST_PICTURES) + "/" + name + ".png", name, tolerance,
+                                 std::getenv("PLATFORM_UPDATE_PICTURES") != nullptr);
 }
 
 }  // namespace pictures

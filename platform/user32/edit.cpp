@@ -370,19 +370,9 @@ void FollowCaret(Window* w, EditData* d) {
 
 // Scrolls the lines shown by a scroll bar request.
 void Scroll(Window* w, EditData* d, WPARAM request) {
-    int lines = static_cast<int>(LineStarts(w).size()), visible = VisibleLines(w), first = d->firstLine;
-    switch (LOWORD(request)) {
-    case SB_LINEUP: --first; break;
-    case SB_LINEDOWN: ++first; break;
-    case SB_PAGEUP: first -= visible; break;
-    case SB_PAGEDOWN: first += visible; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: first = static_cast<int>(HIWORD(request)); break;
-    case SB_TOP: first = 0; break;
-    case SB_BOTTOM: first = lines - visible; break;
-    default: return;
-    }
-    d->firstLine = std::max(0, std::min(first, std::max(0, lines - visible)));
+    int first = ScrollTarget(request, d->firstLine, VisibleLines(w), static_cast<int>(LineStarts(w).size()));
+    if (first == d->firstLine) return;
+    d->firstLine = first;
     Invalidate(w, nullptr, true, false);
 }
 

@@ -100,6 +100,22 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
+int ScrollTarget(WPARAM request, int top, int page, int count) {
+    int to = top;
+    switch (LOWORD(request)) {
+    case SB_LINEUP: --to; break;
+    case SB_LINEDOWN: ++to; break;
+    case SB_PAGEUP: to -= page; break;
+    case SB_PAGEDOWN: to += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: to = HIWORD(request); break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = count; break;
+    default: break;
+    }
+    return std::max(0, std::min(to, count - page));
+}
+
 }  // namespace user32
 }  // namespace winport
 

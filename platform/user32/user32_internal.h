@@ -389,6 +389,10 @@ bool ScrollThumb(const ScrollState& s, int track, int* start, int* length);
 // drawn: a line at its arrows, a page on the track before or after the thumb; SB_ENDSCROLL (no
 // request) on the thumb, or on a track without one.
 UINT ScrollCodeAt(const ScrollState& s, int along, int length, int thick);
+// The first line shown after a WM_VSCROLL / WM_HSCROLL `request` to a view of `count` lines
+// that shows `page` of them from `top`: a line or a page either way, the thumb's position, the
+// top or the bottom, kept within 0 .. count - page; `top` (kept within) for any other request.
+int ScrollTarget(WPARAM request, int top, int page, int count);
 // Whether a control's state stays as it was after the message (painting, the frame's size,
 // creation and destruction), so that what follows its state need not look again.
 bool LeavesStateAlone(UINT message);

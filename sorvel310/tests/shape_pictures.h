@@ -21,17 +21,23 @@ namespace pictures {
 constexpr int kCell = 320;    // pixels per view, square
 constexpr int kMargin = 12;
 
-// Draws the model seen along view into the cell starting at x0 of the DC.
-inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, int options) {
-    // Up is world y when looking along z, else world z (the engine makes it perpendicular).
+// The model's edge picture seen along view, as polylines with the hidden pieces in the hidden pen,
+// and the eye that sees it. Up is world y when looking along z, else world z (the engine makes it
+// perpendicular).
+inline void SeenEdges(const gm_model& m, const gm_vector& view, int options, gm_eyeinfo* eye, ScopedModel* edges) {
     gm_vector v = view;
     gm_vector_normalize(&v);
     const gm_vector up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
+    gm_eyeinfo_init(eye, &v, &up);
+    gm_model_create_selfhided_edgepic(&m, eye, &edges->m, options | 1, GM_PEN_HIDDEN);
+    gm_edgepic_to_polypic(&edges->m, 3.0);
+}
+
+// Draws the model seen along view into the cell starting at x0 of the DC.
+inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, int options) {
     gm_eyeinfo eye;
-    gm_eyeinfo_init(&eye, &v, &up);
     ScopedModel edges;
-    gm_model_create_selfhided_edgepic(&m, &eye, &edges.m, options | 1, GM_PEN_HIDDEN);
-    gm_edgepic_to_polypic(&edges.m, 3.0);
+    SeenEdges(m, view, options, &eye, &edges);
     gm_model_trans_to_cs(&edges.m, &eye.cs);
     double lox = 1e300, loy = 1e300, hix = -1e300, hiy = -1e300;
     for (int i = 0; i < edges.m.count; ++i) {
@@ -128,12 +134,9 @@ inline int ExpectRaysAgree(const gm_model& m, const gm_vector& view, int options
     gm_vector v = view;
     gm_vector_normalize(&v);
     const gm_vector toEye{-v.x, -v.y, -v.z};
-    const gm_vector up = std::fabs(v.z) > 0.99 ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
     gm_eyeinfo eye;
-    gm_eyeinfo_init(&eye, &v, &up);
     ScopedModel edges;
-    gm_model_create_selfhided_edgepic(&m, &eye, &edges.m, options | 1, GM_PEN_HIDDEN);
-    gm_edgepic_to_polypic(&edges.m, 3.0);
+    SeenEdges(m, view, options, &eye, &edges);
     std::vector<gm_point> ends;
     for (int i = 0; i < edges.m.count; ++i) {
         const gm_node& n = edges.m.nodes[i];

@@ -105,4 +105,16 @@ inline void ExpectPicture(Canvas& c, const std::string& expected, const std::str
     EXPECT_LE(differing, tolerance * c.w * c.h) << name << ": see " << actual;
 }
 
+// What a window shows, frame included, compared with the picture at expected as ExpectPicture does.
+inline void ExpectWindowPicture(HWND window, const std::string& expected, const std::string& name,
+                                double tolerance, bool update) {
+    RECT r;
+    GetWindowRect(window, &r);
+    Canvas canvas(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetWindowDC(window);
+    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    ExpectPicture(canvas, expected, name, tolerance, update);
+}
+
 }  // namespace zeftest
