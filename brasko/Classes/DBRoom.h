@@ -33,7 +33,7 @@ enum : int32_t { WALL_Y_MAX = 1, WALL_X_MIN = 2, WALL_X_MAX = 4, WALL_Y_MIN = 8 
 
 constexpr int ROOM_ALTERNATIVES_SAVED = 100;  // rows written with the room at most
 
-class DB_Room : public CDB_Part {
+class ZEF_EXPORT DB_Room : public CDB_Part {
 public:
     DB_Room(int32_t id, C_BLDll* owner, const char* name);
     ~DB_Room() override;  // releases the exhaust device, the alternatives, supply devices, obstacles
