@@ -4,6 +4,7 @@
 // and refreshes its controls from the device position record.
 #include "pages.h"
 
+#include "deviceproperties.h"
 #include "documents.h"
 #include "graphicswindow.h"
 #include "mainwindow.h"
@@ -75,11 +76,19 @@ bool Command(HWND page, int id, int code) {
     // PLACEHOLDER: the automatic device selection and the device alternatives open here
     // (autoSelectDoModal, resultsDoModal) once they are built.
     return true;
-  case IDC_DEVICE_ADD:
-  case IDC_DEVICE_PROPERTIES:
-    // PLACEHOLDER: the device properties dialog opens here (devicePropertiesDoModal) once it is
-    // built; on a chosen product AddDevice (210, code) or UpdateDevice (code, false) follow.
-    return false;
+  case IDC_DEVICE_ADD: {
+    char product[128] = "";
+    if (devicePropertiesDoModal(page, 210, product, true, -1) != 1) return false;
+    bl->AddDevice(210, product);
+    return true;
+  }
+  case IDC_DEVICE_PROPERTIES: {
+    if (!hasPart) return false;
+    char product[128] = "";
+    if (devicePropertiesDoModal(page, 0, product, true, 0) != 1) return false;
+    bl->UpdateDevice(product, false);
+    return true;
+  }
   case IDC_DEVICE_ADD_OBSTACLE: bl->AddObstacle(); return true;
   case IDC_DEVICE_REMOVE_ALL:
     if (MessageBoxA(page, bl->GetStrParam(10018, nullptr), bl->Caption, MB_YESNO | MB_ICONWARNING) != IDYES)

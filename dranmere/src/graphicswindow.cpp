@@ -4,6 +4,7 @@
 #include "graphicswindow.h"
 
 #include "childclasses.h"
+#include "deviceproperties.h"
 #include "documents.h"
 #include "pages.h"
 #include "shell.h"
@@ -309,11 +310,7 @@ LRESULT OnLButtonDblClk(HWND window, LPARAM lParam) {
   if (!device || !bl) return 0;
   if (device->id != devicePosition.currentPart) bl->SetCurrentPart(device->id);
   char product[128] = "";
-  // PLACEHOLDER: the device properties dialog of the current part opens here
-  // (devicePropertiesDoModal (window, 0, product, 1, 0), 1 when a product was chosen) once it is
-  // built; until then no product is chosen and the device keeps its own.
-  const INT_PTR chosen = 0;
-  if (chosen == 1) bl->UpdateDevice(product, false);
+  if (devicePropertiesDoModal(window, 0, product, true, 0) == 1) bl->UpdateDevice(product, false);
   devicePageShowPart(GetParent(window));
   InvalidateRect(window, nullptr, TRUE);
   return 0;

@@ -416,8 +416,8 @@ TEST_F(Plan, AClickOnAThinObstacleKeepsItsSize) {
   EXPECT_NEAR(Placement(bl(), kObstacle).width, 0.01, 1e-9);
 }
 
-// A double click on a device makes it current (and, once the device properties exist, opens them);
-// during a drag it is answered with 1 and changes nothing.
+// A double click on a device makes it current and opens its properties; during a drag it is
+// answered with 1 and changes nothing.
 TEST_F(Plan, ADoubleClickMakesTheDeviceCurrentButNotDuringADrag) {
   Show(GRAPHICS_PLAN_ID);
   const DLG_DEVICE_RECORD d = devicePosition.devices[1];
@@ -429,8 +429,21 @@ TEST_F(Plan, ADoubleClickMakesTheDeviceCurrentButNotDuringADrag) {
   EXPECT_EQ(SendMessageA(graphics_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)), 1);
   EXPECT_EQ(CurrentPart(bl()), kObstacle);
   SendMessageA(graphics_, WM_COMMAND, IDC_END_DRAG, 0);
+  // The device properties open for the device; closed without a choice, it keeps its product.
+  std::string caption;
+  Person person({[&](HWND dialog) {
+    char text[256] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+  }});
   EXPECT_EQ(SendMessageA(graphics_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)), 0);
+  EXPECT_TRUE(person.Done());
+  EXPECT_FALSE(caption.empty());
   EXPECT_EQ(CurrentPart(bl()), d.id);
+  winport::user32::ProcessMessages();
+  const int devices = devicePosition.deviceCount;
+  EXPECT_EQ(devices, 2);
 }
 
 }  // namespace
