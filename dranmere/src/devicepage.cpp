@@ -4,10 +4,12 @@
 // and refreshes its controls from the device position record.
 #include "pages.h"
 
+#include "autoselection.h"
 #include "documents.h"
 #include "graphicswindow.h"
 #include "mainwindow.h"
 #include "placedevice.h"
+#include "results.h"
 #include "shell.h"
 #include "tabcontainer.h"
 
@@ -70,11 +72,8 @@ bool Command(HWND page, int id, int code) {
   C_BLDll* bl = mainBusinessLogic;
   const bool hasPart = devicePosition.currentPart != 0;
   switch (id) {
-  case IDC_DEVICE_AUTOSELECT:
-  case IDC_DEVICE_ALTERNATIVES:
-    // PLACEHOLDER: the automatic device selection and the device alternatives open here
-    // (autoSelectDoModal, resultsDoModal) once they are built.
-    return true;
+  case IDC_DEVICE_AUTOSELECT: autoSelectDoModal(page); return true;
+  case IDC_DEVICE_ALTERNATIVES: resultsDoModal(page); return true;
   case IDC_DEVICE_ADD:
   case IDC_DEVICE_PROPERTIES:
     // PLACEHOLDER: the device properties dialog opens here (devicePropertiesDoModal) once it is
