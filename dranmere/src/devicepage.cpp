@@ -4,11 +4,13 @@
 // and refreshes its controls from the device position record.
 #include "pages.h"
 
+#include "autoselection.h"
 #include "deviceproperties.h"
 #include "documents.h"
 #include "graphicswindow.h"
 #include "mainwindow.h"
 #include "placedevice.h"
+#include "results.h"
 #include "shell.h"
 #include "tabcontainer.h"
 
@@ -71,11 +73,8 @@ bool Command(HWND page, int id, int code) {
   C_BLDll* bl = mainBusinessLogic;
   const bool hasPart = devicePosition.currentPart != 0;
   switch (id) {
-  case IDC_DEVICE_AUTOSELECT:
-  case IDC_DEVICE_ALTERNATIVES:
-    // PLACEHOLDER: the automatic device selection and the device alternatives open here
-    // (autoSelectDoModal, resultsDoModal) once they are built.
-    return true;
+  case IDC_DEVICE_AUTOSELECT: autoSelectDoModal(page); return true;
+  case IDC_DEVICE_ALTERNATIVES: resultsDoModal(page); return true;
   case IDC_DEVICE_ADD: {
     char product[128] = "";
     if (devicePropertiesDoModal(page, 210, product, true, -1) != 1) return false;
