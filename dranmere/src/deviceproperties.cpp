@@ -3,14 +3,10 @@
 // box, Select and Close, Print, and help.
 #include "deviceproperties.h"
 
-#include "documents.h"
 #include "productview.h"
 #include "shell.h"
 
 #include "Bl/BLDll.h"
-#include "PLib/gwdlgplace.h"
-#include "PText/TextAPI.h"
-#include "PText/TextDialog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +26,6 @@ const TEXTTABLE deviceTexts[] = {
     {241, 89146, nullptr}, {242, 89147, nullptr}, {243, 89145, nullptr}, {245, 30009, nullptr},
     {IDC_PRODUCT_PRINT, 80005, nullptr}, {IDOK, 80001, nullptr}, {IDCANCEL, 80007, nullptr}, {0, 0, nullptr},
 };
-const TEXTTABLE noToolTips[] = {{0, 0, nullptr}};
 
 C_BLDll* BL() { return mainBusinessLogic; }
 
@@ -55,21 +50,8 @@ void ReadControls(HWND dialog) {
   deviceDialog.changeAll = IsDlgButtonChecked(dialog, IDC_PRODUCT_CHANGEALL) == BST_CHECKED;
 }
 
-BOOL OnInit(HWND dialog) {
-  gwdlg_center_of_owner(dialog);
-  productCaption(dialog);
-  TextAPI_DialogTexts(BL()->TextTable, dialog, deviceTexts);
-  productSoundListColumns(dialog);
-  RecordCycle<DLG_DEVICE_PROPERTIES>& cycle = productCycle();
-  cycle.Attach(dialog, BL());
-  cycle.Load();
-  SetFocus(GetDlgItem(dialog, IDCANCEL));
-  return FALSE;
-}
-
 void OnCommand(HWND dialog, WPARAM wParam) {
   const int control = LOWORD(wParam);
-  if (productCycle().Filling()) return;
   switch (control) {
   case IDC_PRODUCT_THROW:
   case IDC_PRODUCT_TYPE:
@@ -90,16 +72,10 @@ void OnCommand(HWND dialog, WPARAM wParam) {
   }
 }
 
+const ProductDialogKind deviceKind = {deviceTexts, HELP_DEVICE_PROPERTIES, OnCommand};
+
 INT_PTR CALLBACK devicePropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  ToolTip_HandleMsg(dialog, message, wParam, lParam, BL()->TextTable, noToolTips);
-  switch (message) {
-  case WM_INITDIALOG: return OnInit(dialog);
-  case WM_COMMAND: OnCommand(dialog, wParam); return TRUE;
-  case WM_CLOSE: EndDialog(dialog, 2); return TRUE;
-  case WM_HELP: helpOpenContext(dialog, HELP_DEVICE_PROPERTIES); return TRUE;
-  case WM_DRAWITEM: return TRUE;
-  default: return FALSE;
-  }
+  return productDialogMessage(deviceKind, dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // with the resulting sound level.
 #include "pages.h"
 
+#include "deviceproperties.h"
 #include "documents.h"
 #include "mainwindow.h"
 #include "pagecycle.h"
@@ -135,20 +136,14 @@ void Reload(HWND page) {
   exhaustCycle->Refresh();
 }
 
-// PLACEHOLDER: the device properties dialog for an exhaust device goes here; it lets the person
-// choose a product and answers 1 with its code in code. Until it is built nothing is chosen.
-INT_PTR ChooseExhaustProduct(HWND, char* code, size_t) {
-  (void)code;
-  return 0;
-}
-
 void OnChooseDevice(HWND page) {
   exhaustCycle->Take();
   DLG_EXHAUST_DEVICE& r = exhaustCycle->record();
   char code[sizeof r.productCode];
   std::memcpy(code, r.productCode, sizeof code);
   r.storing = 0;
-  if (ChooseExhaustProduct(page, code, sizeof code) != 1) return;
+  static_assert(sizeof code >= 128, "the device properties dialog hands back up to 127 characters");
+  if (devicePropertiesDoModal(page, PART_EXHAUST_DEVICE, code, false, 0) != 1) return;
   std::memcpy(r.productCode, code, sizeof code);
   r.productCode[sizeof r.productCode - 1] = '\0';
   BL()->AddDevice(PART_EXHAUST_DEVICE, r.productCode);

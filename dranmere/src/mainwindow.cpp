@@ -5,7 +5,9 @@
 #include "about.h"
 #include "documents.h"
 #include "filecommands.h"
-#include "placeholderdialogs.h"
+#include "printoutdialog.h"
+#include "settingsdialog.h"
+#include "productcatalog.h"
 #include "shell.h"
 #include "tabcontainer.h"
 
@@ -149,11 +151,11 @@ bool OnCommand(HWND window, UINT command, UINT code, LRESULT* result) {
     return true;
   case CMD_PRINT:
     tabNotifyPage(TABN_STORE);
-    printDoModal(window);
+    printoutDoModal(window);
     return true;
   case CMD_SETTINGS: *result = OnSettings(window); return true;
   case CMD_EXIT: *result = OnExit(window); return true;
-  case CMD_CATALOGUE: catalogueDoModal(window); return true;
+  case CMD_CATALOGUE: productCatalogDoModal(window); return true;
   case CMD_DOCUMENT:
   case CMD_WEB:
   case CMD_SUPPORT: documentOpen(command); return true;

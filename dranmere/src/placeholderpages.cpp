@@ -1,6 +1,6 @@
-// PLACEHOLDER: the device and isovel pages as empty pages that answer the page notifications
-// (every answer 0), redraw the menu bar when they are made and open their help context, until
-// each page is built in a file of its own and its procedure leaves this file.
+// PLACEHOLDER: the isovel page as an empty page that answers the page notifications (every
+// answer 0), redraws the menu bar when it is made and opens its help context, until it is built
+// in a file of its own and its procedure leaves this file.
 #include "pages.h"
 
 #include "documents.h"
@@ -22,12 +22,6 @@ INT_PTR EmptyPage(HWND page, UINT message, LPARAM lParam, int helpContext) {
 }  // namespace
 
 // PLACEHOLDER
-INT_PTR CALLBACK devicePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-  return EmptyPage(page, message, lParam, HELP_DEVICE_PAGE);
-}
-// PLACEHOLDER
 INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
   return EmptyPage(page, message, lParam, HELP_ISOVEL_PAGE);
 }
-// PLACEHOLDER: the device page's refresh has nothing to refresh yet.
-void devicePageShowPart(HWND) {}

@@ -4,18 +4,21 @@
 // printout, and the "Pressure loss diagram" window that paints the product's diagram.
 #include "productview.h"
 
+#include "captions.h"
 #include "childclasses.h"
+#include "documents.h"
+#include "printouts.h"
 #include "shell.h"
 
 #include "Bl/BLDll.h"
 #include "Bl/BLPrintoutOptions.h"
 #include "ImgConv.h"
+#include "PLib/gwdlgplace.h"
 #include "PLib/gwdlgvalue.h"
 #include "PLib/gwgdi.h"
 #include "PText/TextAPI.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +44,8 @@ ProductState productState;
 RecordCycle<DLG_DEVICE_PROPERTIES>* cycle = nullptr;
 
 C_BLDll* BL() { return mainBusinessLogic; }
+
+const TEXTTABLE noToolTips[] = {{0, 0, nullptr}};
 
 int ReadRecord(C_BLDll* bl, DLG_DEVICE_PROPERTIES* r) {
   r->principle = productState.request.principle;
@@ -195,6 +200,23 @@ LRESULT CALLBACK pressureLossProc(HWND window, UINT message, WPARAM wParam, LPAR
   return 0;
 }
 
+// The sound-data list's nine columns.
+void productSoundListColumns(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_PRODUCT_SOUND);
+  char first[32];
+  std::snprintf(first, sizeof first, "%s", TextAPI_Str(BL()->TextTable, 82731));
+  const char* const titles[9] = {first, "63", "125", "250", "500", "1K", "2K", "4K", "8K"};
+  for (int i = 0; i < 9; ++i) {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_RIGHT;
+    column.cx = i == 0 ? 98 : 38;
+    column.pszText = const_cast<char*>(titles[i]);
+    column.iSubItem = i;
+    ListView_InsertColumn(list, i, &column);
+  }
+}
+
 }  // namespace
 
 void productFitPicture(int& w, int& h, int cw, int ch, ProductFit rule) {
@@ -245,30 +267,6 @@ void productEnd() {
   cycle = nullptr;
 }
 
-void productCaption(HWND dialog) {
-  const char* text = BL()->GetStrParam(80003, nullptr);
-  std::string caption;
-  for (const char* c = text ? text : ""; *c; ++c)
-    if (*c != '&' || c[1] == '&') caption += *c == '&' ? *++c : *c;
-  SetWindowTextA(dialog, caption.c_str());
-}
-
-void productSoundListColumns(HWND dialog) {
-  HWND list = GetDlgItem(dialog, IDC_PRODUCT_SOUND);
-  char first[32];
-  std::snprintf(first, sizeof first, "%s", TextAPI_Str(BL()->TextTable, 82731));
-  const char* const titles[9] = {first, "63", "125", "250", "500", "1K", "2K", "4K", "8K"};
-  for (int i = 0; i < 9; ++i) {
-    LVCOLUMNA column = {};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = LVCFMT_RIGHT;
-    column.cx = i == 0 ? 98 : 38;
-    column.pszText = const_cast<char*>(titles[i]);
-    column.iSubItem = i;
-    ListView_InsertColumn(list, i, &column);
-  }
-}
-
 void productReadChoices(HWND dialog, DLG_DEVICE_PROPERTIES& r) {
   FieldReader reader(dialog);
   r.throwCode = reader.Choice(IDC_PRODUCT_THROW, r.throwCode);
@@ -300,34 +298,40 @@ void productRefresh(bool invalidate) {
 void productPrint(HWND dialog, bool withProjectName, int32_t deviceOnly, int32_t principle) {
   C_BLDll* bl = BL();
   const DLG_DEVICE_PROPERTIES& r = cycle->record();
-  constexpr size_t kHalf = 1024;
-  char names[2 * kHalf] = {};
-  if (withProjectName && bl->FileName[0]) std::snprintf(names, kHalf, "%s", bl->FileName);
+  char names[2 * PRINTOUT_NAME_HALF] = {};
+  if (withProjectName && bl->FileName[0]) std::snprintf(names, PRINTOUT_NAME_HALF, "%s", bl->FileName);
   DLG_PRINTOUT_OPTIONS options = {};
   std::snprintf(options.productCode, sizeof options.productCode, "%s", r.productCode);
   options.exhaust = r.partType == PRODUCT_EXHAUST ? 1 : 0;
   options.deviceOnly = deviceOnly;
   options.principle = principle;
   const int result = bl->Print_CreatePrintout(names, options);
-  if (result == 0) {
-    names[sizeof names - 1] = '\0';
-    ShellExecuteA(nullptr, nullptr, names + kHalf, nullptr, nullptr, SW_SHOWNORMAL);
-    return;
-  }
-  if (result > 0) return;
-  char caption[256];
-  std::snprintf(caption, sizeof caption, "%s", TextAPI_Str(bl->TextTable, 1));
-  MessageBoxA(dialog, TextAPI_Str(bl->TextTable, printoutFailureText(result)), caption, MB_OK | MB_ICONEXCLAMATION);
+  names[sizeof names - 1] = '\0';
+  if (result == 0)
+    printoutOpen(names + PRINTOUT_NAME_HALF);
+  else
+    printoutShowFailure(dialog, result);
 }
 
-// Every failure is said: no room to print, nothing chosen, its file not opened, and any other
-// failure (the document not written among them) as the printout not made.
-LONG printoutFailureText(int result) {
-  switch (result) {
-  case -1: return 30068;
-  case -2: return 30065;
-  case -4: return 30070;
-  default: return 30069;
+INT_PTR productDialogMessage(const ProductDialogKind& kind, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  ToolTip_HandleMsg(dialog, message, wParam, lParam, BL()->TextTable, noToolTips);
+  switch (message) {
+  case WM_INITDIALOG:
+    gwdlg_center_of_owner(dialog);
+    dialogSetCaption(dialog, 80003);
+    TextAPI_DialogTexts(BL()->TextTable, dialog, kind.texts);
+    productSoundListColumns(dialog);
+    cycle->Attach(dialog, BL());
+    cycle->Load();
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    return FALSE;
+  case WM_COMMAND:
+    if (!cycle->Filling()) kind.command(dialog, wParam);
+    return TRUE;
+  case WM_CLOSE: EndDialog(dialog, 2); return TRUE;
+  case WM_HELP: helpOpenContext(dialog, kind.helpContext); return TRUE;
+  case WM_DRAWITEM: return TRUE;
+  default: return FALSE;
   }
 }
 

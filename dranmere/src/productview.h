@@ -7,6 +7,7 @@
 #include "pagecycle.h"
 
 #include "Bl/BLPageRecords.h"
+#include "PText/TextDialog.h"
 
 #include <windows.h>
 
@@ -55,10 +56,17 @@ RecordCycle<DLG_DEVICE_PROPERTIES>& productCycle();
 // Ends it: the picture bitmaps deleted, the record released.
 void productEnd();
 
-// The dialog's caption: text 80003 without its mnemonic mark.
-void productCaption(HWND dialog);
-// The sound-data list's nine columns.
-void productSoundListColumns(HWND dialog);
+// What one product dialog adds to the shared message handling: its control texts, its help
+// context and its commands (called only while no refresh runs).
+struct ProductDialogKind {
+  const TEXTTABLE* texts;
+  int helpContext;
+  void (*command)(HWND dialog, WPARAM wParam);
+};
+// The messages every product dialog handles alike: opening (centred over its owner, caption,
+// texts, the sound-data columns, the record read and shown, the focus on Close), the close box,
+// help, the owner-drawn controls (nothing drawn) and the commands, which go to the kind.
+INT_PTR productDialogMessage(const ProductDialogKind& kind, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // After the person chose another throw (clears type and size), type (clears the size) or size:
 // the record recomputed and the view refreshed. The choice lists are read by the caller.
 void productChoiceChanged(int control);
@@ -69,8 +77,6 @@ void productRefresh(bool invalidate);
 // Reads the three choice lists into the record.
 void productReadChoices(HWND dialog, DLG_DEVICE_PROPERTIES& r);
 
-// The text number that says why a printout failed (result below 0).
-LONG printoutFailureText(int result);
 // Makes the product printout and opens it; every failure is said in a message box.
 // projectName: the open project's path goes into the name block.
 void productPrint(HWND dialog, bool withProjectName, int32_t deviceOnly, int32_t principle);

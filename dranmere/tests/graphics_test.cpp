@@ -45,13 +45,15 @@ protected:
   void Send(UINT message, int x, int y, WPARAM keys = 0) {
     SendMessageA(graphics_, message, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   }
+  // A drag as the message loop delivers it: the repaint that a press on another part asks for
+  // comes before the moves.
   void Drag(int x0, int y0, int x1, int y1) {
     Send(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+    winport::user32::ProcessMessages();
     Send(WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
     Send(WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
     Send(WM_LBUTTONUP, x1, y1);
     winport::user32::ProcessMessages();
-    UpdateWindow(graphics_);
   }
   std::string Text(int id) {
     char text[256] = {};
@@ -337,6 +339,7 @@ TEST_F(Plan, LosingTheCaptureEndsTheDragAndErasesTheBand) {
   Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
   Send(WM_MOUSEMOVE, x + 40, y + 40, MK_LBUTTON);
   EXPECT_NE(Pixels(graphics_, canvas), clean);
+  ExpectGraphicsPicture(graphics_, "plan_dragging");
   SetCapture(host_);
   EXPECT_EQ(graphicsState.dragMode, DRAG_NONE);
   EXPECT_EQ(Pixels(graphics_, canvas), clean);

@@ -278,7 +278,7 @@ TEST_F(Desktop, PrintSettingsAndTheCatalogueOpenTheirDialogsAfterThePageStored) 
     UINT command;
     const char* caption;
     std::vector<UINT> codes;
-  } cases[] = {{CMD_PRINT, "Print", {TABN_STORE}}, {CMD_SETTINGS, "Settings", {TABN_STORE}}, {CMD_CATALOGUE, "Catalogue", {}}};
+  } cases[] = {{CMD_PRINT, "Print", {TABN_STORE}}, {CMD_SETTINGS, "Settings", {TABN_STORE}}, {CMD_CATALOGUE, "Properties", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
     pageLog = {};
@@ -287,7 +287,7 @@ TEST_F(Desktop, PrintSettingsAndTheCatalogueOpenTheirDialogsAfterThePageStored) 
       char text[64] = {};
       GetWindowTextA(dialog, text, sizeof text);
       caption = text;
-      winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL));
+      winport::user32::PressKey(VK_ESCAPE);
     }});
     ASSERT_TRUE(Choose(c.command));
     EXPECT_EQ(caption, c.caption);

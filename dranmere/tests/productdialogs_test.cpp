@@ -3,6 +3,7 @@
 // allow, what a change of choice resets, what they hand back, the product printout, and how each
 // dialog looks.
 #include "desktop_fixture.h"
+#include "dialog_helpers.h"
 
 #include "deviceproperties.h"
 #include "productview.h"
@@ -13,12 +14,9 @@
 #include "PProj/PProj.h"
 
 #include <commctrl.h>
-#include <winport_shell.h>
-#include <zeftest/canvas.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,6 +26,8 @@ namespace {
 
 using desktoptest::Boxes;
 using desktoptest::Desktop;
+using desktoptest::ExpectDialogPicture;
+using desktoptest::Opener;
 using desktoptest::Person;
 
 TEST(ProductFit, PicturesShrinkToTheirControlAndNeverGrow) {
@@ -109,36 +109,6 @@ void Click(HWND dialog, int control) {
 }
 
 bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-// The dialog window as it is drawn, against its expected picture.
-void ExpectDialogPicture(HWND dialog, const char* name) {
-  winport::user32::ProcessMessages();
-  RECT r;
-  GetWindowRect(dialog, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(dialog);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(dialog, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.0001,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
-}
-
-// Catches what the desktop's opener would start.
-class Opener {
-public:
-  Opener() { previous_ = winport::SetSpawnHook(Hook, this); }
-  ~Opener() { winport::SetSpawnHook(previous_, nullptr); }
-  Opener(const Opener&) = delete;
-  Opener& operator=(const Opener&) = delete;
-  std::vector<std::vector<std::string>> started;
-
-private:
-  static bool Hook(const std::vector<std::string>& argv, void* context) {
-    static_cast<Opener*>(context)->started.push_back(argv);
-    return true;
-  }
-  winport::SpawnHook previous_;
-};
 
 // The sample project opened, its first room current.
 class ProductDialogs : public Desktop {
@@ -279,12 +249,134 @@ TEST_F(ProductDialogs, PrintMakesTheProductSheetAndOpensIt) {
   EXPECT_NE(document.find("ZeforaWebPrintout.pdf"), std::string::npos) << document;
 }
 
+TEST_F(ProductDialogs, TheExhaustPagesChoiceMakesTheRoomsExhaustDevice) {
+  mainUpdateTitle();
+  mainFillRoomCombo();
+  tabNotifyPage(TABN_RELOAD);
+  tabSelectPage(3);
+  winport::user32::ProcessMessages();
+  HWND page = tabCurrentPage();
+  if (IsDlgButtonChecked(page, 113) != BST_CHECKED) Click(page, 113);
+  Seen seen;
+  std::string chosen;
+  Person person({[&](HWND d) {
+    seen = Look(d);
+    const int sizes = static_cast<int>(SendDlgItemMessageA(d, IDC_PRODUCT_SIZE, CB_GETCOUNT, 0, 0));
+    ASSERT_GT(sizes, 0);
+    ChooseEntry(d, IDC_PRODUCT_SIZE, sizes - 1);
+    chosen = Look(d).sizeText;
+    Click(d, IDOK);
+  }});
+  Click(page, 118);
+  EXPECT_TRUE(person.Done());
+  // An exhaust device has no throw pattern; its type and size may be chosen.
+  EXPECT_FALSE(Has(seen.enabled, IDC_PRODUCT_THROW));
+  EXPECT_TRUE(Has(seen.enabled, IDC_PRODUCT_SIZE));
+  EXPECT_TRUE(Has(seen.enabled, IDOK));
+  const std::string code = desktoptest::FieldText(119);
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(chosen.rfind(code + " ", 0), 0u) << chosen;
+  DLG_EXHAUST_DEVICE exhaust = {};
+  ASSERT_EQ(bl()->ExhaustDevice_ReadVar(&exhaust), 0);
+  EXPECT_STREQ(exhaust.productCode, code.c_str());
+  bl()->ExhaustDevice_FreeVar(&exhaust);
+}
+
+// ---- product catalogue ---------------------------------------------------------------------
+
+// Every product the catalogue's radios and lists reach: each principle and kind, each throw, type
+// and size, chosen as the person chooses them.
+std::vector<std::string> ReachableProducts(HWND d) {
+  std::vector<std::string> codes;
+  const auto count = [&](int control) {
+    return static_cast<int>(SendDlgItemMessageA(d, control, CB_GETCOUNT, 0, 0));
+  };
+  for (int radios : {0, 1, 2}) {
+    if (radios == 0) Click(d, 105), Click(d, 103);
+    if (radios == 1) Click(d, 105), Click(d, 104);
+    if (radios == 2) Click(d, 106);
+    const int throws = std::max(1, count(IDC_PRODUCT_THROW));
+    for (int t = 0; t < throws; ++t) {
+      if (count(IDC_PRODUCT_THROW) > 0 && IsWindowEnabled(GetDlgItem(d, IDC_PRODUCT_THROW)))
+        ChooseEntry(d, IDC_PRODUCT_THROW, t);
+      const int types = count(IDC_PRODUCT_TYPE);
+      for (int k = 0; k < types; ++k) {
+        ChooseEntry(d, IDC_PRODUCT_TYPE, k);
+        const int sizes = count(IDC_PRODUCT_SIZE);
+        for (int z = 0; z < sizes; ++z) {
+          ChooseEntry(d, IDC_PRODUCT_SIZE, z);
+          const std::string text = ComboText(d, IDC_PRODUCT_SIZE);
+          codes.push_back(text.substr(0, text.find(' ')));
+        }
+      }
+    }
+  }
+  return codes;
+}
+
+class Catalogue : public ProductDialogs {
+protected:
+  void Run(std::vector<std::function<void(HWND)>> steps) {
+    Person person(std::move(steps));
+    ASSERT_TRUE(Choose(CMD_CATALOGUE));
+    EXPECT_TRUE(person.Done());
+  }
+};
+
+TEST_F(Catalogue, TheRadiosChooseWhichProductsTheListsOffer) {
+  Seen start, exhaust, displacement;
+  bool principleEnabled = true, throwEnabled = true;
+  Run({[&](HWND d) {
+         start = Look(d);
+         EXPECT_EQ(IsDlgButtonChecked(d, 103), BST_CHECKED);
+         EXPECT_EQ(IsDlgButtonChecked(d, 105), BST_CHECKED);
+         Click(d, 106);
+         exhaust = Look(d);
+         principleEnabled = IsWindowEnabled(GetDlgItem(d, 103)) || IsWindowEnabled(GetDlgItem(d, 104));
+         throwEnabled = IsWindowEnabled(GetDlgItem(d, IDC_PRODUCT_THROW)) != FALSE;
+         Click(d, 105);
+         Click(d, 104);
+         displacement = Look(d);
+         EXPECT_EQ(IsDlgButtonChecked(d, 104), BST_CHECKED);
+       },
+       [&](HWND d) { Click(d, IDCANCEL); }});
+  EXPECT_EQ(start.caption, "Properties");
+  EXPECT_EQ(start.sizeText.rfind("TSD-", 0), 0u) << start.sizeText;
+  EXPECT_EQ(exhaust.sizeText.rfind("TEV-", 0), 0u) << exhaust.sizeText << "/" << exhaust.typeText << "/" << exhaust.throwText;
+  EXPECT_FALSE(principleEnabled);
+  EXPECT_FALSE(throwEnabled);
+  EXPECT_EQ(displacement.sizeText.rfind("TDL-", 0), 0u) << displacement.sizeText;
+  EXPECT_FALSE(bl()->Project->Modified);
+}
+
+TEST_F(Catalogue, EveryProductIsReachedAndPrintsWithoutTheProject) {
+  std::vector<std::string> codes;
+  Opener opener;
+  Boxes boxes;
+  Run({[&](HWND d) {
+         codes = ReachableProducts(d);
+         Click(d, IDC_PRODUCT_PRINT);
+       },
+       [&](HWND d) { Click(d, IDCANCEL); }});
+  for (const char* code : {"TSD-250", "TSD-400", "TSD-600", "TWG-400x150", "TDL-315", "TEV-125"})
+    EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+  EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+  ASSERT_EQ(opener.started.size(), 1u);
+  EXPECT_NE(opener.started[0].back().find("ZeforaWebPrintout.pdf"), std::string::npos);
+}
+
 TEST_F(ProductDialogs, EachDialogAsAPersonSeesIt) {
   std::string code = "TSD-400";
   DeviceProperties(210, code, true, 0, {[&](HWND d) {
                                           ExpectDialogPicture(d, "deviceproperties");
                                           Click(d, IDCANCEL);
                                         }});
+  Person person({[&](HWND d) {
+                   Click(d, 104);
+                   ExpectDialogPicture(d, "productcatalog");
+                   Click(d, IDCANCEL);
+                 }});
+  ASSERT_TRUE(Choose(CMD_CATALOGUE));
 }
 
 }  // namespace

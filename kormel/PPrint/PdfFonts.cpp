@@ -25,10 +25,10 @@ void PPrintPDF::WriteFonts() {
             fontReplaced_ = true;
         }
         if (standard || replaced) {
-            BeginObject(object);
+            PPrintPDF_ObjectWriter writer(this, object);
             WriteFormat("<</Type/Font\n/Subtype/Type1\n/BaseFont/%s\n", standard ? font->Face : "Helvetica");
             WriteEncoding();
-            WriteFormat(">>\nendobj\n");
+            WriteFormat(">>\n");
         }
     }
 }
@@ -67,13 +67,16 @@ bool PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
     bool embed = CodePage() != 1252;
     PPrintPDF_Object* descriptor = NewObject(nullptr);
 
-    BeginObject(object);
-    WriteFormat("<</Type/Font\n/Subtype/TrueType\n/BaseFont/%s\n/FirstChar 0\n/LastChar 255\n/Widths[\n", name.c_str());
-    for (int c = 0; c < 256; ++c)
-        WriteFormat(" %i%s", (int)(font->Widths[c] * 1000 / font->UnitsPerEm), (c + 1) % 16 == 0 ? "\n" : "");
-    WriteFormat("]\n/FontDescriptor %i 0 R\n", descriptor->Number);
-    WriteEncoding();
-    WriteFormat(">>\nendobj\n");
+    {
+        PPrintPDF_ObjectWriter writer(this, object);
+        WriteFormat("<</Type/Font\n/Subtype/TrueType\n/BaseFont/%s\n/FirstChar 0\n/LastChar 255\n/Widths[\n",
+                    name.c_str());
+        for (int c = 0; c < 256; ++c)
+            WriteFormat(" %i%s", (int)(font->Widths[c] * 1000 / font->UnitsPerEm), (c + 1) % 16 == 0 ? "\n" : "");
+        WriteFormat("]\n/FontDescriptor %i 0 R\n", descriptor->Number);
+        WriteEncoding();
+        WriteFormat(">>\n");
+    }
 
     double units = face->units_per_EM ? face->units_per_EM : 1000;
     auto scaled = [&](double v) { return (int)(v * 1000 / units); };
@@ -89,25 +92,32 @@ bool PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
     float q = os2 ? os2->usWeightClass / 65.0f : 400 / 65.0f;
     int capHeight = os2 && os2->sCapHeight ? scaled(os2->sCapHeight) : 650;
 
-    BeginObject(descriptor);
-    WriteFormat("<</Type/FontDescriptor\n/Ascent %i\n/CapHeight %i\n/Descent %i\n/Flags %i\n/FontBBox[%i %i %i %i]\n"
-                "/FontName/%s\n/ItalicAngle %i\n/StemV %i\n",
-                os2 ? scaled(os2->sTypoAscender) : scaled(face->ascender), capHeight,
-                os2 ? scaled(os2->sTypoDescender) : scaled(face->descender), flags, scaled(face->bbox.xMin),
-                scaled(face->bbox.yMin), scaled(face->bbox.xMax), scaled(face->bbox.yMax), name.c_str(), italic,
-                (int)(50 + q * q));
     PPrintPDF_Object* file = embed ? NewObject(nullptr) : nullptr;
-    if (file) WriteFormat("/FontFile2 %i 0 R\n", file->Number);
-    WriteFormat(">>\nendobj\n");
+    {
+        PPrintPDF_ObjectWriter writer(this, descriptor);
+        WriteFormat(
+            "<</Type/FontDescriptor\n/Ascent %i\n/CapHeight %i\n/Descent %i\n/Flags %i\n/FontBBox[%i %i %i %i]\n"
+            "/FontName/%s\n/ItalicAngle %i\n/StemV %i\n",
+            os2 ? scaled(os2->sTypoAscender) : scaled(face->ascender), capHeight,
+            os2 ? scaled(os2->sTypoDescender) : scaled(face->descender), flags, scaled(face->bbox.xMin),
+            scaled(face->bbox.yMin), scaled(face->bbox.xMax), scaled(face->bbox.yMax), name.c_str(), italic,
+            (int)(50 + q * q));
+        if (file) WriteFormat("/FontFile2 %i 0 R\n", file->Number);
+        WriteFormat(">>\n");
+    }
 
     if (file) {
         PPrintPDF_Object* length = NewObject(nullptr);
-        BeginObject(file);
-        BeginBuffer();
-        WriteBytes(font->Program, font->ProgramSize);
-        char extra[32];
-        snprintf(extra, sizeof extra, "/Length1 %u\n", font->ProgramSize);
-        WriteCompressedStream(file, length, extra);
+        int bytes;
+        {
+            PPrintPDF_ObjectWriter writer(this, file);
+            BeginBuffer();
+            WriteBytes(font->Program, font->ProgramSize);
+            char extra[32];
+            snprintf(extra, sizeof extra, "/Length1 %u\n", font->ProgramSize);
+            bytes = WriteCompressedStream(length, extra);
+        }
+        WriteLength(length, bytes);
     }
     FT_Done_Face(face);
     FT_Remove_Module(library, truetype);

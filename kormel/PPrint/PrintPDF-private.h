@@ -13,6 +13,20 @@ struct PPrintPDF_Object {
     PPrint_Command* Owner;
 };
 
+class PPrintPDF;
+
+// One PDF object while it lives: its offset and "n 0 obj" at its start, "endobj" at its end.
+class PPrintPDF_ObjectWriter {
+ public:
+    PPrintPDF_ObjectWriter(PPrintPDF* writer, PPrintPDF_Object* object);
+    ~PPrintPDF_ObjectWriter();
+    PPrintPDF_ObjectWriter(const PPrintPDF_ObjectWriter&) = delete;
+    PPrintPDF_ObjectWriter& operator=(const PPrintPDF_ObjectWriter&) = delete;
+
+ private:
+    PPrintPDF* writer_;
+};
+
 class ZEF_EXPORT PPrintPDF : public PPrintBase {
  public:
     explicit PPrintPDF(StorageIO* output);
@@ -32,12 +46,12 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     static double ToPoints(double v) { return v * 72 / (10 * 25.4); }
 
  private:
+    friend class PPrintPDF_ObjectWriter;
     void WriteBytes(const void* data, size_t n);
     void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int NextObjectNumber();  // the last object number, one up
     PPrintPDF_Object* NewObject(PPrint_Command* owner);
     PPrintPDF_Object* ObjectOf(const PPrint_Command* owner);
-    void BeginObject(PPrintPDF_Object* object);
     int Position();
     // Writes the held content compressed (or plain when compression fails) and stops buffering;
     // whether the bytes were compressed.
@@ -45,7 +59,9 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     bool FlushBuffer(std::vector<uint8_t>* packed);
     // Writes a stream whose data are the buffered bytes: dictionary (extra entries before ">>"),
     // data, end line, end of object, length object.
-    void WriteCompressedStream(PPrintPDF_Object* object, PPrintPDF_Object* length, const char* extra);
+    // The held bytes as the stream of the object being written, compressed when they can be, its
+    // length the object given: the stream's length in bytes, for WriteLength once the object ends.
+    int WriteCompressedStream(PPrintPDF_Object* length, const char* extra);
     void WriteLength(PPrintPDF_Object* length, int bytes);
 
     void WriteFonts();

@@ -76,10 +76,12 @@ PPrintPDF_Object* PPrintPDF::ObjectOf(const PPrint_Command* owner) {
 
 int PPrintPDF::Position() { return (int)output_->Tell(); }
 
-void PPrintPDF::BeginObject(PPrintPDF_Object* object) {
-    object->Offset = Position();
-    WriteFormat("%i 0 obj\n", object->Number);
+PPrintPDF_ObjectWriter::PPrintPDF_ObjectWriter(PPrintPDF* writer, PPrintPDF_Object* object) : writer_(writer) {
+    object->Offset = writer_->Position();
+    writer_->WriteFormat("%i 0 obj\n", object->Number);
 }
+
+PPrintPDF_ObjectWriter::~PPrintPDF_ObjectWriter() { writer_->WriteFormat("endobj\n"); }
 
 void PPrintPDF::BeginBuffer() { buffering_ = true; }
 
@@ -94,21 +96,19 @@ bool PPrintPDF::FlushBuffer(std::vector<uint8_t>* packed) {
 }
 
 void PPrintPDF::WriteLength(PPrintPDF_Object* length, int bytes) {
-    BeginObject(length);
+    PPrintPDF_ObjectWriter object(this, length);
     WriteFormat("%i\n", bytes);
-    WriteFormat("endobj\n");
 }
 
-void PPrintPDF::WriteCompressedStream(PPrintPDF_Object* object, PPrintPDF_Object* length, const char* extra) {
+int PPrintPDF::WriteCompressedStream(PPrintPDF_Object* length, const char* extra) {
     std::vector<uint8_t> data;
     bool packed = FlushBuffer(&data);
     WriteFormat("<</Length %i 0 R\n%s%s>>\nstream\n", length->Number, packed ? "/Filter /FlateDecode\n" : "", extra);
     int start = Position();
     WriteBytes(data.data(), data.size());
     int bytes = Position() - start;
-    WriteFormat("\nendstream\nendobj\n");
-    (void)object;
-    WriteLength(length, bytes);
+    WriteFormat("\nendstream\n");
+    return bytes;
 }
 
 int PPrintPDF::Print() {
@@ -151,22 +151,22 @@ void PPrintPDF::WriteHeader() { WriteFormat("%%PDF-1.3\n%%\xC0\xC1\xC2\xC3\n"); 
 void PPrintPDF::WriteInfo() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    BeginObject(objects_[3]);
-    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\nendobj\n",
+    PPrintPDF_ObjectWriter object(this, objects_[3]);
+    WriteFormat("<</CreationDate (D:%04d%02d%02d%02d%02d%02d)\n/Producer (Tolvane PdfWriter)\n>>\n",
                 now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
 void PPrintPDF::WritePageTree() {
-    BeginObject(objects_[0]);
+    PPrintPDF_ObjectWriter object(this, objects_[0]);
     WriteFormat("<</Type/Pages\n/Count %i\n/Kids[", GetPageCount());
     for (PPrintPDF_Object* object : objects_)
         if (object->Owner && object->Owner->Type == PPRINT_NEW_PAGE) WriteFormat("%i 0 R\n", object->Number);
-    WriteFormat("]>>\nendobj\n");
+    WriteFormat("]>>\n");
 }
 
 void PPrintPDF::WriteCatalog() {
-    BeginObject(objects_[1]);
-    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\nendobj\n", 1);
+    PPrintPDF_ObjectWriter object(this, objects_[1]);
+    WriteFormat("<</Type/Catalog\n/Pages %i 0 R\n>>\n", 1);
 }
 
 void PPrintPDF::WriteXref() {
@@ -189,28 +189,32 @@ void PPrintPDF::WriteImages() {
         auto* image = static_cast<PPrint_Image*>(command);
         PPrintPDF_Object* object = NewObject(image);
         PPrintPDF_Object* length = NewObject(nullptr);
-        BeginObject(object);
-        WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n",
-                    image->Width, image->Height, image->BitsPerComponent);
-        const std::vector<uint8_t> palette =
-            image->Kind == PPRINT_PNG ? PngPalette(image->Data) : std::vector<uint8_t>();
-        if (palette.empty())
-            WriteFormat("/ColorSpace/Device%s\n", image->Gray ? "Gray" : "RGB");
-        else
-            WriteIndexedColorSpace(palette, image->BitsPerComponent);
-        if (image->Kind == PPRINT_JPEG)
-            WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
-        else
-            WriteFormat("/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i/BitsPerComponent %i>>]\n",
-                        image->Width, palette.empty() ? image->Components : 1, image->BitsPerComponent);
-        WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
-        int start = Position();
-        if (image->Kind == PPRINT_JPEG)
-            WriteBytes(image->Data.data(), image->Data.size());
-        else
-            WritePngData(image);
-        int bytes = Position() - start;
-        WriteFormat("\nendstream\nendobj\n");
+        int bytes;
+        {
+            PPrintPDF_ObjectWriter writer(this, object);
+            WriteFormat("<</Type/XObject\n/Subtype/Image\n/Width %i\n/Height %i\n/BitsPerComponent %i\n",
+                        image->Width, image->Height, image->BitsPerComponent);
+            const std::vector<uint8_t> palette =
+                image->Kind == PPRINT_PNG ? PngPalette(image->Data) : std::vector<uint8_t>();
+            if (palette.empty())
+                WriteFormat("/ColorSpace/Device%s\n", image->Gray ? "Gray" : "RGB");
+            else
+                WriteIndexedColorSpace(palette, image->BitsPerComponent);
+            if (image->Kind == PPRINT_JPEG)
+                WriteFormat("/Filter[/DCTDecode]\n/DecodeParms[<<>>]\n");
+            else
+                WriteFormat(
+                    "/Filter[/FlateDecode]\n/DecodeParms[<</Predictor 15/Columns %i/Colors %i/BitsPerComponent %i>>]\n",
+                    image->Width, palette.empty() ? image->Components : 1, image->BitsPerComponent);
+            WriteFormat("/Length %i 0 R\n>>\nstream\n", length->Number);
+            int start = Position();
+            if (image->Kind == PPRINT_JPEG)
+                WriteBytes(image->Data.data(), image->Data.size());
+            else
+                WritePngData(image);
+            bytes = Position() - start;
+            WriteFormat("\nendstream\n");
+        }
         WriteLength(length, bytes);
     }
 }
@@ -251,7 +255,7 @@ void PPrintPDF::WriteResources() {
         if (object->Owner && object->Owner->Type == PPRINT_FONT) fonts = true;
         if (object->Owner && object->Owner->Type == PPRINT_IMAGE) images = true;
     }
-    BeginObject(objects_[2]);
+    PPrintPDF_ObjectWriter object(this, objects_[2]);
     WriteFormat("<</ProcSet[/PDF%s%s]\n", fonts ? "/Text" : "", images ? "/ImageB/ImageC/ImageI" : "");
     for (int pass = 0; pass < 2; ++pass) {
         int type = pass == 0 ? PPRINT_FONT : PPRINT_IMAGE;
@@ -262,7 +266,7 @@ void PPrintPDF::WriteResources() {
                 WriteFormat("/%s%i %i 0 R\n", pass == 0 ? "F" : "I", object->Number, object->Number);
         WriteFormat(">>\n");
     }
-    WriteFormat(">>\nendobj\n");
+    WriteFormat(">>\n");
 }
 
 void PPrintPDF::WritePages() {
@@ -279,21 +283,25 @@ void PPrintPDF::WritePages() {
         PPrintPDF_Object* page = NewObject(pageFeed);
         PPrintPDF_Object* content = NewObject(nullptr);
         PPrintPDF_Object* length = NewObject(nullptr);
-        BeginObject(content);
-        BeginBuffer();
-        SetHeader(nullptr);
-        PlayList(const_cast<PPrintList&>(HeaderList()));
-        ApplyCommand(pageFeed);
-        for (++i; i < body.size() && body[i]->Type != PPRINT_NEW_PAGE; ++i) {
-            ApplyCommand(body[i]);
-            PlayCommand(body[i]);
+        int bytes;
+        {
+            PPrintPDF_ObjectWriter writer(this, content);
+            BeginBuffer();
+            SetHeader(nullptr);
+            PlayList(const_cast<PPrintList&>(HeaderList()));
+            ApplyCommand(pageFeed);
+            for (++i; i < body.size() && body[i]->Type != PPRINT_NEW_PAGE; ++i) {
+                ApplyCommand(body[i]);
+                PlayCommand(body[i]);
         }
         SetFooter(nullptr);
         PlayList(const_cast<PPrintList&>(FooterList()));
         SetPageCounter(pageCounter);
-        WriteCompressedStream(content, length, "");
-        BeginObject(page);
-        WriteFormat("<</Type/Page\n/Parent %i 0 R\n/Resources %i 0 R\n/MediaBox[0 0 %f %f]\n/Contents[%i 0 R]\n>>\nendobj\n",
+        bytes = WriteCompressedStream(length, "");
+        }
+        WriteLength(length, bytes);
+        PPrintPDF_ObjectWriter writer(this, page);
+        WriteFormat("<</Type/Page\n/Parent %i 0 R\n/Resources %i 0 R\n/MediaBox[0 0 %f %f]\n/Contents[%i 0 R]\n>>\n",
                     1, 3, ToPoints(PageFormat().Width), ToPoints(PageFormat().Height), content->Number);
     }
 }

@@ -47,7 +47,7 @@ XSession::XSession()
     unlink(displayFile_.c_str());
     server_ = std::make_unique<Program>(
         "/bin/sh",
-        std::vector<std::string>{"-c", "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + displayFile_ + "'"},
+        std::vector<std::string>{"-c", "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>'" + displayFile_ + "'"},
         std::vector<std::string>{});
     for (int i = 0; i < 200 && server_->running(); ++i) {
         const std::string number = zeftest::ReadWholeFile(displayFile_);

@@ -175,6 +175,15 @@ LRESULT CALLBACK TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(window, nullptr, TRUE); return 0;
+    case WM_NCHITTEST: {
+        // Only the tabs take the mouse: a click on the page area goes to the window beneath it,
+        // the page a dialog placed over the control.
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &pt);
+        Layout(window, d);
+        if (HitTest(d, pt) < 0) return HTTRANSPARENT;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_LBUTTONDOWN: {
         Layout(window, d);
         int hit = HitTest(d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -192,7 +201,8 @@ LRESULT CALLBACK TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         d = DataOf<TabData>(window);
         if (!d) return 0;
         if (wParam == VK_LEFT) Choose(window, d, d->selected - 1);
-        if (wParam == VK_RIGHT) Choose(window, d, d->selected + 1);
+        else if (wParam == VK_RIGHT) Choose(window, d, d->selected + 1);
+        else return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
         return 0;
     }
     case TCM_GETITEMCOUNT: return count;

@@ -51,6 +51,7 @@ std::string Name(UINT code) {
 }
 
 LRESULT CALLBACK Parent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_HELP) heard.push_back("help " + std::to_string(reinterpret_cast<HELPINFO*>(lp)->iCtrlId));
     if (m != WM_NOTIFY) return DefWindowProcA(w, m, wp, lp);
     auto* hdr = reinterpret_cast<NMHDR*>(lp);
     std::string name = Name(hdr->code);
@@ -174,6 +175,55 @@ TEST_F(CommonControls, TabDisplayAreaAdjustsBothWaysAndDeletionKeepsTheSelection
     EXPECT_EQ(TabCtrl_GetCurSel(tab), 1);
     EXPECT_TRUE(TabCtrl_DeleteAllItems(tab));
     EXPECT_EQ(TabCtrl_GetCurSel(tab), -1);
+}
+
+INT_PTR CALLBACK PlainPage(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST_F(CommonControls, ClicksOffTheTabsGoToThePageLaidOverTheControl) {
+    HWND tab = Make(WC_TABCONTROLA, 0, 995);
+    AddTabs(tab, {"Project", "Room"});
+    // The page is made after the tab control and keeps its place below it among the siblings.
+    HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", parent, PlainPage, 0);
+    ASSERT_TRUE(page);
+    RECT area;
+    GetWindowRect(tab, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    TabCtrl_AdjustRect(tab, FALSE, &area);
+    MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+    ShowWindow(page, SW_SHOW);
+    HWND edit = GetDlgItem(page, IDC_NAME);
+    SetFocus(tab);
+    winport::user32::ProcessMessages();
+
+    RECT field;
+    GetWindowRect(edit, &field);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&field), 2);
+    ClickAt(parent, field);
+    EXPECT_EQ(GetFocus(), edit);
+    POINT inside{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+    ClientToScreen(parent, &inside);
+    EXPECT_EQ(WindowFromPoint(inside), edit);
+
+    // The tabs still take their clicks.
+    RECT second;
+    ASSERT_TRUE(TabCtrl_GetItemRect(tab, 1, &second));
+    ClickAt(tab, second);
+    EXPECT_EQ(TabCtrl_GetCurSel(tab), 1);
+    EXPECT_EQ(GetFocus(), tab);
+    heard.clear();
+    winport::user32::PressKey(VK_F1);  // and F1 on them asks for help
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(heard, (std::vector<std::string>{"help 995"}));
+
+    // With no page over it, a click on the page area reaches the parent.
+    DestroyWindow(page);
+    winport::user32::ProcessMessages();
+    winport::user32::Click(parent, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, parent);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(TabCtrl_GetCurSel(tab), 1);
 }
 
 // ---- status bar ---------------------------------------------------------------------------------

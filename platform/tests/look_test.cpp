@@ -207,6 +207,34 @@ TEST(ClassicLook, ControlsDrawTheirMarks) {
     zeftest::DestroyAndSettle(dialog);
 }
 
+// A drop-down list shows its selected text highlighted while it has the focus, and plain after.
+TEST(ClassicLook, DropDownListHighlightsItsSelectionOnlyWithTheFocus) {
+    HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_LOOK), nullptr, Quiet, 0);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    HWND combo = GetDlgItem(dialog, IDC_LOOK_TYPE);
+    AddTexts(dialog, IDC_LOOK_TYPE, CB_ADDSTRING, {"Supply", "Extract"});
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    const RECT field = info.rcItem;
+    const int area = (field.right - field.left) * (field.bottom - field.top);
+    auto look = [&](HWND focus) {
+        SetFocus(focus);
+        winport::user32::ProcessMessages();
+        Shot shot(combo);
+        return std::make_pair(shot.Count(GetSysColor(COLOR_HIGHLIGHT), field), shot.Count(GetSysColor(COLOR_WINDOWTEXT), field));
+    };
+    auto focused = look(combo);
+    EXPECT_GT(focused.first, area / 2);
+    auto left = look(GetDlgItem(dialog, IDC_LOOK_NAME));
+    EXPECT_EQ(left.first, 0);
+    EXPECT_GT(left.second, 10);  // the text is still there, in the window's ink
+    EXPECT_GT(look(combo).first, area / 2);
+    zeftest::DestroyAndSettle(dialog);
+}
+
 // A multi-column list shows the items beyond the first column's rows in the next column.
 TEST(ClassicLook, MultiColumnListDrawsEveryColumn) {
     HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_LOOK), nullptr, Quiet, 0);

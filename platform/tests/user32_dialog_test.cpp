@@ -36,6 +36,12 @@ INT_PTR CALLBACK Recorder(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             current->lines.push_back("command " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam) == IDOK ? 10 : 20);
         return TRUE;
+    case WM_HELP:
+        if (current) {
+            auto* info = reinterpret_cast<HELPINFO*>(lParam);
+            current->lines.push_back("help " + std::to_string(info->iCtrlId) + (info->hItemHandle == GetFocus() ? " focus" : ""));
+        }
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -114,6 +120,30 @@ TEST_F(DialogTest, TabGoesThroughTabStopsAndBack) {
     winport::user32::PressKey(VK_TAB, true);
     winport::user32::ProcessMessages();
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
+}
+
+TEST_F(DialogTest, F1InAnyControlAsksTheDialogForHelpAboutThatControl) {
+    Open();
+    struct Case { int id; int focusId; } cases[] = {
+        {IDC_NAME, IDC_NAME},     {IDC_NOTES, IDC_NOTES}, {IDC_CHECK, IDC_CHECK}, {IDC_RADIO2, IDC_RADIO2},
+        {IDC_LIST, IDC_LIST},     {IDC_CHOICE, IDC_CHOICE}, {IDC_ENTRY, 1001 /* its edit field */},
+        {IDOK, IDOK},             {IDC_APPLY, IDC_APPLY},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        SetFocus(GetDlgItem(dialog, c.id));
+        winport::user32::PressKey(VK_F1);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"help " + std::to_string(c.focusId) + " focus"})) << c.id;
+    }
+    // With its list open a combo box still asks for help, about itself.
+    log.lines.clear();
+    SetFocus(GetDlgItem(dialog, IDC_CHOICE));
+    SendMessageA(GetDlgItem(dialog, IDC_CHOICE), CB_SHOWDROPDOWN, TRUE, 0);
+    winport::user32::PressKey(VK_F1);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"help " + std::to_string(IDC_CHOICE) + " focus"}));
+    EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, IDC_CHOICE), CB_GETDROPPEDSTATE, 0, 0));
 }
 
 TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupAndCheck) {

@@ -192,7 +192,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             d->pushed = true;
             Invalidate(w, nullptr, true, false);
         }
-        return 0;
+        return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
     case WM_KEYUP:
         if (wParam == VK_SPACE && d->pushed) {
             d->pushed = false;

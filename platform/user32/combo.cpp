@@ -306,6 +306,8 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_KILLFOCUS:
         if (!d->edit) {
+            // The selected text is highlighted only while the combo box has the focus.
+            Invalidate(w, nullptr, false, false);
             HWND next = reinterpret_cast<HWND>(wParam);
             if (next != d->list) {
                 Drop(w, d, false, false);
@@ -327,7 +329,8 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (d->dropped) {
             if (wParam == VK_RETURN) Drop(w, d, false, true);
             else if (wParam == VK_ESCAPE) Drop(w, d, false, false);
-            else Send(d->list, WM_KEYDOWN, wParam, lParam);
+            else if (wParam != VK_F1) Send(d->list, WM_KEYDOWN, wParam, lParam);
+            else return DefWindowProcA(window, message, wParam, lParam);
             return 0;
         }
         if (d->extendedUI && wParam == VK_DOWN) {
@@ -343,7 +346,7 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case VK_NEXT: Step(w, d, 10, false); break;
         case VK_HOME: Step(w, d, -1, true); break;
         case VK_END: Step(w, d, 1, true); break;
-        default: break;
+        default: return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
         }
         return 0;
     }

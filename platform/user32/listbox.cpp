@@ -566,7 +566,7 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 Notify(w, LBN_SELCHANGE);
             }
             return 0;
-        default: return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
         }
         if (count == 0) return 0;
         next = std::max(0, std::min(next, count - 1));

@@ -71,7 +71,7 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case VK_NEXT: code = SB_PAGEDOWN; break;
         case VK_HOME: code = SB_TOP; break;
         case VK_END: code = SB_BOTTOM; break;
-        default: return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);  // F1 asks for help
         }
         Report(w, code, 0);
         if (Find(window)) Report(w, SB_ENDSCROLL, 0);

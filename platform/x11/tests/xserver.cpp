@@ -46,7 +46,7 @@ VirtualServer::VirtualServer(const std::string& program) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -290,9 +290,16 @@ WindowManager::WindowManager(Display* d, const std::string& program, const std::
 
 WindowManager::~WindowManager() {
     if (pid_ <= 0) return;
+    // twm takes SIGTERM through its toolkit, which can miss it while it waits for events: a
+    // while later it is killed.
     kill(pid_, SIGTERM);
     int status;
-    waitpid(pid_, &status, 0);
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i) usleep(20000);
+    if (ended == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+    }
 }
 
 }  // namespace xserver

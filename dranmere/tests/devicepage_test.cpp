@@ -1,0 +1,159 @@
+// The device page in the main window over the sample project: the plan with its parts, the
+// commands that add, copy and remove parts, the split counters, the enabling in plug-in mode and a
+// drag through the page's own plan.
+#include "desktop_fixture.h"
+#include "graphicswindow.h"
+
+#include "Bl/BLPageRecords.h"
+#include "PProj/PProj.h"
+#include "PText/TextAPI.h"
+
+#include <zeftest/canvas.h>
+
+#include <commctrl.h>
+
+namespace desktoptest {
+namespace {
+
+constexpr int kDeviceTab = 4;
+constexpr int kDevice = 1000002;
+constexpr int kObstacle = 1000001;
+
+class DevicePage : public Desktop {
+protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
+    mainFillRoomCombo();
+    tabNotifyPage(TABN_RELOAD);
+    ClickTab(kDeviceTab);
+    winport::user32::ProcessMessages();
+    ASSERT_EQ(TabCtrl_GetCurSel(tabControl()), kDeviceTab);
+  }
+  void TearDown() override {
+    bl()->PlugInMode = 0;
+    Desktop::TearDown();
+  }
+  HWND Page() const { return tabCurrentPage(); }
+  HWND Plan() const { return GetDlgItem(Page(), GRAPHICS_PLAN_ID); }
+  void Click(int id) {
+    winport::user32::ClickCenter(GetDlgItem(Page(), id));
+    winport::user32::ProcessMessages();
+  }
+  bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Page(), id)) != FALSE; }
+  int Devices() const { return devicePosition.deviceCount; }
+  int Obstacles() const { return devicePosition.obstacleCount; }
+  int Current() const { return devicePosition.currentPart; }
+  // Selects a part by a click in the plan, as a person does.
+  void Select(int id) {
+    for (int i = 0; i < devicePosition.deviceCount; ++i)
+      if (devicePosition.devices[i].id == id) {
+        const DLG_DEVICE_RECORD d = devicePosition.devices[i];
+        winport::user32::Click(Plan(), static_cast<int>(d.x + d.sizeX / 2), static_cast<int>(d.y - d.sizeY / 2));
+      }
+    for (int i = 0; i < devicePosition.obstacleCount; ++i)
+      if (devicePosition.obstacles[i].id == id) {
+        const DLG_OBSTACLE_RECORD o = devicePosition.obstacles[i];
+        winport::user32::Click(Plan(), static_cast<int>(o.x + o.sizeX / 2), static_cast<int>(o.y - o.sizeY / 2));
+      }
+    winport::user32::ProcessMessages();
+  }
+};
+
+TEST_F(DevicePage, ThePageShowsThePlanWithItsPartsAndTheirCount) {
+  EXPECT_EQ(Devices(), 2);
+  EXPECT_EQ(Obstacles(), 1);
+  EXPECT_EQ(FieldText(218), std::string(TextAPI_Str(bl()->TextTable, 10035)) + " 2");
+  RECT r;
+  GetWindowRect(Page(), &r);
+  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
+  HDC dc = GetWindowDC(Page());
+  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(Page(), dc);
+  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/devicepage.png", "devicepage", 0.01,
+                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+}
+
+TEST_F(DevicePage, TheCommandsAddCopyAndRemoveParts) {
+  Click(203);  // add an obstacle
+  EXPECT_EQ(Obstacles(), 2);
+  EXPECT_NE(Current(), kObstacle);
+  Click(206);  // remove it again
+  EXPECT_EQ(Obstacles(), 1);
+  Select(kDevice);
+  ASSERT_EQ(Current(), kDevice);
+  EXPECT_EQ(FieldText(208), TextAPI_Str(bl()->TextTable, 81704));
+  Click(224);  // copy the device
+  EXPECT_EQ(Devices(), 3);
+  {
+    Boxes boxes({IDNO});
+    Click(205);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].type & (MB_YESNO | MB_ICONWARNING), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    EXPECT_EQ(Devices(), 3);
+  }
+  Boxes boxes({IDYES});
+  Click(205);
+  EXPECT_EQ(Devices(), 0);
+  EXPECT_FALSE(Enabled(205));
+  EXPECT_FALSE(Enabled(207));
+}
+
+TEST_F(DevicePage, TheSplitCountersStepAndTakeATypedCount) {
+  const std::string start = FieldText(211);
+  Click(212);
+  EXPECT_EQ(FieldText(211), std::to_string(std::stoi(start) + 1));
+  Click(210);
+  EXPECT_EQ(FieldText(211), start);
+  for (const char* typed : {"2", "abc", "5000"}) {
+    TypeInto(215, typed);
+    SetFocus(GetDlgItem(Page(), 211));
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(FieldText(215), "2") << typed;
+  }
+}
+
+// In plug-in mode the CAD product's devices are neither added, copied, removed nor placed here;
+// an obstacle still is.
+TEST_F(DevicePage, PlugInModeLocksTheDeviceCommandsButNotTheObstacles) {
+  bl()->PlugInMode = 1;
+  Select(kDevice);
+  ASSERT_EQ(Current(), kDevice);
+  for (int id : {200, 201, 202, 205, 206, 208, 224}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(207));
+  Select(kObstacle);
+  ASSERT_EQ(Current(), kObstacle);
+  for (int id : {206, 208}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_FALSE(Enabled(207));
+  EXPECT_EQ(FieldText(208), TextAPI_Str(bl()->TextTable, 10059));
+}
+
+// A drag in the page's plan, with the messages as the loop delivers them, moves the device and
+// shows the position while dragging.
+TEST_F(DevicePage, ADragInThePlanMovesTheDevice) {
+  Select(kDevice);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  const double mmPerPixel = 1 / devicePosition.scale;
+  DLG_DEVICE_PLACEMENT before = {};
+  bl()->PlaceDevice_ReadVar(&before);
+  const int x = static_cast<int>(d.x + d.sizeX / 2), y = static_cast<int>(d.y - d.sizeY / 2);
+  winport::user32::MoveMouse(Plan(), x, y);
+  winport::user32::ProcessMessages();
+  EXPECT_FALSE(FieldText(219).empty());
+  EXPECT_EQ(FieldText(222), d.productName);
+  SendMessageA(Plan(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  winport::user32::ProcessMessages();
+  SendMessageA(Plan(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, y));
+  SendMessageA(Plan(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y));
+  SendMessageA(Plan(), WM_LBUTTONUP, 0, MAKELPARAM(x + 40, y));
+  winport::user32::ProcessMessages();
+  DLG_DEVICE_PLACEMENT after = {};
+  bl()->PlaceDevice_ReadVar(&after);
+  const double moved = after.x - before.x, kept = after.y - before.y;
+  EXPECT_NEAR(moved, 40 * mmPerPixel / 1000, mmPerPixel / 1000);
+  EXPECT_NEAR(kept, 0, mmPerPixel / 1000);
+  EXPECT_FALSE(FieldText(220).empty());
+}
+
+}  // namespace
+}  // namespace desktoptest

@@ -1,0 +1,48 @@
+// What the dialog tests share: the desktop's opener caught, and a dialog window compared with its
+// expected picture.
+#pragma once
+
+#include <winport_shell.h>
+#include <winport_user.h>
+#include <zeftest/canvas.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace desktoptest {
+
+// Catches what the desktop's opener would start (documents, help pages).
+class Opener {
+public:
+  Opener() { previous_ = winport::SetSpawnHook(Hook, this); }
+  ~Opener() { winport::SetSpawnHook(previous_, nullptr); }
+  Opener(const Opener&) = delete;
+  Opener& operator=(const Opener&) = delete;
+  std::vector<std::vector<std::string>> started;
+
+private:
+  static bool Hook(const std::vector<std::string>& argv, void* context) {
+    static_cast<Opener*>(context)->started.push_back(argv);
+    return true;
+  }
+  winport::SpawnHook previous_;
+};
+
+// The dialog window as it is drawn, frame and caption included, against the expected picture
+// <name>.png of the test pictures (DRANMERE_UPDATE_PICTURES set: renewed).
+inline void ExpectDialogPicture(HWND dialog, const char* name) {
+  winport::user32::ProcessMessages();
+  RECT r;
+  GetWindowRect(dialog, &r);
+  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
+  HDC dc = GetWindowDC(dialog);
+  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(dialog, dc);
+  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.0001,
+                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+}
+
+}  // namespace desktoptest
