@@ -2,6 +2,7 @@
 // the in-place editors and their checks, notifications, and reading the cells back.
 #include "treegrid.h"
 
+#include "PLib/gwpacked.h"
 #include "PLib/gwstring.h"
 #include "shell.h"
 
@@ -94,38 +95,24 @@ bool ParseNumber(int kind, const char* text, double* out) {
     return true;
 }
 
-// A number variable's value and its storing. The source's records may be packed, so the
-// variables are copied byte-wise rather than read in place.
-template <class T>
-T Load(const void* at) {
-    T v;
-    memcpy(&v, at, sizeof v);
-    return v;
-}
-
-template <class T>
-void Store(void* at, T v) {
-    memcpy(at, &v, sizeof v);
-}
-
 double LoadNumber(const GRID_VALUE& v) {
     switch (v.kind) {
-    case GRID_KIND_SHORT: return Load<int16_t>(v.value);
+    case GRID_KIND_SHORT: return LoadPacked<int16_t>(v.value);
     case GRID_KIND_INT:
-    case GRID_KIND_LONG: return Load<int32_t>(v.value);
-    case GRID_KIND_FLOAT: return Load<float>(v.value);
-    default: return Load<double>(v.value);
+    case GRID_KIND_LONG: return LoadPacked<int32_t>(v.value);
+    case GRID_KIND_FLOAT: return LoadPacked<float>(v.value);
+    default: return LoadPacked<double>(v.value);
     }
 }
 
 void StoreNumber(const GRID_VALUE& v, double number) {
     if (!v.value) return;
     switch (v.kind) {
-    case GRID_KIND_SHORT: Store(v.value, static_cast<int16_t>(number)); break;
+    case GRID_KIND_SHORT: StorePacked(v.value, static_cast<int16_t>(number)); break;
     case GRID_KIND_INT:
-    case GRID_KIND_LONG: Store(v.value, static_cast<int32_t>(number)); break;
-    case GRID_KIND_FLOAT: Store(v.value, static_cast<float>(number)); break;
-    case GRID_KIND_DOUBLE: Store(v.value, number); break;
+    case GRID_KIND_LONG: StorePacked(v.value, static_cast<int32_t>(number)); break;
+    case GRID_KIND_FLOAT: StorePacked(v.value, static_cast<float>(number)); break;
+    case GRID_KIND_DOUBLE: StorePacked(v.value, number); break;
     default: break;
     }
 }
@@ -507,7 +494,7 @@ int gridFill(int key) {
             case GRID_KIND_CHOICE:
                 attr.picture = combo;
                 attr.pictureAlign = TREELIST_PICTURE_RIGHT;
-                text = v.text ? v.text : v.value ? ChoiceText(r, row, c, Load<int32_t>(v.value)) : nullptr;
+                text = v.text ? v.text : v.value ? ChoiceText(r, row, c, LoadPacked<int32_t>(v.value)) : nullptr;
                 break;
             case GRID_KIND_TEXT: text = static_cast<const char*>(v.value); break;
             case GRID_KIND_NONE: break;
@@ -542,7 +529,7 @@ int gridReadValues(int key) {
                 for (int n = 0; n < 1000; ++n) {
                     const char* choice = ChoiceText(r, row, c, n);
                     if (!choice) break;
-                    if (text == choice) Store<int32_t>(v.value, n);
+                    if (text == choice) StorePacked<int32_t>(v.value, n);
                 }
             } else if (v.kind == GRID_KIND_TEXT) {
                 if (v.width >= 1) gwmakesz(static_cast<char*>(v.value), const_cast<char*>(text.c_str()), v.width - 1);

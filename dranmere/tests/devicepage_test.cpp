@@ -8,8 +8,6 @@
 #include "PProj/PProj.h"
 #include "PText/TextAPI.h"
 
-#include <zeftest/canvas.h>
-
 #include <commctrl.h>
 
 namespace desktoptest {
@@ -64,14 +62,7 @@ TEST_F(DevicePage, ThePageShowsThePlanWithItsPartsAndTheirCount) {
   EXPECT_EQ(Devices(), 2);
   EXPECT_EQ(Obstacles(), 1);
   EXPECT_EQ(FieldText(218), std::string(TextAPI_Str(bl()->TextTable, 10035)) + " 2");
-  RECT r;
-  GetWindowRect(Page(), &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(Page());
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(Page(), dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/devicepage.png", "devicepage", 0.01,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+  desktoptest::ExpectDesktopPicture(Page(), "devicepage", 0.01);
 }
 
 TEST_F(DevicePage, TheCommandsAddCopyAndRemoveParts) {

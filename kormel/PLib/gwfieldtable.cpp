@@ -10,6 +10,7 @@
 #include "PLib/gwmemo.h"
 #include "PLib/gwmemory.h"
 #include "PLib/gwmsgbox.h"
+#include "PLib/gwpacked.h"
 #include "PLib/gwstate.h"
 #include "PLib/gwstring.h"
 #include "PLib/internal/CNumericLocale.h"
@@ -52,17 +53,6 @@ GWDLGFIELD* Find(GWDLG* d, short id, bool warn) {
 void* Variable(const GWDLGFIELD* f, int row) {
     char* v = static_cast<char*>(f->variable);
     return row != 0 && f->rowStride ? v + (ptrdiff_t)row * f->rowStride : v;
-}
-
-template <typename T>
-T Get(const void* v) {
-    T t;
-    memcpy(&t, v, sizeof t);
-    return t;
-}
-template <typename T>
-void Put(void* v, T t) {
-    memcpy(v, &t, sizeof t);
 }
 
 int Define(GWDLG* d, char kind, short id, int width, int decimals, double minimum, double maximum, void* v,
@@ -108,16 +98,16 @@ void FieldTextForm(const GWDLGFIELD* f, const void* v, char* out) {
     out[0] = '\0';
     const int dec = f->decimals;
     switch (f->kind) {
-    case 'b': if (Get<BYTE>(v)) sprintf(out, "%d", Get<BYTE>(v)); break;
-    case 'B': if (Get<BYTE>(v) != NULLBYTE) sprintf(out, "%d", Get<BYTE>(v)); break;
-    case 'i': if (Get<int16_t>(v)) sprintf(out, "%hd", Get<int16_t>(v)); break;
-    case 'I': if (Get<int16_t>(v) != NULLSHORT) sprintf(out, "%hd", Get<int16_t>(v)); break;
-    case 'L': if (Get<LONG>(v)) sprintf(out, "%ld", (long)Get<LONG>(v)); break;
-    case 'l': if (Get<LONG>(v) != NULLLONG) sprintf(out, "%ld", (long)Get<LONG>(v)); break;
-    case 'f': if (Get<float>(v) != 0) snprintf(out, 32, "%.*f", dec, Get<float>(v)); break;
-    case 'F': if (Get<float>(v) != NULLFLOAT) snprintf(out, 32, "%.*f", dec, Get<float>(v)); break;
-    case 'd': if (Get<double>(v) != 0) snprintf(out, 32, "%.*lf", dec, Get<double>(v)); break;
-    case 'O': if (Get<double>(v) != NULLDOUBLE) snprintf(out, 32, "%.*lf", dec, Get<double>(v)); break;
+    case 'b': if (LoadPacked<BYTE>(v)) sprintf(out, "%d", LoadPacked<BYTE>(v)); break;
+    case 'B': if (LoadPacked<BYTE>(v) != NULLBYTE) sprintf(out, "%d", LoadPacked<BYTE>(v)); break;
+    case 'i': if (LoadPacked<int16_t>(v)) sprintf(out, "%hd", LoadPacked<int16_t>(v)); break;
+    case 'I': if (LoadPacked<int16_t>(v) != NULLSHORT) sprintf(out, "%hd", LoadPacked<int16_t>(v)); break;
+    case 'L': if (LoadPacked<LONG>(v)) sprintf(out, "%ld", (long)LoadPacked<LONG>(v)); break;
+    case 'l': if (LoadPacked<LONG>(v) != NULLLONG) sprintf(out, "%ld", (long)LoadPacked<LONG>(v)); break;
+    case 'f': if (LoadPacked<float>(v) != 0) snprintf(out, 32, "%.*f", dec, LoadPacked<float>(v)); break;
+    case 'F': if (LoadPacked<float>(v) != NULLFLOAT) snprintf(out, 32, "%.*f", dec, LoadPacked<float>(v)); break;
+    case 'd': if (LoadPacked<double>(v) != 0) snprintf(out, 32, "%.*lf", dec, LoadPacked<double>(v)); break;
+    case 'O': if (LoadPacked<double>(v) != NULLDOUBLE) snprintf(out, 32, "%.*lf", dec, LoadPacked<double>(v)); break;
     case 'c': out[0] = *static_cast<const char*>(v), out[1] = '\0'; break;
     case 'C': strcpy(out, *static_cast<const BYTE*>(v) ? "X" : " "); break;
     case 'R': strcpy(out, *static_cast<const BYTE*>(v) ? "@" : "O"); break;
@@ -170,8 +160,8 @@ int FromText(HWND owner, const GWDLGFIELD* f, void* v, const char* text, bool wa
             if (warn) gwnearmsg(owner, "%hd ... %hd !", lo, hi);
             return -1;
         }
-        if (f->kind == 'b' || f->kind == 'B') Put<BYTE>(v, (BYTE)n);
-        else Put<int16_t>(v, n);
+        if (f->kind == 'b' || f->kind == 'B') StorePacked<BYTE>(v, (BYTE)n);
+        else StorePacked<int16_t>(v, n);
         return 0;
     }
     case 'L': case 'l': {
@@ -182,7 +172,7 @@ int FromText(HWND owner, const GWDLGFIELD* f, void* v, const char* text, bool wa
             if (warn) gwnearmsg(owner, "%ld ... %ld !", lo, hi);
             return -1;
         }
-        Put<LONG>(v, (LONG)n);
+        StorePacked<LONG>(v, (LONG)n);
         return 0;
     }
     case 'f': case 'F': case 'd': case 'O': {
@@ -193,8 +183,8 @@ int FromText(HWND owner, const GWDLGFIELD* f, void* v, const char* text, bool wa
             if (warn) gwnearmsg(owner, "%f ... %f !", (double)f->minimum, (double)f->maximum);
             return -1;
         }
-        if (f->kind == 'f' || f->kind == 'F') Put<float>(v, (float)n);
-        else Put<double>(v, n);
+        if (f->kind == 'f' || f->kind == 'F') StorePacked<float>(v, (float)n);
+        else StorePacked<double>(v, n);
         return 0;
     }
     case 'c': *static_cast<char*>(v) = t[0]; return 0;
@@ -419,11 +409,11 @@ double gwdlg_getfieldtodob(GWDLG* d, short id) {
     if (!f) return 0;
     const void* v = f->variable;
     switch (f->kind) {
-    case 'b': case 'B': return Get<BYTE>(v);
-    case 'i': case 'I': return Get<int16_t>(v);
-    case 'L': case 'l': return Get<LONG>(v);
-    case 'f': case 'F': return Get<float>(v);
-    case 'd': case 'O': return Get<double>(v);
+    case 'b': case 'B': return LoadPacked<BYTE>(v);
+    case 'i': case 'I': return LoadPacked<int16_t>(v);
+    case 'L': case 'l': return LoadPacked<LONG>(v);
+    case 'f': case 'F': return LoadPacked<float>(v);
+    case 'd': case 'O': return LoadPacked<double>(v);
     default: return 0;
     }
 }
