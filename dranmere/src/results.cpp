@@ -2,6 +2,7 @@
 // tints by the rows' flag bits, sorting by a title click, and placing the selected alternative.
 #include "results.h"
 
+#include "deviceproperties.h"
 #include "documents.h"
 #include "shell.h"
 #include "treegrid.h"
@@ -109,6 +110,16 @@ void Place(ResultsDialog* d) {
   EndDialog(d->window, 1);
 }
 
+// Shows the selected alternative's product read-only, for its number of devices; the product
+// code the dialog hands back is copied into the row. Without a selected row nothing opens.
+void ShowProperties(ResultsDialog* d) {
+  const int row = TreeList_GetSelectedRow(GetDlgItem(d->window, IDC_RESULTS_GRID));
+  if (row < 0 || row >= d->record.rowCount) return;
+  DLG_RESULT_RECORD& chosen = d->record.rows[row];
+  const int32_t devices = chosen.devices;
+  devicePropertiesDoModal(d->window, 210, chosen.productCode, false, devices);
+}
+
 BOOL OnInit(HWND dialog, ResultsDialog* d) {
   d->window = dialog;
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
@@ -136,6 +147,7 @@ INT_PTR CALLBACK resultsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (LOWORD(wParam)) {
     case IDOK: Place(d); return TRUE;
     case IDCANCEL: EndDialog(dialog, 2); return TRUE;
+    case IDC_RESULTS_PROPERTIES: ShowProperties(d); return TRUE;
     case IDC_RESULTS_GRID: {
       const int code = HIWORD(wParam);
       HWND grid = GetDlgItem(dialog, IDC_RESULTS_GRID);

@@ -186,6 +186,37 @@ TEST_F(Results, ADoubleClickOnARowPlacesIt) {
   EXPECT_EQ(Devices().first, devices);
 }
 
+TEST_F(Results, PropertiesShowTheSelectedAlternativeReadOnly) {
+  Search();
+  const std::pair<int, std::string> before = Devices();
+  HWND results = nullptr, opened = nullptr;
+  bool hasChoices = false, throwEnabled = true, selectEnabled = true;
+  Person person({
+      [&](HWND dialog) {
+        results = dialog;
+        TreeList_SetCurrentRow(Grid(dialog), 2);
+        TreeList_SelectRow(Grid(dialog), 2, TRUE, 0);
+        winport::user32::ClickCenter(GetDlgItem(dialog, 201));
+      },
+      [&](HWND properties) {
+        opened = properties;
+        hasChoices = GetDlgItem(properties, 202) != nullptr && GetDlgItem(properties, IDOK) != nullptr;
+        throwEnabled = IsWindowEnabled(GetDlgItem(properties, 202)) != FALSE;
+        selectEnabled = IsWindowEnabled(GetDlgItem(properties, IDOK)) != FALSE;
+        PostMessageA(properties, WM_CLOSE, 0, 0);
+      },
+      [](HWND dialog) { winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL)); },
+  });
+  EXPECT_EQ(resultsDoModal(gw_hwnd), 2);
+  EXPECT_TRUE(person.Done());
+  // The device properties opened over the results, read-only: no other product can be chosen.
+  EXPECT_NE(opened, results);
+  EXPECT_TRUE(hasChoices);
+  EXPECT_FALSE(throwEnabled);
+  EXPECT_FALSE(selectEnabled);
+  EXPECT_EQ(Devices(), before);
+}
+
 TEST_F(Results, PlaceWithoutASelectedRowPlacesNothing) {
   Search();
   const std::pair<int, std::string> before = Devices();
