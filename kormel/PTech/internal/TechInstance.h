@@ -7,6 +7,7 @@
 
 #include <vorda.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -52,7 +53,7 @@ struct PTechInstance {
     uint32_t tag = kTechTag;
     int32_t self = -1;          // the handle given to the caller
     int16_t engineFile = -1;    // engine file handle, -1 while nothing is open
-    int32_t loans = 0;          // unreturned Tech_GetDbHandle loans
+    std::atomic<int32_t> loans{0};  // unreturned Tech_GetDbHandle loans
     char dictPath[260] = {};
     char dataPath[260] = {};
     int16_t ownerLength = 0;
