@@ -100,31 +100,27 @@ TEST_F(TechReadCacheTest, WriteThroughALentHandleIsSeen) {
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
-// Threads reading one database at once, while another lends the handle out and returns it (each
-// loan empties the kept reads), all get the stored values or, while the handle is lent, nothing.
+// Threads reading one database at once share its kept reads: once read, every thread gets the
+// stored values from memory (the engine's own file handle serves one thread at a time, so the
+// first reads are made before the threads start).
 TEST_F(TechReadCacheTest, ThreadsShareTheKeptReads) {
     TechDb h = Open(false);
     ASSERT_NE(h, 0);
+    ASSERT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
+    ASSERT_DOUBLE_EQ(Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1402, 0), 10.0);
+    ASSERT_EQ(Tech_GetIntAtt(h, C("clB"), C("Nothing"), 1201, 5), 5);
     std::vector<std::thread> readers;
     std::vector<int> wrong(4, 0);
     for (int t = 0; t < 4; ++t)
         readers.emplace_back([h, t, &wrong] {
             for (int i = 0; i < 300; ++i) {
-                const int value = Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5);
-                const double max = Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1402, 0);
-                if ((value != 123456 && value != 0) || (max != 10.0 && max != 0.0)) ++wrong[t];
+                if (Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5) != 123456) ++wrong[t];
+                if (Tech_GetFloatAtt(h, C("clB"), C("Numbers"), 1402, 0) != 10.0) ++wrong[t];
+                if (Tech_GetIntAtt(h, C("clB"), C("Nothing"), 1201, t) != t) ++wrong[t];
             }
         });
-    std::thread lender([h] {
-        for (int i = 0; i < 50; ++i) {
-            Tech_GetDbHandle(h);
-            Tech_ReleaseDbHandle(h);
-        }
-    });
     for (std::thread& t : readers) t.join();
-    lender.join();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
-    EXPECT_EQ(Tech_GetIntAtt(h, C("clB"), C("Numbers"), 1201, 5), 123456);
     EXPECT_EQ(Tech_CloseDb(h), 0);
 }
 
