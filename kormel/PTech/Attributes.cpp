@@ -80,6 +80,11 @@ void* GetAtt(PTechInstance* db, const char* cls, const char* name, int attid, in
     return data;
 }
 
+// The uncached typed read by class and object name that the read cache falls back on.
+bool ReadTyped(PTechInstance* db, const char* cls, const char* name, int attid, void* value, int width) {
+    return GetAtt(db, cls, name, attid, nullptr, value, width) != nullptr;
+}
+
 // The read of an attribute of a record in hand.
 void* GetRecAtt(PTechInstance* db, int attid, const char* record, int* count, void* buffer, int size) {
     if (!Prepare(count, buffer, size) || !record) return nullptr;
@@ -179,7 +184,8 @@ void* Tech_ReleaseAtt(void* data) {
 int Tech_GetIntAtt(TechDb h, char* cls, char* name, int attid, int def) {
     TechRef db = TechEnter(h, "Tech_GetIntAtt()");
     if (!db) return 0;
-    return IntValue([&](void* v, int w) { return GetAtt(db, cls, name, attid, nullptr, v, w) != nullptr; }, attid, def);
+    return IntValue([&](void* v, int w) { return TechCachedRead(db, cls, name, attid, v, w, ReadTyped); }, attid,
+                    def);
 }
 
 int Tech_GetIntAtt(TechDb h, char* name, int attid, int def) {
@@ -198,7 +204,7 @@ int Tech_GetIntAtt(TechDb h, int attid, char* record, int def) {
 double Tech_GetFloatAtt(TechDb h, char* cls, char* name, int attid, double def) {
     TechRef db = TechEnter(h, "Tech_GetFloatAtt()");
     if (!db) return 0.0;
-    return FloatValue([&](void* v, int w) { return GetAtt(db, cls, name, attid, nullptr, v, w) != nullptr; }, attid,
+    return FloatValue([&](void* v, int w) { return TechCachedRead(db, cls, name, attid, v, w, ReadTyped); }, attid,
                       def);
 }
 

@@ -228,6 +228,7 @@ bool Tech_IndexUpdateNeeded(TechDb h) {
 int Tech_UseIndex(TechDb h, bool force, int* leaveOut, int leaveOutCount) {
     TechRef db = TechEnter(h, "Tech_UseIndex()");
     if (!db) return PTECH_ERR_HANDLE;
+    TechForgetReads(db);
     if (!force) {
         std::string current = TechCurrentIndex(db);
         int loaded = current.empty() ? kTechIndexDamaged : TechLoadIndex(db, current);

@@ -29,6 +29,7 @@ int SetSet(TechDb h, const char* text, char* (*select)(PTechInstance*), const ch
         return code;
     }
     std::memcpy(select(db), text, n + 1);
+    TechForgetReads(db);
     return 0;
 }
 

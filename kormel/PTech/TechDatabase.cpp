@@ -173,13 +173,18 @@ int Tech_ExistsDb(TechDb h) {
 short Tech_GetDbHandle(TechDb h) {
     TechRef db = TechCheck(h, "Tech_GetDbHandle()");
     if (!db) return 0;
+    // The borrower may write through the engine handle.
+    TechForgetReads(db);
     ++db->loans;
     return db->engineFile;
 }
 
 int Tech_ReleaseDbHandle(TechDb h) {
     TechRef db = TechCheck(h, "Tech_ReleaseDbHandle()");
-    if (db && db->loans > 0) --db->loans;
+    if (db && db->loans > 0) {
+        --db->loans;
+        TechForgetReads(db);
+    }
     return 0;
 }
 

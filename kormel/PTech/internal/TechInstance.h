@@ -7,8 +7,11 @@
 
 #include <vorda.h>
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace kormel::tech {
 
@@ -32,12 +35,25 @@ struct TechIndexAtt {
 static_assert(sizeof(TechIndexEntry) == 8, "index entry is 8 bytes");
 static_assert(sizeof(TechIndexAtt) == 12, "index attribute record is 12 bytes");
 
+// Typed reads by class and object name already answered for one open database: the bytes read
+// (up to eight, the widest typed value) and whether the attribute was there. The web link reads
+// one database from several threads, hence the lock.
+struct TechReadCache {
+    struct Value {
+        bool found = false;
+        uint8_t bytes[8] = {};
+    };
+    std::mutex lock;
+    std::unordered_map<std::string, Value> values;
+    uint64_t generation = 0;  // counts the emptyings, so a read begun before one is not kept
+};
+
 // One open technical database.
 struct PTechInstance {
     uint32_t tag = kTechTag;
     int32_t self = -1;          // the handle given to the caller
     int16_t engineFile = -1;    // engine file handle, -1 while nothing is open
-    int32_t loans = 0;          // unreturned Tech_GetDbHandle loans
+    std::atomic<int32_t> loans{0};  // unreturned Tech_GetDbHandle loans
     char dictPath[260] = {};
     char dataPath[260] = {};
     int16_t ownerLength = 0;
@@ -54,6 +70,7 @@ struct PTechInstance {
     TechIndexAtt* indexAtts = nullptr;
     TechIndexEntry* indexEntries = nullptr;
     uint32_t indexEntryCount = 0;
+    TechReadCache reads;        // emptied whenever what a read answers may change
 };
 
 // The table of open databases, one of the library-wide objects (LibMain.cpp), and a reference to
@@ -75,6 +92,18 @@ bool TechMatch(const PTechInstance* db, const char* code, const char* pattern);
 int cmppcode(const PTechInstance* db, const char* a, const char* b);
 // Class and name of a record as Tech_GetClassID gives them, without handle check (TechDatabase.cpp).
 int TechReadClassID(PTechInstance* db, const BYTE* record, char* cls, char* name, int size);
+
+// An uncached typed read by class and object name into value (width bytes): true when found.
+using TechTypedRead = bool (*)(PTechInstance* db, const char* cls, const char* name, int attid, void* value,
+                               int width);
+// The typed read of an attribute by class and object name into value (width bytes, at most
+// eight), answered from the database's read cache when asked before, else by read and then kept
+// (ReadCache.cpp); true when the attribute is there. Reads without a class are not cached.
+bool TechCachedRead(PTechInstance* db, const char* cls, const char* name, int attid, void* value, int width,
+                    TechTypedRead read);
+// Forgets every cached read: called when the engine handle is lent (the borrower may write), when
+// the name index or the matching sets change.
+void TechForgetReads(PTechInstance* db);
 
 // Index (IndexUse.cpp): 1 found (cls and name filled), 0 attribute not indexed, -1 no match.
 int TechIndexLookup(const PTechInstance* db, int attid, const char* code, char* cls, char* name, int nameSize);
