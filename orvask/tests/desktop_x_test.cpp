@@ -94,6 +94,23 @@ protected:
         return Part(png, part);
     }
 
+    // A screenshot of the part of the window compared with its expected picture. On a loaded
+    // machine the program may still be drawing what the last input asked for, so the shot is taken
+    // again until it matches, for up to ten seconds; the last one is compared and any difference
+    // reported.
+    void ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance) {
+        const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
+        const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
+        std::unique_ptr<zeftest::Canvas> shot;
+        for (int i = 0; i < 50; ++i) {
+            shot = Shot(png, part);
+            ASSERT_TRUE(shot);
+            if (update || zeftest::MatchesPicture(*shot, expected, tolerance)) break;
+            Pause(0.2);
+        }
+        zeftest::ExpectPicture(*shot, expected, name, tolerance, update);
+    }
+
     // Opens the File menu with the mouse and clicks the item `row` pixels below the menu's top
     // (negative: above its bottom).
     void FileMenu(int row) {
@@ -169,17 +186,8 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     EXPECT_TRUE(EndsWith(title, "Sample.zwp")) << title;
     Pause(0.5);
 
-    const std::string shot = dir.file("reopened.png");
-    ASSERT_TRUE(x_->Screenshot(window_, shot));
-    const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
-    auto selector = Part(shot, kSelector);
-    ASSERT_TRUE(selector);
-    zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_selector.png", "x_room_selector",
-                           0.01, update);
-    auto whole = Part(shot, kBelowCaption);
-    ASSERT_TRUE(whole);
-    zeftest::ExpectPicture(*whole, std::string(ORVASK_TEST_PICTURES) + "/x_main_window.png", "x_main_window", 0.01,
-                           update);
+    ExpectShot(dir.file("reopened.png"), kSelector, "x_room_selector", 0.01);
+    ExpectShot(dir.file("reopened.png"), kBelowCaption, "x_main_window", 0.01);
 
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -212,15 +220,10 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
     Pause(0.5);
-    const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
-
     ClickAt(kRoomTabX, kTabY);
     Pause(0.5);
     TypeInto(kLengthX, kLengthY, "4");
-    auto dimensions = Shot(dir.file("room.png"), kDimensions);
-    ASSERT_TRUE(dimensions);
-    zeftest::ExpectPicture(*dimensions, std::string(ORVASK_TEST_PICTURES) + "/x_room_dimensions.png",
-                           "x_room_dimensions", 0.002, update);
+    ExpectShot(dir.file("room.png"), kDimensions, "x_room_dimensions", 0.002);
     // Each asks first (answered OK with Enter), then stores the page and reads the new room.
     for (int button : {kAddRoomX, kCopyRoomX}) {
         ClickAt(button, kRoomButtonsY);
@@ -229,10 +232,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
         x_->Key("Return");
         Pause(1.0);
     }
-    auto selector = Shot(dir.file("copied.png"), kSelector);
-    ASSERT_TRUE(selector);
-    zeftest::ExpectPicture(*selector, std::string(ORVASK_TEST_PICTURES) + "/x_room_copied.png", "x_room_copied",
-                           0.01, update);
+    ExpectShot(dir.file("copied.png"), kSelector, "x_room_copied", 0.01);
 
     // The second room from the selector, then its ventilation.
     ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
@@ -258,10 +258,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     Pause(0.5);
     ClickAt(kVentilationTabX, kTabY);
     Pause(0.5);
-    auto reopened = Shot(dir.file("reopened.png"), kBelowCaption);
-    ASSERT_TRUE(reopened);
-    zeftest::ExpectPicture(*reopened, std::string(ORVASK_TEST_PICTURES) + "/x_pages_reopened.png",
-                           "x_pages_reopened", 0.002, update);
+    ExpectShot(dir.file("reopened.png"), kBelowCaption, "x_pages_reopened", 0.002);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -73,6 +73,21 @@ inline std::vector<int> GreyPixels(Canvas& c) {
     return grey;
 }
 
+// How many pixels of the canvas differ from the picture of the same size by more than a third of
+// the grey range.
+inline int PixelsDiffering(Canvas& c, const GFL_BITMAP& want) {
+    const std::vector<int> grey = GreyPixels(c);
+    int differing = 0;
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            const uint8_t* p = want.Data + static_cast<size_t>(y) * want.BytesPerLine + x * want.BytesPerPixel;
+            const int g = want.ComponentsPerPixel >= 3 ? (p[0] + p[1] + p[2]) / 3 : p[0];
+            differing += std::abs(g - grey[static_cast<size_t>(y) * c.w + x]) > 85;
+        }
+    }
+    return differing;
+}
+
 // Compares the canvas with the PNG at expected: at most tolerance of the pixels may differ by more
 // than a third of the grey range. The picture is also written to the temporary folder as
 // name.png, so a failing run can be looked at. With update set, or when no expected picture
@@ -92,17 +107,20 @@ inline void ExpectPicture(Canvas& c, const std::string& expected, const std::str
     }
     ASSERT_EQ(want->Width, c.w);
     ASSERT_EQ(want->Height, c.h);
-    const std::vector<int> grey = GreyPixels(c);
-    int differing = 0;
-    for (int y = 0; y < c.h; ++y) {
-        for (int x = 0; x < c.w; ++x) {
-            const uint8_t* p = want->Data + static_cast<size_t>(y) * want->BytesPerLine + x * want->BytesPerPixel;
-            const int g = want->ComponentsPerPixel >= 3 ? (p[0] + p[1] + p[2]) / 3 : p[0];
-            differing += std::abs(g - grey[static_cast<size_t>(y) * c.w + x]) > 85;
-        }
-    }
+    const int differing = PixelsDiffering(c, *want);
     gflFreeBitmap(want);
     EXPECT_LE(differing, tolerance * c.w * c.h) << name << ": see " << actual;
+}
+
+// Whether the canvas matches the PNG at expected within tolerance, as ExpectPicture judges it;
+// false when that picture cannot be read or has another size. Reports nothing.
+inline bool MatchesPicture(Canvas& c, const std::string& expected, double tolerance) {
+    if (gflLibraryInit() != GFL_NO_ERROR) return false;
+    GFL_BITMAP* want = nullptr;
+    if (gflLoadBitmap(expected.c_str(), &want, nullptr, nullptr) != GFL_NO_ERROR) return false;
+    const bool same = want->Width == c.w && want->Height == c.h && PixelsDiffering(c, *want) <= tolerance * c.w * c.h;
+    gflFreeBitmap(want);
+    return same;
 }
 
 // What a window shows, frame included, compared with the picture at expected as ExpectPicture does.
