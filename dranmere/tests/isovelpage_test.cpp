@@ -8,6 +8,8 @@
 #include "Bl/BLPageRecords.h"
 #include "PDraw.h"
 #include "PLib/NullValues.h"
+#include "Classes/DBProject.h"
+#include "Classes/DBRoom.h"
 #include "PProj/PProj.h"
 
 #include <commctrl.h>
@@ -121,6 +123,40 @@ TEST_F(IsovelPage, TheExhaustFollowsTheAcceptedAirflow) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f", down.supply);
   EXPECT_EQ(FieldText(211), text);
+}
+
+// The step up of the supply temperature stops below the maximum (the room temperature when the
+// room is cooled); the step down goes by one degree.
+TEST_F(IsovelPage, TheTemperatureStepUpStopsBelowTheMaximum) {
+  DLG_ISOVEL_VIEW r = {};
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  const double start = r.supplyTemperature;
+  bl()->IsovelView_FreeVar(&r);
+  ASSERT_NE(start, NULLDOUBLE);
+  EXPECT_EQ(r.supplyTemperatureLimit, 99999);  // not cooled: no bound of the page's own
+  Click(215);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, start + 1);
+  bl()->IsovelView_FreeVar(&r);
+  // The room cooled, with a room temperature 3.5 degrees above the supply air: the step up stops 0.5 below it.
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  room->CoolingGiven = 1;
+  room->RoomTempGiven = 1;
+  room->RoomTempEntered = start + 3.5;
+  tabNotifyPage(TABN_RELOAD);
+  for (int i = 0; i < 5; ++i) Click(215);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperatureLimit, start + 3.5);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, start + 3);
+  const double top = r.supplyTemperature;
+  bl()->IsovelView_FreeVar(&r);
+  Click(214);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, top - 1);
+  bl()->IsovelView_FreeVar(&r);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", top - 1);
+  EXPECT_EQ(FieldText(213), text);
 }
 
 TEST_F(IsovelPage, TheChosenViewStaysAfterLeavingThePage) {
