@@ -1,0 +1,188 @@
+// The isovel page in the main window over the sample project: the airflow step rule, the airflow
+// and exhaust kept in step through the buttons and typing, the view buttons that outlive the page,
+// the enabling in plug-in mode, and the page's picture.
+#include "desktop_fixture.h"
+#include "graphicswindow.h"
+#include "isovelpage.h"
+
+#include "Bl/BLPageRecords.h"
+#include "PDraw.h"
+#include "PLib/NullValues.h"
+#include "Classes/DBProject.h"
+#include "Classes/DBRoom.h"
+#include "PProj/PProj.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+namespace desktoptest {
+namespace {
+
+constexpr int kIsovelTab = 5;
+constexpr int kDeviceTab = 4;
+
+TEST(IsovelAirflowStep, StepsByFivesTensAndHundreds) {
+  struct Case {
+    double q;
+    bool up;
+    double expected;
+  } cases[] = {
+      {3, false, 1},     {5, false, 1},     {50, false, 45},   {50, true, 60},    {47, true, 50},
+      {45, true, 50},    {100, false, 90},  {100, true, 200},  {105, false, 100}, {111, false, 100},
+      {99, true, 110},   {51, false, 40},   {250, false, 200}, {250, true, 300},  {0.5, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.q << (c.up ? " up" : " down"));
+    EXPECT_DOUBLE_EQ(isovelAirflowStep(c.q, c.up), c.expected);
+  }
+}
+
+class IsovelPage : public Desktop {
+protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
+    mainFillRoomCombo();
+    tabNotifyPage(TABN_RELOAD);
+    ClickTab(kIsovelTab);
+    winport::user32::ProcessMessages();
+    ASSERT_EQ(TabCtrl_GetCurSel(tabControl()), kIsovelTab);
+  }
+  void TearDown() override {
+    bl()->PlugInMode = 0;
+    Desktop::TearDown();
+  }
+  HWND Page() const { return tabCurrentPage(); }
+  void Click(int id) {
+    winport::user32::ClickCenter(GetDlgItem(Page(), id));
+    winport::user32::ProcessMessages();
+  }
+  bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Page(), id)) != FALSE; }
+  // The room's supply and exhaust airflow as the model holds them.
+  struct Flows {
+    double supply, exhaust;
+  };
+  Flows Model() {
+    DLG_ISOVEL_VIEW r = {};
+    EXPECT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+    const Flows f = {r.roomAirflow, r.exhaustAirflow};
+    bl()->IsovelView_FreeVar(&r);
+    return f;
+  }
+};
+
+TEST_F(IsovelPage, ThePageShowsTheRecordAndTheBubbles) {
+  const Flows f = Model();
+  ASSERT_NE(f.supply, NULLDOUBLE);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", f.supply);
+  EXPECT_EQ(FieldText(211), text);
+  EXPECT_TRUE(Enabled(207));
+  EXPECT_TRUE(Enabled(208));
+  winport::user32::ProcessMessages();
+  UpdateWindow(Page());
+  desktoptest::ExpectDesktopPicture(Page(), "isovelpage", 0.01);
+}
+
+// Every change of the supply airflow, by a step or typed key by key, moves the exhaust airflow by
+// the change the model took, so the difference of the two stays; an airflow the model refuses
+// moves neither.
+TEST_F(IsovelPage, TheExhaustFollowsTheAcceptedAirflow) {
+  const Flows start = Model();
+  ASSERT_NE(start.supply, NULLDOUBLE);
+  {
+    DLG_EXHAUST_DEVICE e = {};
+    ASSERT_EQ(bl()->ExhaustDevice_ReadVar(&e), 0);
+    e.include = 1;
+    e.totalAirflow = start.supply + 10;
+    e.storing = 1;
+    bl()->ExhaustDevice_UpdateVar(&e);
+    bl()->ExhaustDevice_WriteVar(&e);
+    bl()->ExhaustDevice_FreeVar(&e);
+  }
+  tabNotifyPage(TABN_RELOAD);
+  const double gap = Model().exhaust - start.supply;
+  ASSERT_NEAR(gap, 10, 1e-6);
+  // Key by key "1", "12", "120": the model refuses the last (above its limit), and the exhaust
+  // stays with the 12.
+  TypeInto(211, "120");
+  const Flows typed = Model();
+  EXPECT_DOUBLE_EQ(typed.supply, 12);
+  EXPECT_NEAR(typed.exhaust - typed.supply, gap, 1e-6);
+  ASSERT_TRUE(Enabled(212));
+  Click(212);
+  const Flows up = Model();
+  EXPECT_DOUBLE_EQ(up.supply, 15);
+  EXPECT_NEAR(up.exhaust - up.supply, gap, 1e-6);
+  Click(210);
+  Click(210);
+  const Flows down = Model();
+  EXPECT_DOUBLE_EQ(down.supply, 5);
+  EXPECT_NEAR(down.exhaust - down.supply, gap, 1e-6);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", down.supply);
+  EXPECT_EQ(FieldText(211), text);
+}
+
+// The step up of the supply temperature stops below the maximum (the room temperature when the
+// room is cooled); the step down goes by one degree.
+TEST_F(IsovelPage, TheTemperatureStepUpStopsBelowTheMaximum) {
+  DLG_ISOVEL_VIEW r = {};
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  const double start = r.supplyTemperature;
+  bl()->IsovelView_FreeVar(&r);
+  ASSERT_NE(start, NULLDOUBLE);
+  EXPECT_EQ(r.supplyTemperatureLimit, 99999);  // not cooled: no bound of the page's own
+  Click(215);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, start + 1);
+  bl()->IsovelView_FreeVar(&r);
+  // The room cooled, with a room temperature 3.5 degrees above the supply air: the step up stops 0.5 below it.
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  room->CoolingGiven = 1;
+  room->RoomTempGiven = 1;
+  room->RoomTempEntered = start + 3.5;
+  tabNotifyPage(TABN_RELOAD);
+  for (int i = 0; i < 5; ++i) Click(215);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperatureLimit, start + 3.5);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, start + 3);
+  const double top = r.supplyTemperature;
+  bl()->IsovelView_FreeVar(&r);
+  Click(214);
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  EXPECT_DOUBLE_EQ(r.supplyTemperature, top - 1);
+  bl()->IsovelView_FreeVar(&r);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", top - 1);
+  EXPECT_EQ(FieldText(213), text);
+}
+
+TEST_F(IsovelPage, TheChosenViewStaysAfterLeavingThePage) {
+  Click(223);  // front
+  const Cgm_vector& v = graphicsState.draw->view.viewDirection;
+  EXPECT_NEAR(v.y, 1, 1e-9);
+  ClickTab(kDeviceTab);
+  winport::user32::ProcessMessages();
+  ClickTab(kIsovelTab);
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(IsDlgButtonChecked(Page(), 223), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(Page(), 220), BST_UNCHECKED);
+  EXPECT_NEAR(graphicsState.draw->view.viewDirection.y, 1, 1e-9);
+  Click(220);  // back to the plan from above
+  EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, -1, 1e-9);
+}
+
+TEST_F(IsovelPage, InPlugInModeThePlaceButtonIsDisabled) {
+  bl()->PlugInMode = 1;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_FALSE(Enabled(208));
+  EXPECT_TRUE(Enabled(207));
+  bl()->PlugInMode = 0;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_TRUE(Enabled(208));
+}
+
+}  // namespace
+}  // namespace desktoptest
