@@ -149,8 +149,11 @@ int C_BLDll2::IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) {
 
   bool airflowChanged = false;
   if (room->AirflowGiven && Differs(data->roomAirflow, room->AirflowEntered)) {
+    // The maximum is stored per square metre of floor, as on the ventilation page: taken alone it
+    // would refuse every room airflow above about 20 l/s.
     const double airflow = Units.ConvertFlow(data->roomAirflow, -1, BL_UNIT_LS, 2);
-    if (airflow < Limits->GetMin("RoomAirflow_l_s") || airflow > Limits->GetMax("RoomAirflow_l_s")) {
+    const double maximum = Limits->GetMax("RoomAirflow_l_s") * room->GetFloorArea();
+    if (airflow < Limits->GetMin("RoomAirflow_l_s") || airflow > maximum) {
       data->roomAirflow = room->AirflowEntered;
     } else {
       room->AirflowEntered = data->roomAirflow;

@@ -4,6 +4,7 @@
 #include "bl_test_support.h"
 
 #include "Bl/BLPageRecords.h"
+#include "Classes/BLLimits.h"
 #include "Classes/DBObstacle.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -257,6 +258,27 @@ TEST_F(BlDevicePages, TheIsovelWarningListsTheFailedChecks) {
   EXPECT_NE(warning.find(bl_->GetStrParam(55002, nullptr)), std::string::npos);
   EXPECT_EQ(warning.substr(warning.size() - strlen(bl_->GetStrParam(89204, nullptr)) - 3, 3), ".\\n");
   bl_->IsovelView_FreeVar(&page);
+}
+
+TEST_F(BlDevicePages, TheIsovelRoomAirflowIsBoundedByTheMaximumPerFloorArea) {
+  Room(6, 4, 2.8);
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-300"), 0);
+  room()->AirflowGiven = 1;
+  room()->AirflowEntered = 60;
+  const double maximum = bl_->Limits->GetMax("RoomAirflow_l_s") * room()->GetFloorArea();
+  ASSERT_GT(maximum, 100);
+  // Typed values: an office's airflow is taken, one beyond the maximum for the floor is refused.
+  const struct {
+    double typed, kept;
+  } cases[] = {{80, 80}, {maximum + 1, 80}, {maximum, maximum}};
+  for (const auto& c : cases) {
+    DLG_ISOVEL_VIEW isovel = {};
+    ASSERT_EQ(bl_->IsovelView_ReadVar(&isovel), 0);
+    isovel.roomAirflow = c.typed;
+    ASSERT_EQ(bl_->IsovelView_WriteVar(&isovel), 0);
+    EXPECT_DOUBLE_EQ(room()->AirflowEntered, c.kept) << c.typed;
+    bl_->IsovelView_FreeVar(&isovel);
+  }
 }
 
 TEST_F(BlDevicePages, ThrowAngleAtTheEdgeOfItsRange) {

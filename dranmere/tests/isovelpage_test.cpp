@@ -104,21 +104,23 @@ TEST_F(IsovelPage, TheExhaustFollowsTheAcceptedAirflow) {
   tabNotifyPage(TABN_RELOAD);
   const double gap = Model().exhaust - start.supply;
   ASSERT_NEAR(gap, 10, 1e-6);
-  // Key by key "1", "12", "120": the model refuses the last (above its limit), and the exhaust
-  // stays with the 12.
-  TypeInto(211, "120");
+  // Key by key "1", "12", "120", "1200", "12000": the model refuses the last two (above its
+  // maximum for the room's floor, 20 l/s a square metre in the technical data), and the exhaust
+  // stays with the 120.
+  ASSERT_LT(bl()->Project->GetCurrentRoom()->GetFloorArea(), 60);
+  TypeInto(211, "12000");
   const Flows typed = Model();
-  EXPECT_DOUBLE_EQ(typed.supply, 12);
+  EXPECT_DOUBLE_EQ(typed.supply, 120);
   EXPECT_NEAR(typed.exhaust - typed.supply, gap, 1e-6);
   ASSERT_TRUE(Enabled(212));
   Click(212);
   const Flows up = Model();
-  EXPECT_DOUBLE_EQ(up.supply, 15);
+  EXPECT_DOUBLE_EQ(up.supply, 200);
   EXPECT_NEAR(up.exhaust - up.supply, gap, 1e-6);
   Click(210);
   Click(210);
   const Flows down = Model();
-  EXPECT_DOUBLE_EQ(down.supply, 5);
+  EXPECT_DOUBLE_EQ(down.supply, 90);
   EXPECT_NEAR(down.exhaust - down.supply, gap, 1e-6);
   char text[32];
   std::snprintf(text, sizeof text, "%.0f", down.supply);
