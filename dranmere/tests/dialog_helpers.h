@@ -2,13 +2,13 @@
 // expected picture.
 #pragma once
 
+#include "desktop_fixture.h"
+
 #include <winport_shell.h>
 #include <winport_user.h>
-#include <zeftest/canvas.h>
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,14 +35,7 @@ private:
 // <name>.png of the test pictures (DRANMERE_UPDATE_PICTURES set: renewed).
 inline void ExpectDialogPicture(HWND dialog, const char* name) {
   winport::user32::ProcessMessages();
-  RECT r;
-  GetWindowRect(dialog, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(dialog);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(dialog, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.0001,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+  ExpectDesktopPicture(dialog, name, 0.0001);
 }
 
 }  // namespace desktoptest
