@@ -1,4 +1,4 @@
-// Test windows: class registration once per run, and the top-level window fixture.
+// Test windows: class registration once per run, a client filled in one colour, and the top-level window fixture.
 #include "zeftest/windows.h"
 
 #include <winport_user.h>
@@ -19,6 +19,14 @@ void RegisterWindowClass(const char* name, WNDPROC proc, int windowExtra) {
     wc.cbWndExtra = windowExtra;
     wc.lpszClassName = name;
     RegisterClassA(&wc);
+}
+
+void FillClient(HWND window, HDC dc, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT r;
+    GetClientRect(window, &r);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
 }
 
 void DestroyAndSettle(HWND window) {

@@ -28,11 +28,7 @@ LRESULT CALLBACK Coloured(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(w, &ps);
         ++paints[w];
         painted[w] = ps.rcPaint;
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(w, GWLP_USERDATA)));
-        RECT r;
-        GetClientRect(w, &r);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
+        zeftest::FillClient(w, dc, static_cast<COLORREF>(GetWindowLongPtrA(w, GWLP_USERDATA)));
         EndPaint(w, &ps);
         return 0;
     }

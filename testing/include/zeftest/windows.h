@@ -12,6 +12,9 @@ namespace zeftest {
 // for the same name does nothing (the first registration stays).
 void RegisterWindowClass(const char* name, WNDPROC proc, int windowExtra = 0);
 
+// Fills the client area of window, painted through dc, with colour.
+void FillClient(HWND window, HDC dc, COLORREF colour);
+
 // Destroys the window when it still exists and processes the messages that leaves.
 void DestroyAndSettle(HWND window);
 
