@@ -1,5 +1,5 @@
-// What the dialog tests share: the desktop's opener caught, and a dialog window compared with its
-// expected picture.
+// What the dialog tests share: the desktop's opener caught, a click on a control, and a dialog
+// window compared with its expected picture.
 #pragma once
 
 #include "desktop_fixture.h"
@@ -30,6 +30,12 @@ private:
   }
   winport::SpawnHook previous_;
 };
+
+// Clicks the middle of the dialog's control and processes what that leaves.
+inline void Click(HWND dialog, int control) {
+  winport::user32::ClickCenter(GetDlgItem(dialog, control));
+  winport::user32::ProcessMessages();
+}
 
 // The dialog window as it is drawn, frame and caption included, against the expected picture
 // <name>.png of the test pictures (DRANMERE_UPDATE_PICTURES set: renewed).
