@@ -477,11 +477,7 @@ TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
     item.pszText = const_cast<char*>("Rooms");
     SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", dialog, PageDialog, 0);
-    RECT area;
-    GetClientRect(tab, &area);
-    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    MapWindowPoints(tab, dialog, reinterpret_cast<POINT*>(&area), 2);
-    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
+    zeftest::ShowOverTab(page, tab);
     SetWindowPos(dialog, nullptr, 440, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     struct Shown {
         HWND window;
