@@ -1,7 +1,10 @@
-// Test windows: class registration once per run, and the top-level window fixture.
+// Test windows: class registration once per run, a client filled in one colour, a page laid over
+// a tab control, and the top-level window fixture.
 #include "zeftest/windows.h"
 
 #include <winport_user.h>
+
+#include <commctrl.h>
 
 #include <mutex>
 #include <set>
@@ -19,6 +22,22 @@ void RegisterWindowClass(const char* name, WNDPROC proc, int windowExtra) {
     wc.cbWndExtra = windowExtra;
     wc.lpszClassName = name;
     RegisterClassA(&wc);
+}
+
+void FillClient(HWND window, HDC dc, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT r;
+    GetClientRect(window, &r);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+void ShowOverTab(HWND page, HWND tab) {
+    RECT area;
+    GetClientRect(tab, &area);
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tab, GetParent(page), reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
 }
 
 void DestroyAndSettle(HWND window) {

@@ -2,23 +2,17 @@
 // it, the business logic's diagram of the current room, drawn afresh on every paint.
 #include "childclasses.h"
 
+#include "framedpaint.h"
 #include "shell.h"
 
 #include "Bl/BLDll.h"
-#include "PLib/gwgdi.h"
 
 namespace {
 
 void Paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  const int frame = DrawDiagramFrame(dc, r);
-  InflateRect(&r, -frame, -frame);
-  if (mainBusinessLogic && r.right > r.left && r.bottom > r.top)
-    mainBusinessLogic->DrawCO2Diagram(dc, nullptr, frame, frame, r.right - r.left, r.bottom - r.top);
-  EndPaint(window, &ps);
+  PaintFramedDiagram(window, [](HDC dc, int x, int y, int width, int height) {
+    if (mainBusinessLogic) mainBusinessLogic->DrawCO2Diagram(dc, nullptr, x, y, width, height);
+  });
 }
 
 LRESULT CALLBACK co2DiagramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

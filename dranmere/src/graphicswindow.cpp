@@ -92,6 +92,15 @@ bool Holds(double x, double y, double w, double h, int px, int py) {
   return x - kHitMargin <= px && px <= x + w + kHitMargin && y - h - kHitMargin <= py && py <= y + kHitMargin;
 }
 
+// The last of the count parts whose rectangle holds the point, or null.
+template <class Part>
+Part* LastHolding(Part* parts, int count, int px, int py) {
+  Part* hit = nullptr;
+  for (int i = 0; parts && i < count; ++i)
+    if (Holds(parts[i].x, parts[i].y, parts[i].sizeX, parts[i].sizeY, px, py)) hit = &parts[i];
+  return hit;
+}
+
 LPCSTR CursorOf(int kind) {
   switch (kind) {
   case DRAG_MOVE: return IDC_SIZEALL;
@@ -363,21 +372,11 @@ int graphicsSetup(PDraw* draw) {
 }
 
 DLG_DEVICE_RECORD* graphicsHitDevice(int px, int py) {
-  DLG_DEVICE_RECORD* hit = nullptr;
-  for (int i = 0; devicePosition.devices && i < devicePosition.deviceCount; ++i) {
-    DLG_DEVICE_RECORD& d = devicePosition.devices[i];
-    if (Holds(d.x, d.y, d.sizeX, d.sizeY, px, py)) hit = &d;
-  }
-  return hit;
+  return LastHolding(devicePosition.devices, devicePosition.deviceCount, px, py);
 }
 
 DLG_OBSTACLE_RECORD* graphicsHitObstacle(int px, int py) {
-  DLG_OBSTACLE_RECORD* hit = nullptr;
-  for (int i = 0; devicePosition.obstacles && i < devicePosition.obstacleCount; ++i) {
-    DLG_OBSTACLE_RECORD& o = devicePosition.obstacles[i];
-    if (Holds(o.x, o.y, o.sizeX, o.sizeY, px, py)) hit = &o;
-  }
-  return hit;
+  return LastHolding(devicePosition.obstacles, devicePosition.obstacleCount, px, py);
 }
 
 void graphicsEndDrag() {

@@ -7,6 +7,7 @@
 #include "captions.h"
 #include "childclasses.h"
 #include "documents.h"
+#include "framedpaint.h"
 #include "printouts.h"
 #include "shell.h"
 
@@ -179,19 +180,12 @@ const RecordBinding<DLG_DEVICE_PROPERTIES> productBinding = {
 
 // The diagram of the record's product inside a sunken frame.
 void PaintDiagram(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  const int frame = DrawDiagramFrame(dc, r);
-  InflateRect(&r, -frame, -frame);
-  if (cycle && mainBusinessLogic && r.right > r.left && r.bottom > r.top) {
+  PaintFramedDiagram(window, [](HDC dc, int x, int y, int width, int height) {
+    if (!cycle || !mainBusinessLogic) return;
     const DLG_DEVICE_PROPERTIES& record = cycle->record();
-    mainBusinessLogic->DrawPressureDropDiagram(dc, nullptr, frame, frame, r.right - r.left, r.bottom - r.top,
-                                               record.partType, record.productCode, record.devicesForAirflow,
-                                               productState.workingPoint, 3);
-  }
-  EndPaint(window, &ps);
+    mainBusinessLogic->DrawPressureDropDiagram(dc, nullptr, x, y, width, height, record.partType, record.productCode,
+                                               record.devicesForAirflow, productState.workingPoint, 3);
+  });
 }
 
 LRESULT CALLBACK pressureLossProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,8 +9,6 @@
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
 
-#include <zeftest/canvas.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -21,6 +19,7 @@ namespace {
 
 using desktoptest::Boxes;
 using desktoptest::Desktop;
+using desktoptest::ExpectDesktopPicture;
 using desktoptest::Person;
 
 const int kWallPlacement = 17000000;
@@ -82,14 +81,7 @@ protected:
   }
   static void ExpectPicture(HWND dialog, const char* name) {
     winport::user32::ProcessMessages();
-    RECT r;
-    GetWindowRect(dialog, &r);
-    zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(dialog);
-    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(dialog, dc);
-    zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.002,
-                           std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+    ExpectDesktopPicture(dialog, name, 0.002);
   }
   std::string path_;
 };

@@ -1,14 +1,14 @@
-// What the dialog tests share: the desktop's opener caught, and a dialog window compared with its
-// expected picture.
+// What the dialog tests share: the desktop's opener caught, a click on a control, and a dialog
+// window compared with its expected picture.
 #pragma once
+
+#include "desktop_fixture.h"
 
 #include <winport_shell.h>
 #include <winport_user.h>
-#include <zeftest/canvas.h>
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,18 +31,17 @@ private:
   winport::SpawnHook previous_;
 };
 
+// Clicks the middle of the dialog's control and processes what that leaves.
+inline void Click(HWND dialog, int control) {
+  winport::user32::ClickCenter(GetDlgItem(dialog, control));
+  winport::user32::ProcessMessages();
+}
+
 // The dialog window as it is drawn, frame and caption included, against the expected picture
 // <name>.png of the test pictures (DRANMERE_UPDATE_PICTURES set: renewed).
 inline void ExpectDialogPicture(HWND dialog, const char* name) {
   winport::user32::ProcessMessages();
-  RECT r;
-  GetWindowRect(dialog, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(dialog);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(dialog, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.0001,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
+  ExpectDesktopPicture(dialog, name, 0.0001);
 }
 
 }  // namespace desktoptest

@@ -8,25 +8,11 @@
 #include "PProj/PProj.h"
 #include "PText/TextAPI.h"
 
-#include <zeftest/canvas.h>
-
 namespace desktoptest {
 namespace {
 
 constexpr int kDevice = 1000002;
 constexpr int kObstacle = 1000001;
-
-// The dialog as it is drawn, frame included, against its expected picture.
-void ExpectDialogPicture(HWND dialog, const char* name) {
-  RECT r;
-  GetWindowRect(dialog, &r);
-  zeftest::Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(dialog);
-  BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(dialog, dc);
-  zeftest::ExpectPicture(canvas, std::string(DRANMERE_TEST_PICTURES) + "/" + name + ".png", name, 0.01,
-                         std::getenv("DRANMERE_UPDATE_PICTURES") != nullptr);
-}
 
 class PlaceDevice : public Desktop {
 protected:
@@ -72,7 +58,7 @@ TEST_F(PlaceDevice, ADeviceTurnsIn90DegreeStepsAndCloseKeepsTheTurns) {
                  },
                  [](HWND dialog) {
                    winport::user32::ProcessMessages();
-                   ExpectDialogPicture(dialog, "placedevice");
+                   ExpectDesktopPicture(dialog, "placedevice", 0.01);
                    winport::user32::ClickCenter(GetDlgItem(dialog, IDC_PLACE_CLOSE));
                  }});
   EXPECT_EQ(placeDeviceDoModal(gw_hwnd), IDC_PLACE_CLOSE);

@@ -18,15 +18,11 @@
 namespace {
 
 using desktoptest::Boxes;
+using desktoptest::Click;
 using desktoptest::Desktop;
 using desktoptest::ExpectDialogPicture;
 using desktoptest::Opener;
 using desktoptest::Person;
-
-void Click(HWND dialog, int control) {
-  winport::user32::ClickCenter(GetDlgItem(dialog, control));
-  winport::user32::ProcessMessages();
-}
 
 bool Enabled(HWND dialog, int control) { return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE; }
 

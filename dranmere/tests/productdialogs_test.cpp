@@ -25,6 +25,7 @@
 namespace {
 
 using desktoptest::Boxes;
+using desktoptest::Click;
 using desktoptest::Desktop;
 using desktoptest::ExpectDialogPicture;
 using desktoptest::Opener;
@@ -100,11 +101,6 @@ void ChooseEntry(HWND dialog, int control, int index) {
   SendDlgItemMessageA(dialog, control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(control, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, control)));
-  winport::user32::ProcessMessages();
-}
-
-void Click(HWND dialog, int control) {
-  winport::user32::ClickCenter(GetDlgItem(dialog, control));
   winport::user32::ProcessMessages();
 }
 

@@ -13,14 +13,10 @@
 
 namespace {
 
+using desktoptest::Click;
 using desktoptest::Desktop;
 using desktoptest::ExpectDialogPicture;
 using desktoptest::Person;
-
-void Click(HWND dialog, int control) {
-  winport::user32::ClickCenter(GetDlgItem(dialog, control));
-  winport::user32::ProcessMessages();
-}
 
 std::string Text(HWND dialog, int control) {
   char text[256] = {};

@@ -25,11 +25,7 @@ INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == W
 
 // The window's pixels (frame included) on a canvas.
 struct Shot {
-    explicit Shot(HWND window) : canvas(Width(window), Height(window)) {
-        HDC dc = GetWindowDC(window);
-        BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-        ReleaseDC(window, dc);
-    }
+    explicit Shot(HWND window) : canvas(Width(window), Height(window)) { zeftest::CopyWindowPicture(window, canvas); }
     static int Width(HWND w) {
         RECT r;
         GetWindowRect(w, &r);

@@ -28,11 +28,7 @@ LRESULT CALLBACK Coloured(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(w, &ps);
         ++paints[w];
         painted[w] = ps.rcPaint;
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(w, GWLP_USERDATA)));
-        RECT r;
-        GetClientRect(w, &r);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
+        zeftest::FillClient(w, dc, static_cast<COLORREF>(GetWindowLongPtrA(w, GWLP_USERDATA)));
         EndPaint(w, &ps);
         return 0;
     }
@@ -156,11 +152,7 @@ HWND AddTabs(HWND tab, HWND pageParent) {
     item.pszText = const_cast<char*>("Devices");
     SendMessageA(tab, TCM_INSERTITEMA, 1, reinterpret_cast<LPARAM>(&item));
     HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", pageParent, Page, 0);
-    RECT area;
-    GetClientRect(tab, &area);
-    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    MapWindowPoints(tab, pageParent, reinterpret_cast<POINT*>(&area), 2);
-    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
+    zeftest::ShowOverTab(page, tab);
     SetDlgItemTextA(page, 101, "Office 2.14");
     return page;
 }

@@ -62,9 +62,7 @@ void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
         RECT r;
         GetWindowRect(box, &r);
         zeftest::Canvas own(r.right - r.left, r.bottom - r.top);
-        HDC dc = GetWindowDC(box);
-        BitBlt(own.dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
-        ReleaseDC(box, dc);
+        zeftest::CopyWindowPicture(box, own);
         const std::string folder = TempFolder();
         p.differing = ScreenshotDiffers(p.xwd, p.display, shown, folder + "/msgbox_screen.xwd", own, folder + "/msgbox_own.png");
         p.pictured = true;

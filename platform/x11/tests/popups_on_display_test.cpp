@@ -31,9 +31,7 @@ int ScreenDiffers(const std::string& xwd, const std::string& display, HWND windo
     GetWindowRect(window, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     zeftest::Canvas own(w, h), seen(w, h);
-    HDC dc = GetWindowDC(window);
-    BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
+    zeftest::CopyWindowPicture(window, own);
     int differing = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

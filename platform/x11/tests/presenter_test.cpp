@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <winport_user.h>
 #include <zeftest/canvas.h>
+#include <zeftest/windows.h>
 
 #include "res/tests_resource.h"
 
@@ -177,9 +178,7 @@ TEST_F(Presenter, DialogOnARealXServer) {
     zeftest::Canvas own(w, h);
     int differing = -1;
     PumpUntil([&] {
-        HDC dc = GetWindowDC(dialog);
-        BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-        ReleaseDC(dialog, dc);
+        zeftest::CopyWindowPicture(dialog, own);
         differing = ScreenshotDiffers(xwd, server->display(), shown, screenshot, own, png);
         return differing == 0;
     });
@@ -404,11 +403,7 @@ LRESULT CALLBACK View(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
-        HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
-        RECT r;
-        GetClientRect(w, &r);
-        FillRect(dc, &r, green);
-        DeleteObject(green);
+        zeftest::FillClient(w, dc, RGB(0, 160, 0));
         EndPaint(w, &ps);
         return 0;
     }
@@ -453,9 +448,7 @@ TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
         zeftest::Canvas own(w, h);
         int differing = -1;
         PumpUntil([&] {
-            HDC dc = GetWindowDC(frame);
-            BitBlt(own.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-            ReleaseDC(frame, dc);
+            zeftest::CopyWindowPicture(frame, own);
             differing = ScreenshotDiffers(xwd, server->display(), shown, folder + "/" + name + ".xwd", own,
                                           folder + "/" + name + ".png");
             return differing == 0;
@@ -484,11 +477,7 @@ TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
     item.pszText = const_cast<char*>("Rooms");
     SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), "TABDLG_PAGE", dialog, PageDialog, 0);
-    RECT area;
-    GetClientRect(tab, &area);
-    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    MapWindowPoints(tab, dialog, reinterpret_cast<POINT*>(&area), 2);
-    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_SHOWWINDOW);
+    zeftest::ShowOverTab(page, tab);
     SetWindowPos(dialog, nullptr, 440, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     struct Shown {
         HWND window;

@@ -123,15 +123,20 @@ inline bool MatchesPicture(Canvas& c, const std::string& expected, double tolera
     return same;
 }
 
+// Copies what a window shows, frame included, to the top left of canvas (as much as fits).
+inline void CopyWindowPicture(HWND window, Canvas& canvas) {
+    HDC dc = GetWindowDC(window);
+    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+}
+
 // What a window shows, frame included, compared with the picture at expected as ExpectPicture does.
 inline void ExpectWindowPicture(HWND window, const std::string& expected, const std::string& name,
                                 double tolerance, bool update) {
     RECT r;
     GetWindowRect(window, &r);
     Canvas canvas(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(window);
-    BitBlt(canvas.dc, 0, 0, canvas.w, canvas.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
+    CopyWindowPicture(window, canvas);
     ExpectPicture(canvas, expected, name, tolerance, update);
 }
 

@@ -12,6 +12,13 @@ namespace zeftest {
 // for the same name does nothing (the first registration stays).
 void RegisterWindowClass(const char* name, WNDPROC proc, int windowExtra = 0);
 
+// Fills the client area of window, painted through dc, with colour.
+void FillClient(HWND window, HDC dc, COLORREF colour);
+
+// Lays the child window page over the display area of the tab control tab (in the coordinates of
+// page's parent), on top, and shows it.
+void ShowOverTab(HWND page, HWND tab);
+
 // Destroys the window when it still exists and processes the messages that leaves.
 void DestroyAndSettle(HWND window);
 
