@@ -23,6 +23,9 @@ struct WindowGeometry {
     BOOL (*isVisible)(HWND window);
     // The window's style bits (GWL_STYLE).
     DWORD (*style)(HWND window);
+    // Whether a parent that clips its children still draws under this child (a group box,
+    // which draws only its frame and label).
+    BOOL (*seeThrough)(HWND window);
 };
 
 // How device contexts over windows are made; registered by gdi32 at load.

@@ -65,7 +65,7 @@ bool SurfaceRect(const winport::bridge::WindowGeometry* g, HWND w, RECT* out) {
 }
 
 // What a window's device context leaves to other windows: its children when it clips them
-// (WS_CLIPCHILDREN), and the siblings above it, or above an ancestor, that clip siblings
+// (WS_CLIPCHILDREN) save those it draws under (group boxes), and the siblings above it, or above an ancestor, that clip siblings
 // (WS_CLIPSIBLINGS).
 RectList Covered(const winport::bridge::WindowGeometry* g, HWND window) {
     RectList covered;
@@ -77,7 +77,8 @@ RectList Covered(const winport::bridge::WindowGeometry* g, HWND window) {
     };
     if (g->style(window) & WS_CLIPCHILDREN) {
         int n = g->children(window, list, 256);
-        for (int i = 0; i < n && i < 256; ++i) add(list[i]);
+        for (int i = 0; i < n && i < 256; ++i)
+            if (!g->seeThrough || !g->seeThrough(list[i])) add(list[i]);
     }
     for (HWND w = window; w && g->parent(w); w = g->parent(w)) {
         if (!(g->style(w) & WS_CLIPSIBLINGS)) continue;

@@ -281,4 +281,35 @@ TEST(Painting, ANullBackgroundBrushLeavesWhatItDidNotPaint) {
     zeftest::DestroyAndSettle(top);
 }
 
+// A group box draws only its frame and label, so a parent that clips its children still paints
+// the box's inside: what a page shown there before left behind does not stay.
+TEST(Painting, AGroupBoxShowsItsClippingParentInside) {
+    HWND top = Make(nullptr, WS_POPUP | WS_CLIPCHILDREN, 0, 0, 200, 120, kParent);
+    HWND box = CreateWindowExA(0, "Button", "Split", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 150, 80, top, nullptr,
+                               nullptr, nullptr);
+    HWND inner = Make(top, WS_CHILD | WS_VISIBLE, 30, 40, 40, 20, kInner);
+    HWND before = Make(top, WS_CHILD, 0, 0, 200, 120, kLeft);  // the page shown before
+    ShowWindow(top, SW_SHOWNA);
+    winport::user32::ProcessMessages();
+    SetWindowPos(before, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    winport::user32::ProcessMessages();
+    ASSERT_EQ(Client(top).At(100, 60), kLeft);
+    ShowWindow(before, SW_HIDE);
+    winport::user32::ProcessMessages();
+    Client after(top);
+    EXPECT_EQ(after.At(100, 60), kParent);  // inside the box
+    EXPECT_EQ(after.At(40, 50), kInner);   // a control inside it
+    EXPECT_EQ(after.At(10, 50), GetSysColor(COLOR_3DSHADOW));  // its frame
+    // Painted again alone, the box keeps the control inside it.
+    InvalidateRect(box, nullptr, TRUE);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(Client(top).At(40, 50), kInner);
+    // The parent painted again repaints the box's frame over its own background.
+    InvalidateRect(top, nullptr, TRUE);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(Client(top).At(10, 50), GetSysColor(COLOR_3DSHADOW));
+    (void)inner;
+    zeftest::DestroyAndSettle(top);
+}
+
 }  // namespace

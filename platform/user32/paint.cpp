@@ -101,8 +101,13 @@ DWORD GeoStyle(HWND window) {
     return w ? w->style : 0;
 }
 
+BOOL GeoSeeThrough(HWND window) {
+    Window* w = Find(window);
+    return w && SeeThrough(w) ? TRUE : FALSE;
+}
+
 const winport::bridge::WindowGeometry geometry = {GeoIsWindow, GeoClientSize, GeoWindowRect, GeoParent,
-                                                  GeoChildren, GeoIsVisible,  GeoStyle};
+                                                  GeoChildren, GeoIsVisible,  GeoStyle,      GeoSeeThrough};
 
 struct RegisterGeometry {
     RegisterGeometry() { winport::bridge::SetWindowGeometry(&geometry); }
@@ -122,14 +127,20 @@ void PaintPendingFrame(Window* w) {
     if (!w->destroyed && IsReallyVisible(w)) Send(w->handle, WM_NCPAINT, 1, 0);
 }
 
+bool SeeThrough(const Window* w) {
+    return w->cls && w->cls->proc == ButtonProc && (w->style & 0x0F) == BS_GROUPBOX;
+}
+
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children) {
     if (!w || w->destroyed || !IsReallyVisible(w)) return;
     RECT r = rect ? *rect : RECT{0, 0, ClientWidth(w), ClientHeight(w)};
     AddUpdate(w, r, erase);
-    if (!children || (w->style & WS_CLIPCHILDREN)) return;
+    const bool clips = (w->style & WS_CLIPCHILDREN) != 0;
     for (HWND h : ChildHandles(w)) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) continue;
+        // A clipping parent still paints under a see-through child, which then draws again.
+        if (clips ? !SeeThrough(c) : !children) continue;
         RECT overlap;
         if (!IntersectRect(&overlap, &r, &c->rect)) continue;
         // What covers a child's frame in its parent repaints the frame too.
@@ -149,7 +160,7 @@ void MarkExposed(Window* w, const RECT* rect) {
         RECT overlap;
         if (!IntersectRect(&overlap, &r, &c->rect)) continue;
         // The update area is one rectangle: a child takes from it what leaves a rectangle.
-        if ((w->style & WS_CLIPCHILDREN) && !IsRectEmpty(&own)) SubtractRect(&own, &own, &c->rect);
+        if ((w->style & WS_CLIPCHILDREN) && !SeeThrough(c) && !IsRectEmpty(&own)) SubtractRect(&own, &own, &c->rect);
         InvalidateFrame(c);
         OffsetRect(&overlap, -(c->rect.left + c->clientInWindow.left), -(c->rect.top + c->clientInWindow.top));
         MarkExposed(c, &overlap);

@@ -222,6 +222,9 @@ bool NextTimerDue(DWORD* due);
 bool PassesFilter(HWND target, HWND filter);
 
 // ---- painting --------------------------------------------------------------------------------
+// A child its parent paints under even when the parent clips its children: a group box, which
+// draws only its frame and label.
+bool SeeThrough(const Window* w);
 // Marks (a part of) the client area for repainting; children follow unless clip-children.
 void Invalidate(Window* w, const RECT* rect, bool erase, bool children);
 // Marks what a show, move or size lays open (client coordinates; null: the whole client area)
