@@ -36,6 +36,29 @@ TEST(MessageBox, DefaultButtonWithoutHook) {
     for (const Case& c : cases) EXPECT_EQ(MessageBoxA(nullptr, "t", "c", c.type), c.answer) << c.type;
 }
 
+// Only a box with Cancel, or a plain OK box, can be closed: the others grey their close command.
+TEST(MessageBox, ABoxWithoutCancelGreysItsClose) {
+    struct Case { UINT type; bool greyed; } cases[] = {
+        {MB_OK, false}, {MB_OKCANCEL, false}, {MB_YESNOCANCEL, false}, {MB_RETRYCANCEL, false},
+        {MB_YESNO, true}, {MB_ABORTRETRYIGNORE, true},
+    };
+    for (const Case& c : cases) {
+        static UINT state;
+        state = 0;
+        winport::SetMessageBoxHook(
+            [](HWND, const char*, const char* caption, UINT, void*) {
+                HWND box = FindWindowA("#32770", caption);
+                state = box ? GetMenuState(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND) : static_cast<UINT>(-1);
+                return IDOK;
+            },
+            nullptr);
+        MessageBoxA(nullptr, "t", "Close test", c.type);
+        winport::SetMessageBoxHook(nullptr, nullptr);
+        ASSERT_NE(state, static_cast<UINT>(-1)) << c.type;
+        EXPECT_EQ((state & MF_GRAYED) != 0, c.greyed) << c.type;
+    }
+}
+
 TEST(MessageBox, HookAnswersAndSeesTheBox) {
     Seen seen;
     winport::SetMessageBoxHook(Answer, &seen);

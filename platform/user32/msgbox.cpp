@@ -144,6 +144,10 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         if (index >= ButtonCount(box->type)) index = 0;
         int defaultId = ButtonOf(box->type, index);
         SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
+        // A box without Cancel (a plain OK box aside) cannot be closed: its close command is greyed.
+        UINT kind = box->type & MB_TYPEMASK;
+        if (kind == MB_YESNO || kind == MB_ABORTRETRYIGNORE)
+            EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         if (HWND button = GetDlgItem(dialog, defaultId)) SetFocus(button);
         // The box is answered once it is up (shown, its owner disabled).
         PostMessageA(dialog, kAnswer, 0, 0);

@@ -158,6 +158,15 @@ HICON CaptionIcon(Window* w) {
     return LoadIconA(nullptr, IDI_APPLICATION);
 }
 
+// Whether the window's menu exists and has its close command greyed or disabled; the close box
+// then shows greyed and does nothing.
+bool CloseDisabled(const Window* w) {
+    HMENU menu = reinterpret_cast<HMENU>(GetPropA(w->handle, "winport.SystemMenu"));
+    if (!menu || !IsMenu(menu)) return false;
+    UINT state = GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
 void DrawCaption(Window* w, HDC dc, const Layout& l, bool active) {
     RECT bar = l.caption;
     Gradient(dc, bar, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION),
@@ -183,7 +192,7 @@ void DrawCaption(Window* w, HDC dc, const Layout& l, bool active) {
         SetBkMode(dc, mode);
         SelectObject(dc, oldFont);
     }
-    if (!Empty(l.close)) DrawCaptionButton(dc, l.close, Glyph{kClose, 7}, false);
+    if (!Empty(l.close)) DrawCaptionButton(dc, l.close, Glyph{kClose, 7}, CloseDisabled(w));
     if (!Empty(l.help)) DrawCaptionButton(dc, l.help, Glyph{kHelp, 7}, false);
     if (!Empty(l.maximize)) {
         Glyph g = (w->style & WS_MAXIMIZE) ? Glyph{kRestore, 9} : Glyph{kMaximize, 9};
@@ -324,7 +333,9 @@ void ScrollBarPress(Window* w, bool vertical, POINT screen) {
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
     HWND self = w->handle;
     switch (hit) {
-    case HTCLOSE: Send(self, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y)); break;
+    case HTCLOSE:
+        if (!CloseDisabled(w)) Send(self, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y));
+        break;
     case HTMINBUTTON:
         if (w->style & WS_MINIMIZEBOX) Send(self, WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(screen.x, screen.y));
         break;
