@@ -11,7 +11,9 @@
 #include "Bl/BLDll.h"
 #include "PLib/Registry.h"
 #include "PLib/gwstate.h"
+#include "PProj/PProj.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
 #include <windows.h>
@@ -127,6 +129,35 @@ protected:
   std::string CopyOfSample(const std::string& name);
 
   std::string dir_;
+};
+
+// A copy of the sample project with one page shown, chosen through its tab; plug-in mode is
+// switched off again afterwards.
+class SamplePage : public Desktop {
+protected:
+  explicit SamplePage(int tab) : tab_(tab) {}
+  void SetUp() override {
+    Desktop::SetUp();
+    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
+    mainFillRoomCombo();
+    tabNotifyPage(TABN_RELOAD);
+    ClickTab(tab_);
+    winport::user32::ProcessMessages();
+    ASSERT_EQ(TabCtrl_GetCurSel(tabControl()), tab_);
+  }
+  void TearDown() override {
+    bl()->PlugInMode = 0;
+    Desktop::TearDown();
+  }
+  HWND Page() const { return tabCurrentPage(); }
+  // Clicks a control of the page as a person would.
+  void Click(int id) {
+    winport::user32::ClickCenter(GetDlgItem(Page(), id));
+    winport::user32::ProcessMessages();
+  }
+
+private:
+  int tab_;
 };
 
 }  // namespace desktoptest

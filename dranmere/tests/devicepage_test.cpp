@@ -17,27 +17,10 @@ constexpr int kDeviceTab = 4;
 constexpr int kDevice = 1000002;
 constexpr int kObstacle = 1000001;
 
-class DevicePage : public Desktop {
+class DevicePage : public SamplePage {
 protected:
-  void SetUp() override {
-    Desktop::SetUp();
-    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
-    mainFillRoomCombo();
-    tabNotifyPage(TABN_RELOAD);
-    ClickTab(kDeviceTab);
-    winport::user32::ProcessMessages();
-    ASSERT_EQ(TabCtrl_GetCurSel(tabControl()), kDeviceTab);
-  }
-  void TearDown() override {
-    bl()->PlugInMode = 0;
-    Desktop::TearDown();
-  }
-  HWND Page() const { return tabCurrentPage(); }
+  DevicePage() : SamplePage(kDeviceTab) {}
   HWND Plan() const { return GetDlgItem(Page(), GRAPHICS_PLAN_ID); }
-  void Click(int id) {
-    winport::user32::ClickCenter(GetDlgItem(Page(), id));
-    winport::user32::ProcessMessages();
-  }
   bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Page(), id)) != FALSE; }
   int Devices() const { return devicePosition.deviceCount; }
   int Obstacles() const { return devicePosition.obstacleCount; }

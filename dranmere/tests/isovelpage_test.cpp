@@ -38,26 +38,9 @@ TEST(IsovelAirflowStep, StepsByFivesTensAndHundreds) {
   }
 }
 
-class IsovelPage : public Desktop {
+class IsovelPage : public SamplePage {
 protected:
-  void SetUp() override {
-    Desktop::SetUp();
-    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
-    mainFillRoomCombo();
-    tabNotifyPage(TABN_RELOAD);
-    ClickTab(kIsovelTab);
-    winport::user32::ProcessMessages();
-    ASSERT_EQ(TabCtrl_GetCurSel(tabControl()), kIsovelTab);
-  }
-  void TearDown() override {
-    bl()->PlugInMode = 0;
-    Desktop::TearDown();
-  }
-  HWND Page() const { return tabCurrentPage(); }
-  void Click(int id) {
-    winport::user32::ClickCenter(GetDlgItem(Page(), id));
-    winport::user32::ProcessMessages();
-  }
+  IsovelPage() : SamplePage(kIsovelTab) {}
   bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Page(), id)) != FALSE; }
   // The room's supply and exhaust airflow as the model holds them.
   struct Flows {

@@ -1,5 +1,5 @@
-// Our own host of the web link, as a web server component would be: it loads libfelkarn.so with
-// dlopen, takes the exports by name, runs simulated users on a pool of worker threads and times
+// Our own host of the web link, as a web server component would be: it loads libfelkarn.so through
+// the platform layer's LoadLibrary, takes the exports by name, runs simulated users on a pool of worker threads and times
 // every call by its kind. Used by the web link's tests and its benchmark.
 #pragma once
 
@@ -48,7 +48,7 @@ struct Api {
   decltype(&::DevicesHeight_WriteVar) DevicesHeight_WriteVar = nullptr;
 };
 
-// The library loaded with dlopen (not unloaded: its threads' state lives as long as the process).
+// The library loaded through the platform layer (not unloaded: its threads' state lives as long as the process).
 class Library {
 public:
   explicit Library(const std::string& path);
@@ -73,7 +73,7 @@ public:
 private:
   void TakeExports(void* (*resolve)(void* context, const char* name), void* context);
 
-  void* handle_ = nullptr;
+  void* handle_ = nullptr;  // the module handle LoadLibraryA gave
   Api api_;
   std::string error_;
 };

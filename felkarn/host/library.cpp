@@ -1,7 +1,8 @@
-// Loading the web link: dlopen, then every export by its name, the two decorated ones by theirs.
+// Loading the web link through the platform layer's LoadLibrary, then every export by its name,
+// the two decorated ones by theirs.
 #include "felkarn_host.h"
 
-#include <dlfcn.h>
+#include <windows.h>
 
 namespace felkarnhost {
 
@@ -11,17 +12,22 @@ namespace {
 // silent; 0 keeps a severity's word.
 constexpr unsigned kLogToFile = 0x1081, kLogSilent = 0x40;
 constexpr char kSetLogMode[] = "_ZN6PDebug10SetLogModeEjjjj";
+// The base library, which the web link loads and which holds the diagnostics.
+constexpr char kBaseLibrary[] = "libkormel133_71.so";
 
 }  // namespace
 
 Library::Library(const std::string& path) {
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = LoadLibraryA(path.c_str());
   if (!handle_) {
-    const char* why = dlerror();
-    error_ = "cannot load " + path + ": " + (why ? why : "?");
+    error_ = "cannot load " + path + ": error " + std::to_string(GetLastError());
     return;
   }
-  TakeExports([](void* handle, const char* name) { return dlsym(handle, name); }, handle_);
+  TakeExports(
+      [](void* module, const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+      },
+      handle_);
 }
 
 Library::Library(void* (*resolve)(const char* name)) {
@@ -42,11 +48,15 @@ void Library::TakeExports(void* (*resolve)(void* context, const char* name), voi
   take(api_.DevicesHeight_WriteVar, FELKARN_DEVICESHEIGHT_WRITEVAR_SYMBOL);
 }
 
-void* Library::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* Library::Symbol(const char* name) const {
+  return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+}
 
 bool Library::SetReportsLogged(bool logged) const {
   using SetLogMode = void (*)(unsigned, unsigned, unsigned, unsigned);
-  auto set = reinterpret_cast<SetLogMode>(Symbol(kSetLogMode));
+  HMODULE base = handle_ ? GetModuleHandleA(kBaseLibrary) : nullptr;
+  void* address = base ? reinterpret_cast<void*>(GetProcAddress(base, kSetLogMode)) : nullptr;
+  auto set = reinterpret_cast<SetLogMode>(address);
   if (!set)
     return false;
   const unsigned mode = logged ? kLogToFile : kLogSilent;
