@@ -287,7 +287,11 @@ void OnMouseMove(HWND window, LPARAM lParam) {
     UpdateCursor(px, py);
     return;
   }
-  TrackDrag(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  // The point is read signed: the captured mouse can be left of or above the window. The
+  // position follows the mouse during the drag too, so the person sees where the part goes.
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  TrackDrag(window, x, y);
+  SoundLevelTip(window, x, y, false);
 }
 
 void OnLButtonUp(HWND window, LPARAM lParam) {

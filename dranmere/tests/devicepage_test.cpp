@@ -113,20 +113,41 @@ TEST_F(DevicePage, ADragInThePlanMovesTheDevice) {
   const int x = static_cast<int>(d.x + d.sizeX / 2), y = static_cast<int>(d.y - d.sizeY / 2);
   winport::user32::MoveMouse(Plan(), x, y);
   winport::user32::ProcessMessages();
-  EXPECT_FALSE(FieldText(219).empty());
+  const std::string hovered = FieldText(219);
+  EXPECT_FALSE(hovered.empty());
   EXPECT_EQ(FieldText(222), d.productName);
   SendMessageA(Plan(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   winport::user32::ProcessMessages();
   SendMessageA(Plan(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, y));
   SendMessageA(Plan(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y));
+  // The position follows the mouse during the drag: it is the one the release shows there.
+  const std::string dragged = FieldText(219);
+  EXPECT_NE(dragged, hovered);
   SendMessageA(Plan(), WM_LBUTTONUP, 0, MAKELPARAM(x + 40, y));
   winport::user32::ProcessMessages();
+  EXPECT_EQ(FieldText(219), dragged);
   DLG_DEVICE_PLACEMENT after = {};
   bl()->PlaceDevice_ReadVar(&after);
   const double moved = after.x - before.x, kept = after.y - before.y;
   EXPECT_NEAR(moved, 40 * mmPerPixel / 1000, mmPerPixel / 1000);
   EXPECT_NEAR(kept, 0, mmPerPixel / 1000);
   EXPECT_FALSE(FieldText(220).empty());
+}
+
+// Another room chosen with the selector while the page is shown: the plan is drawn again with that
+// room, so its parts can be hit and dragged at once.
+TEST_F(DevicePage, AnotherRoomIsDrawnInThePlan) {
+  // The record is packed: its doubles are read into locals.
+  double scale = devicePosition.scale;
+  ASSERT_NE(scale, 0);
+  SendMessageA(RoomCombo(), CB_SETCURSEL, 1, 0);  // the meeting room, 8 m x 5 m with three devices
+  mainRoomComboSelectionChanged();
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(Devices(), 3);
+  scale = devicePosition.scale;
+  EXPECT_NE(scale, 0) << "the plan was not drawn again";
+  const double width = devicePosition.roomSize[0], depth = devicePosition.roomSize[1];
+  EXPECT_NEAR(width / depth, 8.0 / 5.0, 0.05);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "PProj/PProj.h"
 #include "PText/TextAPI.h"
 
+#include <string>
+
 namespace desktoptest {
 namespace {
 
@@ -111,6 +113,48 @@ TEST_F(PlaceDevice, AnObstacleOffersItsSizeAndCloseStoresNothing) {
                  [](HWND dialog) { winport::user32::ClickCenter(GetDlgItem(dialog, IDC_PLACE_CLOSE)); }});
   EXPECT_EQ(placeDeviceDoModal(gw_hwnd), IDC_PLACE_CLOSE);
   EXPECT_DOUBLE_EQ(Placement().x, start.x);
+}
+
+// Whether the control's text, in its font, fits inside it: statics break their lines within their
+// width and height; a check box has its box beside the text.
+bool TextFits(HWND control, std::string* text) {
+  char buffer[256] = {};
+  GetWindowTextA(control, buffer, sizeof buffer);
+  *text = buffer;
+  RECT client;
+  GetClientRect(control, &client);
+  char className[32] = {};
+  GetClassNameA(control, className, sizeof className);
+  const bool button = std::string(className) == "Button";
+  if (button) client.right -= 16;
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT needed = client;
+  DrawTextA(dc, buffer, -1, &needed, DT_CALCRECT | (button ? DT_SINGLELINE : DT_WORDBREAK));
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return needed.right <= client.right && needed.bottom <= client.bottom;
+}
+
+// Every label, heading and the check box holds its whole text, for a device and for an obstacle,
+// in each language of the text database.
+TEST_F(PlaceDevice, EveryLabelHoldsItsTextInEachLanguage) {
+  const short language = TextAPI_GetLng(bl()->TextTable);
+  for (short lng : {1512, 1513})
+    for (int part : {kDevice, kObstacle}) {
+      TextAPI_SetLng(bl()->TextTable, lng);
+      bl()->SetCurrentPart(part);
+      Person person({[&](HWND dialog) {
+        for (int id : {401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 108}) {
+          std::string text;
+          EXPECT_TRUE(TextFits(GetDlgItem(dialog, id), &text)) << lng << " " << part << " " << id << " " << text;
+          EXPECT_FALSE(text.empty()) << id;
+        }
+        winport::user32::ClickCenter(GetDlgItem(dialog, IDC_PLACE_CLOSE));
+      }});
+      EXPECT_EQ(placeDeviceDoModal(gw_hwnd), IDC_PLACE_CLOSE);
+    }
+  TextAPI_SetLng(bl()->TextTable, language);
 }
 
 }  // namespace
