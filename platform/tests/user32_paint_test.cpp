@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -309,6 +312,40 @@ TEST(Painting, AGroupBoxShowsItsClippingParentInside) {
     winport::user32::ProcessMessages();
     EXPECT_EQ(Client(top).At(10, 50), GetSysColor(COLOR_3DSHADOW));
     (void)inner;
+    zeftest::DestroyAndSettle(top);
+}
+
+// A parent that does not clip its children paints over all of them, so whatever makes it paint
+// (a child shown or hidden, a part of it marked by the program, several parts at once) has every
+// child paint again, grandchildren under a clipping child too.
+TEST(Painting, AParentThatPaintsOverItsChildrenHasThemPaintAgain) {
+    HWND top = Make(nullptr, WS_POPUP, 0, 0, 300, 200, kParent);
+    Make(top, WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, kLeft);
+    HWND right = Make(top, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 120, 10, 100, 100, kRight);
+    Make(right, WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, kInner);
+    HWND shown = Make(top, WS_CHILD, 240, 150, 40, 30, kLeft);
+    ShowWindow(top, SW_SHOWNA);
+    winport::user32::ProcessMessages();
+    const RECT corner{0, 150, 20, 170}, other{280, 0, 300, 20};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a child shown", [&] { ShowWindow(shown, SW_SHOW); }},
+        {"a child hidden", [&] { ShowWindow(shown, SW_HIDE); }},
+        {"a part marked", [&] { InvalidateRect(top, &corner, TRUE); }},
+        {"two parts marked", [&] {
+             RedrawWindow(top, &corner, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+             RedrawWindow(top, &other, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.first);
+        step.second();
+        winport::user32::ProcessMessages();
+        Client shot(top);
+        EXPECT_EQ(shot.At(40, 40), kLeft);
+        EXPECT_EQ(shot.At(130, 100), kRight);
+        EXPECT_EQ(shot.At(160, 50), kInner);
+        EXPECT_EQ(shot.At(5, 190), kParent);
+    }
     zeftest::DestroyAndSettle(top);
 }
 

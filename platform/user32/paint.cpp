@@ -217,6 +217,16 @@ WINPORT_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     w->erasePending = false;
     w->update = RECT{0, 0, 0, 0};
     PaintPendingFrame(w);
+    // The window's drawing is not clipped to its update area, so it covers every child it does
+    // not clip (all of them, or a clipping window's see-through ones): each of them, with all it
+    // holds, paints again after it, whatever made the window paint.
+    const bool clips = (w->style & WS_CLIPCHILDREN) != 0;
+    for (HWND h : ChildHandles(w)) {
+        Window* c = Find(h);
+        if (!c || !(c->style & WS_VISIBLE) || (clips && !SeeThrough(c))) continue;
+        InvalidateFrame(c);
+        MarkExposed(c, nullptr);
+    }
     paint->fErase = TRUE;
     if (erase) paint->fErase = Send(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
