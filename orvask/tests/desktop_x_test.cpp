@@ -14,6 +14,7 @@
 #include <zeftest/files.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,19 @@ protected:
 
     // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
     void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
+    // Presses the left button at a point of the window, moves the mouse in a few steps to
+    // another and releases it there; `whileHeld` runs before the release.
+    void Drag(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld = {}) {
+        x_->MoveMouse(left_ + x0, top_ + y0);
+        Pause(0.3);
+        x_->Xdotool({"mousedown", "1"});
+        Pause(0.3);
+        for (int i = 1; i <= 4; ++i) x_->MoveMouse(left_ + x0 + (x1 - x0) * i / 4, top_ + y0 + (y1 - y0) * i / 4);
+        Pause(0.3);
+        if (whileHeld) whileHeld();
+        x_->Xdotool({"mouseup", "1"});
+        Pause(0.5);
+    }
     // Clicks a field and types over its text.
     void TypeInto(int x, int y, const std::string& text) {
         ClickAt(x, y);
@@ -89,21 +103,22 @@ protected:
         Pause(0.3);
     }
     // A screenshot of the window, and the part of it in the rectangle.
-    std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part) {
-        if (!x_->Screenshot(window_, png)) return nullptr;
+    std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part, const std::string& window = "") {
+        if (!x_->Screenshot(window.empty() ? window_ : window, png)) return nullptr;
         return Part(png, part);
     }
 
     // A screenshot of the part of the window compared with its expected picture. On a loaded
     // machine the program may still be drawing what the last input asked for, so the shot is taken
     // again until it matches, for up to ten seconds; the last one is compared and any difference
-    // reported.
-    void ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance) {
+    // reported. The main window's, or that of another window (a dialog).
+    void ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance,
+                    const std::string& window = "") {
         const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
         const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
         std::unique_ptr<zeftest::Canvas> shot;
         for (int i = 0; i < 50; ++i) {
-            shot = Shot(png, part);
+            shot = Shot(png, part, window);
             ASSERT_TRUE(shot);
             if (update || zeftest::MatchesPicture(*shot, expected, tolerance)) break;
             Pause(0.2);
@@ -260,6 +275,97 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     Pause(0.5);
     ExpectShot(dir.file("reopened.png"), kBelowCaption, "x_pages_reopened", 0.002);
     ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The device and isovel pages, from the window's top left corner: their tabs; on the device page
+// the left sample device, the obstacle's right edge, the Place device button; the room's wall
+// grille on the device page of the second room; the isovel page's view buttons; the place device
+// dialog's Rotate and Close. The parts compared: the plan with the fields below it, the position
+// field alone, the room view, the dialog.
+constexpr int kDevicesTabX = 265, kIsovelsTabX = 310;
+constexpr int kDeviceX = 185, kDeviceY = 283, kObstacleRightX = 459, kObstacleY = 180;
+constexpr int kPlaceX = 687, kPlaceY = 313, kGrilleX = 71, kGrilleY = 283;
+constexpr int kViewsY = 338, kLeftViewX = 652, kFrontViewX = 718;
+constexpr int kRotateX = 345, kRotateY = 205, kCloseX = 440, kCloseY = 332;
+constexpr RECT kPlanAndFields = {18, 76, 590, 546}, kPosition = {18, 526, 198, 546};
+constexpr RECT kRoomView = {18, 76, 590, 490};
+constexpr RECT kDialog = {0, 20, 498, 360};
+
+// The device page as a person uses it: a sample device dragged (the rubber band and the position
+// under the mouse shown while the button is held), the obstacle made longer by its right edge;
+// saved, the program ended and started again on the project: the plan shows both as left.
+TEST_F(DesktopX, OnTheDevicePageADeviceMovesAndAnObstacleGrowsAndBothAreKept) {
+    zeftest::TempDir dir("orvask-devices");
+    const std::string project = dir.file("Devices.zwp");
+    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Devices.zwp"); }, 30);
+    Pause(1.0);
+    ClickAt(kDevicesTabX, kTabY);
+    Pause(1.0);
+    ClickAt(kDevicesTabX, kTabY);
+    Pause(0.5);
+    Drag(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40,
+         [&] {
+             ExpectShot(dir.file("dragging.png"), kPlanAndFields, "x_device_dragging", 0.002);
+             ExpectShot(dir.file("dragging.png"), kPosition, "x_device_dragging_position", 0.002);
+         });
+    Drag(kObstacleRightX, kObstacleY, kObstacleRightX + 40, kObstacleY);
+    ExpectShot(dir.file("moved.png"), kPlanAndFields, "x_device_moved", 0.002);
+
+    ASSERT_NO_FATAL_FAILURE(Save(project));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Devices.zwp"); }, 30);
+    Pause(1.0);
+    ClickAt(kDevicesTabX, kTabY);
+    Pause(1.0);
+    ClickAt(kDevicesTabX, kTabY);
+    ExpectShot(dir.file("reopened.png"), kRoomView, "x_device_reopened", 0.002);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The second room, which has a wall grille: the isovel page shows the room from above, from the
+// front and from the left with the throw bubbles (the last with the whole page); on the device page the place device dialog turns
+// the grille by 90 degrees, its picture following; after Close a click on the grille keeps the
+// turn.
+TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDialog) {
+    zeftest::TempDir dir("orvask-isovels");
+    const std::string project = dir.file("Isovels.zwp");
+    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Isovels.zwp"); }, 30);
+    Pause(1.0);
+    ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
+    ClickAt(kIsovelsTabX, kTabY);
+    Pause(1.0);
+    ExpectShot(dir.file("top.png"), kRoomView, "x_isovel_top", 0.002);
+    ClickAt(kFrontViewX, kViewsY);
+    ExpectShot(dir.file("front.png"), kRoomView, "x_isovel_front", 0.002);
+    ClickAt(kLeftViewX, kViewsY);
+    ExpectShot(dir.file("left.png"), kBelowCaption, "x_isovel_left", 0.002);
+
+    ClickAt(kDevicesTabX, kTabY);
+    Pause(1.0);
+    ClickAt(kGrilleX, kGrilleY);
+    Pause(0.5);
+    ClickAt(kPlaceX, kPlaceY);
+    const std::string dialog = x_->WaitForWindow("^Place device$", 300, 20);
+    ASSERT_NE(dialog, "") << "the place device dialog did not open";
+    int dx, dy;
+    x_->GeometryOf(dialog, &dx, &dy);
+    x_->Click(dx + kRotateX, dy + kRotateY);
+    ExpectShot(dir.file("turned.png"), kDialog, "x_place_turned", 0.002, dialog);
+    x_->Click(dx + kCloseX, dy + kCloseY);
+    Pause(1.0);
+    ClickAt(kGrilleX + 8, kGrilleY);
+    ExpectShot(dir.file("kept.png"), kPlanAndFields, "x_device_turn_kept", 0.002);
+
+    // The turn changed the project: File, Exit asks to save it first (answered Yes with Enter).
+    ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
+    ASSERT_NE(x_->WaitForWindow("^Zefora web - Version [0-9.]*$", 100, 20), "") << "no question before the end";
+    x_->Key("Return");
+    EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
 }
 
 }  // namespace

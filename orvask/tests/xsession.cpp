@@ -114,8 +114,15 @@ void XSession::GeometryOf(const std::string& window, int* x, int* y, int* width,
 }
 
 void XSession::Click(int x, int y) const {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    MoveMouse(x, y);
     Xdotool({"click", "1"});
+}
+
+void XSession::MoveMouse(int x, int y) const {
+    // xdotool's wait for the move would wait in vain for a mouse that is already there.
+    const std::string at = Xdotool({"getmouselocation", "--shell"});
+    if (ShellValue(at, "X") == x && ShellValue(at, "Y") == y) return;
+    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
 void XSession::Type(const std::string& text) const { Xdotool({"type", "--delay", "30", text}); }

@@ -42,7 +42,9 @@ public:
     // The window's position on the screen and its size.
     void GeometryOf(const std::string& window, int* x, int* y, int* width = nullptr, int* height = nullptr) const;
 
-    // Moves the mouse to the screen point and clicks the left button.
+    // Moves the mouse to the screen point (and waits until it is there), and clicks the left
+    // button there.
+    void MoveMouse(int x, int y) const;
     void Click(int x, int y) const;
     // Types the text; presses a key by its X name ("Return", "Down", "ctrl+s").
     void Type(const std::string& text) const;
