@@ -133,3 +133,45 @@ TEST(MessageBox, IsADialogOfTheLayerOverItsDisabledOwner) {
     EXPECT_TRUE(IsWindowEnabled(owner));
     DestroyWindow(owner);
 }
+
+// A line longer than the box is wide breaks into several: the box grows so that all of them show
+// above its buttons.
+TEST(MessageBox, ALongLineBreaksAndTheButtonsStayBelowIt) {
+    static bool checked;
+    checked = false;
+    winport::SetMessageBoxHook(
+        [](HWND, const char* text, const char* caption, UINT, void*) {
+            HWND box = FindWindowA("#32770", caption);
+            HWND label = GetDlgItem(box, 0xFFFF);
+            HWND ok = GetDlgItem(box, IDOK);
+            EXPECT_TRUE(box && label && ok);
+            if (!box || !label || !ok) return IDOK;
+            RECT own, needed;
+            GetClientRect(label, &own);
+            needed = own;
+            HDC dc = GetDC(label);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+            DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            TEXTMETRICA metrics;
+            GetTextMetricsA(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            EXPECT_LE(needed.bottom, own.bottom);
+            EXPECT_GE(needed.bottom, 3 * metrics.tmHeight);  // the long line broke
+            RECT labelRect, okRect, client;
+            GetWindowRect(label, &labelRect);
+            GetWindowRect(ok, &okRect);
+            EXPECT_GE(okRect.top, labelRect.bottom);
+            GetClientRect(box, &client);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&okRect), 2);
+            EXPECT_LE(okRect.bottom, client.bottom);
+            checked = true;
+            return IDOK;
+        },
+        nullptr);
+    const std::string text = "The current devices do not meet these demands of the room:          Please enter a valid "
+                             "value: Throw, Sound level, Airflow per floor area.\nChange the devices and look again.";
+    EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Long box", MB_OK | MB_ICONWARNING), IDOK);
+    winport::SetMessageBoxHook(nullptr, nullptr);
+    EXPECT_TRUE(checked);
+}

@@ -134,12 +134,44 @@ struct Box {
 // Posted to the box by its WM_INITDIALOG: time for the hook (or, headless, the default) to answer.
 constexpr UINT kAnswer = WM_APP + 0x3E0;
 
+// The box was laid out for the text's own lines; a line longer than the box is wide breaks into
+// more, as the font measures it: the text and the box grow by what it needs, the buttons moving
+// down below it.
+void FitText(HWND dialog, const char* text) {
+    HWND label = GetDlgItem(dialog, 0xFFFF);
+    if (!label) return;
+    RECT own;
+    GetClientRect(label, &own);
+    RECT needed = own;
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    const int extra = needed.bottom - own.bottom;
+    if (extra <= 0) return;
+    SetWindowPos(label, nullptr, 0, 0, own.right, own.bottom + extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id < IDOK || id > IDNO) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(child, nullptr, r.left, r.top + extra, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT box;
+    GetWindowRect(dialog, &box);
+    SetWindowPos(dialog, nullptr, box.left, box.top - extra / 2, box.right - box.left, box.bottom - box.top + extra,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Box* box = reinterpret_cast<Box*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG: {
         box = reinterpret_cast<Box*>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        FitText(dialog, box->text);
         int index = static_cast<int>((box->type & MB_DEFMASK) >> 8);
         if (index >= ButtonCount(box->type)) index = 0;
         int defaultId = ButtonOf(box->type, index);
