@@ -117,6 +117,8 @@ protected:
         const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
         const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
         std::unique_ptr<zeftest::Canvas> shot;
+        // A picture made anew has nothing to wait for: the program is given time to settle.
+        if (update) Pause(3.0);
         for (int i = 0; i < 50; ++i) {
             shot = Shot(png, part, window);
             ASSERT_TRUE(shot);
@@ -304,7 +306,8 @@ TEST_F(DesktopX, OnTheDevicePageADeviceMovesAndAnObstacleGrowsAndBothAreKept) {
     ClickAt(kDevicesTabX, kTabY);
     Pause(1.0);
     ClickAt(kDevicesTabX, kTabY);
-    Pause(0.5);
+    // The parts are found where the plan drew them: it is drawn before the first press.
+    ExpectShot(dir.file("plan.png"), kRoomView, "x_device_plan", 0.002);
     Drag(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40,
          [&] {
              ExpectShot(dir.file("dragging.png"), kPlanAndFields, "x_device_dragging", 0.002);
@@ -346,7 +349,7 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     ExpectShot(dir.file("left.png"), kBelowCaption, "x_isovel_left", 0.002);
 
     ClickAt(kDevicesTabX, kTabY);
-    Pause(1.0);
+    ExpectShot(dir.file("second.png"), kRoomView, "x_device_second_room", 0.002);
     ClickAt(kGrilleX, kGrilleY);
     Pause(0.5);
     ClickAt(kPlaceX, kPlaceY);
