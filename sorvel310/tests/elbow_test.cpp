@@ -123,7 +123,8 @@ const ElbowCase kElbows[] = {{"right", 150, 400, {0, 1, 0}},
                              {"thick", 300, 200, {0, 1, 0}}};
 
 // Views with the bend plane seen edge-on and steeply from all round, nearly face-on, and shallowly
-// from the other side.
+// from the other side. (The rays meet the tessellated elbow, whose flat facets stand a few
+// millimetres proud of the bend's inner side; the steep views keep clear of grazing it there.)
 std::vector<gm_vector> AllRoundViews() {
     std::vector<gm_vector> views;
     for (int k = 0; k < 8; ++k) {
