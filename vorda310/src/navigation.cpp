@@ -19,7 +19,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
     }
     const uint8_t* slot = page + VD_PAGE_HEAD + pos.recordOffset;
     auto allocate = [&](size_t bytes) -> uint8_t* {
-        uint8_t* buffer = static_cast<uint8_t*>(Allocate(bytes));
+        uint8_t* buffer = static_cast<uint8_t*>(AllocateUncleared(bytes));  // every path fills it whole
         if (!buffer) Fail(fb, ShowError(VDERR_MEMORY));
         return buffer;
     };
@@ -207,8 +207,6 @@ vdrecord ReadFrom(vdfileblock* fb, const BYTE* rec, int mode) {
 void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, int ahmMode, int32_t* ahmLength) {
     if (ahmLength) *ahmLength = 0;
     if (keyGiven) fb->cursor.valid = 0;
-    uint8_t searchKey[VD_MAXIDLEN];
-    std::memcpy(searchKey, key, fb->keyLength);
     bool openedHere;
     if (BeginOperation(fb, false, &openedHere) < 0) return nullptr;
     void* result = nullptr;
@@ -221,6 +219,8 @@ void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, i
             found = Revisit(fb, &pos);
             exact = true;
         } else {
+            uint8_t searchKey[VD_MAXIDLEN];  // the key may be the cursor's, which the read changes
+            std::memcpy(searchKey, key, fb->keyLength);
             found = SearchKey(fb, searchKey, &pos);
             exact = found == 0;
         }
