@@ -84,6 +84,14 @@ Walk FindAtt(const vdfileblock* fb, const uint8_t* rec, int id, Att* att) {
     }
 }
 
+// Copies an attribute's items into the caller's buffer; most attributes are one number of four
+// or eight bytes, which are copied without a call.
+inline void CopyItems(uint8_t* out, const uint8_t* items, int bytes) {
+    if (bytes == 4) std::memcpy(out, items, 4);
+    else if (bytes == 8) std::memcpy(out, items, 8);
+    else std::memcpy(out, items, bytes);
+}
+
 // The copy rule: into the caller's buffer (cut to fit) or a new engine buffer; text gets a NUL.
 void* CopyOut(const uint8_t* rec, const Att& att, uint16_t* count, void* buffer, uint16_t size) {
     if (count) *count = static_cast<uint16_t>(att.count);
@@ -108,7 +116,7 @@ void* CopyOut(const uint8_t* rec, const Att& att, uint16_t* count, void* buffer,
         out[n] = 0;
     } else {
         const int n = bytes > size ? size / att.itemSize : att.count;
-        std::memcpy(out, items, n * att.itemSize);
+        CopyItems(out, items, n * att.itemSize);
     }
     return buffer;
 }
