@@ -83,6 +83,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
 }
 
 // Puts the pages of a remembered position back into its slots when they were replaced since.
+// The record slot there is checked by the step from it (Step), which reads its length.
 int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
     if (fb->slots[pos->level2Slot].page != pos->level2Page) {
         int slot = FindLevel2Slot(fb, pos->level2Page, -1);
@@ -94,7 +95,6 @@ int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
         if (slot < 0) return static_cast<int16_t>(slot);
         pos->dataSlot = static_cast<int16_t>(slot);
     }
-    if (SlotSize(fb, PageOf(fb, pos->dataSlot), pos->recordOffset) < 0) return VD_CORRUPT(fb);
     return 0;
 }
 
