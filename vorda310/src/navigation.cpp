@@ -83,7 +83,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
 }
 
 // Puts the pages of a remembered position back into its slots when they were replaced since.
-// The record slot there is checked by the step from it (Step), which reads its length.
+// The record slot there is checked by the step that follows (Step).
 int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
     if (fb->slots[pos->level2Slot].page != pos->level2Page) {
         int slot = FindLevel2Slot(fb, pos->level2Page, -1);
@@ -219,9 +219,7 @@ void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, i
             found = Revisit(fb, &pos);
             exact = true;
         } else {
-            uint8_t searchKey[VD_MAXIDLEN];  // the key may be the cursor's, which the read changes
-            std::memcpy(searchKey, key, fb->keyLength);
-            found = SearchKey(fb, searchKey, &pos);
+            found = SearchKey(fb, key, &pos);
             exact = found == 0;
         }
         if (found >= 0) found = Step(fb, mode, exact, &pos);
