@@ -3,7 +3,7 @@
 #pragma once
 
 #include "diagram.h"
-#include "labels.h"
+#include "PLib/gwlabels.h"
 
 #include <vector>
 
