@@ -567,13 +567,14 @@ TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
 }
 
 // No label of a catalogue product's diagram lies on another or off the drawing, at the printout's
-// size and at the kept pictures' size: title, axis titles, tick labels, damper and level labels.
+// size, the kept pictures' size and the web pages' size: title, axis titles, tick labels, damper and
+// level labels.
 TEST_F(ViewsDiagramPressureRoom, CatalogueLabelsKeepClearOfEachOtherAndTheEdges) {
   room_->ExhaustCount = 2;
   room_->ExhaustAirflow = 40;
   const struct {
     int width, height, option;
-  } sizes[] = {{1512, 1080, 10}, {756, 540, 5}};
+  } sizes[] = {{1512, 1080, 10}, {756, 540, 5}, {480, 360, 2}};
   for (const auto& p : kCatalogue)
     for (const auto& size : sizes) {
       const std::string what = std::string(p.code) + " at " + std::to_string(size.width);
