@@ -13,6 +13,7 @@
 #include <zeftest/canvas.h>
 #include <zeftest/files.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -119,12 +120,13 @@ protected:
         std::unique_ptr<zeftest::Canvas> shot;
         // A picture made anew has nothing to wait for: the program is given time to settle.
         if (update) Pause(3.0);
-        for (int i = 0; i < 50; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
             shot = Shot(png, part, window);
             ASSERT_TRUE(shot);
             if (update || zeftest::MatchesPicture(*shot, expected, tolerance)) break;
             Pause(0.2);
-        }
+        } while (std::chrono::steady_clock::now() < deadline);
         zeftest::ExpectPicture(*shot, expected, name, tolerance, update);
     }
 
@@ -180,6 +182,7 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuOpenRow));
     const std::string dialog = x_->WaitForWindow("^Open project$", 300, 20);
     ASSERT_NE(dialog, "") << "the open dialog did not appear";
+    ASSERT_TRUE(x_->WaitForFocus(dialog, 10)) << "the open dialog did not take the focus";
     x_->Key("alt+n");  // to the "File name" field by its mnemonic, wherever the dialog has it
     x_->Key("End");
     x_->Key("shift+Home");

@@ -89,6 +89,14 @@ std::string XSession::WaitForWindow(const std::string& pattern, int minWidth, do
     return "";
 }
 
+bool XSession::WaitForFocus(const std::string& window, double seconds) const {
+    for (double waited = 0; waited < seconds; waited += 0.1) {
+        if (Xdotool({"getwindowfocus"}) == window) return true;
+        Pause(0.1);
+    }
+    return false;
+}
+
 std::string XSession::WaitForWindowAt(int px, int py, const std::string& except, double seconds) const {
     for (double waited = 0; waited < seconds; waited += 0.1) {
         for (const std::string& window : Lines(Xdotool({"search", "--onlyvisible", "--name", ""}))) {

@@ -34,6 +34,9 @@ public:
     // A shown window other than `except` that holds the screen point, within `seconds` (a
     // menu or a list that pops up there); "" when none appeared.
     std::string WaitForWindowAt(int x, int y, const std::string& except, double seconds) const;
+    // Waits until the window holds the keyboard focus, at most `seconds`; whether it does. Keys
+    // typed before a new dialog has the focus would go to the window behind it.
+    bool WaitForFocus(const std::string& window, double seconds) const;
     // The window's name, "" when it has none.
     std::string NameOf(const std::string& window) const;
     // Waits until the window's name matches `predicate`, at most `seconds`; the last name seen.
