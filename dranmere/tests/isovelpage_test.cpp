@@ -2,8 +2,10 @@
 // and exhaust kept in step through the buttons and typing, the view buttons that outlive the page,
 // the enabling in plug-in mode, and the page's picture.
 #include "desktop_fixture.h"
+#include "dialog_helpers.h"
 #include "graphicswindow.h"
 #include "isovelpage.h"
+#include "productview.h"
 
 #include "Bl/BLPageRecords.h"
 #include "PDraw.h"
@@ -108,6 +110,47 @@ TEST_F(IsovelPage, TheExhaustFollowsTheAcceptedAirflow) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f", down.supply);
   EXPECT_EQ(FieldText(211), text);
+}
+
+// Typed key by key, an airflow passes values on the way that would take the exhaust below
+// nothing ("1" typed over 120 with an exhaust of 100), where the model holds it at its limit; the
+// exhaust still ends moved by the whole change.
+TEST_F(IsovelPage, TypingMovesTheExhaustByTheWholeChange) {
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  ASSERT_GT(room->GetFloorArea(), 6);  // 120 l/s within the maximum of 20 l/s a square metre
+  room->AirflowGiven = 1;
+  room->AirflowEntered = 120;
+  room->IncludeExhaust = 1;
+  room->ExhaustAirflow = 100;
+  tabNotifyPage(TABN_RELOAD);
+  TypeInto(211, "100");
+  const Flows typed = Model();
+  EXPECT_DOUBLE_EQ(typed.supply, 100);
+  EXPECT_DOUBLE_EQ(typed.exhaust, 80);
+}
+
+// A product chosen in the device properties brings its own throw angle: the page does not write
+// the angle of the product before back over it.
+TEST_F(IsovelPage, ANewProductBringsItsOwnThrowAngle) {
+  ASSERT_EQ(bl()->AddDevice(210, "TWG-300x100"), 0);  // 90 +/- 45 degrees; the current device
+  tabNotifyPage(TABN_RELOAD);
+  const auto throwAngle = [this] {
+    DLG_ISOVEL_VIEW r = {};
+    EXPECT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+    bl()->IsovelView_FreeVar(&r);
+    return r.throwAngle;
+  };
+  TypeInto(218, "60");
+  ASSERT_DOUBLE_EQ(throwAngle(), 60);
+  Person person({[](HWND d) {
+    ChooseEntry(d, IDC_PRODUCT_SIZE, 1);
+    desktoptest::Click(d, IDOK);
+  }});
+  Click(207);
+  EXPECT_TRUE(person.Done());
+  EXPECT_STREQ(bl()->Project->GetCurrentRoom()->GetCurrentPart()->Name, "TWG-400x150");
+  EXPECT_DOUBLE_EQ(throwAngle(), 90);
+  EXPECT_EQ(FieldText(218), "90");
 }
 
 // The step up of the supply temperature stops below the maximum (the room temperature when the
