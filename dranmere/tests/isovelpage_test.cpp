@@ -202,6 +202,44 @@ TEST_F(IsovelPage, TheChosenViewStaysAfterLeavingThePage) {
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, -1, 1e-9);
 }
 
+// The sample's room gives no warning. With an airflow far beyond what its devices take it does:
+// the button and the sign show, and the button shows the warning in a message box with its
+// closing sentence on a line of its own. Back within the devices' range, the warning goes.
+TEST_F(IsovelPage, TheWarningButtonShowsTheWarningOfTheRoom) {
+  const auto shown = [this](int id) { return IsWindowVisible(GetDlgItem(Page(), id)) != FALSE; };
+  EXPECT_FALSE(shown(227));
+  EXPECT_FALSE(shown(228));
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  const double airflow = room->AirflowEntered;
+  room->AirflowGiven = 1;
+  room->AirflowEntered = 2000;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_TRUE(shown(227));
+  EXPECT_TRUE(shown(228));
+  winport::user32::ProcessMessages();
+  RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  desktoptest::ExpectDesktopPicture(Page(), "isovelpage_warning", 0.01);
+
+  DLG_ISOVEL_VIEW r = {};
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  const std::string warning = r.warning;
+  bl()->IsovelView_FreeVar(&r);
+  const size_t escape = warning.find("\\n");
+  ASSERT_NE(escape, std::string::npos) << warning;
+  Boxes boxes;
+  Click(227);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, warning.substr(0, escape) + "\n" + warning.substr(escape + 2));
+  EXPECT_EQ(boxes.boxes[0].caption, bl()->Caption);
+  EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(boxes.boxes[0].owner, Page());
+
+  room->AirflowEntered = airflow;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_FALSE(shown(227));
+  EXPECT_FALSE(shown(228));
+}
+
 TEST_F(IsovelPage, InPlugInModeThePlaceButtonIsDisabled) {
   bl()->PlugInMode = 1;
   tabNotifyPage(TABN_RELOAD);
