@@ -216,6 +216,7 @@ TEST_F(IsovelPage, TheWarningButtonShowsTheWarningOfTheRoom) {
   tabNotifyPage(TABN_RELOAD);
   EXPECT_TRUE(shown(227));
   EXPECT_TRUE(shown(228));
+  Click(220);  // the plan, whichever view an earlier test left
   winport::user32::ProcessMessages();
   RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   desktoptest::ExpectDesktopPicture(Page(), "isovelpage_warning", 0.01);
