@@ -211,7 +211,7 @@ TEST(Shell, APlugInStartGreysTheFileCommandsAndShowsTheIsovelPage) {
   for (UINT state : states) EXPECT_TRUE(state & MF_GRAYED);
   EXPECT_EQ(tab, 5);
   ASSERT_FALSE(boxes.boxes.empty());
-  EXPECT_EQ(boxes.boxes[0].text, "Zefora web runs as a plug-in of the CAD program.");
+  EXPECT_EQ(boxes.boxes[0].text, "Please check the devices and values of the room.");
   EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
   EXPECT_EQ(boxes.boxes[0].caption, "Zefora web - Version 2006.6");
 }

@@ -109,7 +109,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     // stands over the window and is answered with Enter.
     const std::string message = WaitForBox({window_});
     ASSERT_NE(message, "") << "no start message";
-    EXPECT_NE(program_->errors().find("runs as a plug-in of the CAD program"), std::string::npos) << program_->errors();
+    EXPECT_NE(program_->errors().find("Please check the devices and values of the room."), std::string::npos) << program_->errors();
     EXPECT_EQ(zeftest::ReadWholeFile(base + "init_out"), kInitAnswer);
     EXPECT_NE(access((base + "init_in").c_str(), F_OK), 0) << "init_in was left";
     x_->Key("Return");
