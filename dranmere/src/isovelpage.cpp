@@ -343,6 +343,7 @@ INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     mainRedrawMenuBar();
     TextAPI_DialogTexts(BL()->TextTable, page, isovelTexts);
     isovelCycle = new RecordCycle<DLG_ISOVEL_VIEW>(isovelBinding);
+    typingFrom = {NULLDOUBLE, NULLDOUBLE};
     isovelCycle->Attach(page, BL());
     Refresh();
     LoadViewIcons(page);
