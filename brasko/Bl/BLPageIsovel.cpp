@@ -6,6 +6,7 @@
 
 #include "Bl/BLText.h"
 #include "Classes/BLLimits.h"
+#include "Classes/DBExhDevice.h"
 #include "Classes/DBObstacle.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -203,6 +204,10 @@ int C_BLDll2::IsovelView_WriteVar(DLG_ISOVEL_VIEW* data) {
       exhaust = max;
     const int decimals = Settings.FlowUnit == BL_UNIT_LS || Settings.FlowUnit == BL_UNIT_CFM ? 0 : 2;
     room->ExhaustAirflow = Units.ConvertFlow(exhaust, BL_UNIT_LS, -1, decimals);
+    // The exhaust devices share the new total, as the exhaust page keeps them: their airflow is
+    // what the exhaust page shows and the CAD product is answered.
+    if (room->ExhDevice && room->ExhaustCount > 0)
+      room->ExhDevice->Airflow = room->ExhaustAirflow / room->ExhaustCount;
   }
   room->UpdateResults();
   if (PlugInMode == 1)

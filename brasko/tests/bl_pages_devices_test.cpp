@@ -5,6 +5,7 @@
 
 #include "Bl/BLPageRecords.h"
 #include "Classes/BLLimits.h"
+#include "Classes/DBExhDevice.h"
 #include "Classes/DBObstacle.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -279,6 +280,28 @@ TEST_F(BlDevicePages, TheIsovelRoomAirflowIsBoundedByTheMaximumPerFloorArea) {
     EXPECT_DOUBLE_EQ(room()->AirflowEntered, c.kept) << c.typed;
     bl_->IsovelView_FreeVar(&isovel);
   }
+}
+
+// The exhaust total that follows the supply airflow is shared by the exhaust devices, so the
+// airflow of each (shown on the exhaust page, answered to the CAD product) stays the total's share.
+TEST_F(BlDevicePages, TheExhaustDevicesShareTheTotalThatFollowsTheAirflow) {
+  Room(6, 4, 2.8);
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-300"), 0);
+  ASSERT_EQ(bl_->AddDevice(220, "TEV-100"), 0);
+  room()->AirflowGiven = 1;
+  room()->AirflowEntered = 120;
+  room()->IncludeExhaust = 1;
+  room()->ExhaustCount = 2;
+  room()->ExhaustAirflow = 100;
+  room()->ExhDevice->Airflow = 50;
+  DLG_ISOVEL_VIEW isovel = {};
+  ASSERT_EQ(bl_->IsovelView_ReadVar(&isovel), 0);
+  isovel.roomAirflow = 100;
+  isovel.exhaustAirflow = 80;
+  ASSERT_EQ(bl_->IsovelView_WriteVar(&isovel), 0);
+  bl_->IsovelView_FreeVar(&isovel);
+  EXPECT_DOUBLE_EQ(room()->ExhaustAirflow, 80);
+  EXPECT_DOUBLE_EQ(room()->ExhDevice->Airflow, 40);
 }
 
 TEST_F(BlDevicePages, ThrowAngleAtTheEdgeOfItsRange) {

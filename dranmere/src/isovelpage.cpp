@@ -187,6 +187,23 @@ void SetAirflow(DLG_ISOVEL_VIEW& r, double a) {
   r.roomAirflow = a;
 }
 
+// The room's airflows when the typing into the airflow field began. Each key is taken, and on the
+// way the model may hold the exhaust at a limit ("1" typed over 120 would take it below 0): a
+// typed airflow moves the exhaust from where the typing began, so the values passed on the way
+// leave no trace in it.
+struct Airflows {
+  double supply, exhaust;
+};
+Airflows typingFrom = {NULLDOUBLE, NULLDOUBLE};
+
+void SetTypedAirflow(DLG_ISOVEL_VIEW& r, double a) {
+  if (typingFrom.supply != NULLDOUBLE) {
+    r.roomAirflow = typingFrom.supply;
+    r.exhaustAirflow = typingFrom.exhaust;
+  }
+  SetAirflow(r, a);
+}
+
 void ShowWarning(HWND page) {
   DLG_ISOVEL_VIEW& r = isovelCycle->record();
   ReadAgain(r);
@@ -202,6 +219,7 @@ bool Action(HWND page, int control, int code) {
   C_BLDll* bl = BL();
   DLG_ISOVEL_VIEW& r = isovelCycle->record();
   const bool edit = control == IDC_ISOVEL_AIRFLOW || control == IDC_ISOVEL_TEMPERATURE || control == IDC_ISOVEL_ANGLE;
+  if (control == IDC_ISOVEL_AIRFLOW && code == EN_SETFOCUS) typingFrom = {r.roomAirflow, r.exhaustAirflow};
   if (edit && (code == EN_CHANGE || (code == EN_SETFOCUS && control != IDC_ISOVEL_ANGLE))) return false;
   double value = 0;
   switch (control) {
@@ -222,10 +240,12 @@ bool Action(HWND page, int control, int code) {
     r.endVelocity = velocity;
     return true;
   }
-  case IDC_ISOVEL_AIRFLOW:
-    if (!TypedValue(page, control, &value)) return false;
-    SetAirflow(r, value);
-    return true;
+  case IDC_ISOVEL_AIRFLOW: {
+    const bool typed = TypedValue(page, control, &value);
+    if (typed) SetTypedAirflow(r, value);
+    if (code == EN_KILLFOCUS) typingFrom = {NULLDOUBLE, NULLDOUBLE};
+    return typed;
+  }
   case IDC_ISOVEL_AIRFLOW_DOWN:
   case IDC_ISOVEL_AIRFLOW_UP:
     if (r.roomAirflow == NULLDOUBLE) return false;
@@ -253,6 +273,9 @@ bool Action(HWND page, int control, int code) {
     char product[128] = "";
     if (devicePropertiesDoModal(page, 0, product, true, 0) != 1) return false;
     bl->UpdateDevice(product, false);
+    // Read again: written as it stood, the record would put back what the new product changed
+    // (the throw angle goes to the product's own).
+    ReadAgain(r);
     return true;
   }
   case IDC_ISOVEL_PLACE: {
@@ -320,6 +343,7 @@ INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     mainRedrawMenuBar();
     TextAPI_DialogTexts(BL()->TextTable, page, isovelTexts);
     isovelCycle = new RecordCycle<DLG_ISOVEL_VIEW>(isovelBinding);
+    typingFrom = {NULLDOUBLE, NULLDOUBLE};
     isovelCycle->Attach(page, BL());
     Refresh();
     LoadViewIcons(page);

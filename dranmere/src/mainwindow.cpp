@@ -82,10 +82,13 @@ void OnCreate(HWND window) {
 bool mainAskSaveOnExit(HWND window) { return fileAskSave(window, 80105) != IDCANCEL; }
 
 // Exit: the page stores its data, the save question (Cancel keeps the program running), the
-// placement into the settings, then the tab container and the window go.
+// placement into the settings, then the tab container and the window go. The CAD product reads
+// its answer once the program has ended, so a plug-in run writes it once more: the airflows
+// changed on the ventilation and exhaust pages, which do not answer it themselves, reach it too.
 LRESULT OnExit(HWND window) {
   tabNotifyPage(TABN_STORE);
   if (!mainAskSaveOnExit(window)) return 0;
+  if (mainBusinessLogic->PlugInMode) mainBusinessLogic->KandoriPlugIn_Close(mainBusinessLogic->PlugInPath);
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   if (GetWindowPlacement(window, &placement)) {

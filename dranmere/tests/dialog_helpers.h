@@ -37,6 +37,14 @@ inline void Click(HWND dialog, int control) {
   winport::user32::ProcessMessages();
 }
 
+// Chooses the entry of the dialog's list as a person would: selected, and the dialog told.
+inline void ChooseEntry(HWND dialog, int control, int index) {
+  SendDlgItemMessageA(dialog, control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(control, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, control)));
+  winport::user32::ProcessMessages();
+}
+
 // The dialog window as it is drawn, frame and caption included, against the expected picture
 // <name>.png of the test pictures (DRANMERE_UPDATE_PICTURES set: renewed).
 inline void ExpectDialogPicture(HWND dialog, const char* name) {

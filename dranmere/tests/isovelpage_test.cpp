@@ -2,8 +2,10 @@
 // and exhaust kept in step through the buttons and typing, the view buttons that outlive the page,
 // the enabling in plug-in mode, and the page's picture.
 #include "desktop_fixture.h"
+#include "dialog_helpers.h"
 #include "graphicswindow.h"
 #include "isovelpage.h"
+#include "productview.h"
 
 #include "Bl/BLPageRecords.h"
 #include "PDraw.h"
@@ -110,6 +112,47 @@ TEST_F(IsovelPage, TheExhaustFollowsTheAcceptedAirflow) {
   EXPECT_EQ(FieldText(211), text);
 }
 
+// Typed key by key, an airflow passes values on the way that would take the exhaust below
+// nothing ("1" typed over 120 with an exhaust of 100), where the model holds it at its limit; the
+// exhaust still ends moved by the whole change.
+TEST_F(IsovelPage, TypingMovesTheExhaustByTheWholeChange) {
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  ASSERT_GT(room->GetFloorArea(), 6);  // 120 l/s within the maximum of 20 l/s a square metre
+  room->AirflowGiven = 1;
+  room->AirflowEntered = 120;
+  room->IncludeExhaust = 1;
+  room->ExhaustAirflow = 100;
+  tabNotifyPage(TABN_RELOAD);
+  TypeInto(211, "100");
+  const Flows typed = Model();
+  EXPECT_DOUBLE_EQ(typed.supply, 100);
+  EXPECT_DOUBLE_EQ(typed.exhaust, 80);
+}
+
+// A product chosen in the device properties brings its own throw angle: the page does not write
+// the angle of the product before back over it.
+TEST_F(IsovelPage, ANewProductBringsItsOwnThrowAngle) {
+  ASSERT_EQ(bl()->AddDevice(210, "TWG-300x100"), 0);  // 90 +/- 45 degrees; the current device
+  tabNotifyPage(TABN_RELOAD);
+  const auto throwAngle = [this] {
+    DLG_ISOVEL_VIEW r = {};
+    EXPECT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+    bl()->IsovelView_FreeVar(&r);
+    return r.throwAngle;
+  };
+  TypeInto(218, "60");
+  ASSERT_DOUBLE_EQ(throwAngle(), 60);
+  Person person({[](HWND d) {
+    ChooseEntry(d, IDC_PRODUCT_SIZE, 1);
+    desktoptest::Click(d, IDOK);
+  }});
+  Click(207);
+  EXPECT_TRUE(person.Done());
+  EXPECT_STREQ(bl()->Project->GetCurrentRoom()->GetCurrentPart()->Name, "TWG-400x150");
+  EXPECT_DOUBLE_EQ(throwAngle(), 90);
+  EXPECT_EQ(FieldText(218), "90");
+}
+
 // The step up of the supply temperature stops below the maximum (the room temperature when the
 // room is cooled); the step down goes by one degree.
 TEST_F(IsovelPage, TheTemperatureStepUpStopsBelowTheMaximum) {
@@ -157,6 +200,45 @@ TEST_F(IsovelPage, TheChosenViewStaysAfterLeavingThePage) {
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.y, 1, 1e-9);
   Click(220);  // back to the plan from above
   EXPECT_NEAR(graphicsState.draw->view.viewDirection.z, -1, 1e-9);
+}
+
+// The sample's room gives no warning. With an airflow far beyond what its devices take it does:
+// the button and the sign show, and the button shows the warning in a message box with its
+// closing sentence on a line of its own. Back within the devices' range, the warning goes.
+TEST_F(IsovelPage, TheWarningButtonShowsTheWarningOfTheRoom) {
+  const auto shown = [this](int id) { return IsWindowVisible(GetDlgItem(Page(), id)) != FALSE; };
+  EXPECT_FALSE(shown(227));
+  EXPECT_FALSE(shown(228));
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  const double airflow = room->AirflowEntered;
+  room->AirflowGiven = 1;
+  room->AirflowEntered = 2000;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_TRUE(shown(227));
+  EXPECT_TRUE(shown(228));
+  Click(220);  // the plan, whichever view an earlier test left
+  winport::user32::ProcessMessages();
+  RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  desktoptest::ExpectDesktopPicture(Page(), "isovelpage_warning", 0.01);
+
+  DLG_ISOVEL_VIEW r = {};
+  ASSERT_EQ(bl()->IsovelView_ReadVar(&r), 0);
+  const std::string warning = r.warning;
+  bl()->IsovelView_FreeVar(&r);
+  const size_t escape = warning.find("\\n");
+  ASSERT_NE(escape, std::string::npos) << warning;
+  Boxes boxes;
+  Click(227);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, warning.substr(0, escape) + "\n" + warning.substr(escape + 2));
+  EXPECT_EQ(boxes.boxes[0].caption, bl()->Caption);
+  EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(boxes.boxes[0].owner, Page());
+
+  room->AirflowEntered = airflow;
+  tabNotifyPage(TABN_RELOAD);
+  EXPECT_FALSE(shown(227));
+  EXPECT_FALSE(shown(228));
 }
 
 TEST_F(IsovelPage, InPlugInModeThePlaceButtonIsDisabled) {

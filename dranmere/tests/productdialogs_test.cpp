@@ -25,6 +25,7 @@
 namespace {
 
 using desktoptest::Boxes;
+using desktoptest::ChooseEntry;
 using desktoptest::Click;
 using desktoptest::Desktop;
 using desktoptest::ExpectDialogPicture;
@@ -94,14 +95,6 @@ Seen Look(HWND dialog) {
   seen.pictureShown = SendDlgItemMessageA(dialog, IDC_PRODUCT_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
   seen.drawingShown = SendDlgItemMessageA(dialog, IDC_PRODUCT_DRAWING, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
   return seen;
-}
-
-// Chooses an entry of a choice list as the person does (the selection and its notification).
-void ChooseEntry(HWND dialog, int control, int index) {
-  SendDlgItemMessageA(dialog, control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(control, CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, control)));
-  winport::user32::ProcessMessages();
 }
 
 bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }

@@ -6,6 +6,7 @@
 #include "dranmere.h"
 
 #include "Classes/DBProject.h"
+#include "Classes/DBRoom.h"
 #include "PProj/PProj.h"
 #include "PText/TextAPI.h"
 
@@ -182,14 +183,17 @@ TEST(Shell, APlugInStartThatFailsEndsSilentlyWithZero) {
   EXPECT_FALSE(zeftest::ReadWholeFile(dir.file("kd_init_out")).empty());
 }
 
+// The CAD product's room of 5 x 4 x 2.7 m with one supply device of 40 l/s.
+const char kOneDeviceRoom[] =
+    "<KandoriData><Room><Corner x=\"0\" y=\"0\" z=\"0\"/><Corner x=\"5000\" y=\"4000\" "
+    "z=\"2700\"/></Room><Devices><Device><ProductID>TSD-300</ProductID><AirFlow>40</AirFlow>"
+    "<AcadHandle>1A</AcadHandle><PartID>P1</PartID><PartClassID>83</PartClassID>"
+    "<Position x=\"1000\" y=\"1000\" z=\"2700\"/><Direction x=\"0\" y=\"0\" z=\"-1\"/>"
+    "<Normal x=\"-1\" y=\"0\" z=\"0\"/></Device></Devices></KandoriData>";
+
 TEST(Shell, APlugInStartGreysTheFileCommandsAndShowsTheIsovelPage) {
   zeftest::TempDir dir("plugin");
-  zeftest::WriteWholeFile(dir.file("kd_init_in"),
-                          "<KandoriData><Room><Corner x=\"0\" y=\"0\" z=\"0\"/><Corner x=\"5000\" y=\"4000\" "
-                          "z=\"2700\"/></Room><Devices><Device><ProductID>TSD-300</ProductID><AirFlow>40</AirFlow>"
-                          "<AcadHandle>1A</AcadHandle><PartID>P1</PartID><PartClassID>83</PartClassID>"
-                          "<Position x=\"1000\" y=\"1000\" z=\"2700\"/><Direction x=\"0\" y=\"0\" z=\"-1\"/>"
-                          "<Normal x=\"-1\" y=\"0\" z=\"0\"/></Device></Devices></KandoriData>");
+  zeftest::WriteWholeFile(dir.file("kd_init_in"), kOneDeviceRoom);
   Boxes boxes({IDOK, IDNO});
   MainRun run;
   std::string plugInPath;
@@ -207,9 +211,23 @@ TEST(Shell, APlugInStartGreysTheFileCommandsAndShowsTheIsovelPage) {
   for (UINT state : states) EXPECT_TRUE(state & MF_GRAYED);
   EXPECT_EQ(tab, 5);
   ASSERT_FALSE(boxes.boxes.empty());
-  EXPECT_EQ(boxes.boxes[0].text, "Zefora web runs as a plug-in of the CAD program.");
+  EXPECT_EQ(boxes.boxes[0].text, "Please check the devices and values of the room.");
   EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
   EXPECT_EQ(boxes.boxes[0].caption, "Zefora web - Version 2006.6");
+}
+
+// A change that answers the CAD product by itself nowhere (the room's airflow, as the ventilation
+// page sets it) reaches it all the same: Exit writes the answer once more.
+TEST(Shell, APlugInRunAnswersTheCadProductAgainAtExit) {
+  zeftest::TempDir dir("plugin");
+  zeftest::WriteWholeFile(dir.file("kd_init_in"), kOneDeviceRoom);
+  Boxes boxes({IDOK, IDNO});
+  MainRun run;
+  run.atStart = [] { mainBusinessLogic->Project->GetCurrentRoom()->AirflowEntered = 55; };
+  EXPECT_EQ(RunMain(("/KandoriPlugIn " + dir.file("kd_")).c_str(), &run), 0);
+  ASSERT_TRUE(run.sawWindow);
+  EXPECT_NE(zeftest::ReadWholeFile(dir.file("kd_close_out")).find("<AirFlow>55.000</AirFlow>"), std::string::npos)
+      << zeftest::ReadWholeFile(dir.file("kd_close_out"));
 }
 
 TEST(Shell, AProjectNamedOnTheCommandLineIsOpenedBeforeTheWindowShows) {

@@ -3,6 +3,7 @@
 
 #include <zeftest/files.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -98,9 +99,17 @@ bool XSession::WaitForFocus(const std::string& window, double seconds) const {
 }
 
 std::string XSession::WaitForWindowAt(int px, int py, const std::string& except, double seconds) const {
+    return WaitForWindowAt(px, py, std::vector<std::string>{except}, seconds);
+}
+
+std::vector<std::string> XSession::ShownWindows() const {
+    return Lines(Xdotool({"search", "--onlyvisible", "--name", ""}));
+}
+
+std::string XSession::WaitForWindowAt(int px, int py, const std::vector<std::string>& except, double seconds) const {
     for (double waited = 0; waited < seconds; waited += 0.1) {
-        for (const std::string& window : Lines(Xdotool({"search", "--onlyvisible", "--name", ""}))) {
-            if (window == except) continue;
+        for (const std::string& window : ShownWindows()) {
+            if (std::find(except.begin(), except.end(), window) != except.end()) continue;
             int x, y, width, height;
             GeometryOf(window, &x, &y, &width, &height);
             // The root window holds every point; it is as large as the screen.

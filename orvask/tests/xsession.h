@@ -34,6 +34,10 @@ public:
     // A shown window other than `except` that holds the screen point, within `seconds` (a
     // menu or a list that pops up there); "" when none appeared.
     std::string WaitForWindowAt(int x, int y, const std::string& except, double seconds) const;
+    // The same with windows other than all of `except` (those shown before, say).
+    std::string WaitForWindowAt(int x, int y, const std::vector<std::string>& except, double seconds) const;
+    // The top-level windows shown now.
+    std::vector<std::string> ShownWindows() const;
     // Waits until the window holds the keyboard focus, at most `seconds`; whether it does. Keys
     // typed before a new dialog has the focus would go to the window behind it.
     bool WaitForFocus(const std::string& window, double seconds) const;

@@ -1,0 +1,153 @@
+// The tests' main window on the X display: the program started and found, the mouse and the
+// keyboard at points of it, screenshots read back through the image library.
+#include "xwindow.h"
+
+#include <libgfl.h>
+#include <sys/stat.h>
+#include <zeftest/files.h>
+
+#include <cstdlib>
+
+namespace orvasktest {
+
+std::unique_ptr<zeftest::Canvas> PartOf(const std::string& png, RECT r) {
+    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
+    GFL_BITMAP* shot = nullptr;
+    if (!started || gflLoadBitmap(png.c_str(), &shot, nullptr, nullptr) != GFL_NO_ERROR) return nullptr;
+    auto canvas = std::make_unique<zeftest::Canvas>(r.right - r.left, r.bottom - r.top);
+    // The part copied as one picture (blue, green, red; rows of whole words): a pixel at a time
+    // would take seconds under the sanitizers.
+    const int stride = (canvas->w * 3 + 3) & ~3;
+    std::vector<uint8_t> bits(static_cast<size_t>(stride) * canvas->h, 0xFF);
+    for (int y = r.top; y < r.bottom && y < shot->Height; ++y)
+        for (int x = r.left; x < r.right && x < shot->Width; ++x) {
+            const uint8_t* p = shot->Data + static_cast<size_t>(y) * shot->BytesPerLine + x * shot->BytesPerPixel;
+            uint8_t* q = bits.data() + static_cast<size_t>(y - r.top) * stride + 3 * (x - r.left);
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    gflFreeBitmap(shot);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = canvas->w;
+    bi.bmiHeader.biHeight = -canvas->h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    SelectObject(canvas->dc, canvas->old);
+    SetDIBits(canvas->dc, canvas->bm, 0, canvas->h, bits.data(), &bi, DIB_RGB_COLORS);
+    SelectObject(canvas->dc, canvas->bm);
+    return canvas;
+}
+
+int Differing(zeftest::Canvas& a, zeftest::Canvas& b) {
+    const std::vector<int> p = zeftest::GreyPixels(a), q = zeftest::GreyPixels(b);
+    int n = 0;
+    for (size_t i = 0; i < p.size() && i < q.size(); ++i) n += std::abs(p[i] - q[i]) > 40;
+    return n;
+}
+
+double ModifiedAt(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec + st.st_mtim.tv_nsec * 1e-9 : 0;
+}
+
+void ProgramWindowTest::SetUp() {
+    const std::string missing = XSession::Missing();
+    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: the program is not tried on a real X display";
+    x_ = std::make_unique<XSession>();
+    ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
+}
+
+void ProgramWindowTest::Start(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+    std::vector<std::string> all = x_->settings();
+    all.push_back("ASAN_OPTIONS=detect_leaks=0");
+    all.insert(all.end(), settings.begin(), settings.end());
+    program_ = std::make_unique<Program>(ProgramPath(), args, all);
+    ASSERT_TRUE(program_->started());
+    window_ = x_->WaitForWindow("^Zefora web", 600, 60);
+    ASSERT_NE(window_, "") << "no main window; the program says:\n" << program_->errors();
+    x_->GeometryOf(window_, &left_, &top_);
+}
+
+void ProgramWindowTest::DragAt(int x0, int y0, int x1, int y1) {
+    const auto moveTo = [this](int x, int y) {
+        x_->Xdotool({"mousemove", "--sync", std::to_string(left_ + x), std::to_string(top_ + y)});
+    };
+    moveTo(x0, y0);
+    x_->Xdotool({"mousedown", "1"});
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i) moveTo(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+    x_->Xdotool({"mouseup", "1"});
+    Pause(0.3);
+}
+
+void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
+    ClickAt(x, y);
+    x_->Key("End");
+    x_->Key("shift+Home");
+    x_->Type(text);
+    Pause(0.3);
+}
+
+std::unique_ptr<zeftest::Canvas> ProgramWindowTest::Shot(const std::string& png, RECT part, const std::string& window) {
+    if (!x_->Screenshot(window.empty() ? window_ : window, png)) return nullptr;
+    return PartOf(png, part);
+}
+
+std::unique_ptr<zeftest::Canvas> ProgramWindowTest::SettledShot(const std::string& png, RECT part,
+                                                                const std::string& window) {
+    std::unique_ptr<zeftest::Canvas> last = Shot(png, part, window);
+    for (int i = 0; last && i < 50; ++i) {
+        Pause(0.2);
+        std::unique_ptr<zeftest::Canvas> next = Shot(png, part, window);
+        if (!next || Differing(*last, *next) == 0) return next;
+        last = std::move(next);
+    }
+    return last;
+}
+
+void ProgramWindowTest::ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance,
+                                   const std::string& window) {
+    const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
+    const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
+    std::unique_ptr<zeftest::Canvas> shot;
+    if (update) shot = SettledShot(png, part, window);
+    for (int i = 0; !update && i < 50; ++i) {
+        shot = Shot(png, part, window);
+        ASSERT_TRUE(shot);
+        if (zeftest::MatchesPicture(*shot, expected, tolerance)) break;
+        Pause(0.2);
+    }
+    ASSERT_TRUE(shot);
+    zeftest::ExpectPicture(*shot, expected, name, tolerance, update);
+}
+
+std::string ProgramWindowTest::OpenFileMenu() {
+    x_->Click(left_ + kFileMenuX, top_ + kFileMenuY);
+    return x_->WaitForWindowAt(left_ + kFileMenuX, top_ + kFileMenuY + 20, window_, 10);
+}
+
+void ProgramWindowTest::FileMenu(int row) {
+    const std::string menu = OpenFileMenu();
+    ASSERT_NE(menu, "") << "the File menu did not open";
+    int x, y, width, height;
+    x_->GeometryOf(menu, &x, &y, &width, &height);
+    x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
+}
+
+void ProgramWindowTest::ChooseSecondEntry(int x, int y, const std::string& owner) {
+    int ox = left_, oy = top_;
+    if (!owner.empty()) x_->GeometryOf(owner, &ox, &oy);
+    const std::vector<std::string> before = x_->ShownWindows();
+    x_->Click(ox + x, oy + y);
+    const std::string list = x_->WaitForWindowAt(ox + x, oy + y + 25, before, 10);
+    ASSERT_NE(list, "") << "the list did not open";
+    int lx, ly;
+    x_->GeometryOf(list, &lx, &ly);
+    x_->Click(lx + 40, ly + kListSecondRow);
+    Pause(0.5);
+}
+
+}  // namespace orvasktest

@@ -1,0 +1,78 @@
+// The program's main window on the tests' own X display, as the tests that try the program as a
+// person share it: started and found, clicked and typed into at points of the window, parts of
+// screenshots compared with expected pictures, the File menu opened with the mouse.
+#pragma once
+
+#include "program.h"
+#include "xsession.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <zeftest/canvas.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvasktest {
+
+// The rectangle of the screenshot (a PNG) in a canvas of its own; null when it cannot be read.
+std::unique_ptr<zeftest::Canvas> PartOf(const std::string& png, RECT r);
+// How many pixels of two pictures of one size differ clearly.
+int Differing(zeftest::Canvas& a, zeftest::Canvas& b);
+// The modification time of the file in seconds, 0 when there is none.
+double ModifiedAt(const std::string& path);
+
+// Where things are in the main window (the layer's metrics): the File menu title and the row of
+// Exit in the menu that pops up, from the menu's top; the row of a list's second entry from the
+// top of the list that pops up.
+constexpr int kFileMenuX = 17, kFileMenuY = 31;
+constexpr int kMenuExitRow = 139;
+constexpr int kListSecondRow = 19;
+
+class ProgramWindowTest : public testing::Test {
+protected:
+    // Skips the test, with a message, where Xvfb, xdotool, xwd or python3 is missing; else starts
+    // the X session.
+    void SetUp() override;
+
+    // Starts the program with the arguments, and the settings as for Program, and finds its main
+    // window.
+    void Start(const std::vector<std::string>& args = {}, const std::vector<std::string>& settings = {});
+
+    // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
+    void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
+    // Presses the left button at a point of the window, moves the mouse in steps to another and
+    // lets the button go there.
+    void DragAt(int x0, int y0, int x1, int y1);
+    // Clicks a field and types over its text.
+    void TypeInto(int x, int y, const std::string& text);
+    // A screenshot of the window (`window`: another one), and the part of it in the rectangle.
+    std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part, const std::string& window = "");
+    // A screenshot of the part of the window (`window`: another one) once the program has
+    // finished drawing it: taken again until two shots are alike, for up to ten seconds.
+    std::unique_ptr<zeftest::Canvas> SettledShot(const std::string& png, RECT part, const std::string& window = "");
+    // A screenshot of the part of the window (`window`: another one) compared with its expected
+    // picture. On a loaded machine the program may still be drawing what the last input asked
+    // for, so the shot is taken again until it matches, for up to ten seconds; the last one is
+    // compared and any difference reported. ORVASK_UPDATE_PICTURES set renews the picture from a
+    // settled shot.
+    void ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance,
+                    const std::string& window = "");
+
+    // Opens the File menu with the mouse; the menu's window.
+    std::string OpenFileMenu();
+    // Opens the File menu and clicks the item `row` pixels below the menu's top (negative: above
+    // its bottom).
+    void FileMenu(int row);
+    // Opens the list of the drop-down at the point of the window and clicks its second entry;
+    // `owner` is the window the drop-down is in ("" the main window), the point from its corner.
+    void ChooseSecondEntry(int x, int y, const std::string& owner = "");
+
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<Program> program_;
+    std::string window_;
+    int left_ = 0, top_ = 0;
+};
+
+}  // namespace orvasktest
