@@ -43,8 +43,13 @@ int16_t Evict(vdfileblock* fb, int slot) {
 // Before `page` (none when -1) is written over: when it or a dirty page in the cache has no
 // journal entry yet, they are journaled together with the pages ahead of need, those that the
 // cached index pages lead to (which the batch is likely to change next), so that one sync of the
-// journal covers a run of later write-backs too. 0 or -1.
+// journal covers a run of later write-backs too. A page the cycle added (beyond the file's size
+// when the journal began) has no original to keep: writing it looks at no other page, as most
+// write-backs of a growing file do; the others are journaled when an older page is written. 0 or -1.
 int16_t JournalDirtyPages(vdfileblock* fb, int page) {
+    if (page >= 1 && fb->journal != INVALID_HANDLE_VALUE &&
+        static_cast<uint64_t>(page) * fb->journalPageSize >= fb->journalBase)
+        return 0;
     uint16_t dirty[kMaxCachePages + kFirstCacheSlot + 1];
     int count = 0;
     if (page >= 0) dirty[count++] = static_cast<uint16_t>(page);
@@ -77,11 +82,12 @@ bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
     const uint32_t P = fb->pageSize;
     const uint64_t offset = static_cast<uint64_t>(page) * P;
     // The file is mapped from the few pages on that an open has read, and mapped again, whole,
-    // when it grew by a quarter since.
+    // when it grew by a sixteenth since: every miss beyond the view is a read of the system, and
+    // a file that a batch grows page by page (random inserts) misses on its newest pages most.
     const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
     if (fb->readsSinceOpen < kReadsBeforeMapping) ++fb->readsSinceOpen;
     if (fb->readsSinceOpen == kReadsBeforeMapping && offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE &&
-        fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
+        fileBytes >= fb->viewSize + fb->viewSize / 16 + P) {
         Unmap(fb->view);
         fb->view = MapForReading(fb->disk, &fb->viewSize);
         if (!fb->view) fb->viewSize = 0;
