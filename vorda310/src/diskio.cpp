@@ -32,20 +32,28 @@ HANDLE OpenWithRetry(const char* fileName, bool update, int attempts) {
     return file;
 }
 
+namespace {
+
+// Reads and writes at an offset are one call each, positioned by an OVERLAPPED structure (the
+// handles are synchronous).
+OVERLAPPED At(uint32_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = offset;
+    return at;
+}
+
+}  // namespace
+
 bool ReadAt(HANDLE file, uint32_t offset, void* buffer, uint32_t bytes) {
-    if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        return false;
+    OVERLAPPED at = At(offset);
     DWORD got = 0;
-    return ReadFile(file, buffer, bytes, &got, nullptr) && got == bytes;
+    return ReadFile(file, buffer, bytes, &got, &at) && got == bytes;
 }
 
 bool WriteAt(HANDLE file, uint32_t offset, const void* buffer, uint32_t bytes) {
-    if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        return false;
+    OVERLAPPED at = At(offset);
     DWORD put = 0;
-    return WriteFile(file, buffer, bytes, &put, nullptr) && put == bytes;
+    return WriteFile(file, buffer, bytes, &put, &at) && put == bytes;
 }
 
 bool FileExists(const char* fileName) {
