@@ -78,25 +78,34 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
 // Pages an open reads through the system before it maps the file.
 constexpr uint32_t kReadsBeforeMapping = 8;
 
-bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+namespace {
+
+// Page `page` in the view of the open disk file, mapping the file (again) first when it is
+// due; NULL when the view does not hold the page. The file is mapped from the few pages on that
+// an open has read, and mapped again, whole, when it grew by a quarter since.
+const uint8_t* MappedPage(vdfileblock* fb, uint32_t page) {
     const uint32_t P = fb->pageSize;
     const uint64_t offset = static_cast<uint64_t>(page) * P;
-    // The file is mapped from the few pages on that an open has read, and mapped again, whole,
-    // when it grew by a sixteenth since: every miss beyond the view is a read of the system, and
-    // a file that a batch grows page by page (random inserts) misses on its newest pages most.
     const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
     if (fb->readsSinceOpen < kReadsBeforeMapping) ++fb->readsSinceOpen;
     if (fb->readsSinceOpen == kReadsBeforeMapping && offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE &&
-        fileBytes >= fb->viewSize + fb->viewSize / 16 + P) {
+        fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
         Unmap(fb->view);
         fb->view = MapForReading(fb->disk, &fb->viewSize);
         if (!fb->view) fb->viewSize = 0;
     }
-    if (fb->view && offset + P <= fb->viewSize) {
-        std::memcpy(buffer, fb->view + offset, P);
+    return fb->view && offset + P <= fb->viewSize ? fb->view + offset : nullptr;
+}
+
+}  // namespace
+
+bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+    if (const uint8_t* mapped = MappedPage(fb, page)) {
+        std::memcpy(buffer, mapped, fb->pageSize);
         return true;
     }
-    return fb->disk != INVALID_HANDLE_VALUE && ReadAt(fb->disk, static_cast<uint32_t>(offset), buffer, P);
+    return fb->disk != INVALID_HANDLE_VALUE &&
+           ReadAt(fb->disk, static_cast<uint32_t>(page) * fb->pageSize, buffer, fb->pageSize);
 }
 
 uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
@@ -115,6 +124,15 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(s.data, fb->image + offset, P);
+    } else if (const uint8_t* mapped = MappedPage(fb, page)) {
+        // An index or data page holds nothing of meaning behind its used bytes (the engine
+        // keeps them zero): only the used part is read from the view and the rest of the slot
+        // cleared, which spares a third of the reading on pages two thirds full.
+        const uint32_t used = PageUsed(mapped);
+        const bool packed = (mapped[0] == VD_PAGE_INDEX || mapped[0] == VD_PAGE_DATA) && used <= P - VD_PAGE_HEAD;
+        const uint32_t bytes = packed ? VD_PAGE_HEAD + used : P;
+        std::memcpy(s.data, mapped, bytes);
+        std::memset(s.data + bytes, 0, P - bytes);
     } else if (!ReadPage(fb, page, s.data)) {
         return Fail(fb, VDERR_IO);
     }
