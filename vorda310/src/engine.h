@@ -80,6 +80,10 @@ struct PageSlot {
     uint16_t dirty;
     uint16_t page;   // 0 = empty
     uint8_t* data;   // page size bytes
+    // For an index or data page read from the disk file or written to it: the bytes from the
+    // page's start that may differ from zero there (head and used part). 0 when not known: a
+    // write-back then writes the whole page.
+    uint16_t onDisk = 0;
 };
 
 // A place in the key index: the entry offsets in the root and level-2 pages, the slots that

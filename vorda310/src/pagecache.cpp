@@ -37,7 +37,16 @@ int16_t Evict(vdfileblock* fb, int slot) {
     }
     fb->slots[slot].page = 0;
     fb->slots[slot].dirty = 0;
+    fb->slots[slot].onDisk = 0;
     return 0;
+}
+
+// The bytes of an index or data page that hold its content (head and used part); 0 for a page
+// of another kind or one whose used count breaks the layout.
+uint32_t PackedBytes(const vdfileblock* fb, const uint8_t* page) {
+    const uint32_t used = GetU16(page + 1);
+    const bool packed = (page[0] == VD_PAGE_INDEX || page[0] == VD_PAGE_DATA) && used <= static_cast<uint32_t>(fb->pageDataSize);
+    return packed ? VD_PAGE_HEAD + used : 0;
 }
 
 // Before `page` (none when -1) is written over: when it or a dirty page in the cache has no
@@ -128,15 +137,15 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
         // An index or data page holds nothing of meaning behind its used bytes (the engine
         // keeps them zero): only the used part is read from the view and the rest of the slot
         // cleared, which spares a third of the reading on pages two thirds full.
-        const uint32_t used = PageUsed(mapped);
-        const bool packed = (mapped[0] == VD_PAGE_INDEX || mapped[0] == VD_PAGE_DATA) && used <= P - VD_PAGE_HEAD;
-        const uint32_t bytes = packed ? VD_PAGE_HEAD + used : P;
+        const uint32_t packed = PackedBytes(fb, mapped);
+        const uint32_t bytes = packed ? packed : P;
         std::memcpy(s.data, mapped, bytes);
         std::memset(s.data + bytes, 0, P - bytes);
     } else if (!ReadPage(fb, page, s.data)) {
         return Fail(fb, VDERR_IO);
     }
     s.page = page;
+    s.onDisk = static_cast<uint16_t>(PackedBytes(fb, s.data));
     return 0;
 }
 
@@ -148,9 +157,16 @@ int16_t WritePage(vdfileblock* fb, int slot) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(fb->image + offset, s.data, P);
-    } else if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
-               !WriteAt(fb->disk, offset, s.data, P)) {
-        return Fail(fb, VDERR_IO);
+    } else {
+        // An index or data page read from the file (or written to it) since it came into the
+        // slot needs only its content written, over as much as it held there before: behind
+        // that the page holds nothing of meaning, on the disk as in the slot.
+        const uint32_t packed = PackedBytes(fb, s.data);
+        const uint32_t bytes = s.onDisk && packed ? std::max<uint32_t>(packed, s.onDisk) : P;
+        if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
+            !WriteAt(fb->disk, offset, s.data, bytes))
+            return Fail(fb, VDERR_IO);
+        s.onDisk = static_cast<uint16_t>(packed);
     }
     s.dirty = 0;
     return 0;
