@@ -69,12 +69,14 @@ uint32_t DiskFileSize(HANDLE file) {
     return high ? 0xFFFFFFFFu : low;
 }
 
-const uint8_t* MapForReading(HANDLE file, uint32_t* size) {
-    *size = DiskFileSize(file);
-    if (*size == 0 || *size == 0xFFFFFFFFu) return nullptr;
+const uint8_t* MapForReading(HANDLE file, uint32_t from, uint32_t* size) {
+    const uint32_t fileSize = DiskFileSize(file);
+    *size = 0;
+    if (fileSize <= from || fileSize == 0xFFFFFFFFu) return nullptr;
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (!mapping) return nullptr;
-    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, from, 0);
+    if (view) *size = fileSize - from;
     CloseHandle(mapping);  // the view stays valid on its own
     return static_cast<const uint8_t*>(view);
 }

@@ -113,6 +113,8 @@ struct vdfileblock {
     HANDLE disk;                  // INVALID_HANDLE_VALUE while closed
     const uint8_t* view;          // the disk file mapped for reading while it is open, or NULL
     uint32_t viewSize;            // bytes of the file in the view (pages added later are read)
+    const uint8_t* tailView;      // what the file grew by since the view was made, or NULL
+    uint32_t tailStart, tailSize; // where that part starts in the file, and its bytes
     uint32_t readsSinceOpen;      // pages read from the disk file since it was opened
     char fileName[VD_MAXFILENAME + 1];
     int16_t keyLength;
@@ -222,11 +224,13 @@ bool WriteAt(HANDLE file, uint32_t offset, const void* buffer, uint32_t bytes);
 bool FileExists(const char* fileName);
 // Size of an open file in bytes (0 when it cannot be told).
 uint32_t DiskFileSize(HANDLE file);
-// The whole of an open file mapped read-only (*size its bytes), or NULL when it cannot be:
-// a cache miss then reads the page from the view instead of calling the system. A file is
-// mapped only once an open has read a few pages: a lookup that reads three pages and closes
-// costs less through the system than through mapping and unmapping the file.
-const uint8_t* MapForReading(HANDLE file, uint32_t* size);
+// An open file mapped read-only from byte `from` (a multiple of kMapGranularity) to its end
+// (*size those bytes), or NULL when it cannot be: a cache miss then reads the page from the
+// view instead of calling the system. A file is mapped only once an open has read a few pages:
+// a lookup that reads three pages and closes costs less through the system than through
+// mapping and unmapping the file.
+constexpr uint32_t kMapGranularity = 65536;
+const uint8_t* MapForReading(HANDLE file, uint32_t from, uint32_t* size);
 void Unmap(const uint8_t* view);
 
 // ---- file blocks (datafile.cpp) --------------------------------------------------------------
@@ -298,8 +302,10 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
-// Reads page `page` of the open disk file (from its view when the view holds it). false on a
+// Reads page `page` of the open disk file (from its views when they hold it). false on a
 // short read.
+// Drops the views of the disk file (before it is closed, or cut by a roll-back).
+void UnmapViews(vdfileblock* fb);
 bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);
 void SetPageUsed(uint8_t* page, uint16_t used);

@@ -89,24 +89,46 @@ constexpr uint32_t kReadsBeforeMapping = 8;
 
 namespace {
 
-// Page `page` in the view of the open disk file, mapping the file (again) first when it is
-// due; NULL when the view does not hold the page. The file is mapped from the few pages on that
-// an open has read, and mapped again, whole, when it grew by a quarter since.
+// Page `page` in the views of the open disk file, mapping the file (again) first when it is
+// due; NULL when no view holds the page. The file is mapped from the few pages on that an open
+// has read, and mapped again, whole, when it grew by a quarter since. What a batch adds in
+// between is mapped as a tail view from the view's end (made again at every 16 pages, at least
+// 64 KiB, of growth), so that a cache miss on one of the newest pages reads it without a call
+// of the system and without faulting the whole file in again.
 const uint8_t* MappedPage(vdfileblock* fb, uint32_t page) {
     const uint32_t P = fb->pageSize;
     const uint64_t offset = static_cast<uint64_t>(page) * P;
-    const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
+    auto inViews = [fb, offset, P]() -> const uint8_t* {
+        if (fb->view && offset + P <= fb->viewSize) return fb->view + offset;
+        if (fb->tailView && offset >= fb->tailStart && offset + P <= static_cast<uint64_t>(fb->tailStart) + fb->tailSize)
+            return fb->tailView + (offset - fb->tailStart);
+        return nullptr;
+    };
     if (fb->readsSinceOpen < kReadsBeforeMapping) ++fb->readsSinceOpen;
-    if (fb->readsSinceOpen == kReadsBeforeMapping && offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE &&
-        fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
-        Unmap(fb->view);
-        fb->view = MapForReading(fb->disk, &fb->viewSize);
+    if (const uint8_t* mapped = inViews()) return mapped;
+    if (fb->readsSinceOpen < kReadsBeforeMapping || fb->disk == INVALID_HANDLE_VALUE) return nullptr;
+    const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
+    const uint64_t mappedEnd = fb->tailView ? static_cast<uint64_t>(fb->tailStart) + fb->tailSize : fb->viewSize;
+    if (fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
+        UnmapViews(fb);
+        fb->view = MapForReading(fb->disk, 0, &fb->viewSize);
         if (!fb->view) fb->viewSize = 0;
+    } else if (offset + P > mappedEnd && fileBytes >= mappedEnd + std::max<uint32_t>(16 * P, kMapGranularity)) {
+        Unmap(fb->tailView);
+        fb->tailStart = fb->viewSize / kMapGranularity * kMapGranularity;
+        fb->tailView = MapForReading(fb->disk, fb->tailStart, &fb->tailSize);
     }
-    return fb->view && offset + P <= fb->viewSize ? fb->view + offset : nullptr;
+    return inViews();
 }
 
 }  // namespace
+
+void UnmapViews(vdfileblock* fb) {
+    Unmap(fb->view);
+    Unmap(fb->tailView);
+    fb->view = fb->tailView = nullptr;
+    fb->viewSize = fb->tailSize = fb->tailStart = 0;
+}
 
 bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
     if (const uint8_t* mapped = MappedPage(fb, page)) {

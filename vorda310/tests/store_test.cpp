@@ -412,6 +412,42 @@ TEST_F(StoreTest, WrittenBackPagesHoldNothingBehindTheirContent) {
     }
 }
 
+// A batch that grows the file far past its view reads its newest pages back, on every cache
+// miss, from the views of the file or through the system: every record saved in the batch is
+// found there, as saved, before and after the batch ends.
+TEST_F(StoreTest, PagesAddedInABatchReadBackAsWritten) {
+    StoreFile f(Path("grown.db"), 2048);
+    ASSERT_EQ(f.created(), 0);
+    std::vector<int> members(6000);
+    for (size_t i = 0; i < members.size(); ++i) members[i] = static_cast<int>(i);
+    std::shuffle(members.begin(), members.end(), std::mt19937(9));
+    auto check = [&](size_t upTo) {
+        for (size_t i = 0; i < upTo; i += 7) {
+            const std::string member = "g" + std::to_string(members[i]);
+            vdrecord rec = vdfindrec(f.fh(), "clA", member.c_str(), 0);
+            ASSERT_NE(rec, nullptr) << member;
+            vdrecord expected = MakeRecord(f.fh(), "clA", member.c_str(), 100, members[i]);
+            EXPECT_EQ(RecordBytes(rec), RecordBytes(expected)) << member;
+            vdreleaserec(expected);
+            vdreleaserec(rec);
+        }
+    };
+    ASSERT_EQ(vdbeginquickupdate(f.fh()), 0);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string member = "g" + std::to_string(members[i]);
+        vdrecord rec = MakeRecord(f.fh(), "clA", member.c_str(), 100, members[i]);
+        ASSERT_EQ(vdsaverec(f.fh(), rec), 0);
+        vdreleaserec(rec);
+        if (i % 1000 == 999) check(i + 1);
+    }
+    ASSERT_EQ(vdendquick(f.fh()), 0);
+    EXPECT_GT(f.Bytes().size(), 8u * 65536) << "the file grew past several mapping steps";
+    ASSERT_EQ(vdbeginquickread(f.fh()), 0);
+    check(members.size());
+    vdendquick(f.fh());
+    EXPECT_EQ(CheckTree(f.Bytes()), "");
+}
+
 TEST_F(StoreTest, RandomRunAgainstAMapAtTwoPageSizes) {
     RandomRun(Path("random512.db"), 512, 7);
     RandomRun(Path("random2048.db"), 2048, 11);
