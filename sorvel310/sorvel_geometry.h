@@ -31,6 +31,9 @@ SORVEL_API void gm_vector_crossproduct_normalized(const gm_vector* a, const gm_v
 SORVEL_API double gm_unitvector_build(const gm_point* from, const gm_point* to, gm_vector* out);
 SORVEL_API double gm_unitvector_angle(const gm_vector* u, const gm_vector* v);  // unit inputs
 SORVEL_API double gm_vector_angle(const gm_vector* a, const gm_vector* b);       // any lengths
+// The angle from reference to v turning towards quarter (a quarter turn from reference), 0 to 2 pi:
+// the angle between the two, or 2 pi minus it when v makes more than a right angle with quarter.
+SORVEL_API double gm_vector_angle_ccw(const gm_vector* v, const gm_vector* reference, const gm_vector* quarter);
 SORVEL_API int32_t gm_vector_are_parallel(const gm_vector* a, const gm_vector* b, double tolerance);
 SORVEL_API int32_t gm_vector_are_perpendicular(const gm_vector* a, const gm_vector* b, double tolerance);
 SORVEL_API int32_t gm_vector_are_against(const gm_vector* a, const gm_vector* b, double tolerance);

@@ -6,9 +6,9 @@
 
 #include "sorvel_types.h"
 
-// ---- converter option word (gm_createoptions) -------------------------------------------------
+// ---- converter option word -------------------------------------------------------------------
 // Segments per full circle: 0x20 64, else 0x10 48, else 0x08 32, else 0x04 24, else 16.
-enum : int32_t {
+enum gm_createoptions : int32_t {
     GM_OPT_HIDDEN_EDGES = 0x0001,  // hidden edges wanted (pen 98); face model: bounding-box nodes
     GM_OPT_FACE_NORMALS = 0x0002,  // face model: a 2004 normal ahead of each polygon face
     GM_OPT_FILTER8 = 0x0100,       // filter mask 8 instead of 4

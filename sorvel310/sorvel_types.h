@@ -35,7 +35,7 @@ static_assert(sizeof(gm_cs) == 128, "gm_cs is 16 doubles");
 // Nodes follow each other every 28 bytes, so the payload's doubles are not 8-byte aligned:
 // read and write them as members (node.data.d[i]), never through a gm_point pointer.
 typedef struct gm_node {
-    int16_t type;
+    gm_nodetype type;
     int16_t attr;
     union {
         double d[3];
@@ -55,7 +55,7 @@ typedef struct gm_model {
 
 // A float model: a compact copy of a model with single-precision payloads (texts do not survive).
 typedef struct gm_floatnode {
-    int16_t type;
+    gm_nodetype type;
     int16_t attr;
     float v[3];
 } gm_floatnode;

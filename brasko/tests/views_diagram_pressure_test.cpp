@@ -7,8 +7,10 @@
 #include "views/internal/DiagramPicture.h"
 #include "views/internal/DeviceDiagram.h"
 
+#include <zeftest/metafile.h>
 #include <zeftest/windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -535,20 +537,22 @@ TEST_F(ViewsDiagramPressureRoom, ParameterValueChosenInAComboBox) {
   EXPECT_FALSE(black(throttled));
 }
 
-// Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
-TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
-  room_->ExhaustCount = 2;
-  room_->ExhaustAirflow = 40;
-  const struct {
-    int type;
-    const char* code;
-    bool kept;
-  } products[] = {{210, "TSD-250", false},     {210, "TSD-300", false},     {210, "TSD-400", true},
+// The catalogue's products, four of whose diagrams are kept as expected pictures.
+const struct {
+  int type;
+  const char* code;
+  bool kept;
+} kCatalogue[] = {{210, "TSD-250", false},     {210, "TSD-300", false},     {210, "TSD-400", true},
                   {210, "TSD-500", false},     {210, "TSD-600", false},     {210, "TWG-300x100", false},
                   {210, "TWG-400x150", true},  {210, "TWG-600x200", false}, {210, "TDL-200", false},
                   {210, "TDL-315", true},      {220, "TEV-100", false},     {220, "TEV-125", true},
                   {220, "TEV-160", false}};
-  for (const auto& p : products) {
+
+// Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
+TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
+  room_->ExhaustCount = 2;
+  room_->ExhaustAirflow = 40;
+  for (const auto& p : kCatalogue) {
     SCOPED_TRACE(p.code);
     std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
     ASSERT_EQ(stream->Open("pd.png", STORAGE_IO_WRITE), 0);
@@ -560,6 +564,47 @@ TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
     ASSERT_EQ(bl_->DrawPressureDropDiagram(canvas.dc, nullptr, 0, 0, 756, 540, p.type, p.code, 0, true, 5), 0);
     diagramtest::ExpectPicture(canvas, std::string("views_diagram_pressure_") + p.code);
   }
+}
+
+// No label of a catalogue product's diagram lies on another or off the drawing, at the printout's
+// size, the kept pictures' size and the web pages' size: title, axis titles, tick labels, damper and
+// level labels.
+TEST_F(ViewsDiagramPressureRoom, CatalogueLabelsKeepClearOfEachOtherAndTheEdges) {
+  room_->ExhaustCount = 2;
+  room_->ExhaustAirflow = 40;
+  const struct {
+    int width, height, option;
+  } sizes[] = {{1512, 1080, 10}, {756, 540, 5}, {480, 360, 2}};
+  for (const auto& p : kCatalogue)
+    for (const auto& size : sizes) {
+      const std::string what = std::string(p.code) + " at " + std::to_string(size.width);
+      const std::vector<zeftest::TextBox> labels = zeftest::RecordedTextBoxes([&](HDC dc) {
+        EXPECT_EQ(bl_->DrawPressureDropDiagram(dc, nullptr, 0, 0, size.width, size.height, p.type, p.code, 0, true,
+                                               size.option),
+                  0)
+            << what;
+      });
+      EXPECT_GE(labels.size(), 8u) << what;
+      for (size_t i = 0; i < labels.size(); ++i) {
+        const RECT& a = labels[i].box;
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= size.width && a.bottom <= size.height)
+            << what << ": \"" << labels[i].text << "\" leaves the drawing";
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+          const RECT& b = labels[j].box;
+          // The plotter writes a decade's label twice, once for each decade it ends and begins.
+          if (labels[i].text == labels[j].text && EqualRect(&a, &b))
+            continue;
+          // Boxes hold the letters' side bearings: corners within a tenth of a line of each other
+          // still keep the letters apart.
+          const LONG line = std::min({a.right - a.left, a.bottom - a.top, b.right - b.left, b.bottom - b.top}),
+                     slack = std::max<LONG>(1, line / 10);
+          const LONG across = std::min(a.right, b.right) - std::max(a.left, b.left),
+                     down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+          EXPECT_FALSE(across > slack && down > slack)
+              << what << ": \"" << labels[i].text << "\" on \"" << labels[j].text << "\"";
+        }
+      }
+    }
 }
 
 }  // namespace

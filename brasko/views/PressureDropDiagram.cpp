@@ -9,6 +9,7 @@
 #include "Classes/DBRoom.h"
 #include "PLib/NullValues.h"
 #include "PLib/gwgdi.h"
+#include "PLib/gwlabels.h"
 #include "PTech/PTech.h"
 
 #include <algorithm>
@@ -377,6 +378,7 @@ void BL_DIAGRAMSTATE::Draw(HDC dc) {
   ymin_ /= fy_;
   ymax_ /= fy_;
   gwd_draw(plot_, dc, 1, 1);
+  DiagramLabels labels(dc);
   switch (fd_.datatype) {
   case 10:
   case 11:
@@ -387,7 +389,7 @@ void BL_DIAGRAMSTATE::Draw(HDC dc) {
     break;
   case 20:
   case 22:
-    if (fd_.ndamper != 0) DrawDamperLines(dc);
+    if (fd_.ndamper != 0) DrawDamperLines(dc, &labels);
     break;
   default:
     break;
@@ -395,14 +397,14 @@ void BL_DIAGRAMSTATE::Draw(HDC dc) {
   if (fd_.nsound != 0) {
     switch (fd_.datatype) {
     case 10:
-    case 11: DrawSoundConstant(dc); break;
+    case 11: DrawSoundConstant(dc, &labels); break;
     // Floating data has no constant point: its marks go with its own points.
     case 12:
-      if (fd_.nqvdppoints != 0) DrawSoundFloating(dc);
+      if (fd_.nqvdppoints != 0) DrawSoundFloating(dc, &labels);
       break;
     case 20:
-    case 22: DrawSoundDamper(dc); break;
-    case 30: DrawSoundConstantAirflow(dc); break;
+    case 22: DrawSoundDamper(dc, &labels); break;
+    case 30: DrawSoundConstantAirflow(dc, &labels); break;
     default: break;
     }
   }
@@ -444,7 +446,7 @@ void BL_DIAGRAMSTATE::DrawFloatingLine(HDC dc) {
   gwselectobject(dc, old);
 }
 
-void BL_DIAGRAMSTATE::DrawDamperLines(HDC dc) {
+void BL_DIAGRAMSTATE::DrawDamperLines(HDC dc, DiagramLabels* labels) {
   HGDIOBJ oldPen = gwselectobject(dc, tools_.thin);
   HGDIOBJ oldFont = gwselectobject(dc, tools_.label);
   const int n = std::min<int>(fd_.ndamper, ZR_MAXDAMPER);
@@ -476,7 +478,7 @@ void BL_DIAGRAMSTATE::DrawDamperLines(HDC dc) {
     char label[80];
     BL_DiagramDamperLabel(label, sizeof label, i == 0, row.position, damperLabel_);
     if (label[0])
-      gwtxt(dc, x, y, "%s", label);
+      labels->Text(x, y, label);
   }
   gwselectobject(dc, oldFont);
   gwselectobject(dc, oldPen);

@@ -5,9 +5,11 @@
 
 #include "PLib/gwcurve.h"
 #include "PLib/gwgdi.h"
+#include "PLib/gwlabels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -136,20 +138,22 @@ int BL_DIAGRAMSTATE::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
   return n;
 }
 
-void BL_DIAGRAMSTATE::LevelLabel(HDC dc, int x, int y, float level, bool* first) const {
+void BL_DIAGRAMSTATE::LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const {
+  char text[80];
   if (*first && lpaLabel_[0])
-    gwtxt(dc, x, y, "%0.0f %s", level, lpaLabel_);
+    std::snprintf(text, sizeof text, "%0.0f %s", level, lpaLabel_);
   else
-    gwtxt(dc, x, y, "%0.0f", level);
+    std::snprintf(text, sizeof text, "%0.0f", level);
+  labels->Text(x, y, text);
   *first = false;
 }
 
-void BL_DIAGRAMSTATE::DrawSoundConstant(HDC dc) { DrawSoundMarks(dc, false); }
-void BL_DIAGRAMSTATE::DrawSoundFloating(HDC dc) { DrawSoundMarks(dc, true); }
-void BL_DIAGRAMSTATE::DrawSoundDamper(HDC dc) { DrawSoundCurves(dc, false); }
-void BL_DIAGRAMSTATE::DrawSoundConstantAirflow(HDC dc) { DrawSoundCurves(dc, true); }
+void BL_DIAGRAMSTATE::DrawSoundConstant(HDC dc, DiagramLabels* labels) { DrawSoundMarks(dc, labels, false); }
+void BL_DIAGRAMSTATE::DrawSoundFloating(HDC dc, DiagramLabels* labels) { DrawSoundMarks(dc, labels, true); }
+void BL_DIAGRAMSTATE::DrawSoundDamper(HDC dc, DiagramLabels* labels) { DrawSoundCurves(dc, labels, false); }
+void BL_DIAGRAMSTATE::DrawSoundConstantAirflow(HDC dc, DiagramLabels* labels) { DrawSoundCurves(dc, labels, true); }
 
-void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, bool floating) {
+void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floating) {
   std::lock_guard<std::mutex> lock(levelLock);
   BL_SOUNDROW rows[ZR_MAXSOUND];
   const int n = PrepareRows(rows, floating);
@@ -175,11 +179,11 @@ void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, bool floating) {
       continue;
     const int r = width_ / 100;
     gwcircle(dc, X(q), Y(y), r);
-    LevelLabel(dc, X(q) + r, Y(y), level, &first);
+    LevelLabel(labels, X(q) + r, Y(y), level, &first);
   }
 }
 
-void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, bool byAirflow) {
+void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, DiagramLabels* labels, bool byAirflow) {
   std::lock_guard<std::mutex> lock(levelLock);
   BL_SOUNDROW rows[ZR_MAXSOUND];
   const int n = PrepareRows(rows, false);
@@ -243,6 +247,6 @@ void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, bool byAirflow) {
                               : !byAirflow && labelled(points[0]) ? &points[0]
                                                                   : nullptr;
     if (at)
-      LevelLabel(dc, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
+      LevelLabel(labels, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
   }
 }

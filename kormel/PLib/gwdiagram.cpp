@@ -194,6 +194,31 @@ void Title(HDC dc, HFONT font, UINT align, int x, int y, const char* text, size_
     gwdeleteobject(font);
 }
 
+// The caption, centred over the plot area, in the caption font. A caption that would leave the
+// device rectangle there moves sideways just enough to stay inside it, and one wider than the
+// rectangle is written in the font small enough to fit it, centred on it.
+void Caption(const GWDIAGRAM* d, HDC dc) {
+    const size_t n = strnlen(d->caption, sizeof d->caption);
+    const int left = d->rectLeft, right = d->rectRight;
+    int height = d->captionHeight, x = (d->plotLeft + d->plotRight) / 2;
+    if (n > 0 && right > left) {
+        HFONT probe = gwfont(d->captionHeight, 400, 0, 0, "Arial");
+        HGDIOBJ old = gwselectobject(dc, probe);
+        SIZE size{0, 0};
+        GetTextExtentPoint32A(dc, d->caption, (int)n, &size);
+        gwselectobject(dc, old);
+        gwdeleteobject(probe);
+        if (size.cx > right - left) {
+            height = std::max(1, (int)((long long)d->captionHeight * (right - left) / size.cx));
+            x = (left + right) / 2;
+        } else {
+            x = std::min(std::max(x, left + (int)(size.cx / 2)), right - (int)((size.cx + 1) / 2));
+        }
+    }
+    Title(dc, gwfont((short)height, 400, 0, 0, "Arial"), TA_CENTER | TA_TOP, x, d->rectTop + d->captionMargin,
+          d->caption, sizeof d->caption);
+}
+
 }  // namespace
 
 GWDIAGRAM* gwd_init(BYTE logX, BYTE logY, float xMin, float yMin, float xMax, float yMax, float xStep, float yStep,
@@ -305,8 +330,7 @@ void gwd_draw(GWDIAGRAM* d, HDC dc, BYTE xLabels, BYTE yLabels) {
     gwline(dc, R, B, L, B);
     gwline(dc, L, B, L, T);
 
-    Title(dc, gwfont(d->captionHeight, 400, 0, 0, "Arial"), TA_CENTER | TA_TOP, (L + R) / 2,
-          d->rectTop + d->captionMargin, d->caption, sizeof d->caption);
+    Caption(d, dc);
     Title(dc, gwfont(d->titleHeight, 400, 0, 0, "Arial"), TA_CENTER | TA_TOP, (L + R) / 2, B + d->xLabelBand,
           d->xTitle, sizeof d->xTitle);
     Title(dc, TurnedFont(d->titleHeight), TA_CENTER | TA_BOTTOM, L - d->yLabelBand, (T + B) / 2, d->yTitle,

@@ -98,6 +98,36 @@ TEST(GwDiagram, LayoutOfTheDefaultRectangle) {
     EXPECT_EQ(r.lines[2].y2, 8447);
 }
 
+// The caption stays centred over the plot while it fits there; one that would leave the rectangle
+// moves sideways just enough, and one wider than the rectangle gets a font small enough for it.
+TEST(GwDiagram, TheCaptionKeepsInsideTheRectangle) {
+    const struct {
+        const char* caption;
+        bool centred, fullHeight;
+    } cases[] = {{"TSD-400", true, true},
+                 {"TSD-400 ceiling swirl diffuser, 400x400", true, true},
+                 {"TWG-400x150 wall grille with damper, 400x150", false, true},  // moved left
+                 {"TWG-300x100 wall grille with damper and plenum box, 300x100", false, false}};
+    for (const auto& c : cases) {
+        Diagram d = Make(true, true, 10, 1, 1000, 100, 0, 0, "q [l/s]", "dp [Pa]", c.caption);
+        ASSERT_TRUE(d);
+        gwd_resize(d.get(), 0, 0, 480, 360);
+        Recording r = gwdrawtest::Record([&](HDC dc) { gwd_draw(d.get(), dc, 0, 0); });
+        const std::vector<zeftest::TextBox> boxes =
+            zeftest::RecordedTextBoxes([&](HDC dc) { gwd_draw(d.get(), dc, 0, 0); });
+        ASSERT_FALSE(r.texts.empty());
+        ASSERT_FALSE(boxes.empty());
+        ASSERT_EQ(r.texts[0].text, c.caption);
+        EXPECT_EQ(r.texts[0].x == (d->plotLeft + d->plotRight) / 2, c.centred) << c.caption;
+        EXPECT_EQ(r.texts[0].fontHeight == -d->captionHeight, c.fullHeight) << c.caption;
+        EXPECT_GE(boxes[0].box.left, 0) << c.caption;
+        EXPECT_LE(boxes[0].box.right, 480) << c.caption;
+        if (!c.centred && c.fullHeight) {
+            EXPECT_GE(boxes[0].box.right, 478) << c.caption << ": moved just enough";
+        }
+    }
+}
+
 TEST(GwDiagram, TitlesLongerThanTheirFieldsStayEmpty) {
     std::string t19(19, 'x'), t20(20, 'x'), c79(79, 'c'), c80(80, 'c');
     Diagram kept = Make(false, false, 0, 0, 1, 1, 1, 1, t19.c_str(), t19.c_str(), c79.c_str());

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 namespace winport {
 namespace gdi32 {
@@ -383,6 +385,25 @@ void RemoveRecorder(DC* dc) {
     r.erase(std::remove(r.begin(), r.end(), dc), r.end());
 }
 
+namespace {
+
+// A metafile's bytes: its header followed by the parts, in one buffer sized at once.
+template <class Header>
+std::vector<BYTE> HeaderAndParts(const Header& h, std::initializer_list<const std::vector<BYTE>*> parts) {
+    size_t total = sizeof h;
+    for (const std::vector<BYTE>* part : parts) total += part->size();
+    std::vector<BYTE> out(total);
+    memcpy(out.data(), &h, sizeof h);
+    size_t at = sizeof h;
+    for (const std::vector<BYTE>* part : parts) {
+        if (!part->empty()) memcpy(out.data() + at, part->data(), part->size());
+        at += part->size();
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<BYTE> FinishEmf(DC& dc) {
     EmfRecorder& r = *dc.emf;
     std::vector<BYTE> eof;
@@ -414,12 +435,8 @@ std::vector<BYTE> FinishEmf(DC& dc) {
     h.nDescription = (DWORD)(r.description.empty() ? 0 : r.description.size() + 2);
     h.offDescription = r.description.empty() ? 0 : (DWORD)sizeof h;
     h.szlMicrometers = SIZE{h.szlMillimeters.cx * 1000, h.szlMillimeters.cy * 1000};
-    std::vector<BYTE> out(sizeof h);
-    memcpy(out.data(), &h, sizeof h);
-    out.insert(out.end(), desc.begin(), desc.end());
-    out.insert(out.end(), r.data.begin(), r.data.end());
     // The EOF record's last size field repeats its own size.
-    return out;
+    return HeaderAndParts(h, {&desc, &r.data});
 }
 
 std::vector<BYTE> FinishWmf(DC& dc, bool disk) {
@@ -432,10 +449,7 @@ std::vector<BYTE> FinishWmf(DC& dc, bool disk) {
     h.mtSize = (DWORD)((sizeof h + r.data.size()) / 2);
     h.mtNoObjects = (WORD)r.slots.size();
     h.mtMaxRecord = r.maxRecord;
-    std::vector<BYTE> out(sizeof h);
-    memcpy(out.data(), &h, sizeof h);
-    out.insert(out.end(), r.data.begin(), r.data.end());
-    return out;
+    return HeaderAndParts(h, {&r.data});
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& data) {

@@ -5,11 +5,14 @@
 // capacity runs ahead of its size), so growing a block step by step costs linear time.
 //
 // The blocks live in a table of slots, found from a moveable handle by the slot number it
-// carries (with the serial number of its allocation, so a stale handle never matches a later
-// block in the same slot); addresses are found through tables split by address. Both are split
-// into shards, each with its own lock, so threads seldom wait for each other, and no call takes
-// a lock for the whole table. Small blocks that are freed are kept per thread by size, for the
-// next allocation of that size.
+// carries (with the serial number of its allocation in that slot, so a stale handle never
+// matches a later block in the same slot); addresses are found through tables split by address.
+// Both are split into shards, each with its own lock, so threads seldom wait for each other, and
+// no call takes a lock for the whole table. Small blocks that a thread frees are kept whole by
+// size (slot, buffer and the buffer's address entry) for its next allocation of that size, and
+// each thread remembers the slots of the addresses it met last, so the common cycle of
+// allocating, locking, finding the handle, unlocking and freeing a block touches no table but
+// the slot's own.
 #include <windows.h>
 
 #include <algorithm>
@@ -60,10 +63,11 @@ union Immortal {
 };
 
 struct Block {
-    uint64_t serial;  // of the allocation that holds the slot; 0 while the slot is free
+    uint64_t serial;  // of the allocation that holds the slot, or held it last
     void* data;
     SIZE_T size;
     SIZE_T capacity;  // bytes allocated at data, at least size
+    bool live;        // false while the slot is free
     bool moveable;
     UINT locks;  // moveable blocks only; a fixed block is never counted as locked
 };
@@ -100,7 +104,6 @@ Immortal<std::array<Shard, kShards>> shardTable;
 std::array<Shard, kShards>& shards = shardTable.value;
 std::array<std::atomic<Block*>, kMaxChunks> chunks{};  // made once, never freed
 std::atomic<uint32_t> slotCount{0};                    // slots handed out so far
-std::atomic<uint64_t> nextSerial{1};
 std::mutex chunkLock;
 
 Shard& ShardOf(uint32_t slot) { return shards[slot % kShards]; }
@@ -142,8 +145,16 @@ uint32_t TakeSlot() {
 }
 
 // Moveable handles are odd (allocations are aligned, so no fixed block's address is ever
-// mistaken for one) and carry the slot and the allocation's serial number.
+// mistaken for one) and carry the slot and the allocation's serial number, which counts the
+// allocations of its slot round in the 36 bits that the handle holds of it.
 uintptr_t MoveableHandle(uint32_t slot, uint64_t serial) { return (((serial << 24) | slot) << 4) | 1; }
+constexpr uint64_t kSerialMask = (uint64_t(1) << 36) - 1;
+
+// The serial number of the next allocation in a slot whose last one had `serial`; never 0.
+uint64_t NextSerial(uint64_t serial) {
+    const uint64_t next = (serial + 1) & kSerialMask;
+    return next ? next : 1;
+}
 
 // ---- addresses ------------------------------------------------------------------------------
 // The slot of every live block's data address, split by address into shards, each an open
@@ -231,7 +242,7 @@ void RemoveAddress(const void* data) {
     shard.table.Remove(reinterpret_cast<uintptr_t>(data));
 }
 
-// The slot of a live block's address, or kMaxSlots.
+// The slot that the address table holds for an address, or kMaxSlots.
 uint32_t SlotOfAddress(const void* data) {
     AddressShard& shard = AddressShardOf(data);
     std::lock_guard<ShardLock> guard(shard.lock);
@@ -239,10 +250,19 @@ uint32_t SlotOfAddress(const void* data) {
     return slot == UINT32_MAX ? kMaxSlots : slot;
 }
 
+// Returns a slot to its shard's list of free slots, its address entry gone.
+void ReleaseSlot(uint32_t slot, const void* data) {
+    RemoveAddress(data);
+    Shard& shard = ShardOf(slot);
+    std::lock_guard<ShardLock> guard(shard.lock);
+    shard.freeSlots.push_back(slot);
+}
+
 // ---- data buffers ---------------------------------------------------------------------------
 // Buffers of up to kCachedBytes are sized in steps of kStep, and a few freed ones of each size
-// are kept per thread for the next allocation of that size. Under AddressSanitizer none are
-// kept, so that a block used after it was freed is still caught.
+// are kept per thread for the next allocation of that size: whole blocks that were freed, and
+// buffers that a moving block left. Under AddressSanitizer none are kept, so that a block used
+// after it was freed is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZEF_KEEP_FREED_BUFFERS 0
 #elif defined(__has_feature)
@@ -257,22 +277,68 @@ constexpr SIZE_T kStep = 16;
 constexpr SIZE_T kCachedBytes = ZEF_KEEP_FREED_BUFFERS ? 1024 : 0;
 constexpr size_t kCachedPerSize = 32;
 
-thread_local bool cacheClosed = false;  // the thread's cache is gone (the thread is ending)
+// A freed block kept whole: its slot (free, its address entry still naming it) and its buffer.
+struct KeptBlock {
+    uint32_t slot;
+    void* data;
+};
 
-struct BufferCache {
-    std::array<Vector<void*>, kCachedBytes / kStep + 1> bySize;
-    ~BufferCache() {
-        cacheClosed = true;
-        for (auto& list : bySize)
+// The slot last met for an address; only a hint, which the slot's block confirms or not.
+struct AddressHint {
+    const void* address = nullptr;
+    uint32_t slot = kMaxSlots;
+};
+constexpr size_t kHints = 64;
+
+struct ThreadCache {
+    std::array<Vector<void*>, kCachedBytes / kStep + 1> buffers;     // by capacity
+    std::array<Vector<KeptBlock>, kCachedBytes / kStep + 1> blocks;  // by capacity
+    std::array<AddressHint, kHints> hints;
+    ~ThreadCache() {
+        for (auto& list : blocks)
+            for (const KeptBlock& kept : list) {
+                ReleaseSlot(kept.slot, kept.data);
+                std::free(kept.data);
+            }
+        for (auto& list : buffers)
             for (void* p : list) std::free(p);
+    }
+    AddressHint& HintOf(const void* address) {
+        return hints[(reinterpret_cast<uintptr_t>(address) >> 4) % kHints];
     }
 };
 
+// The thread's cache, made at its first use; kClosed once the thread's end has taken it down.
+// A plain pointer, so that the common paths reach it with one look-up of thread-local storage
+// and no test of whether it was made; it lives in malloc's memory, as the tables do.
+thread_local ThreadCache* threadCache = nullptr;
+const uintptr_t kClosed = 1;
+
+// Takes the thread's cache down at the thread's end.
+struct CacheOwner {
+    ~CacheOwner() {
+        ThreadCache* cache = threadCache;
+        threadCache = reinterpret_cast<ThreadCache*>(kClosed);
+        if (!cache) return;
+        cache->~ThreadCache();
+        std::free(cache);
+    }
+};
+
+ThreadCache* NewCache() {
+    thread_local CacheOwner owner;  // made here, so its end runs at the thread's end
+    (void)owner;
+    void* memory = std::malloc(sizeof(ThreadCache));
+    if (!memory) return nullptr;
+    threadCache = new (memory) ThreadCache();
+    return threadCache;
+}
+
 // The thread's cache; NULL once it is gone, as blocks freed late in a thread's end find it.
-BufferCache* Cache() {
-    if (cacheClosed) return nullptr;
-    thread_local BufferCache cache;
-    return &cache;
+ThreadCache* Cache() {
+    ThreadCache* cache = threadCache;
+    if (reinterpret_cast<uintptr_t>(cache) == kClosed) return nullptr;
+    return cache ? cache : NewCache();
 }
 
 SIZE_T Rounded(SIZE_T bytes) {
@@ -283,9 +349,9 @@ SIZE_T Rounded(SIZE_T bytes) {
 // A buffer of `capacity` bytes (a rounded size), zero-filled when asked; NULL when memory runs out.
 void* AllocateData(SIZE_T capacity, bool zero) {
     if (capacity > kMaxBlock) return nullptr;
-    BufferCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
+    ThreadCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
     if (cache) {
-        Vector<void*>& list = cache->bySize[capacity / kStep];
+        Vector<void*>& list = cache->buffers[capacity / kStep];
         if (!list.empty()) {
             void* p = list.back();
             list.pop_back();
@@ -297,9 +363,9 @@ void* AllocateData(SIZE_T capacity, bool zero) {
 }
 
 void FreeData(void* data, SIZE_T capacity) {
-    BufferCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
+    ThreadCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
     if (cache) {
-        Vector<void*>& list = cache->bySize[capacity / kStep];
+        Vector<void*>& list = cache->buffers[capacity / kStep];
         if (list.size() < kCachedPerSize) {
             list.push_back(data);
             return;
@@ -316,41 +382,75 @@ SIZE_T GrownCapacity(const Block& block, SIZE_T bytes) {
 }
 
 // ---- finding a block --------------------------------------------------------------------------
+// The block of `slot` with its shard locked into `guard` when it is live at `address`; else
+// NULL, nothing locked.
+Block* LockedAt(uint32_t slot, const void* address, std::unique_lock<ShardLock>& guard) {
+    if (slot >= slotCount.load(std::memory_order_acquire)) return nullptr;
+    guard = std::unique_lock<ShardLock>(ShardOf(slot).lock);
+    Block& b = SlotBlock(slot);
+    if (b.live && b.data == address) return &b;
+    guard.unlock();
+    return nullptr;
+}
+
+// The live block at `address` with its shard locked into `guard` and its slot in *slot, or NULL.
+// No two live blocks share an address, so the slot that the thread last met for the address is
+// tried first: its block confirms it or not, and only then is the address table asked.
+Block* LiveBlockAt(const void* address, std::unique_lock<ShardLock>& guard, uint32_t* slot) {
+    ThreadCache* cache = Cache();
+    AddressHint* hint = cache ? &cache->HintOf(address) : nullptr;
+    if (hint && hint->address == address) {
+        if (Block* b = LockedAt(hint->slot, address, guard)) {
+            *slot = hint->slot;
+            return b;
+        }
+    }
+    const uint32_t found = SlotOfAddress(address);
+    Block* b = LockedAt(found, address, guard);
+    if (b) {
+        *slot = found;
+        if (hint) *hint = AddressHint{address, found};
+    }
+    return b;
+}
+
+// Remembers the slot of a block's address for the thread's next look-up of it.
+void Hint(ThreadCache* cache, const void* address, uint32_t slot) {
+    if (cache) cache->HintOf(address) = AddressHint{address, slot};
+}
+
 // The live block of a handle with its shard locked, or none (ERROR_INVALID_HANDLE).
 class Found {
 public:
     explicit Found(HGLOBAL mem) {
         const uintptr_t h = reinterpret_cast<uintptr_t>(mem);
-        uint32_t slot = kMaxSlots;
-        uint64_t serial = 0;
         if (h & 1) {
-            slot = static_cast<uint32_t>((h >> 4) & (kMaxSlots - 1));
-            serial = h >> 28;
-        } else if (h) {
-            slot = SlotOfAddress(mem);
-        }
-        if (slot < slotCount.load(std::memory_order_acquire)) {
-            guard_ = std::unique_lock<ShardLock>(ShardOf(slot).lock);
-            Block& b = SlotBlock(slot);
-            const bool live = b.serial != 0 && ((h & 1) ? b.serial == serial && b.moveable
-                                                        : !b.moveable && reinterpret_cast<uintptr_t>(b.data) == h);
-            if (live) {
-                block_ = &b;
-                slot_ = slot;
+            const uint32_t slot = static_cast<uint32_t>((h >> 4) & (kMaxSlots - 1));
+            if (slot < slotCount.load(std::memory_order_acquire)) {
+                guard_ = std::unique_lock<ShardLock>(ShardOf(slot).lock);
+                Block& b = SlotBlock(slot);
+                if (b.live && b.moveable && b.serial == h >> 28) {
+                    block_ = &b;
+                    slot_ = slot;
+                } else {
+                    guard_.unlock();
+                }
             }
+        } else if (h) {
+            Block* b = LiveBlockAt(mem, guard_, &slot_);
+            if (b && !b->moveable) block_ = b;  // a moveable block's address is not its handle
+            else if (b) guard_.unlock();
         }
-        if (!block_) {
-            if (guard_.owns_lock()) guard_.unlock();
-            SetLastError(ERROR_INVALID_HANDLE);
-        }
+        if (!block_) SetLastError(ERROR_INVALID_HANDLE);
     }
     Block* operator->() const { return block_; }
     Block& operator*() const { return *block_; }
     explicit operator bool() const { return block_ != nullptr; }
     uint32_t slot() const { return slot_; }
-    HGLOBAL Handle() const {
-        return reinterpret_cast<HGLOBAL>(block_->moveable ? MoveableHandle(slot_, block_->serial)
-                                                          : reinterpret_cast<uintptr_t>(block_->data));
+    HGLOBAL Handle() const { return HandleOf(*block_, slot_); }
+
+    static HGLOBAL HandleOf(const Block& b, uint32_t slot) {
+        return reinterpret_cast<HGLOBAL>(b.moveable ? MoveableHandle(slot, b.serial) : reinterpret_cast<uintptr_t>(b.data));
     }
 
 private:
@@ -363,21 +463,41 @@ private:
 
 // Allocates a block; GMEM_MOVEABLE gives a handle to lock, otherwise the handle is the address.
 WINPORT_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    const SIZE_T capacity = Rounded(bytes);
-    void* data = bytes > kMaxBlock ? nullptr : AllocateData(capacity, (flags & GMEM_ZEROINIT) != 0);
-    const uint32_t slot = data ? TakeSlot() : kMaxSlots;
-    if (slot == kMaxSlots) {
-        if (data) FreeData(data, capacity);
+    if (bytes > kMaxBlock) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    const SIZE_T capacity = Rounded(bytes);
+    const bool zero = (flags & GMEM_ZEROINIT) != 0;
+    ThreadCache* cache = capacity <= kCachedBytes ? Cache() : nullptr;
+    void* data = nullptr;
+    uint32_t slot = kMaxSlots;
+    if (cache && !cache->blocks[capacity / kStep].empty()) {
+        // A block this thread freed: its slot and address entry serve again as they are.
+        const KeptBlock kept = cache->blocks[capacity / kStep].back();
+        cache->blocks[capacity / kStep].pop_back();
+        data = kept.data;
+        slot = kept.slot;
+        if (zero) std::memset(data, 0, capacity);
+    } else {
+        data = AllocateData(capacity, zero);
+        slot = data ? TakeSlot() : kMaxSlots;
+        if (slot == kMaxSlots) {
+            if (data) FreeData(data, capacity);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        EnterAddress(data, slot);
+    }
     const bool moveable = (flags & GMEM_MOVEABLE) != 0;
-    const uint64_t serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
-    EnterAddress(data, slot);
+    uint64_t serial;
     {
         std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
-        SlotBlock(slot) = Block{serial, data, bytes, capacity, moveable, 0};
+        Block& b = SlotBlock(slot);
+        serial = NextSerial(b.serial);
+        b = Block{serial, data, bytes, capacity, true, moveable, 0};
     }
+    Hint(cache, data, slot);
     return reinterpret_cast<HGLOBAL>(moveable ? MoveableHandle(slot, serial) : reinterpret_cast<uintptr_t>(data));
 }
 
@@ -392,7 +512,7 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     if (flags & GMEM_MODIFY) {
         if ((flags & GMEM_MOVEABLE) && !block->moveable) {
             block->moveable = true;
-            block->serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
+            block->serial = NextSerial(block->serial);
         }
         return block.Handle();
     }
@@ -426,6 +546,7 @@ WINPORT_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     RemoveAddress(block->data);
     FreeData(block->data, block->capacity);
     EnterAddress(data, block.slot());
+    Hint(Cache(), data, block.slot());
     block->data = data;
     block->size = bytes;
     block->capacity = capacity;
@@ -460,13 +581,10 @@ WINPORT_API BOOL GlobalUnlock(HGLOBAL mem) {
 
 // The handle of a block from the address GlobalLock gave; NULL for any other address.
 WINPORT_API HGLOBAL GlobalHandle(LPCVOID address) {
-    const uint32_t slot = address ? SlotOfAddress(address) : kMaxSlots;
-    if (slot < slotCount.load(std::memory_order_acquire)) {
-        std::lock_guard<ShardLock> guard(ShardOf(slot).lock);
-        const Block& b = SlotBlock(slot);
-        if (b.serial != 0 && b.data == address)
-            return reinterpret_cast<HGLOBAL>(b.moveable ? MoveableHandle(slot, b.serial)
-                                                        : reinterpret_cast<uintptr_t>(b.data));
+    if (address) {
+        std::unique_lock<ShardLock> guard;
+        uint32_t slot = kMaxSlots;
+        if (const Block* b = LiveBlockAt(address, guard, &slot)) return Found::HandleOf(*b, slot);
     }
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -489,17 +607,30 @@ WINPORT_API UINT GlobalFlags(HGLOBAL mem) {
 WINPORT_API HGLOBAL GlobalFree(HGLOBAL mem) {
     void* data = nullptr;
     SIZE_T capacity = 0;
+    uint32_t slot = kMaxSlots;
     {
         Found block(mem);
         if (!block) return mem;
         data = block->data;
         capacity = block->capacity;
-        *block = Block{0, nullptr, 0, 0, false, 0};
-        // The slot may serve again at once: its address entry, until removed, names a slot
-        // whose block has another address, and so finds nothing.
-        ShardOf(block.slot()).freeSlots.push_back(block.slot());
+        slot = block.slot();
+        // The serial stays, so the slot's next allocation gets another.
+        *block = Block{block->serial, nullptr, 0, 0, false, false, 0};
     }
-    RemoveAddress(data);
+    // The slot is free but in no list: it belongs to this call until kept or released.
+    ThreadCache* cache = capacity <= kCachedBytes && capacity % kStep == 0 ? Cache() : nullptr;
+    if (cache) {
+        Vector<KeptBlock>& list = cache->blocks[capacity / kStep];
+        if (list.size() < kCachedPerSize) {
+            try {
+                list.push_back(KeptBlock{slot, data});
+                return nullptr;
+            } catch (const std::bad_alloc&) {
+                // released below
+            }
+        }
+    }
+    ReleaseSlot(slot, data);
     FreeData(data, capacity);
     return nullptr;
 }

@@ -97,6 +97,47 @@ TEST(GlobalMemory, ForeignAndStaleHandlesAreRefused) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
 }
 
+// A block freed and allocated again at once, of the same size and of every kind, as a thread
+// does that reads record after record: what it gets is zero-filled when asked, under a handle
+// of its own, and neither the old handle nor a moveable block's address is taken for another.
+TEST(GlobalMemory, BlockFreedAndAllocatedAgainIsANewBlock) {
+    const struct {
+        UINT first, second;
+    } cases[] = {
+        {GHND, GHND},
+        {GHND, GMEM_FIXED | GMEM_ZEROINIT},
+        {GMEM_FIXED, GHND},
+        {GMEM_MOVEABLE, GMEM_MOVEABLE | GMEM_ZEROINIT},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            HGLOBAL first = GlobalAlloc(c.first, 40);
+            auto* p = static_cast<unsigned char*>(GlobalLock(first));
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0xAB, 40);
+            ASSERT_EQ(GlobalFree(first), nullptr);
+
+            HGLOBAL second = GlobalAlloc(c.second, 40);
+            auto* q = static_cast<unsigned char*>(GlobalLock(second));
+            ASSERT_NE(q, nullptr);
+            for (int i = 0; i < 40; ++i) ASSERT_EQ(q[i], 0) << "flags " << c.second << " byte " << i;
+            EXPECT_EQ(GlobalHandle(q), second);
+            EXPECT_EQ(GlobalSize(second), 40u);
+            if (c.first & GMEM_MOVEABLE) {
+                EXPECT_NE(first, second);
+                EXPECT_EQ(GlobalSize(first), 0u) << "the old handle is refused";
+                EXPECT_EQ(GlobalFree(first), first);
+            }
+            if (c.second & GMEM_MOVEABLE) {
+                EXPECT_EQ(GlobalLock(reinterpret_cast<HGLOBAL>(q)), nullptr) << "an address is no moveable handle";
+            }
+            EXPECT_FALSE(GlobalUnlock(second));
+            ASSERT_EQ(GlobalFree(second), nullptr);
+            EXPECT_EQ(GlobalHandle(q), nullptr) << "the freed block is not found from its address";
+        }
+    }
+}
+
 // A block grown a page at a time moves only a few times (it grows by a factor), keeps its
 // content, and bytes it grows back into are zero-filled when asked, also within its capacity.
 TEST(GlobalMemory, StepwiseGrowthMovesRarely) {

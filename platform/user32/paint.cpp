@@ -17,10 +17,9 @@ void AddUpdate(Window* w, const RECT& r, bool erase) {
     RECT clip{0, 0, ClientWidth(w), ClientHeight(w)};
     RECT part;
     if (!IntersectRect(&part, &r, &clip)) return;
-    if (w->updatePending)
-        UnionRect(&w->update, &w->update, &part);
-    else
-        w->update = part;
+    RECT merged = part;
+    if (w->updatePending) UnionRect(&merged, &w->update, &part);
+    w->update = merged;
     w->updatePending = true;
     if (erase) w->erasePending = true;
 }

@@ -3,8 +3,8 @@
 // platform's GDI, side by side, and compared with the expected picture kept beside the tests.
 // The picture is also written to the temporary folder, so a failing run can be looked at; with
 // SORVEL_UPDATE_PICTURES set, or when no expected picture exists yet, it becomes the expected one.
-// A picture may also have each view checked against a ray test of its own, independent of the
-// hidden-line engine.
+// Each view is also checked against a ray test of its own, independent of the hidden-line engine,
+// unless the caller turns it off for a shape that has nothing it could check.
 #pragma once
 
 #include <zeftest/canvas.h>
@@ -81,22 +81,95 @@ inline void DrawView(HDC dc, int x0, const gm_model& m, const gm_vector& view, i
     DeleteObject(grey);
 }
 
-// The triangles of a model's polygon faces (each face a fan from its first vertex).
+// The triangles of a model's polygon faces (each face a fan from its first vertex), with the open
+// ends of its surfaces closed: the engine hides with its shapes as solids (a duct's end hides
+// what lies behind it), where the face model leaves their ends open. An open end is a loop of
+// edges that belong to one face only; it is closed by a fan from its middle when it is flat and
+// the surface leaves its plane there (a flat face's own outline, or a ring's hole, stays open).
 struct Triangle {
     gm_point a, b, c;
 };
 inline std::vector<Triangle> FaceTriangles(const gm_model& m) {
-    ScopedModel faces;
-    gm_model_create_facemodel(&m, &faces.m, 0);
-    std::vector<Triangle> out;
-    std::vector<gm_point> face;
-    for (int i = 0; i < faces.m.count; ++i) {
-        const gm_node& n = faces.m.nodes[i];
+    ScopedModel model;
+    gm_model_create_facemodel(&m, &model.m, 0);
+    std::vector<std::vector<gm_point>> faces;
+    for (int i = 0; i < model.m.count; ++i) {
+        const gm_node& n = model.m.nodes[i];
         if (n.type < 2001 || n.type > 2003) continue;
-        if (n.type == 2001) face.clear();
-        face.push_back(NodeXYZ(n));
-        if (n.type != 2003) continue;
+        if (n.type == 2001) faces.emplace_back();
+        if (!faces.empty()) faces.back().push_back(NodeXYZ(n));
+    }
+    std::vector<Triangle> out;
+    if (faces.empty()) return out;
+    gm_point lo = faces[0][0], hi = lo;
+    for (const auto& face : faces)
+        for (const gm_point& p : face) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    const double same = 1e-6 * std::hypot(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z), flat = 1000 * same;
+    // Vertices shared by position; each face as vertex numbers.
+    std::vector<gm_point> vertices;
+    auto number = [&](const gm_point& p) {
+        for (size_t k = 0; k < vertices.size(); ++k)
+            if (gm_distance(&vertices[k], &p) < same) return static_cast<int>(k);
+        vertices.push_back(p);
+        return static_cast<int>(vertices.size() - 1);
+    };
+    struct Edge {
+        int from, to, face;
+    };
+    std::vector<Edge> edges;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const auto& face = faces[f];
         for (size_t k = 1; k + 1 < face.size(); ++k) out.push_back({face[0], face[k], face[k + 1]});
+        for (size_t k = 0; k < face.size(); ++k) {
+            int a = number(face[k]), b = number(face[(k + 1) % face.size()]);
+            if (a != b) edges.push_back({a, b, static_cast<int>(f)});
+        }
+    }
+    std::vector<Edge> open;
+    for (const Edge& e : edges) {
+        int uses = 0;
+        for (const Edge& o : edges) uses += (o.from == e.from && o.to == e.to) || (o.from == e.to && o.to == e.from);
+        if (uses == 1) open.push_back(e);
+    }
+    std::vector<bool> taken(open.size(), false);
+    for (size_t first = 0; first < open.size(); ++first) {
+        if (taken[first]) continue;
+        taken[first] = true;
+        std::vector<int> loop{open[first].from};
+        int at = open[first].to;
+        for (bool more = true; more && at != loop[0];) {
+            loop.push_back(at);
+            more = false;
+            for (size_t k = 0; k < open.size() && !more; ++k)
+                if (!taken[k] && (open[k].from == at || open[k].to == at)) {
+                    taken[k] = more = true;
+                    at = open[k].from == at ? open[k].to : open[k].from;
+                }
+        }
+        if (at != loop[0] || loop.size() < 3) continue;  // not a closed loop
+        // The loop's plane (Newell's normal through its middle).
+        gm_point mid{0, 0, 0};
+        gm_vector normal{0, 0, 0};
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const gm_point &p = vertices[loop[k]], &q = vertices[loop[(k + 1) % loop.size()]];
+            mid = {mid.x + p.x / loop.size(), mid.y + p.y / loop.size(), mid.z + p.z / loop.size()};
+            normal = {normal.x + (p.y - q.y) * (p.z + q.z), normal.y + (p.z - q.z) * (p.x + q.x),
+                      normal.z + (p.x - q.x) * (p.y + q.y)};
+        }
+        if (gm_vector_get_len(&normal) == 0) continue;
+        gm_vector_normalize(&normal);
+        auto offPlane = [&](const gm_point& p) {
+            return std::fabs((p.x - mid.x) * normal.x + (p.y - mid.y) * normal.y + (p.z - mid.z) * normal.z) > flat;
+        };
+        bool planar = true;
+        for (int k : loop) planar = planar && !offPlane(vertices[k]);
+        bool leaves = false;
+        for (const gm_point& p : faces[open[first].face]) leaves = leaves || offPlane(p);
+        if (!planar || !leaves) continue;
+        for (size_t k = 0; k < loop.size(); ++k) out.push_back({mid, vertices[loop[k]], vertices[loop[(k + 1) % loop.size()]]});
     }
     return out;
 }
@@ -183,7 +256,7 @@ inline std::string ExpectedPath(const std::string& name) {
 // Draws the model from the views and compares the picture with the expected one: at most
 // tolerance of the pixels may differ by more than a third of the grey range.
 inline void Check(const gm_model& m, const std::string& name, const std::vector<gm_vector>& views, int options = 0,
-                  double tolerance = 0.002, bool rays = false) {
+                  double tolerance = 0.002, bool rays = true) {
     if (rays) {
         int checked = 0;
         for (const gm_vector& view : views) checked += ExpectRaysAgree(m, view, options);

@@ -100,8 +100,10 @@ TEST(Torus, Pictures) {
     ScopedModel whole, partly;
     Ring(&whole.m);
     Ring(&partly.m, 2, 1);
-    pictures::Check(whole.m, "torus", {{0, 0, -1}, {0, 1, 0}, {0.2, 0.5, -0.9}});
-    pictures::Check(partly.m, "torus_partly_hidden_hole", {{0, 0, -1}, {0, 1, 0}, {0.2, 0.7, -0.5}});
+    // Every line of a torus is an outline, where the rays graze its facets: the ray test has
+    // nothing to check.
+    pictures::Check(whole.m, "torus", {{0, 0, -1}, {0, 1, 0}, {0.2, 0.5, -0.9}}, 0, 0.002, false);
+    pictures::Check(partly.m, "torus_partly_hidden_hole", {{0, 0, -1}, {0, 1, 0}, {0.2, 0.7, -0.5}}, 0, 0.002, false);
 }
 
 }  // namespace

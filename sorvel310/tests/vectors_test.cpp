@@ -87,6 +87,12 @@ TEST(Vectors, Angles) {
     EXPECT_DOUBLE_EQ(gm_vector_angle(&zero, &x), kPi);
     for (double tol : {0.0, kTenth, 1.0}) EXPECT_EQ(gm_vector_are_parallel(&zero, &x, tol), 1);
     EXPECT_NEAR(gm_vector_angle(&x, &y), kPi / 2, 1e-14);
+    // Counter-clockwise from x towards y: the half turn beyond y counts on to 2 pi; any lengths.
+    const struct {
+        gm_vector v;
+        double angle;
+    } turns[] = {{{2, 0, 0}, 0}, {{0, 3, 0}, kPi / 2}, {{-1, 0, 0}, kPi}, {{0, -1, 0}, 3 * kPi / 2}, {{1, -1, 0}, 7 * kPi / 4}};
+    for (const auto& t : turns) EXPECT_NEAR(gm_vector_angle_ccw(&t.v, &x, &y), t.angle, 1e-12) << t.angle;
 
     // A dot product just beyond +-1 is clamped.
     gm_vector over{1.0000000001, 0, 0};

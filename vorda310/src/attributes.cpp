@@ -3,6 +3,7 @@
 // setting, removing and copying out attributes.
 #include "engine.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,26 @@ struct Att {
     int16_t type;
 };
 
+// The built-in type of every absolute attribute ID (0 to 32768) as an offset from the first
+// type code, with its item size; an item size of 0 for the IDs of user types and of no type.
+// Every attribute that a walk over a record passes needs its type, so it is looked up rather
+// than worked out.
+struct BuiltinType {
+    uint8_t typeOffset;
+    uint8_t itemSize;
+};
+constexpr int kFirstTypeCode = VDTYPE_TEXT;
+constexpr int kMaxAbsoluteId = 32768;
+constexpr std::array<BuiltinType, kMaxAbsoluteId + 1> kTypeOfId = [] {
+    std::array<BuiltinType, kMaxAbsoluteId + 1> table{};
+    for (int id = 0; id <= kMaxAbsoluteId; ++id) {
+        const int16_t type = KnownDataType(id);
+        const int16_t size = type >= kFirstTypeCode ? BuiltinTypeSize(type) : 0;
+        if (size > 0) table[id] = BuiltinType{static_cast<uint8_t>(type - kFirstTypeCode), static_cast<uint8_t>(size)};
+    }
+    return table;
+}();
+
 // Reads the attribute at `offset` of a record of `length` bytes of the file's.
 Walk ReadAtt(const vdfileblock* fb, const uint8_t* rec, int length, int offset, Att* att) {
     if (offset == length) return kEnd;
@@ -29,13 +50,17 @@ Walk ReadAtt(const vdfileblock* fb, const uint8_t* rec, int length, int offset, 
     const int16_t stored = GetI16(rec + offset);
     att->offset = offset;
     att->id = AbsoluteId(stored);
-    att->type = KnownDataType(att->id);
-    if (att->type < 0) att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
+    const BuiltinType builtin = kTypeOfId[att->id];
+    att->type = static_cast<int16_t>(kFirstTypeCode + builtin.typeOffset);
+    att->itemSize = builtin.itemSize;
+    if (att->itemSize == 0) {  // a user type, or an ID of no known type
+        att->type = KnownDataType(att->id);
+        if (att->type < 0) att->type = vdd_getdatatype(static_cast<int16_t>(att->id));
+    }
     att->header = stored < 0 || att->type == VDTYPE_TEXT ? 4 : 2;
     if (offset + att->header > length) return kMalformed;
     att->count = att->header == 4 ? GetU16(rec + offset + 2) : 1;
     // A user type's size comes from the file's dictionary.
-    att->itemSize = BuiltinTypeSize(att->type);
     if (att->itemSize == 0) att->itemSize = TypeSize(FindDictBlock(fb->dictionary), att->type);
     if (att->itemSize <= 0 || att->count > 32767) return kNoData;
     att->total = att->header + att->count * att->itemSize;
@@ -57,6 +82,14 @@ Walk FindAtt(const vdfileblock* fb, const uint8_t* rec, int id, Att* att) {
         if (att->id == id) return kFound;
         offset += att->total;
     }
+}
+
+// Copies an attribute's items into the caller's buffer; most attributes are one number of four
+// or eight bytes, which are copied without a call.
+inline void CopyItems(uint8_t* out, const uint8_t* items, int bytes) {
+    if (bytes == 4) std::memcpy(out, items, 4);
+    else if (bytes == 8) std::memcpy(out, items, 8);
+    else std::memcpy(out, items, bytes);
 }
 
 // The copy rule: into the caller's buffer (cut to fit) or a new engine buffer; text gets a NUL.
@@ -83,7 +116,7 @@ void* CopyOut(const uint8_t* rec, const Att& att, uint16_t* count, void* buffer,
         out[n] = 0;
     } else {
         const int n = bytes > size ? size / att.itemSize : att.count;
-        std::memcpy(out, items, n * att.itemSize);
+        CopyItems(out, items, n * att.itemSize);
     }
     return buffer;
 }

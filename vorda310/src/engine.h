@@ -16,6 +16,7 @@ namespace vorda {
 
 // ---- engine memory (movable global memory, locked; errors.cpp shows -2 on failure) ----------
 void* Allocate(size_t bytes);              // zero-filled; NULL when memory runs out
+void* AllocateUncleared(size_t bytes);     // the same, not zero-filled: for a buffer filled whole at once
 void* Reallocate(void* block, size_t bytes);  // NULL block: fresh; NULL on failure (block kept)
 void Free(void* block);                    // accepts NULL
 
@@ -31,15 +32,26 @@ void ShowWarning(int16_t code, const char* text);
 const char* ErrorText(int16_t code);
 
 // ---- the engine lock (only with the thread check on) -----------------------------------------
-void Lock();
-void Unlock();
-struct Guard {
-    Guard() { Lock(); }
-    ~Guard() { Unlock(); }
+extern std::atomic<bool> threadCheck;  // set by vdenablethreadcheck
+inline bool ThreadCheckOn() { return threadCheck.load(); }
+void EnterEngineLock();
+void LeaveEngineLock();
+// Holds the engine lock for its scope while the thread check is on; every handle look-up takes
+// one, so the test is made here, once for both ends.
+class Guard {
+public:
+    Guard() : locked_(ThreadCheckOn()) {
+        if (locked_) EnterEngineLock();
+    }
+    ~Guard() {
+        if (locked_) LeaveEngineLock();
+    }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
+
+private:
+    const bool locked_;
 };
-bool ThreadCheckOn();
 void EndThreadCheck();  // at library unload
 
 // A token of the thread that made a file block: set to false when that thread ends.
@@ -197,7 +209,7 @@ int16_t RegisterType(vdd_block* block, uint16_t type, uint16_t size);
 // Item size of a type code (built-in or registered); 0 with warning 101 when unknown.
 int16_t TypeSize(const vdd_block* block, int16_t type);
 // The item size of a built-in type; 0 for a user type (or none).
-inline int16_t BuiltinTypeSize(int16_t type) {
+constexpr int16_t BuiltinTypeSize(int16_t type) {
     switch (type) {
     case VDTYPE_TEXT:
     case VDTYPE_BYTE: return 1;
@@ -404,10 +416,10 @@ const uint8_t* AttributeItems(const vdfileblock* fb, const uint8_t* rec, int id,
 void* CopyAttribute(const vdfileblock* fb, const uint8_t* rec, int id, uint16_t* count, void* buffer, uint16_t size);
 
 // The attribute ID itself: records keep the ID of an array negative.
-inline int AbsoluteId(int id) { return id < 0 ? -id : id; }
+constexpr int AbsoluteId(int id) { return id < 0 ? -id : id; }
 // Data type of an absolute attribute ID: below 1000 the value itself, else by its value modulo
 // 1000; -1 for the ranges that name no type (vdd_getdatatype warns of those).
-inline int16_t KnownDataType(int v) {
+constexpr int16_t KnownDataType(int v) {
     if (v < 1000) return static_cast<int16_t>(v);
     const int r = v % 1000;
     if (r < 50) return VDTYPE_BYTE;

@@ -4,13 +4,21 @@
 
 namespace vorda {
 
-void* Allocate(size_t bytes) {
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes ? bytes : 1);
+namespace {
+
+void* AllocateLocked(UINT flags, size_t bytes) {
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | flags, bytes ? bytes : 1);
     if (!handle) return nullptr;
     void* block = GlobalLock(handle);
     if (!block) GlobalFree(handle);
     return block;
 }
+
+}  // namespace
+
+void* Allocate(size_t bytes) { return AllocateLocked(GMEM_ZEROINIT, bytes); }
+
+void* AllocateUncleared(size_t bytes) { return AllocateLocked(0, bytes); }
 
 void* Reallocate(void* block, size_t bytes) {
     if (!block) return Allocate(bytes);

@@ -19,7 +19,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
     }
     const uint8_t* slot = page + VD_PAGE_HEAD + pos.recordOffset;
     auto allocate = [&](size_t bytes) -> uint8_t* {
-        uint8_t* buffer = static_cast<uint8_t*>(Allocate(bytes));
+        uint8_t* buffer = static_cast<uint8_t*>(AllocateUncleared(bytes));  // every path fills it whole
         if (!buffer) Fail(fb, ShowError(VDERR_MEMORY));
         return buffer;
     };
@@ -83,6 +83,7 @@ void* FromSlot(vdfileblock* fb, const TreePosition& pos, int ahmMode, int32_t* a
 }
 
 // Puts the pages of a remembered position back into its slots when they were replaced since.
+// The record slot there is checked by the step that follows (Step).
 int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
     if (fb->slots[pos->level2Slot].page != pos->level2Page) {
         int slot = FindLevel2Slot(fb, pos->level2Page, -1);
@@ -94,7 +95,6 @@ int16_t Revisit(vdfileblock* fb, TreePosition* pos) {
         if (slot < 0) return static_cast<int16_t>(slot);
         pos->dataSlot = static_cast<int16_t>(slot);
     }
-    if (SlotSize(fb, PageOf(fb, pos->dataSlot), pos->recordOffset) < 0) return VD_CORRUPT(fb);
     return 0;
 }
 
@@ -207,8 +207,6 @@ vdrecord ReadFrom(vdfileblock* fb, const BYTE* rec, int mode) {
 void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, int ahmMode, int32_t* ahmLength) {
     if (ahmLength) *ahmLength = 0;
     if (keyGiven) fb->cursor.valid = 0;
-    uint8_t searchKey[VD_MAXIDLEN];
-    std::memcpy(searchKey, key, fb->keyLength);
     bool openedHere;
     if (BeginOperation(fb, false, &openedHere) < 0) return nullptr;
     void* result = nullptr;
@@ -221,7 +219,7 @@ void* ReadRecord(vdfileblock* fb, int mode, const uint8_t* key, bool keyGiven, i
             found = Revisit(fb, &pos);
             exact = true;
         } else {
-            found = SearchKey(fb, searchKey, &pos);
+            found = SearchKey(fb, key, &pos);
             exact = found == 0;
         }
         if (found >= 0) found = Step(fb, mode, exact, &pos);

@@ -55,7 +55,7 @@ VDAPI vdrecord vdcopyrec(const BYTE* rec) {
     if (!rec) return nullptr;
     const uint16_t length = GetU16(rec);
     if (length == 0) return nullptr;
-    uint8_t* copy = static_cast<uint8_t*>(Allocate(length));
+    uint8_t* copy = static_cast<uint8_t*>(AllocateUncleared(length));
     if (!copy) {
         ShowError(VDERR_MEMORY);
         return nullptr;

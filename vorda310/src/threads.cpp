@@ -6,7 +6,6 @@ namespace vorda {
 namespace {
 
 CRITICAL_SECTION engineLock;
-std::atomic<bool> threadCheck{false};
 
 // Lives as long as its thread; the token it hands out turns false when the thread ends.
 struct ThreadLife {
@@ -17,15 +16,11 @@ thread_local ThreadLife threadLife;
 
 }  // namespace
 
-bool ThreadCheckOn() { return threadCheck.load(); }
+std::atomic<bool> threadCheck{false};
 
-void Lock() {
-    if (threadCheck.load()) EnterCriticalSection(&engineLock);
-}
+void EnterEngineLock() { EnterCriticalSection(&engineLock); }
 
-void Unlock() {
-    if (threadCheck.load()) LeaveCriticalSection(&engineLock);
-}
+void LeaveEngineLock() { LeaveCriticalSection(&engineLock); }
 
 ThreadToken CurrentThreadToken() { return threadLife.token; }
 

@@ -148,6 +148,8 @@ void DrawState(HDC dc) {
 
 }  // namespace
 
+const zrdgpressureunit kPressureUnit[kPressureUnits] = {{"[Pa]", 1.0f}, {"[kPa]", 0.001f}, {"[\"WC]", 0.00401463f}};
+
 zrdgdiagramtype& Dp() { return state; }
 
 int DpX(float q) { return gwd_X(state.descriptor, state.xfactor * q); }
@@ -222,10 +224,9 @@ ZRAPI void zrdg_set_xunit(int16_t code) {
 }
 
 ZRAPI void zrdg_set_yunit(int16_t code) {
-    static const float factors[3] = {1.0f, 0.001f, 0.00401463f};
-    if (code < 0 || code > 2) return;
+    if (code < 0 || code >= kPressureUnits) return;
     state.yunit = code;
-    state.yfactor = factors[code];
+    state.yfactor = kPressureUnit[code].factor;
 }
 
 ZRAPI void zrdg_set_operation_point(float airflow, float pressure) {
@@ -254,13 +255,12 @@ ZRAPI int16_t zrdg_initdiagramdata(const BYTE* record) {
         state.error = -1;
         return -1;
     }
-    static const char* const pressureUnits[3] = {"[Pa]", "[kPa]", "[\"WC]"};
     const bool velocity = state.fd.datatype == 11 || state.fd.datatype == 22;
     const char* xtitle = velocity ? "v [m/s]" : kAirflowUnit[state.xunit].title;
     state.xfactor = velocity ? 1.0f : kAirflowUnit[state.xunit].factor;
     zrdg_set_yunit(state.yunit);
     char ytitle[20];
-    std::snprintf(ytitle, sizeof ytitle, "%s%s", state.dptype == 1 ? "dpst " : "dpt ", pressureUnits[state.yunit]);
+    std::snprintf(ytitle, sizeof ytitle, "%s%s", state.dptype == 1 ? "dpst " : "dpt ", kPressureUnit[state.yunit].title);
     int16_t xw, xd, yw, yd;
     zrdg_label_format(state.xfactor * c.qmin, &xw, &xd);
     zrdg_label_format(state.yfactor * c.dpmin, &yw, &yd);

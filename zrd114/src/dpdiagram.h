@@ -3,11 +3,20 @@
 #pragma once
 
 #include "diagram.h"
-#include "labels.h"
+#include "PLib/gwlabels.h"
 
 #include <vector>
 
 namespace zrd114 {
+
+// Pressure units of the y axis: the unit's text in the axis title and its factor from Pa. Codes 0
+// Pa, 1 kPa, 2 inch of water.
+struct zrdgpressureunit {
+    const char* title;
+    float factor;
+};
+constexpr int kPressureUnits = 3;
+extern const zrdgpressureunit kPressureUnit[kPressureUnits];
 
 struct zrdgdiagramtype {
     zrfamilytype family;

@@ -32,7 +32,7 @@ TEST(PressureDiagram, LabelsKeepClearOfEachOther) {
     zeftest::Canvas canvas(400, 300);
     for (const UINT align : {TA_TOP | TA_LEFT, TA_BOTTOM | TA_RIGHT, TA_BOTTOM | TA_CENTER}) {
         SetTextAlign(canvas.dc, align);
-        zrd114::DiagramLabels labels(canvas.dc);
+        DiagramLabels labels(canvas.dc);
         for (const char* text : {"35", "20", "100", "45"}) labels.Text(200, 150, text);
         labels.Text(20, 20, "6");
         const std::vector<RECT>& boxes = labels.Boxes();

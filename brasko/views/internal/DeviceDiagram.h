@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class DiagramLabels;
+
 // The width and decimals of an axis' tick labels for its smallest value v.
 void BL_DiagramTickFormat(float v, int16_t* width, int16_t* decimals);
 // The levels of the curves of equal sound level for prepared rows whose levels run from lowest
@@ -122,22 +124,23 @@ private:
 
   void DrawConstantLine(HDC dc);
   void DrawFloatingLine(HDC dc);
-  void DrawDamperLines(HDC dc);
+  // Damper and level labels go through labels, which keeps them clear of each other.
+  void DrawDamperLines(HDC dc, DiagramLabels* labels);
   void DrawMeasuringLine(HDC dc);
   void DrawOperationPoint(HDC dc);
   // Sound marks by data type: circles on the single curve of constant (10, 11) and floating (12)
   // data, curves of equal level across damper positions (20, 22) or airflows (30).
-  void DrawSoundConstant(HDC dc);
-  void DrawSoundFloating(HDC dc);
-  void DrawSoundDamper(HDC dc);
-  void DrawSoundConstantAirflow(HDC dc);
-  void DrawSoundMarks(HDC dc, bool floating);
-  void DrawSoundCurves(HDC dc, bool byAirflow);
+  void DrawSoundConstant(HDC dc, DiagramLabels* labels);
+  void DrawSoundFloating(HDC dc, DiagramLabels* labels);
+  void DrawSoundDamper(HDC dc, DiagramLabels* labels);
+  void DrawSoundConstantAirflow(HDC dc, DiagramLabels* labels);
+  void DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floating);
+  void DrawSoundCurves(HDC dc, DiagramLabels* labels, bool byAirflow);
   // The sound rows prepared for the search (all in group 0); 0 rows when one has no airflow or
   // no pressure, which suppresses every sound mark.
   int PrepareRows(BL_SOUNDROW* rows, bool floating) const;
   // The label of a level: with the sound label for the first one drawn.
-  void LevelLabel(HDC dc, int x, int y, float level, bool* first) const;
+  void LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const;
 
   zrfamilytype family_;
   const BYTE* record_ = nullptr;

@@ -69,8 +69,7 @@ SORVEL_API int32_t gm_ellipsedef_point_by_normal(const gm_ellipsedef* e, double 
 
 SORVEL_API int32_t gm_ellipsedef_point_by_normal_dir(const gm_ellipsedef* e, const gm_vector* direction,
                                                      gm_point* out) {
-    double angle = std::atan2(gm_vector_dotproduct(direction, &e->w), gm_vector_dotproduct(direction, &e->u));
-    return gm_ellipsedef_point_by_normal(e, angle, out);
+    return gm_ellipsedef_point_by_normal(e, gm_vector_angle_ccw(direction, &e->u, &e->w), out);
 }
 
 SORVEL_API int32_t gm_ellipsedef_tangent_point(const gm_ellipsedef* e, const gm_point* outside, gm_point* point) {

@@ -93,26 +93,34 @@ void EndOn(const Reduction& d, const GenArgs& a) {
 }
 
 // Whether the arc of the end circle from p counter-clockwise about its normal to q runs on the
-// side away from the other end.
-bool ArcAway(const End& e, const End& other, const gm_point& p, const gm_point& q) {
-    gm_vector u, w, cross, v;
+// side away from the other end as the eye sees them (along the view v): in the picture plane the
+// ends' centres are apart even where, as on a straight cone, they lie on one line with the view.
+// An end seen edge-on shows both arcs on one line; the one towards the eye counts as away, since
+// it is the one in front.
+bool ArcAway(const End& e, const End& other, const gm_point& p, const gm_point& q, const gm_vector& v) {
+    gm_vector u, w, cross, perp;
     gm_unitvector_build(&e.centre, &p, &u);
     gm_unitvector_build(&e.centre, &q, &w);
     gm_vector_crossproduct(&u, &w, &cross);
     double sweep = std::atan2(gm_vector_dotproduct(&cross, &e.normal), gm_vector_dotproduct(&u, &w));
     if (sweep < 0) sweep += kTwoPi;
-    gm_vector_crossproduct(&e.normal, &u, &v);
+    gm_vector_crossproduct(&e.normal, &u, &perp);
     double c = std::cos(sweep / 2), s = std::sin(sweep / 2);
-    gm_vector mid{c * u.x + s * v.x, c * u.y + s * v.y, c * u.z + s * v.z};
+    gm_vector mid{c * u.x + s * perp.x, c * u.y + s * perp.y, c * u.z + s * perp.z};
     gm_vector toward{other.centre.x - e.centre.x, other.centre.y - e.centre.y, other.centre.z - e.centre.z};
-    return gm_vector_dotproduct(&mid, &toward) < 0;
+    // Both directions in the picture plane.
+    const double midDepth = gm_vector_dotproduct(&mid, &v), towardDepth = gm_vector_dotproduct(&toward, &v);
+    gm_vector midSeen{mid.x - midDepth * v.x, mid.y - midDepth * v.y, mid.z - midDepth * v.z};
+    gm_vector towardSeen{toward.x - towardDepth * v.x, toward.y - towardDepth * v.y, toward.z - towardDepth * v.z};
+    if (gm_vector_get_len(&midSeen) < 0.01) return midDepth < 0;
+    return gm_vector_dotproduct(&midSeen, &towardSeen) < 0;
 }
 
-// The end circle as its arc between p and q away from the other end (awayPen) and the rest
-// (nearPen, or not drawn when 0).
-void EndArcs(const End& e, const End& other, const gm_point& p, const gm_point& q, int16_t awayPen, int16_t nearPen,
-             gm_model* edges) {
-    bool away = ArcAway(e, other, p, q);
+// The end circle as its arc between p and q away from the other end as seen along v (awayPen)
+// and the rest (nearPen, or not drawn when 0).
+void EndArcs(const End& e, const End& other, const gm_point& p, const gm_point& q, const gm_vector& v, int16_t awayPen,
+             int16_t nearPen, gm_model* edges) {
+    bool away = ArcAway(e, other, p, q, v);
     const gm_point &from = away ? p : q, &to = away ? q : p;
     gm_arc(edges, awayPen, &e.centre, &e.normal, &from, &to);
     if (nearPen) gm_arc(edges, nearPen, &e.centre, &e.normal, &to, &from);
@@ -184,9 +192,9 @@ int32_t gm_creduction_edgepic(const gm_model* m, int32_t* index, const GenArgs& 
             double facing = gm_vector_dotproduct(&v, &e.normal);
             bool back = k == 0 ? facing <= 0 : facing >= 0;
             if (back || edgeOn) {
-                EndArcs(e, d.end[1 - k], touch[k], touch[k + 2], d.pen, hiddenWanted ? GM_PEN_HIDDEN : 0, a.edges);
+                EndArcs(e, d.end[1 - k], touch[k], touch[k + 2], v, d.pen, hiddenWanted ? GM_PEN_HIDDEN : 0, a.edges);
             } else if (e.half) {
-                EndArcs(e, d.end[1 - k], side[k][0], side[k][1], d.pen, hiddenWanted ? GM_PEN_HIDDEN : 0, a.edges);
+                EndArcs(e, d.end[1 - k], side[k][0], side[k][1], v, d.pen, hiddenWanted ? GM_PEN_HIDDEN : 0, a.edges);
             } else {
                 gm_circle(a.edges, d.pen, &e.centre, &e.normal, e.radius);
             }
@@ -206,7 +214,7 @@ int32_t gm_creduction_edgepic(const gm_model* m, int32_t* index, const GenArgs& 
         bool back = k == 0 ? facing <= 0 : facing >= 0;
         // The end's piece beyond the tangent points, on the side away from the other end.
         gm_point from = touch[k], to = touch[k + 2];
-        if (!ArcAway(e, d.end[1 - k], from, to)) std::swap(from, to);
+        if (!ArcAway(e, d.end[1 - k], from, to, v)) std::swap(from, to);
         gm_shadow_arc(a.shadow, &e.centre, &e.normal, &from, &to, &v, a.step, back ? 1 : 0);
     }
     return 0;

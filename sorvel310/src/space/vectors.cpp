@@ -164,6 +164,11 @@ SORVEL_API double gm_vector_angle(const gm_vector* a, const gm_vector* b) {
     return std::acos(c);
 }
 
+SORVEL_API double gm_vector_angle_ccw(const gm_vector* v, const gm_vector* reference, const gm_vector* quarter) {
+    const double angle = gm_vector_angle(v, reference);
+    return gm_vector_dotproduct(v, quarter) < 0 ? kTwoPi - angle : angle;
+}
+
 SORVEL_API int32_t gm_vector_are_parallel(const gm_vector* a, const gm_vector* b, double tolerance) {
     double angle = gm_vector_angle(a, b);
     return angle <= tolerance || angle >= kPi - tolerance ? 1 : 0;
