@@ -314,10 +314,10 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
-// Reads page `page` of the open disk file (from its views when they hold it). false on a
-// short read.
 // Drops the views of the disk file (before it is closed, or cut by a roll-back).
 void UnmapViews(vdfileblock* fb);
+// Reads page `page` of the open disk file (from its views when they hold it). false on a
+// short read.
 bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);
 void SetPageUsed(uint8_t* page, uint16_t used);
