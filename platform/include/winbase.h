@@ -193,7 +193,18 @@ typedef struct _SECURITY_ATTRIBUTES {
     BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
-typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
+// On a handle of this layer (always synchronous) an OVERLAPPED structure only positions a read
+// or write: it starts at Offset and OffsetHigh, the file pointer is left after the bytes moved,
+// and Internal (the status, 0 on success) and InternalHigh (the bytes moved) are set. An event
+// to signal (hEvent) is not supported.
+typedef struct _OVERLAPPED {
+    ULONG_PTR Internal;
+    ULONG_PTR InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+} OVERLAPPED, *LPOVERLAPPED;
+static_assert(sizeof(OVERLAPPED) == 32, "the documented 64-bit layout");
 
 // Share modes are kept as advisory locks among the layer's own users of a file: opening a file
 // in a way that another open handle does not share fails with ERROR_SHARING_VIOLATION, also

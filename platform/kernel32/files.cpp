@@ -10,6 +10,7 @@
 
 namespace {
 
+using winport::kernel32::ErrorFromErrno;
 using winport::kernel32::Fail;
 using winport::kernel32::FailErrno;
 using winport::kernel32::FileObject;
@@ -43,6 +44,33 @@ int OpenDescriptor(const std::string& native, DWORD access, int extra, mode_t mo
 bool ReadOnlyOnDisk(const std::string& native) {
     struct stat st;
     return stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+// Where a transfer starts: at the file pointer, or where an OVERLAPPED structure says (its
+// status and count cleared). False for an event to signal, which this layer does not offer.
+bool TransferStart(const FileObject& object, LPOVERLAPPED overlapped, int64_t* start) {
+    if (!overlapped) {
+        *start = object.position;
+        return true;
+    }
+    if (overlapped->hEvent) return false;
+    *start = static_cast<int64_t>((static_cast<uint64_t>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
+    overlapped->Internal = 0;
+    overlapped->InternalHigh = 0;
+    return true;
+}
+
+// The end of a transfer of `done` bytes from `start`: the file pointer after them, the count
+// and, given `overlapped`, its status and count. The result (TRUE, or FALSE with `error` as the
+// last error).
+BOOL TransferEnd(FileObject& object, LPOVERLAPPED overlapped, int64_t start, DWORD done, LPDWORD count, DWORD error) {
+    object.position = start + done;
+    if (count) *count = done;
+    if (overlapped) {
+        overlapped->Internal = error;
+        overlapped->InternalHigh = done;
+    }
+    return error == ERROR_SUCCESS ? TRUE : Fail(error);
 }
 
 }  // namespace
@@ -143,56 +171,51 @@ WINPORT_API HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, L
     return handle;
 }
 
-// Reads up to toRead bytes at the file pointer; at the end of the file it succeeds with fewer
-// (or none). Overlapped reads are not supported (ERROR_INVALID_PARAMETER).
+// Reads up to toRead bytes at the file pointer, or at the offset of `overlapped`; at the end of
+// the file it succeeds with fewer (or none), except that a positioned read of nothing fails
+// with ERROR_HANDLE_EOF.
 WINPORT_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
     if (read) *read = 0;
     std::shared_ptr<FileObject> object = FileOf(file);
     if (!object) return FALSE;
-    if (overlapped || (!buffer && toRead)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!buffer && toRead) return Fail(ERROR_INVALID_PARAMETER);
     if (!(object->access & GENERIC_READ)) return Fail(ERROR_ACCESS_DENIED);
     std::lock_guard<std::mutex> guard(object->positionLock);
+    int64_t start;
+    if (!TransferStart(*object, overlapped, &start)) return Fail(ERROR_INVALID_PARAMETER);
     DWORD done = 0;
     while (done < toRead) {
-        ssize_t n = ::pread(object->fd, static_cast<char*>(buffer) + done, toRead - done,
-                            static_cast<off_t>(object->position + done));
+        ssize_t n = ::pread(object->fd, static_cast<char*>(buffer) + done, toRead - done, static_cast<off_t>(start + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            object->position += done;
-            if (read) *read = done;
-            return FailErrno();
-        }
+        if (n < 0) return TransferEnd(*object, overlapped, start, done, read, ErrorFromErrno(errno));
         if (n == 0) break;
         done += static_cast<DWORD>(n);
     }
-    object->position += done;
-    if (read) *read = done;
-    return TRUE;
+    // A positioned read that finds nothing at the end of the file fails as on Windows.
+    const bool atEnd = overlapped && done == 0 && toRead > 0;
+    return TransferEnd(*object, overlapped, start, done, read, atEnd ? ERROR_HANDLE_EOF : ERROR_SUCCESS);
 }
 
-// Writes at the file pointer; a short write (a full disk) fails with what was written.
+// Writes at the file pointer, or at the offset of `overlapped`; a short write (a full disk)
+// fails with what was written.
 WINPORT_API BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
     if (written) *written = 0;
     std::shared_ptr<FileObject> object = FileOf(file);
     if (!object) return FALSE;
-    if (overlapped || (!buffer && toWrite)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!buffer && toWrite) return Fail(ERROR_INVALID_PARAMETER);
     if (!(object->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
     std::lock_guard<std::mutex> guard(object->positionLock);
+    int64_t start;
+    if (!TransferStart(*object, overlapped, &start)) return Fail(ERROR_INVALID_PARAMETER);
     DWORD done = 0;
     while (done < toWrite) {
         ssize_t n = ::pwrite(object->fd, static_cast<const char*>(buffer) + done, toWrite - done,
-                             static_cast<off_t>(object->position + done));
+                             static_cast<off_t>(start + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            object->position += done;
-            if (written) *written = done;
-            return n < 0 ? FailErrno() : Fail(ERROR_DISK_FULL);
-        }
+        if (n <= 0) return TransferEnd(*object, overlapped, start, done, written, n < 0 ? ErrorFromErrno(errno) : ERROR_DISK_FULL);
         done += static_cast<DWORD>(n);
     }
-    object->position += done;
-    if (written) *written = done;
-    return TRUE;
+    return TransferEnd(*object, overlapped, start, done, written, ERROR_SUCCESS);
 }
 
 // Moves the file pointer. With distanceHigh the distance is the 64-bit value of both halves

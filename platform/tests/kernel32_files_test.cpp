@@ -243,6 +243,78 @@ TEST_F(Files, ReadWriteSeekAndSize) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
+// An OVERLAPPED structure positions one read or write: the transfer starts at its offset,
+// reports its count and status there, and leaves the file pointer after the bytes moved.
+TEST_F(Files, PositionedReadsAndWrites) {
+    HANDLE h = CreateFileA(Path("at.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, nullptr));
+    struct Case {
+        const char* what;
+        bool write;
+        DWORD offset, high;
+        const char* data;  // written, or expected from the read
+        DWORD bytes;       // to transfer
+        BOOL ok;
+        DWORD moved, pointer;
+    } cases[] = {
+        {"a write inside the file", true, 2, 0, "ab", 2, TRUE, 2, 4},
+        {"a write beyond the end grows the file", true, 12, 0, "xy", 2, TRUE, 2, 14},
+        {"a read of what was written", false, 1, 0, "1ab4", 4, TRUE, 4, 5},
+        {"a read over the gap reads zeros", false, 9, 0, "9\0\0xy", 5, TRUE, 5, 14},
+        {"a read that reaches the end moves what is there", false, 12, 0, "xy", 8, TRUE, 2, 14},
+        {"a read at the end fails", false, 14, 0, "", 8, FALSE, 0, 14},
+        {"a read beyond the end fails", false, 100, 0, "", 8, FALSE, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+        OVERLAPPED at = {};
+        at.Internal = at.InternalHigh = 99;
+        at.Offset = c.offset;
+        at.OffsetHigh = c.high;
+        char buffer[16] = {};
+        n = 77;
+        const BOOL ok = c.write ? WriteFile(h, c.data, c.bytes, &n, &at) : ReadFile(h, buffer, c.bytes, &n, &at);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(n, c.moved);
+        EXPECT_EQ(at.InternalHigh, c.moved);
+        EXPECT_EQ(at.Internal, c.ok ? 0u : DWORD(ERROR_HANDLE_EOF));
+        if (!c.ok) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_HANDLE_EOF));
+        }
+        if (!c.write) {
+            EXPECT_EQ(std::string(buffer, n), std::string(c.data, c.moved));
+        }
+        EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_CURRENT), c.pointer);
+    }
+    EXPECT_EQ(GetFileSize(h, nullptr), 14u);
+
+    // An offset beyond 32 bits, and an event to signal, which the layer does not offer.
+    OVERLAPPED beyond = {};
+    beyond.OffsetHigh = 1;
+    ASSERT_TRUE(WriteFile(h, "!", 1, &n, &beyond));
+    DWORD high = 0;
+    EXPECT_EQ(GetFileSize(h, &high), 1u);
+    EXPECT_EQ(high, 1u);
+    OVERLAPPED signalled = {};
+    signalled.hEvent = h;
+    EXPECT_FALSE(WriteFile(h, "?", 1, &n, &signalled));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(n, 0u);
+
+    // A read through a handle without read access is refused before it moves anything.
+    HANDLE writeOnly = CreateFileA(Path("w.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(writeOnly, INVALID_HANDLE_VALUE);
+    char byte;
+    OVERLAPPED start = {};
+    EXPECT_FALSE(ReadFile(writeOnly, &byte, 1, &n, &start));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(writeOnly));
+    EXPECT_TRUE(CloseHandle(h));
+}
+
 TEST_F(Files, StaleAndForeignHandlesAreRefused) {
     WriteText("c.txt", "x");
     HANDLE h = CreateFileA(Path("c.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

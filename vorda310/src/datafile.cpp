@@ -56,9 +56,7 @@ int16_t CheckHeader(vdfileblock* fb, const vdfileheader& h, uint32_t fileSize) {
 }
 
 void CloseHandleOf(vdfileblock* fb) {
-    Unmap(fb->view);
-    fb->view = nullptr;
-    fb->viewSize = 0;
+    UnmapViews(fb);
     if (fb->journal != INVALID_HANDLE_VALUE) {  // a cycle left open stays for the next open
         CloseHandle(fb->journal);
         fb->journal = INVALID_HANDLE_VALUE;

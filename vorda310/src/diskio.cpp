@@ -32,20 +32,28 @@ HANDLE OpenWithRetry(const char* fileName, bool update, int attempts) {
     return file;
 }
 
+namespace {
+
+// Reads and writes at an offset are one call each, positioned by an OVERLAPPED structure (the
+// handles are synchronous).
+OVERLAPPED At(uint32_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = offset;
+    return at;
+}
+
+}  // namespace
+
 bool ReadAt(HANDLE file, uint32_t offset, void* buffer, uint32_t bytes) {
-    if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        return false;
+    OVERLAPPED at = At(offset);
     DWORD got = 0;
-    return ReadFile(file, buffer, bytes, &got, nullptr) && got == bytes;
+    return ReadFile(file, buffer, bytes, &got, &at) && got == bytes;
 }
 
 bool WriteAt(HANDLE file, uint32_t offset, const void* buffer, uint32_t bytes) {
-    if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        return false;
+    OVERLAPPED at = At(offset);
     DWORD put = 0;
-    return WriteFile(file, buffer, bytes, &put, nullptr) && put == bytes;
+    return WriteFile(file, buffer, bytes, &put, &at) && put == bytes;
 }
 
 bool FileExists(const char* fileName) {
@@ -61,12 +69,14 @@ uint32_t DiskFileSize(HANDLE file) {
     return high ? 0xFFFFFFFFu : low;
 }
 
-const uint8_t* MapForReading(HANDLE file, uint32_t* size) {
-    *size = DiskFileSize(file);
-    if (*size == 0 || *size == 0xFFFFFFFFu) return nullptr;
+const uint8_t* MapForReading(HANDLE file, uint32_t from, uint32_t* size) {
+    const uint32_t fileSize = DiskFileSize(file);
+    *size = 0;
+    if (fileSize <= from || fileSize == 0xFFFFFFFFu) return nullptr;
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (!mapping) return nullptr;
-    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, from, 0);
+    if (view) *size = fileSize - from;
     CloseHandle(mapping);  // the view stays valid on its own
     return static_cast<const uint8_t*>(view);
 }

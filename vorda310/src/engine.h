@@ -92,6 +92,10 @@ struct PageSlot {
     uint16_t dirty;
     uint16_t page;   // 0 = empty
     uint8_t* data;   // page size bytes
+    // For an index or data page read from the disk file or written to it: the bytes from the
+    // page's start that may differ from zero there (head and used part). 0 when not known: a
+    // write-back then writes the whole page.
+    uint16_t onDisk = 0;
 };
 
 // A place in the key index: the entry offsets in the root and level-2 pages, the slots that
@@ -121,6 +125,8 @@ struct vdfileblock {
     HANDLE disk;                  // INVALID_HANDLE_VALUE while closed
     const uint8_t* view;          // the disk file mapped for reading while it is open, or NULL
     uint32_t viewSize;            // bytes of the file in the view (pages added later are read)
+    const uint8_t* tailView;      // what the file grew by since the view was made, or NULL
+    uint32_t tailStart, tailSize; // where that part starts in the file, and its bytes
     uint32_t readsSinceOpen;      // pages read from the disk file since it was opened
     char fileName[VD_MAXFILENAME + 1];
     int16_t keyLength;
@@ -230,11 +236,13 @@ bool WriteAt(HANDLE file, uint32_t offset, const void* buffer, uint32_t bytes);
 bool FileExists(const char* fileName);
 // Size of an open file in bytes (0 when it cannot be told).
 uint32_t DiskFileSize(HANDLE file);
-// The whole of an open file mapped read-only (*size its bytes), or NULL when it cannot be:
-// a cache miss then reads the page from the view instead of calling the system. A file is
-// mapped only once an open has read a few pages: a lookup that reads three pages and closes
-// costs less through the system than through mapping and unmapping the file.
-const uint8_t* MapForReading(HANDLE file, uint32_t* size);
+// An open file mapped read-only from byte `from` (a multiple of kMapGranularity) to its end
+// (*size those bytes), or NULL when it cannot be: a cache miss then reads the page from the
+// view instead of calling the system. A file is mapped only once an open has read a few pages:
+// a lookup that reads three pages and closes costs less through the system than through
+// mapping and unmapping the file.
+constexpr uint32_t kMapGranularity = 65536;
+const uint8_t* MapForReading(HANDLE file, uint32_t from, uint32_t* size);
 void Unmap(const uint8_t* view);
 
 // ---- file blocks (datafile.cpp) --------------------------------------------------------------
@@ -306,7 +314,9 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
-// Reads page `page` of the open disk file (from its view when the view holds it). false on a
+// Drops the views of the disk file (before it is closed, or cut by a roll-back).
+void UnmapViews(vdfileblock* fb);
+// Reads page `page` of the open disk file (from its views when they hold it). false on a
 // short read.
 bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);

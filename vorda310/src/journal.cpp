@@ -164,9 +164,7 @@ int16_t CommitJournal(vdfileblock* fb) {
 
 int16_t RollBackJournal(vdfileblock* fb) {
     if (fb->journal == INVALID_HANDLE_VALUE) return 0;
-    Unmap(fb->view);  // the file may be cut below the view
-    fb->view = nullptr;
-    fb->viewSize = 0;
+    UnmapViews(fb);  // the file may be cut below the views
     const int16_t result = ApplyJournal(fb->journal, fb->disk);
     if (result < 0) {  // the journal stays: the next open tries again
         CloseHandle(fb->journal);

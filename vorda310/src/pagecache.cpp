@@ -37,14 +37,28 @@ int16_t Evict(vdfileblock* fb, int slot) {
     }
     fb->slots[slot].page = 0;
     fb->slots[slot].dirty = 0;
+    fb->slots[slot].onDisk = 0;
     return 0;
+}
+
+// The bytes of an index or data page that hold its content (head and used part); 0 for a page
+// of another kind or one whose used count breaks the layout.
+uint32_t PackedBytes(const vdfileblock* fb, const uint8_t* page) {
+    const uint32_t used = GetU16(page + 1);
+    const bool packed = (page[0] == VD_PAGE_INDEX || page[0] == VD_PAGE_DATA) && used <= static_cast<uint32_t>(fb->pageDataSize);
+    return packed ? VD_PAGE_HEAD + used : 0;
 }
 
 // Before `page` (none when -1) is written over: when it or a dirty page in the cache has no
 // journal entry yet, they are journaled together with the pages ahead of need, those that the
 // cached index pages lead to (which the batch is likely to change next), so that one sync of the
-// journal covers a run of later write-backs too. 0 or -1.
+// journal covers a run of later write-backs too. A page the cycle added (beyond the file's size
+// when the journal began) has no original to keep: writing it looks at no other page, as most
+// write-backs of a growing file do; the others are journaled when an older page is written. 0 or -1.
 int16_t JournalDirtyPages(vdfileblock* fb, int page) {
+    if (page >= 1 && fb->journal != INVALID_HANDLE_VALUE &&
+        static_cast<uint64_t>(page) * fb->journalPageSize >= fb->journalBase)
+        return 0;
     uint16_t dirty[kMaxCachePages + kFirstCacheSlot + 1];
     int count = 0;
     if (page >= 0) dirty[count++] = static_cast<uint16_t>(page);
@@ -73,24 +87,56 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
 // Pages an open reads through the system before it maps the file.
 constexpr uint32_t kReadsBeforeMapping = 8;
 
-bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+namespace {
+
+// Page `page` in the views of the open disk file, mapping the file (again) first when it is
+// due; NULL when no view holds the page. The file is mapped from the few pages on that an open
+// has read, and mapped again, whole, when it grew by a quarter since. What a batch adds in
+// between is mapped as a tail view from the view's end (made again at every 16 pages, at least
+// 64 KiB, of growth), so that a cache miss on one of the newest pages reads it without a call
+// of the system and without faulting the whole file in again.
+const uint8_t* MappedPage(vdfileblock* fb, uint32_t page) {
     const uint32_t P = fb->pageSize;
     const uint64_t offset = static_cast<uint64_t>(page) * P;
-    // The file is mapped from the few pages on that an open has read, and mapped again, whole,
-    // when it grew by a quarter since.
-    const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
+    auto inViews = [fb, offset, P]() -> const uint8_t* {
+        if (fb->view && offset + P <= fb->viewSize) return fb->view + offset;
+        if (fb->tailView && offset >= fb->tailStart && offset + P <= static_cast<uint64_t>(fb->tailStart) + fb->tailSize)
+            return fb->tailView + (offset - fb->tailStart);
+        return nullptr;
+    };
     if (fb->readsSinceOpen < kReadsBeforeMapping) ++fb->readsSinceOpen;
-    if (fb->readsSinceOpen == kReadsBeforeMapping && offset + P > fb->viewSize && fb->disk != INVALID_HANDLE_VALUE &&
-        fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
-        Unmap(fb->view);
-        fb->view = MapForReading(fb->disk, &fb->viewSize);
+    if (const uint8_t* mapped = inViews()) return mapped;
+    if (fb->readsSinceOpen < kReadsBeforeMapping || fb->disk == INVALID_HANDLE_VALUE) return nullptr;
+    const uint64_t fileBytes = static_cast<uint64_t>(fb->header.pageCount) * P;
+    const uint64_t mappedEnd = fb->tailView ? static_cast<uint64_t>(fb->tailStart) + fb->tailSize : fb->viewSize;
+    if (fileBytes >= fb->viewSize + fb->viewSize / 4 + P) {
+        UnmapViews(fb);
+        fb->view = MapForReading(fb->disk, 0, &fb->viewSize);
         if (!fb->view) fb->viewSize = 0;
+    } else if (offset + P > mappedEnd && fileBytes >= mappedEnd + std::max<uint32_t>(16 * P, kMapGranularity)) {
+        Unmap(fb->tailView);
+        fb->tailStart = fb->viewSize / kMapGranularity * kMapGranularity;
+        fb->tailView = MapForReading(fb->disk, fb->tailStart, &fb->tailSize);
     }
-    if (fb->view && offset + P <= fb->viewSize) {
-        std::memcpy(buffer, fb->view + offset, P);
+    return inViews();
+}
+
+}  // namespace
+
+void UnmapViews(vdfileblock* fb) {
+    Unmap(fb->view);
+    Unmap(fb->tailView);
+    fb->view = fb->tailView = nullptr;
+    fb->viewSize = fb->tailSize = fb->tailStart = 0;
+}
+
+bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+    if (const uint8_t* mapped = MappedPage(fb, page)) {
+        std::memcpy(buffer, mapped, fb->pageSize);
         return true;
     }
-    return fb->disk != INVALID_HANDLE_VALUE && ReadAt(fb->disk, static_cast<uint32_t>(offset), buffer, P);
+    return fb->disk != INVALID_HANDLE_VALUE &&
+           ReadAt(fb->disk, static_cast<uint32_t>(page) * fb->pageSize, buffer, fb->pageSize);
 }
 
 uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
@@ -109,10 +155,19 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(s.data, fb->image + offset, P);
+    } else if (const uint8_t* mapped = MappedPage(fb, page)) {
+        // An index or data page holds nothing of meaning behind its used bytes (the engine
+        // keeps them zero): only the used part is read from the view and the rest of the slot
+        // cleared, which spares a third of the reading on pages two thirds full.
+        const uint32_t packed = PackedBytes(fb, mapped);
+        const uint32_t bytes = packed ? packed : P;
+        std::memcpy(s.data, mapped, bytes);
+        std::memset(s.data + bytes, 0, P - bytes);
     } else if (!ReadPage(fb, page, s.data)) {
         return Fail(fb, VDERR_IO);
     }
     s.page = page;
+    s.onDisk = static_cast<uint16_t>(PackedBytes(fb, s.data));
     return 0;
 }
 
@@ -124,9 +179,16 @@ int16_t WritePage(vdfileblock* fb, int slot) {
     if (fb->isVirtual) {
         if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(fb->image + offset, s.data, P);
-    } else if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
-               !WriteAt(fb->disk, offset, s.data, P)) {
-        return Fail(fb, VDERR_IO);
+    } else {
+        // An index or data page read from the file (or written to it) since it came into the
+        // slot needs only its content written, over as much as it held there before: behind
+        // that the page holds nothing of meaning, on the disk as in the slot.
+        const uint32_t packed = PackedBytes(fb, s.data);
+        const uint32_t bytes = s.onDisk && packed ? std::max<uint32_t>(packed, s.onDisk) : P;
+        if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
+            !WriteAt(fb->disk, offset, s.data, bytes))
+            return Fail(fb, VDERR_IO);
+        s.onDisk = static_cast<uint16_t>(packed);
     }
     s.dirty = 0;
     return 0;

@@ -3,6 +3,7 @@
 // against a std::map at two page sizes with the file reopened between rounds.
 #include "tree.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -334,6 +335,117 @@ void RandomRun(const std::string& file, int pageSize, uint32_t seed) {
         }
         vdendquick(f.fh());
     }
+}
+
+// Index and data pages go back to the disk with their content only, over as much as they held
+// there: pages that grow, shrink after a load, or grow, go back in a flush and then shrink in
+// the same batch keep nothing of their former content behind their used bytes, and every
+// record reads back as saved.
+TEST_F(StoreTest, WrittenBackPagesHoldNothingBehindTheirContent) {
+    StoreFile f(Path("extent.db"), P);
+    ASSERT_EQ(f.created(), 0);
+    std::map<std::string, std::vector<uint8_t>> model;
+    struct Phase {
+        const char* what;
+        int from, to, step;  // members from .. to - 1 by step
+        int length;          // 0 deletes
+        int grownFirst;      // when not 0: each record first saved at this length and written
+                             // back (a flush), then changed, in the same batch
+    } phases[] = {
+        {"random inserts grow every page", 0, 400, 1, 120, 0},
+        {"every other record deleted: loaded pages shrink", 0, 400, 2, 0, 0},
+        {"the rest grown to longer records", 1, 400, 2, 200, 0},
+        {"grown, written back, then shrunk in the same batch", 1, 400, 4, 40, 240},
+        {"grown, written back, then deleted in the same batch", 3, 400, 4, 0, 240},
+    };
+    std::mt19937 random(5);
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.what);
+        std::vector<int> members;
+        for (int m = phase.from; m < phase.to; m += phase.step) members.push_back(m);
+        std::shuffle(members.begin(), members.end(), random);
+        ASSERT_EQ(vdbeginquickupdate(f.fh()), 0);
+        auto apply = [&](int m, int length) {
+            const std::string member = "m" + std::to_string(m);
+            if (length) {
+                vdrecord rec = MakeRecord(f.fh(), "clA", member.c_str(), length, m);
+                ASSERT_EQ(vdsaverec(f.fh(), rec), 0);
+                model[member] = RecordBytes(rec);
+                vdreleaserec(rec);
+            } else {
+                ASSERT_EQ(vddeleterec(f.fh(), "clA", member.c_str()), 0);
+                model.erase(member);
+            }
+        };
+        for (int m : members) {
+            if (phase.grownFirst) {
+                apply(m, phase.grownFirst);
+                ASSERT_EQ(vdflush(f.fh()), 0);
+            }
+            apply(m, phase.length);
+        }
+        ASSERT_EQ(vdendquick(f.fh()), 0);
+
+        const std::vector<uint8_t> bytes = f.Bytes();
+        int records = 0;
+        ASSERT_EQ(CheckTree(bytes, &records), "");
+        EXPECT_EQ(records, static_cast<int>(model.size()));
+        int pages = 0;
+        for (size_t at = P; at + P <= bytes.size(); at += P) {
+            if (bytes[at] != VD_PAGE_INDEX && bytes[at] != VD_PAGE_DATA) continue;
+            ++pages;
+            const size_t end = at + 3 + U16(bytes, at + 1);
+            ASSERT_LE(end, at + P);
+            EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + P), [](uint8_t b) { return b == 0; }))
+                << "page " << at / P << " holds bytes behind its " << U16(bytes, at + 1) << " used";
+        }
+        EXPECT_GT(pages, 10);
+        ASSERT_EQ(vdbeginquickread(f.fh()), 0);
+        for (const auto& [member, saved] : model) {
+            vdrecord rec = vdfindrec(f.fh(), "clA", member.c_str(), 0);
+            ASSERT_NE(rec, nullptr) << member;
+            EXPECT_EQ(RecordBytes(rec), saved) << member;
+            vdreleaserec(rec);
+        }
+        vdendquick(f.fh());
+    }
+}
+
+// A batch that grows the file far past its view reads its newest pages back, on every cache
+// miss, from the views of the file or through the system: every record saved in the batch is
+// found there, as saved, before and after the batch ends.
+TEST_F(StoreTest, PagesAddedInABatchReadBackAsWritten) {
+    StoreFile f(Path("grown.db"), 2048);
+    ASSERT_EQ(f.created(), 0);
+    std::vector<int> members(6000);
+    for (size_t i = 0; i < members.size(); ++i) members[i] = static_cast<int>(i);
+    std::shuffle(members.begin(), members.end(), std::mt19937(9));
+    auto check = [&](size_t upTo) {
+        for (size_t i = 0; i < upTo; i += 7) {
+            const std::string member = "g" + std::to_string(members[i]);
+            vdrecord rec = vdfindrec(f.fh(), "clA", member.c_str(), 0);
+            ASSERT_NE(rec, nullptr) << member;
+            vdrecord expected = MakeRecord(f.fh(), "clA", member.c_str(), 100, members[i]);
+            EXPECT_EQ(RecordBytes(rec), RecordBytes(expected)) << member;
+            vdreleaserec(expected);
+            vdreleaserec(rec);
+        }
+    };
+    ASSERT_EQ(vdbeginquickupdate(f.fh()), 0);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string member = "g" + std::to_string(members[i]);
+        vdrecord rec = MakeRecord(f.fh(), "clA", member.c_str(), 100, members[i]);
+        ASSERT_EQ(vdsaverec(f.fh(), rec), 0);
+        vdreleaserec(rec);
+        if (i % 1000 == 999) check(i + 1);
+    }
+    ASSERT_EQ(vdendquick(f.fh()), 0);
+    EXPECT_GT(f.Bytes().size(), 8u * 65536) << "the file grew past several mapping steps";
+    ASSERT_EQ(vdbeginquickread(f.fh()), 0);
+    check(members.size());
+    vdendquick(f.fh());
+    EXPECT_EQ(CheckTree(f.Bytes()), "");
 }
 
 TEST_F(StoreTest, RandomRunAgainstAMapAtTwoPageSizes) {
