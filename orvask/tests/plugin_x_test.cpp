@@ -112,7 +112,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     EXPECT_NE(program_->errors().find("Please check the devices and values of the room."), std::string::npos) << program_->errors();
     EXPECT_EQ(zeftest::ReadWholeFile(base + "init_out"), kInitAnswer);
     EXPECT_NE(access((base + "init_in").c_str(), F_OK), 0) << "init_in was left";
-    x_->Key("Return");
+    ASSERT_NO_FATAL_FAILURE(KeyIn(message, "Return"));
     Pause(1.0);
     ExpectShot(dir.file("isovel.png"), kBelowCaption, "x_plugin_isovel_page", 0.01);
 

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <zeftest/canvas.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,14 +44,19 @@ protected:
     // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
     void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
     // Presses the left button at a point of the window, moves the mouse in steps to another and
-    // lets the button go there.
-    void DragAt(int x0, int y0, int x1, int y1);
+    // lets the button go there; `whileHeld` runs before the button goes. Each step is given time,
+    // so that a loaded program sees the press, the moves and the release as a person's.
+    void DragAt(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld = {});
     // Clicks a field and types over its text.
     void TypeInto(int x, int y, const std::string& text);
+    // Presses the key (its X name) in a window just shown (a dialog, a question) once it holds
+    // the keyboard focus: pressed before, it would go to the window behind.
+    void KeyIn(const std::string& window, const std::string& key);
     // A screenshot of the window (`window`: another one), and the part of it in the rectangle.
     std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part, const std::string& window = "");
     // A screenshot of the part of the window (`window`: another one) once the program has
-    // finished drawing it: taken again until two shots are alike, for up to ten seconds.
+    // finished drawing it: taken again until two shots are alike, for up to ten seconds by the
+    // clock (a shot may take long on a loaded machine).
     std::unique_ptr<zeftest::Canvas> SettledShot(const std::string& png, RECT part, const std::string& window = "");
     // A screenshot of the part of the window (`window`: another one) compared with its expected
     // picture. On a loaded machine the program may still be drawing what the last input asked
