@@ -102,8 +102,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     zeftest::TempDir dir("orvask-plugin");
     const std::string base = dir.file("kd_"), closeOut = base + "close_out";
     zeftest::WriteWholeFile(base + "init_in", kCadRoom);
-    // Settings of its own (no recent files, the default placement), whatever ran before.
-    ASSERT_NO_FATAL_FAILURE(Start({"/KandoriPlugIn", base}, {"XDG_CONFIG_HOME=" + dir.file("config")}));
+    ASSERT_NO_FATAL_FAILURE(Start({"/KandoriPlugIn", base}));
 
     // Before the window the CAD product was answered and its file consumed; the start message
     // stands over the window and is answered with Enter.

@@ -4,7 +4,6 @@
 
 #include <libgfl.h>
 #include <sys/stat.h>
-#include <zeftest/files.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,10 +60,10 @@ void ProgramWindowTest::SetUp() {
     ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
 }
 
-void ProgramWindowTest::Start(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+void ProgramWindowTest::Start(const std::vector<std::string>& args) {
     std::vector<std::string> all = x_->settings();
     all.push_back("ASAN_OPTIONS=detect_leaks=0");
-    all.insert(all.end(), settings.begin(), settings.end());
+    all.push_back("XDG_CONFIG_HOME=" + config_.path());
     program_ = std::make_unique<Program>(ProgramPath(), args, all);
     ASSERT_TRUE(program_->started());
     window_ = x_->WaitForWindow("^Zefora web", 600, 60);

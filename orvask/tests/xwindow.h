@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <zeftest/canvas.h>
+#include <zeftest/files.h>
 
 #include <functional>
 #include <memory>
@@ -37,9 +38,10 @@ protected:
     // the X session.
     void SetUp() override;
 
-    // Starts the program with the arguments, and the settings as for Program, and finds its main
-    // window.
-    void Start(const std::vector<std::string>& args = {}, const std::vector<std::string>& settings = {});
+    // Starts the program with the arguments and finds its main window. Each test's starts keep
+    // the settings (the recent files, the placement) in a folder of the test's own: a test sees
+    // what it left itself, whatever ran before.
+    void Start(const std::vector<std::string>& args = {});
 
     // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
     void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
@@ -75,6 +77,7 @@ protected:
     // `owner` is the window the drop-down is in ("" the main window), the point from its corner.
     void ChooseSecondEntry(int x, int y, const std::string& owner = "");
 
+    zeftest::TempDir config_{"orvask-config"};
     std::unique_ptr<XSession> x_;
     std::unique_ptr<Program> program_;
     std::string window_;
