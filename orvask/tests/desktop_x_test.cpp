@@ -4,153 +4,51 @@
 // started again, the project reopened from the recent files; the title names the project and the
 // selector shows the room chosen before. The screenshot of the reopened window is kept as the
 // expected picture. Skipped, with a message, where Xvfb, xdotool, xwd or python3 is missing.
-#include "program.h"
-#include "xsession.h"
+#include "xwindow.h"
 
 #include <gtest/gtest.h>
-#include <libgfl.h>
-#include <sys/stat.h>
-#include <zeftest/canvas.h>
 #include <zeftest/files.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
+using orvasktest::Differing;
+using orvasktest::kMenuExitRow;
+using orvasktest::ModifiedAt;
 using orvasktest::Pause;
-using orvasktest::XSession;
 
-// Where things are in the main window (client layout of the desktop, the layer's metrics):
-// the File menu title, the room selector, and the rows of the File menu and of the selector's
-// list, from the top of the window that pops up.
-constexpr int kFileMenuX = 17, kFileMenuY = 31;
+// Where things are in the main window (client layout of the desktop, the layer's metrics): the
+// room selector, and the rows of the File menu from its top.
 constexpr int kSelectorX = 713, kSelectorY = 51;
-constexpr int kMenuOpenRow = 29, kMenuSaveRow = 46, kMenuExitRow = 139, kMenuRowHeight = 17;
-constexpr int kListSecondRow = 19;
+constexpr int kMenuOpenRow = 29, kMenuSaveRow = 46, kMenuRowHeight = 17;
 // The part of the window compared with the expected pictures: all below the caption (which
 // names the test's own folder), and the room selector alone.
 constexpr RECT kBelowCaption = {0, 20, 800, 600};
 constexpr RECT kSelector = {636, 42, 792, 60};
 
-double ModifiedAt(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec + st.st_mtim.tv_nsec * 1e-9 : 0;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The rectangle of the screenshot (a PNG) in a canvas of its own.
-std::unique_ptr<zeftest::Canvas> Part(const std::string& png, RECT r) {
-    static const bool started = gflLibraryInit() == GFL_NO_ERROR;
-    GFL_BITMAP* shot = nullptr;
-    if (!started || gflLoadBitmap(png.c_str(), &shot, nullptr, nullptr) != GFL_NO_ERROR) return nullptr;
-    auto canvas = std::make_unique<zeftest::Canvas>(r.right - r.left, r.bottom - r.top);
-    for (int y = r.top; y < r.bottom && y < shot->Height; ++y)
-        for (int x = r.left; x < r.right && x < shot->Width; ++x) {
-            const uint8_t* p = shot->Data + static_cast<size_t>(y) * shot->BytesPerLine + x * shot->BytesPerPixel;
-            SetPixel(canvas->dc, x - r.left, y - r.top, RGB(p[0], p[1], p[2]));
-        }
-    gflFreeBitmap(shot);
-    return canvas;
+// A copy of the sample project in the folder, under the name; its path.
+std::string SampleProject(const zeftest::TempDir& dir, const std::string& name) {
+    const std::string project = dir.file(name);
+    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    return project;
 }
 
-class DesktopX : public testing::Test {
+class DesktopX : public orvasktest::ProgramWindowTest {
 protected:
-    void SetUp() override {
-        const std::string missing = XSession::Missing();
-        if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: the program is not tried on a real X display";
-        x_ = std::make_unique<XSession>();
-        ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
-    }
-
-    // Starts the program with the arguments (none: no project) and finds its main window.
-    void Start(const std::vector<std::string>& args = {}) {
-        std::vector<std::string> settings = x_->settings();
-        settings.push_back("ASAN_OPTIONS=detect_leaks=0");
-        program_ = std::make_unique<orvasktest::Program>(orvasktest::ProgramPath(), args, settings);
-        ASSERT_TRUE(program_->started());
-        window_ = x_->WaitForWindow("^Zefora web", 600, 60);
-        ASSERT_NE(window_, "") << "no main window; the program says:\n" << program_->errors();
-        x_->GeometryOf(window_, &left_, &top_);
-    }
-
-    // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
-    void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
-    // Presses the left button at a point of the window, moves the mouse in a few steps to
-    // another and releases it there; `whileHeld` runs before the release.
-    void Drag(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld = {}) {
-        x_->MoveMouse(left_ + x0, top_ + y0);
-        Pause(0.3);
-        x_->Xdotool({"mousedown", "1"});
-        Pause(0.3);
-        for (int i = 1; i <= 4; ++i) x_->MoveMouse(left_ + x0 + (x1 - x0) * i / 4, top_ + y0 + (y1 - y0) * i / 4);
-        Pause(0.3);
-        if (whileHeld) whileHeld();
-        x_->Xdotool({"mouseup", "1"});
-        Pause(0.5);
-    }
-    // Clicks a field and types over its text.
-    void TypeInto(int x, int y, const std::string& text) {
-        ClickAt(x, y);
-        x_->Key("End");
-        x_->Key("shift+Home");
-        x_->Type(text);
-        Pause(0.3);
-    }
-    // A screenshot of the window, and the part of it in the rectangle.
-    std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part, const std::string& window = "") {
-        if (!x_->Screenshot(window.empty() ? window_ : window, png)) return nullptr;
-        return Part(png, part);
-    }
-
-    // A screenshot of the part of the window compared with its expected picture. On a loaded
-    // machine the program may still be drawing what the last input asked for, so the shot is taken
-    // again until it matches, for up to ten seconds; the last one is compared and any difference
-    // reported. The main window's, or that of another window (a dialog).
-    void ExpectShot(const std::string& png, RECT part, const std::string& name, double tolerance,
-                    const std::string& window = "") {
-        const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
-        const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
-        std::unique_ptr<zeftest::Canvas> shot;
-        // A picture made anew has nothing to wait for: the program is given time to settle.
-        if (update) Pause(3.0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            shot = Shot(png, part, window);
-            ASSERT_TRUE(shot);
-            if (update || zeftest::MatchesPicture(*shot, expected, tolerance)) break;
-            Pause(0.2);
-        } while (std::chrono::steady_clock::now() < deadline);
-        zeftest::ExpectPicture(*shot, expected, name, tolerance, update);
-    }
-
-    // Opens the File menu with the mouse and clicks the item `row` pixels below the menu's top
-    // (negative: above its bottom).
-    void FileMenu(int row) {
-        x_->Click(left_ + kFileMenuX, top_ + kFileMenuY);
-        const std::string menu = x_->WaitForWindowAt(left_ + kFileMenuX, top_ + kFileMenuY + 20, window_, 10);
-        ASSERT_NE(menu, "") << "the File menu did not open";
-        int x, y, width, height;
-        x_->GeometryOf(menu, &x, &y, &width, &height);
-        x_->Click(x + 20, row >= 0 ? y + row : y + height + row);
+    // Starts the program on the project and waits until its title names it.
+    void StartOn(const std::string& project) {
+        ASSERT_NO_FATAL_FAILURE(Start({project}));
+        const std::string name = project.substr(project.rfind('/') + 1);
+        x_->WaitForName(window_, [&](const std::string& n) { return EndsWith(n, name); }, 30);
     }
 
     // Opens the room selector's list with the mouse and clicks its second room.
-    void ChooseSecondRoom() {
-        x_->Click(left_ + kSelectorX, top_ + kSelectorY);
-        const std::string list = x_->WaitForWindowAt(left_ + kSelectorX, top_ + kSelectorY + 25, window_, 10);
-        ASSERT_NE(list, "") << "the room list did not open";
-        int lx, ly;
-        x_->GeometryOf(list, &lx, &ly);
-        x_->Click(lx + 40, ly + kListSecondRow);
-        Pause(0.5);
-    }
+    void ChooseSecondRoom() { ChooseSecondEntry(kSelectorX, kSelectorY); }
 
     // File, Save: waits until the project file is written.
     void Save(const std::string& project) {
@@ -165,17 +63,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
         EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
     }
-
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<orvasktest::Program> program_;
-    std::string window_;
-    int left_ = 0, top_ = 0;
 };
 
 TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     zeftest::TempDir dir("orvask-x");
-    const std::string project = dir.file("Sample.zwp");
-    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
+    const std::string project = SampleProject(dir, "Sample.zwp");
     ASSERT_NO_FATAL_FAILURE(Start());
 
     // File, Open; the path typed into the dialog's file name field.
@@ -221,24 +113,14 @@ constexpr int kPersonsX = 269, kPersonsY = 134, kAirflowX = 269, kAirflowY = 287
 constexpr RECT kDimensions = {19, 293, 387, 453};
 constexpr RECT kDiagram = {414, 82, 774, 372};
 
-// How many pixels of two pictures of one size differ clearly.
-int Differing(zeftest::Canvas& a, zeftest::Canvas& b) {
-    const std::vector<int> p = zeftest::GreyPixels(a), q = zeftest::GreyPixels(b);
-    int n = 0;
-    for (size_t i = 0; i < p.size() && i < q.size(); ++i) n += std::abs(p[i] - q[i]) > 40;
-    return n;
-}
-
 // The pages as a person uses them: the room's length typed and the area and volume following, a
 // room added and one copied (their questions answered with Enter), another room chosen, its persons and
 // airflow changed on the ventilation page with the CO2 diagram following; saved, the program
 // ended, started again on the project: the ventilation page shows what was typed.
 TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     zeftest::TempDir dir("orvask-pages");
-    const std::string project = dir.file("Pages.zwp");
-    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
-    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
+    const std::string project = SampleProject(dir, "Pages.zwp");
+    ASSERT_NO_FATAL_FAILURE(StartOn(project));
     Pause(0.5);
     ClickAt(kRoomTabX, kTabY);
     Pause(0.5);
@@ -249,7 +131,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
         ClickAt(button, kRoomButtonsY);
         const std::string box = x_->WaitForWindow("^Zefora web$", 100, 20);
         ASSERT_NE(box, "") << "no question before the room list changes";
-        x_->Key("Return");
+        ASSERT_NO_FATAL_FAILURE(KeyIn(box, "Return"));
         Pause(1.0);
     }
     ExpectShot(dir.file("copied.png"), kSelector, "x_room_copied", 0.01);
@@ -269,8 +151,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_NO_FATAL_FAILURE(Save(project));
     ASSERT_NO_FATAL_FAILURE(Exit());
 
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
-    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Pages.zwp"); }, 30);
+    ASSERT_NO_FATAL_FAILURE(StartOn(project));
     // The first click after the start may be lost while the window settles; a second click on the
     // tab already chosen changes nothing.
     Pause(1.0);
@@ -301,28 +182,25 @@ constexpr RECT kDialog = {0, 20, 498, 360};
 // saved, the program ended and started again on the project: the plan shows both as left.
 TEST_F(DesktopX, OnTheDevicePageADeviceMovesAndAnObstacleGrowsAndBothAreKept) {
     zeftest::TempDir dir("orvask-devices");
-    const std::string project = dir.file("Devices.zwp");
-    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
-    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Devices.zwp"); }, 30);
+    const std::string project = SampleProject(dir, "Devices.zwp");
+    ASSERT_NO_FATAL_FAILURE(StartOn(project));
     Pause(1.0);
     ClickAt(kDevicesTabX, kTabY);
     Pause(1.0);
     ClickAt(kDevicesTabX, kTabY);
     // The parts are found where the plan drew them: it is drawn before the first press.
     ExpectShot(dir.file("plan.png"), kRoomView, "x_device_plan", 0.002);
-    Drag(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40,
+    DragAt(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40,
          [&] {
              ExpectShot(dir.file("dragging.png"), kPlanAndFields, "x_device_dragging", 0.002);
              ExpectShot(dir.file("dragging.png"), kPosition, "x_device_dragging_position", 0.002);
          });
-    Drag(kObstacleRightX, kObstacleY, kObstacleRightX + 40, kObstacleY);
+    DragAt(kObstacleRightX, kObstacleY, kObstacleRightX + 40, kObstacleY);
     ExpectShot(dir.file("moved.png"), kPlanAndFields, "x_device_moved", 0.002);
 
     ASSERT_NO_FATAL_FAILURE(Save(project));
     ASSERT_NO_FATAL_FAILURE(Exit());
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
-    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Devices.zwp"); }, 30);
+    ASSERT_NO_FATAL_FAILURE(StartOn(project));
     Pause(1.0);
     ClickAt(kDevicesTabX, kTabY);
     Pause(1.0);
@@ -337,10 +215,8 @@ TEST_F(DesktopX, OnTheDevicePageADeviceMovesAndAnObstacleGrowsAndBothAreKept) {
 // turn.
 TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDialog) {
     zeftest::TempDir dir("orvask-isovels");
-    const std::string project = dir.file("Isovels.zwp");
-    zeftest::WriteWholeFile(project, zeftest::ReadWholeFile(zeftest::TestData("samples/SampleProject.zwp")));
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
-    x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Isovels.zwp"); }, 30);
+    const std::string project = SampleProject(dir, "Isovels.zwp");
+    ASSERT_NO_FATAL_FAILURE(StartOn(project));
     Pause(1.0);
     ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
     ClickAt(kIsovelsTabX, kTabY);
@@ -369,8 +245,9 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
 
     // The turn changed the project: File, Exit asks to save it first (answered Yes with Enter).
     ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuExitRow));
-    ASSERT_NE(x_->WaitForWindow("^Zefora web - Version [0-9.]*$", 100, 20), "") << "no question before the end";
-    x_->Key("Return");
+    const std::string question = x_->WaitForWindow("^Zefora web - Version [0-9.]*$", 100, 20);
+    ASSERT_NE(question, "") << "no question before the end";
+    ASSERT_NO_FATAL_FAILURE(KeyIn(question, "Return"));
     EXPECT_EQ(program_->Wait(30), 0) << program_->errors();
 }
 

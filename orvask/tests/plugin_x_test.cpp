@@ -102,8 +102,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     zeftest::TempDir dir("orvask-plugin");
     const std::string base = dir.file("kd_"), closeOut = base + "close_out";
     zeftest::WriteWholeFile(base + "init_in", kCadRoom);
-    // Settings of its own (no recent files, the default placement), whatever ran before.
-    ASSERT_NO_FATAL_FAILURE(Start({"/KandoriPlugIn", base}, {"XDG_CONFIG_HOME=" + dir.file("config")}));
+    ASSERT_NO_FATAL_FAILURE(Start({"/KandoriPlugIn", base}));
 
     // Before the window the CAD product was answered and its file consumed; the start message
     // stands over the window and is answered with Enter.
@@ -112,7 +111,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     EXPECT_NE(program_->errors().find("Please check the devices and values of the room."), std::string::npos) << program_->errors();
     EXPECT_EQ(zeftest::ReadWholeFile(base + "init_out"), kInitAnswer);
     EXPECT_NE(access((base + "init_in").c_str(), F_OK), 0) << "init_in was left";
-    x_->Key("Return");
+    ASSERT_NO_FATAL_FAILURE(KeyIn(message, "Return"));
     Pause(1.0);
     ExpectShot(dir.file("isovel.png"), kBelowCaption, "x_plugin_isovel_page", 0.01);
 

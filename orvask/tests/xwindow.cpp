@@ -4,8 +4,8 @@
 
 #include <libgfl.h>
 #include <sys/stat.h>
-#include <zeftest/files.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace orvasktest {
@@ -60,10 +60,10 @@ void ProgramWindowTest::SetUp() {
     ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
 }
 
-void ProgramWindowTest::Start(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
+void ProgramWindowTest::Start(const std::vector<std::string>& args) {
     std::vector<std::string> all = x_->settings();
     all.push_back("ASAN_OPTIONS=detect_leaks=0");
-    all.insert(all.end(), settings.begin(), settings.end());
+    all.push_back("XDG_CONFIG_HOME=" + config_.path());
     program_ = std::make_unique<Program>(ProgramPath(), args, all);
     ASSERT_TRUE(program_->started());
     window_ = x_->WaitForWindow("^Zefora web", 600, 60);
@@ -71,16 +71,18 @@ void ProgramWindowTest::Start(const std::vector<std::string>& args, const std::v
     x_->GeometryOf(window_, &left_, &top_);
 }
 
-void ProgramWindowTest::DragAt(int x0, int y0, int x1, int y1) {
-    const auto moveTo = [this](int x, int y) {
-        x_->Xdotool({"mousemove", "--sync", std::to_string(left_ + x), std::to_string(top_ + y)});
-    };
-    moveTo(x0, y0);
-    x_->Xdotool({"mousedown", "1"});
-    constexpr int kSteps = 4;
-    for (int i = 1; i <= kSteps; ++i) moveTo(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
-    x_->Xdotool({"mouseup", "1"});
+void ProgramWindowTest::DragAt(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld) {
+    x_->MoveMouse(left_ + x0, top_ + y0);
     Pause(0.3);
+    x_->Xdotool({"mousedown", "1"});
+    Pause(0.3);
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i)
+        x_->MoveMouse(left_ + x0 + (x1 - x0) * i / kSteps, top_ + y0 + (y1 - y0) * i / kSteps);
+    Pause(0.3);
+    if (whileHeld) whileHeld();
+    x_->Xdotool({"mouseup", "1"});
+    Pause(0.5);
 }
 
 void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
@@ -91,6 +93,11 @@ void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
     Pause(0.3);
 }
 
+void ProgramWindowTest::KeyIn(const std::string& window, const std::string& key) {
+    ASSERT_TRUE(x_->WaitForFocus(window, 10)) << "the window shown did not take the focus";
+    x_->Key(key);
+}
+
 std::unique_ptr<zeftest::Canvas> ProgramWindowTest::Shot(const std::string& png, RECT part, const std::string& window) {
     if (!x_->Screenshot(window.empty() ? window_ : window, png)) return nullptr;
     return PartOf(png, part);
@@ -98,8 +105,9 @@ std::unique_ptr<zeftest::Canvas> ProgramWindowTest::Shot(const std::string& png,
 
 std::unique_ptr<zeftest::Canvas> ProgramWindowTest::SettledShot(const std::string& png, RECT part,
                                                                 const std::string& window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::unique_ptr<zeftest::Canvas> last = Shot(png, part, window);
-    for (int i = 0; last && i < 50; ++i) {
+    while (last && std::chrono::steady_clock::now() < deadline) {
         Pause(0.2);
         std::unique_ptr<zeftest::Canvas> next = Shot(png, part, window);
         if (!next || Differing(*last, *next) == 0) return next;
@@ -113,12 +121,16 @@ void ProgramWindowTest::ExpectShot(const std::string& png, RECT part, const std:
     const bool update = std::getenv("ORVASK_UPDATE_PICTURES") != nullptr;
     const std::string expected = std::string(ORVASK_TEST_PICTURES) + "/" + name + ".png";
     std::unique_ptr<zeftest::Canvas> shot;
-    if (update) shot = SettledShot(png, part, window);
-    for (int i = 0; !update && i < 50; ++i) {
-        shot = Shot(png, part, window);
-        ASSERT_TRUE(shot);
-        if (zeftest::MatchesPicture(*shot, expected, tolerance)) break;
-        Pause(0.2);
+    if (update) {
+        shot = SettledShot(png, part, window);
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            shot = Shot(png, part, window);
+            ASSERT_TRUE(shot);
+            if (zeftest::MatchesPicture(*shot, expected, tolerance)) break;
+            Pause(0.2);
+        } while (std::chrono::steady_clock::now() < deadline);
     }
     ASSERT_TRUE(shot);
     zeftest::ExpectPicture(*shot, expected, name, tolerance, update);

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <zeftest/canvas.h>
+#include <zeftest/files.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,21 +38,27 @@ protected:
     // the X session.
     void SetUp() override;
 
-    // Starts the program with the arguments, and the settings as for Program, and finds its main
-    // window.
-    void Start(const std::vector<std::string>& args = {}, const std::vector<std::string>& settings = {});
+    // Starts the program with the arguments and finds its main window. Each test's starts keep
+    // the settings (the recent files, the placement) in a folder of the test's own: a test sees
+    // what it left itself, whatever ran before.
+    void Start(const std::vector<std::string>& args = {});
 
     // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
     void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
     // Presses the left button at a point of the window, moves the mouse in steps to another and
-    // lets the button go there.
-    void DragAt(int x0, int y0, int x1, int y1);
+    // lets the button go there; `whileHeld` runs before the button goes. Each step is given time,
+    // so that a loaded program sees the press, the moves and the release as a person's.
+    void DragAt(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld = {});
     // Clicks a field and types over its text.
     void TypeInto(int x, int y, const std::string& text);
+    // Presses the key (its X name) in a window just shown (a dialog, a question) once it holds
+    // the keyboard focus: pressed before, it would go to the window behind.
+    void KeyIn(const std::string& window, const std::string& key);
     // A screenshot of the window (`window`: another one), and the part of it in the rectangle.
     std::unique_ptr<zeftest::Canvas> Shot(const std::string& png, RECT part, const std::string& window = "");
     // A screenshot of the part of the window (`window`: another one) once the program has
-    // finished drawing it: taken again until two shots are alike, for up to ten seconds.
+    // finished drawing it: taken again until two shots are alike, for up to ten seconds by the
+    // clock (a shot may take long on a loaded machine).
     std::unique_ptr<zeftest::Canvas> SettledShot(const std::string& png, RECT part, const std::string& window = "");
     // A screenshot of the part of the window (`window`: another one) compared with its expected
     // picture. On a loaded machine the program may still be drawing what the last input asked
@@ -69,6 +77,7 @@ protected:
     // `owner` is the window the drop-down is in ("" the main window), the point from its corner.
     void ChooseSecondEntry(int x, int y, const std::string& owner = "");
 
+    zeftest::TempDir config_{"orvask-config"};
     std::unique_ptr<XSession> x_;
     std::unique_ptr<Program> program_;
     std::string window_;
