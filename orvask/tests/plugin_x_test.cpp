@@ -3,7 +3,8 @@
 // "init_out", the start message answered, the Isovel page shown first and the file commands
 // greyed, a supply device that stays where the CAD product put it when dragged; the airflow and
 // the throw angle changed on the Isovel page and the grille's product in its properties, with the
-// CAD product's "close_out" renewed after each change and once more at Exit. An "init_in" that
+// CAD product's "close_out" renewed after each change and once more at Exit, with no window but
+// the main one left shown by the dialogs, menus and lists used before it. An "init_in" that
 // cannot be taken ends the program with its answer and 0, without a window. The screenshots of
 // the Isovel page and the File menu are kept as expected pictures. Skipped, with a message, where
 // Xvfb, xdotool, xwd or python3 is missing.
@@ -184,6 +185,16 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     // Exit, the project not saved: the program ends with 0, close_out written once more.
     written = ModifiedAt(closeOut);
     const std::vector<std::string> shown = x_->ShownWindows();
+    // The dialogs, menus and lists used before are all gone from the screen: the main window is
+    // the only window shown (the root window, as large as the screen, is listed too).
+    std::string others;
+    for (const std::string& window : shown) {
+        int x, y, width, height;
+        x_->GeometryOf(window, &x, &y, &width, &height);
+        if (window != window_ && width < 1024)
+            others += " " + window + " \"" + x_->NameOf(window) + "\" " + std::to_string(width) + "x" + std::to_string(height);
+    }
+    EXPECT_EQ(others, "") << "windows still shown besides the main window";
     ASSERT_NO_FATAL_FAILURE(FileMenu(orvasktest::kMenuExitRow));
     const std::string question = WaitForBox(shown);
     ASSERT_NE(question, "") << "no save question";
