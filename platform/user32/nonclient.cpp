@@ -8,6 +8,7 @@
 #include <wingdi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace winport {
 namespace user32 {
@@ -98,29 +99,28 @@ HFONT CaptionFont() {
     return font;
 }
 
+// Fills r with a left-to-right blend of from into to: the colours of one row, repeated for every
+// row of a 32-bit top-down DIB, set in one transfer (a fill per colour run took hundreds of calls).
 void Gradient(HDC dc, RECT r, COLORREF from, COLORREF to) {
-    int width = std::max<int>(1, r.right - r.left);
-    COLORREF last = CLR_INVALID;
-    int runStart = r.left;
-    for (int x = r.left; x <= r.right; ++x) {
-        COLORREF c = CLR_INVALID;
-        if (x < r.right) {
-            int k = x - r.left;
-            c = RGB(GetRValue(from) + (GetRValue(to) - GetRValue(from)) * k / width,
-                    GetGValue(from) + (GetGValue(to) - GetGValue(from)) * k / width,
-                    GetBValue(from) + (GetBValue(to) - GetBValue(from)) * k / width);
-        }
-        if (c != last) {
-            if (last != CLR_INVALID && x > runStart) {
-                HBRUSH b = CreateSolidBrush(last);
-                RECT run{runStart, r.top, x, r.bottom};
-                FillRect(dc, &run, b);
-                DeleteObject(b);
-            }
-            last = c;
-            runStart = x;
-        }
+    int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    for (int k = 0; k < width; ++k) {
+        int red = GetRValue(from) + (GetRValue(to) - GetRValue(from)) * k / width;
+        int green = GetGValue(from) + (GetGValue(to) - GetGValue(from)) * k / width;
+        int blue = GetBValue(from) + (GetBValue(to) - GetBValue(from)) * k / width;
+        pixels[k] = static_cast<DWORD>(red << 16 | green << 8 | blue);
     }
+    for (int row = 1; row < height; ++row)
+        std::copy_n(pixels.begin(), width, pixels.begin() + static_cast<size_t>(row) * width);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, r.left, r.top, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 // The glyphs of the caption buttons, drawn on a 16 x 14 face.
