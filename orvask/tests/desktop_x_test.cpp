@@ -3,7 +3,7 @@
 // path, another room chosen with the room selector, the project saved, the program ended and
 // started again, the project reopened from the recent files; the title names the project and the
 // selector shows the room chosen before. The screenshot of the reopened window is kept as the
-// expected picture. Skipped, with a message, where Xvfb, xdotool, xwd or python3 is missing.
+// expected picture. Fails, with a message, where Xvfb, xdotool, xwd or python3 is missing.
 #include "xwindow.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // CAD product's "close_out" renewed after each change and once more at Exit, with no window but
 // the main one left shown by the dialogs, menus and lists used before it. An "init_in" that
 // cannot be taken ends the program with its answer and 0, without a window. The screenshots of
-// the Isovel page and the File menu are kept as expected pictures. Skipped, with a message, where
+// the Isovel page and the File menu are kept as expected pictures. Fails, with a message, where
 // Xvfb, xdotool, xwd or python3 is missing.
 #include "xwindow.h"
 

@@ -55,7 +55,9 @@ double ModifiedAt(const std::string& path) {
 
 void ProgramWindowTest::SetUp() {
     const std::string missing = XSession::Missing();
-    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: the program is not tried on a real X display";
+    // scripts/setup installs every tool these tests need: one missing is a fault of the machine, never
+    // a reason to pass quietly.
+    if (!missing.empty()) GTEST_FAIL() << missing << " is not installed (scripts/setup installs it): the program cannot be tried on a real X display";
     x_ = std::make_unique<XSession>();
     ASSERT_FALSE(x_->display().empty()) << "Xvfb did not start";
 }

@@ -435,7 +435,7 @@ HWND MakeFrame(const char* title) {
 // an icon and is restored by the program.
 TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
     std::string twm = FindProgram("twm");
-    if (twm.empty()) GTEST_SKIP() << "twm is not installed: iconifying is not tried with a window manager";
+    if (twm.empty()) GTEST_FAIL() << "twm is not installed (scripts/setup installs it): iconifying cannot be tried with a window manager";
     const char* tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && *tmp ? tmp : "/tmp";
     WindowManager manager(d, twm, folder);
@@ -539,7 +539,7 @@ TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
 #else
 
 TEST(Presenter, DialogOnARealXServer) {
-    GTEST_SKIP() << "the XTest library (libxtst-dev) was not found at build time: the presenter is not tried on a real X server";
+    GTEST_FAIL() << "the XTest library (libxtst-dev, installed by scripts/setup) was not found at build time: the presenter cannot be tried";
 }
 
 #endif

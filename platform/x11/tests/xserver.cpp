@@ -246,8 +246,9 @@ void Presenter::TearDownTestSuite() {
 }
 
 void Presenter::SetUp() {
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the presenter is not tried on a real X server";
-    if (xwd.empty()) GTEST_SKIP() << "xwd (x11-apps) is not installed: the presenter's screen is not checked";
+    // scripts/setup installs both: one missing fails the test rather than letting it pass quietly.
+    if (xvfb.empty()) GTEST_FAIL() << "Xvfb is not installed (scripts/setup installs it): the presenter cannot be tried";
+    if (xwd.empty()) GTEST_FAIL() << "xwd (x11-apps) is not installed (scripts/setup installs it): the presenter's screen cannot be checked";
     ASSERT_NE(d, nullptr) << "Xvfb did not start";
     ASSERT_TRUE(winport::user32::Presenting());
 }
