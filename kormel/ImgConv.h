@@ -53,9 +53,8 @@ class ZEF_EXPORT IImgConvert {
 };
 
 // While one lives on a thread, the PNG pictures that converters on that thread save are only placed
-// into a document being made (a printout): they are written quickly rather than small, at the
-// lowest compression that still fits the document's pictures into a few kilobytes each. Scopes
-// may nest; other threads are not affected.
+// into a document being made (a printout): they are written quickly rather than small (a fast
+// compression level). Scopes may nest; other threads are not affected.
 class ZEF_EXPORT ImgConvDocumentPictures {
  public:
     ImgConvDocumentPictures();

@@ -21,8 +21,8 @@ namespace {
 const char kSource[] = ".\\ImgConv\\ImgConvert";
 
 // The PNG compression level of pictures only placed into a document (ImgConvDocumentPictures):
-// drawings of a few colours compress nearly as well as at the library's default, in a fraction of
-// the time.
+// the printout's drawings come out about a third larger than at the library's default and are
+// written in far less time; the levels below are no faster on such drawings.
 constexpr GFL_UINT16 kDocumentPngLevel = 3;
 // How many document scopes are open on this thread.
 thread_local int documentScopes = 0;
