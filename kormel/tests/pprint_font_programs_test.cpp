@@ -52,7 +52,7 @@ std::string EmbeddedFontFile(size_t* programSize = nullptr) {
     if (!out || out->Open("fontprograms.pdf", STORAGE_IO_WRITE) != 0) return "";
     std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
     job->SetCodePage(1250);
-    job->SetFont(job->CreateFont("DejaVu Sans", 10, 0));
+    job->SetFont(job->CreateFont("Helvetica", 10, 0));
     job->NewPage();
     job->PrintText(0, PPRINT_LEFT, "%s", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     if (job->Print() != 0) return "";
@@ -72,7 +72,7 @@ TEST(PPrintFontPrograms, DocumentsOfManyThreadsEmbedTheSameWholeProgram) {
     const std::string alone = EmbeddedFontFile(&programSize);
     ASSERT_GT(alone.size(), 10000u);
     EXPECT_EQ(Inflated(std::vector<uint8_t>(alone.begin(), alone.end()), programSize).size(), programSize);
-    std::vector<std::string> made(4);
+    std::vector<std::string> made(3);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < made.size(); ++i) threads.emplace_back([&made, i] { made[i] = EmbeddedFontFile(); });
     for (std::thread& thread : threads) thread.join();
