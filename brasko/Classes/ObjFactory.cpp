@@ -29,25 +29,22 @@ CDB_ObjFactory::Place CDB_ObjFactory::FindHolderById(int32_t id) {
 
 bool CDB_ObjFactory::Hold(CDB_Obj* object) {
     const int32_t id = object->GetId();
-    CDB_ObjHolder* holder = nullptr;
     Place place = Holders.end();
     try {
-        holder = new CDB_ObjHolder{object, 1};
-        place = Holders.insert(Holders.end(), holder);
+        place = Holders.insert(Holders.end(), CDB_ObjHolder{object, 1});
         ById.emplace(id, place);
         ByObject.emplace(object, place);
         return true;
     } catch (const std::bad_alloc&) {
         ById.erase(id);  // nothing else held this identifier
         if (place != Holders.end()) Holders.erase(place);
-        delete holder;
         return false;
     }
 }
 
 void CDB_ObjFactory::Forget(Place place) {
-    ByObject.erase((*place)->Object);
-    ById.erase((*place)->Object->GetId());
+    ByObject.erase(place->Object);
+    ById.erase(place->Object->GetId());
     Holders.erase(place);
 }
 
@@ -56,8 +53,8 @@ CDB_Obj* CDB_ObjFactory::CreateObject(int32_t id, C_BLDll* owner, int16_t typeId
     if (id < 0) return nullptr;
     const Place found = FindHolderById(id);
     if (found != Holders.end()) {
-        (*found)->AddRef();
-        return (*found)->Object;
+        found->AddRef();
+        return found->Object;
     }
     if (id == 0)
         typeId = TYPEID_PROJECT;
@@ -100,15 +97,13 @@ int CDB_ObjFactory::DisposeObject(CDB_Obj* object) {
                                                         static_cast<void*>(object)));
         return -1;
     }
-    CDB_ObjHolder* holder = *found;
-    if (holder->RefCount > 1) {
-        --holder->RefCount;
+    if (found->RefCount > 1) {
+        --found->RefCount;
         return 0;
     }
     // The holder leaves the list before the object goes, so objects the destructor releases find
     // the list without it.
     Forget(found);
-    delete holder;
     delete object;
     return 0;
 }
@@ -116,10 +111,8 @@ int CDB_ObjFactory::DisposeObject(CDB_Obj* object) {
 void CDB_ObjFactory::DisposeAll() {
     // Always the first holder left: those the destructors release have left the list already.
     while (!Holders.empty()) {
-        CDB_ObjHolder* holder = Holders.front();
+        CDB_Obj* object = Holders.front().Object;
         Forget(Holders.begin());
-        CDB_Obj* object = holder->Object;
-        delete holder;
         delete object;
     }
 }

@@ -28,7 +28,6 @@ constexpr int32_t ROOM_ID_LIMIT = 999000000;  // the project file refuses pages 
 
 // One live object and the number of callers that hold it.
 struct CDB_ObjHolder {
-    BRASKO_TRACKED_NEW
     CDB_Obj* Object;
     int32_t RefCount;
 
@@ -63,7 +62,7 @@ public:
     int Count() const { return static_cast<int>(Holders.size()); }
 
 private:
-    using HolderList = std::list<CDB_ObjHolder*, brasko::TrackedAllocator<CDB_ObjHolder*>>;
+    using HolderList = std::list<CDB_ObjHolder, brasko::TrackedAllocator<CDB_ObjHolder>>;
     using Place = HolderList::iterator;
 
     // The holder of an object (found by its address, never through it: it may be gone already)
@@ -73,7 +72,7 @@ private:
     // Appends a new holder of the object to the list and both indexes; false (nothing held) when
     // memory runs out.
     bool Hold(CDB_Obj* object);
-    // Takes a holder out of the list and both indexes; it is the caller's to free.
+    // Takes a holder out of the list and both indexes (its object stays).
     void Forget(Place place);
 
     // The holders in creation order, and beside them the same holders by identifier (ordered, for
