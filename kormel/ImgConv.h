@@ -51,3 +51,14 @@ class ZEF_EXPORT IImgConvert {
     // Sets both resolutions (y = -1 means y = x); false without a picture.
     virtual bool SetDpi(int x, int y) = 0;
 };
+
+// While one lives on a thread, the PNG pictures that converters on that thread save are only placed
+// into a document being made (a printout): they are written quickly rather than small (a fast
+// compression level). Scopes may nest; other threads are not affected.
+class ZEF_EXPORT ImgConvDocumentPictures {
+ public:
+    ImgConvDocumentPictures();
+    ~ImgConvDocumentPictures();
+    ImgConvDocumentPictures(const ImgConvDocumentPictures&) = delete;
+    ImgConvDocumentPictures& operator=(const ImgConvDocumentPictures&) = delete;
+};

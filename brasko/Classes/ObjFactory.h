@@ -6,7 +6,10 @@
 #include "Classes/DBObj.h"
 
 #include <cstdint>
-#include <vector>
+#include <functional>
+#include <list>
+#include <map>
+#include <unordered_map>
 
 class C_BLDll;
 
@@ -25,7 +28,6 @@ constexpr int32_t ROOM_ID_LIMIT = 999000000;  // the project file refuses pages 
 
 // One live object and the number of callers that hold it.
 struct CDB_ObjHolder {
-    BRASKO_TRACKED_NEW
     CDB_Obj* Object;
     int32_t RefCount;
 
@@ -60,8 +62,24 @@ public:
     int Count() const { return static_cast<int>(Holders.size()); }
 
 private:
-    int FindHolder(const CDB_Obj* object) const;
-    int FindHolderById(int32_t id) const;
+    using HolderList = std::list<CDB_ObjHolder, brasko::TrackedAllocator<CDB_ObjHolder>>;
+    using Place = HolderList::iterator;
 
-    std::vector<CDB_ObjHolder*, brasko::TrackedAllocator<CDB_ObjHolder*>> Holders;
+    // The holder of an object (found by its address, never through it: it may be gone already)
+    // or of an identifier; end() of the list when none.
+    Place FindHolder(const CDB_Obj* object);
+    Place FindHolderById(int32_t id);
+    // Appends a new holder of the object to the list and both indexes; false (nothing held) when
+    // memory runs out.
+    bool Hold(CDB_Obj* object);
+    // Takes a holder out of the list and both indexes (its object stays).
+    void Forget(Place place);
+
+    // The holders in creation order, and beside them the same holders by identifier (ordered, for
+    // the highest identifier of a room) and by object address. The three change together.
+    HolderList Holders;
+    std::map<int32_t, Place, std::less<int32_t>, brasko::TrackedAllocator<std::pair<const int32_t, Place>>> ById;
+    std::unordered_map<const CDB_Obj*, Place, std::hash<const CDB_Obj*>, std::equal_to<const CDB_Obj*>,
+                       brasko::TrackedAllocator<std::pair<const CDB_Obj* const, Place>>>
+        ByObject;
 };

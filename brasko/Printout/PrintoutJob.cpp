@@ -6,6 +6,7 @@
 #include "Bl/BLText.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
+#include "ImgConv.h"
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 #include "PPrint.h"
@@ -37,6 +38,8 @@ C_BLPrintout::~C_BLPrintout() {
 }
 
 int C_BLPrintout::CreatePrintout(char* nameBuffer, const char* caption, DLG_PRINTOUT_OPTIONS options) {
+  // The pictures drawn for the printout are only placed into its document.
+  const ImgConvDocumentPictures documentPictures;
   if (const int result = Begin(nameBuffer, caption); result != 0) {
     End();
     return result;

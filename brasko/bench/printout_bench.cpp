@@ -1,5 +1,6 @@
 // What a printout costs a designer: the build's sample project (every room, every content of the
-// printout and every room view) printed to PDF and to RTF into a temporary folder, on one core.
+// printout and every room view) printed to PDF and to RTF into a temporary folder, on one core;
+// to PDF also in a language printed under code page 1250, whose fonts the document embeds.
 // Reported per document and per page; the goal is the whole sample to PDF within one second.
 #include "Bl/BLDll.h"
 #include "Classes/DBProject.h"
@@ -78,10 +79,14 @@ int Pages(const std::string& path, int kind) {
   return pages;
 }
 
+// Arguments: the output kind (1 PDF, 2 RTF) and the interface language (1512 prints under code
+// page 1252, 1530 under 1250).
 void BM_PrintSample(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   C_BLDll* bl = Instance();
   bl->Project->OutputKind = kind;
+  const int32_t language = bl->Settings.LanguageId;
+  bl->Settings.LanguageId = static_cast<int32_t>(state.range(1));
   std::vector<char> names(2048);
   for (auto _ : state) {
     std::fill(names.begin(), names.end(), '\0');
@@ -90,18 +95,25 @@ void BM_PrintSample(benchmark::State& state) {
     DLG_PRINTOUT_OPTIONS options = {};
     if (const int result = bl->Print_CreatePrintout(names.data(), options); result != 0) {
       state.SkipWithError(("the printout failed: " + std::to_string(result)).c_str());
+      bl->Settings.LanguageId = language;
       return;
     }
   }
+  bl->Settings.LanguageId = language;
   const std::string path = names.data() + 1024;
   const int pages = Pages(path, kind);
-  state.SetLabel(kind == 1 ? "PDF" : "RTF");
+  state.SetLabel(std::string(kind == 1 ? "PDF" : "RTF") + (state.range(1) == 1530 ? " 1250" : " 1252"));
   state.counters["pages"] = pages;
   state.counters["bytes"] = static_cast<double>(ReadFile(path).size());
   state.counters["s/page"] = benchmark::Counter(static_cast<double>(state.iterations()) * pages,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_PrintSample)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PrintSample)
+    ->Args({1, 1512})
+    ->Args({1, 1530})
+    ->Args({2, 1512})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The persistent object core, the object factory and placed parts: attribute bindings read and
 // written through the working project database, the factory's sharing and identifiers, and the
 // metre/millimetre accessors with the default position.
+#include "calc_test_support.h"
 #include "classes_host.h"
 
 #include "Classes/DBExhDevice.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -202,6 +206,68 @@ TEST_F(Core, DisposingAllReleasesEveryObjectOnce) {
     host_.Factory->DisposeAll();
     host_.Project = nullptr;
     EXPECT_EQ(host_.Factory->Count(), 0);
+}
+
+// Rooms and parts made and released in a mixed order: the next room and part identifiers are
+// always those of the rule over the identifiers held (the highest held room + 1000000; the
+// highest held identifier of a room + 1, or -1 when the room is full).
+TEST_F(Core, NextIdentifiersFollowTheHeldObjectsThroughAnyOrderOfMakingAndReleasing) {
+    CDB_ObjFactory& factory = *host_.Factory;
+    ASSERT_EQ(factory.Count(), 1);  // the project
+    std::set<int32_t> held = {0};
+    std::map<int32_t, CDB_Obj*> objects;
+    const int32_t rooms[] = {1000000, 2000000, 3000000, 5000000};
+    const int32_t parts[] = {1, 2, 3, 500, 999998, 999999};
+    auto nextRoom = [&] {
+        int32_t highest = 0;
+        for (int32_t id : held)
+            if (id % ROOM_ID_STEP == 0) highest = id;
+        return highest + ROOM_ID_STEP;
+    };
+    auto nextPart = [&](int32_t room) {
+        int32_t highest = room;
+        for (int32_t id : held)
+            if (id >= room && id < room + ROOM_ID_STEP) highest = id;
+        return highest + 1 < room + ROOM_ID_STEP ? highest + 1 : -1;
+    };
+    std::mt19937 random(62);
+    for (int step = 0; step < 400; ++step) {
+        const int32_t room = rooms[random() % 4];
+        const int32_t id = random() % 3 == 0 ? room : room + parts[random() % 6];
+        if (held.count(id)) {
+            ASSERT_EQ(factory.DisposeObject(objects[id]), 0);
+            held.erase(id);
+        } else {
+            objects[id] = factory.CreateObject(id, &host_, TYPEID_OBSTACLE, 0, nullptr);
+            ASSERT_NE(objects[id], nullptr);
+            held.insert(id);
+        }
+        ASSERT_EQ(factory.Count(), static_cast<int>(held.size()));
+        ASSERT_EQ(factory.NextRoomId(), nextRoom()) << "step " << step;
+        for (int32_t r = ROOM_ID_STEP; r <= 6 * ROOM_ID_STEP; r += ROOM_ID_STEP)
+            ASSERT_EQ(factory.NextPartId(r), nextPart(r)) << "step " << step << ", room " << r;
+    }
+}
+
+// Everything goes in creation order, whatever the identifiers: a part made before its room is
+// deleted first, so the room's own release of it later finds it gone (reported, not deleted
+// twice); objects released by a destructor during the walk leave it at once.
+TEST_F(Core, DisposingAllGoesInCreationOrderAndSkipsWhatDestructorsReleased) {
+    CDB_ObjFactory& factory = *host_.Factory;
+    CDB_Obj* early = factory.CreateObject(4000001, &host_, TYPEID_OBSTACLE, 0, nullptr);
+    auto* room = dynamic_cast<DB_Room*>(factory.CreateObject(4000000, &host_, 0, 0, nullptr));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(factory.CreateObject(4000001, &host_, 0, 0, nullptr), early);  // shared by the room
+    room->Obstacles.push_back(static_cast<DB_Obstacle*>(early));
+    // Made after the room and released by its destructor before the walk reaches them.
+    for (int i = 0; i < 3; ++i) ASSERT_NE(room->CreatePart(TYPEID_SUPDEVICE, 0, "TSD-300"), nullptr);
+    ASSERT_EQ(factory.Count(), 6);
+    calctest::Reports reports;
+    factory.DisposeAll();
+    const std::string reported = reports.Take();
+    host_.Project = nullptr;
+    EXPECT_EQ(factory.Count(), 0);
+    EXPECT_NE(reported.find("CDB_ObjFactory::DisposeObject Object not exists"), std::string::npos) << reported;
 }
 
 // ---- placed parts -----------------------------------------------------------------------------

@@ -20,6 +20,13 @@ namespace {
 // The source file named in reports and memory records.
 const char kSource[] = ".\\ImgConv\\ImgConvert";
 
+// The PNG compression level of pictures only placed into a document (ImgConvDocumentPictures):
+// the printout's drawings come out about a third larger than at the library's default and are
+// written in far less time; the levels below are no faster on such drawings.
+constexpr GFL_UINT16 kDocumentPngLevel = 3;
+// How many document scopes are open on this thread.
+thread_local int documentScopes = 0;
+
 void* GflAlloc(GFL_UINT32 size, void*) { return MT_Alloc(size, kSource, __LINE__); }
 void* GflRealloc(void* p, GFL_UINT32 size, void*) { return MT_Realloc(p, size, kSource, __LINE__); }
 void GflFree(void* p, void*) { MT_Free(p, kSource, __LINE__); }
@@ -280,6 +287,7 @@ bool CImgConvert::Save(StorageIO* stream) {
     gflGetDefaultSaveParams(&params);
     params.Flags = GFL_SAVE_ANYWAY;
     params.FormatIndex = gflGetFormatIndexByName(ext.c_str());
+    if (documentScopes > 0) params.CompressionLevel = kDocumentPngLevel;
     params.Callbacks.Read = StreamRead;
     params.Callbacks.Tell = StreamTell;
     params.Callbacks.Seek = StreamSeek;
@@ -353,3 +361,6 @@ bool CImgConvert::SetDpi(int x, int y) {
 }  // namespace
 
 IImgConvert* IImgConvert::get() { return new (std::nothrow) CImgConvert(); }
+
+ImgConvDocumentPictures::ImgConvDocumentPictures() { ++documentScopes; }
+ImgConvDocumentPictures::~ImgConvDocumentPictures() { --documentScopes; }

@@ -1,6 +1,7 @@
 // Fonts of the PDF writer: one of the 14 standard fonts by name under code page 1252, otherwise a
 // TrueType font with its widths, descriptor and encoding, its program embedded outside 1252.
 #include "PPrint/PrintPDF-private.h"
+#include "PPrint/FontPrograms-private.h"
 
 #include "PLib/PDebug.h"
 
@@ -111,11 +112,16 @@ bool PPrintPDF::WriteTrueTypeFont(PPrint_Font* font, PPrintPDF_Object* object) {
         int bytes;
         {
             PPrintPDF_ObjectWriter writer(this, file);
-            BeginBuffer();
-            WriteBytes(font->Program, font->ProgramSize);
             char extra[32];
             snprintf(extra, sizeof extra, "/Length1 %u\n", font->ProgramSize);
-            bytes = WriteCompressedStream(length, extra);
+            // Compressed once for the process; compressed here when memory for keeping it is short.
+            if (auto packed = PackFontProgram(font->Program, font->ProgramSize)) {
+                bytes = WriteStream(length, packed->Data, packed->Compressed, extra);
+            } else {
+                BeginBuffer();
+                WriteBytes(font->Program, font->ProgramSize);
+                bytes = WriteCompressedStream(length, extra);
+            }
         }
         WriteLength(length, bytes);
     }

@@ -62,6 +62,8 @@ class ZEF_EXPORT PPrintPDF : public PPrintBase {
     // The held bytes as the stream of the object being written, compressed when they can be, its
     // length the object given: the stream's length in bytes, for WriteLength once the object ends.
     int WriteCompressedStream(PPrintPDF_Object* length, const char* extra);
+    // The same with data given: compressed (packed) or plain.
+    int WriteStream(PPrintPDF_Object* length, const std::vector<uint8_t>& data, bool packed, const char* extra);
     void WriteLength(PPrintPDF_Object* length, int bytes);
 
     void WriteFonts();

@@ -103,6 +103,11 @@ void PPrintPDF::WriteLength(PPrintPDF_Object* length, int bytes) {
 int PPrintPDF::WriteCompressedStream(PPrintPDF_Object* length, const char* extra) {
     std::vector<uint8_t> data;
     bool packed = FlushBuffer(&data);
+    return WriteStream(length, data, packed, extra);
+}
+
+int PPrintPDF::WriteStream(PPrintPDF_Object* length, const std::vector<uint8_t>& data, bool packed,
+                           const char* extra) {
     WriteFormat("<</Length %i 0 R\n%s%s>>\nstream\n", length->Number, packed ? "/Filter /FlateDecode\n" : "", extra);
     int start = Position();
     WriteBytes(data.data(), data.size());

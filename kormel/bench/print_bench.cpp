@@ -1,13 +1,14 @@
 // The print job's PDF writer beside cairo's PDF surface on the same document: 50 A4 pages of
 // text in three fonts (a heading font and two table fonts), a table of 25 rows with a right-aligned
-// and a decimal-aligned column on every page, rule lines and a circle drawn on every page, and 20
-// different pictures (PNG files, 160 x 120 pixels) placed over the document. The document is
-// written under code page 1252 and again under 1250 (other accented letters; the job embeds its
-// TrueType fonts there). cairo is used as its own users would for this work: a PDF surface on the
-// file, the toy text API over fontconfig and FreeType, text extents for the alignments, PNG
-// pictures read with cairo_image_surface_create_from_png and painted scaled. Both sides read the
-// pictures from their files and write their document to a file inside the timed loop. Prints the
-// times, the file sizes and their ratios.
+// and a decimal-aligned column on every page, and -- in the full document, not in the text-only
+// one -- rule lines and a circle drawn on every page and 20 different pictures (PNG files, 160 x 120
+// pixels) placed over the document. Each is written under code page 1252 and again under 1250
+// (other accented letters; the job embeds its TrueType fonts there). cairo is used as its own users
+// would for this work: a PDF surface on the file, the toy text API over fontconfig and FreeType,
+// text extents for the alignments, PNG pictures read with cairo_image_surface_create_from_png and
+// painted scaled. Both sides read the pictures from their files and write their document to a file
+// inside the timed loop; a process prints many documents, so the times are those of the second
+// and later ones. Prints the times, the file sizes and their ratios.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -84,8 +85,9 @@ std::string RowText(int page, int row, char* amount, size_t size) {
     return text;
 }
 
-// The document through the print job: tabs at 0, 90, 130 and 170 mm.
-void WriteWithJob(const CodePageText& text, const std::string& path) {
+// The document through the print job: tabs at 0, 90, 130 and 170 mm; drawings and pictures only
+// in the full document.
+void WriteWithJob(const CodePageText& text, bool full, const std::string& path) {
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
     if (!out || out->Open(path.c_str(), STORAGE_IO_WRITE) != 0) std::abort();
     std::unique_ptr<PPrint> job(PPrint::Get(PPRINTER_PDF, out.get()));
@@ -114,6 +116,7 @@ void WriteWithJob(const CodePageText& text, const std::string& path) {
             job->PrintText(3, PPRINT_DECIMAL, "%s", amount);
             job->NewLine(1);
         }
+        if (!full) continue;
         job->StartDrawing(0, 1600, 300);
         job->SetColor(RGB(0, 0, 0));
         job->SetLineWidth(3);
@@ -132,7 +135,7 @@ void WriteWithJob(const CodePageText& text, const std::string& path) {
 }
 
 // The same document through cairo's PDF surface, in points.
-void WriteWithCairo(const CodePageText& text, const std::string& path) {
+void WriteWithCairo(const CodePageText& text, bool full, const std::string& path) {
     const double mm = 72 / 25.4;
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 210 * mm, 297 * mm);
     cairo_t* cr = cairo_create(surface);
@@ -170,6 +173,10 @@ void WriteWithCairo(const CodePageText& text, const std::string& path) {
             cairo_move_to(cr, left + 170 * mm - extents.x_advance, y);
             cairo_show_text(cr, amount);
         }
+        if (!full) {
+            cairo_show_page(cr);
+            continue;
+        }
         double drawing = y + 3;
         cairo_set_line_width(cr, 0.3 * mm);
         for (int i = 0; i <= 4; ++i) {
@@ -205,19 +212,26 @@ void WriteWithCairo(const CodePageText& text, const std::string& path) {
 
 std::map<std::string, long> sizes;
 
+// Arguments: the code page's index in kTexts, and 1 for the full document or 0 for text only.
+std::string NameOf(const char* writer, const benchmark::State& state) {
+    return std::string(writer) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+}
+
 void BM_PrintJobPdf(benchmark::State& state) {
     const CodePageText& text = kTexts[state.range(0)];
     std::string path = folder + "/job" + std::to_string(text.codePage) + ".pdf";
-    for (auto _ : state) WriteWithJob(text, path);
-    sizes["BM_PrintJobPdf/" + std::to_string(state.range(0))] = FileSize(path);
+    WriteWithJob(text, state.range(1) != 0, path);  // the process has printed before
+    for (auto _ : state) WriteWithJob(text, state.range(1) != 0, path);
+    sizes[NameOf("BM_PrintJobPdf", state)] = FileSize(path);
     state.counters["bytes"] = (double)FileSize(path);
 }
 
 void BM_CairoPdf(benchmark::State& state) {
     const CodePageText& text = kTexts[state.range(0)];
     std::string path = folder + "/cairo" + std::to_string(text.codePage) + ".pdf";
-    for (auto _ : state) WriteWithCairo(text, path);
-    sizes["BM_CairoPdf/" + std::to_string(state.range(0))] = FileSize(path);
+    WriteWithCairo(text, state.range(1) != 0, path);
+    for (auto _ : state) WriteWithCairo(text, state.range(1) != 0, path);
+    sizes[NameOf("BM_CairoPdf", state)] = FileSize(path);
     state.counters["bytes"] = (double)FileSize(path);
 }
 
@@ -234,8 +248,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(BM_PrintJobPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CairoPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintJobPdf)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CairoPdf)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -249,14 +263,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nprint job / cairo (below 1: the print job is faster or smaller)\n");
-    for (int i = 0; i < 2; ++i) {
-        std::string job = "BM_PrintJobPdf/" + std::to_string(i), cairo = "BM_CairoPdf/" + std::to_string(i);
-        double jobTime = reporter.times[job], cairoTime = reporter.times[cairo];
-        long jobSize = sizes[job], cairoSize = sizes[cairo];
-        if (jobTime > 0 && cairoTime > 0 && jobSize > 0 && cairoSize > 0)
-            std::printf("  code page %d: time %.1f / %.1f ms = %.2f, size %ld / %ld bytes = %.2f\n", kTexts[i].codePage,
-                        jobTime, cairoTime, jobTime / cairoTime, jobSize, cairoSize, (double)jobSize / cairoSize);
-    }
+    for (int full = 0; full < 2; ++full)
+        for (int i = 0; i < 2; ++i) {
+            const std::string args = "/" + std::to_string(i) + "/" + std::to_string(full);
+            const std::string job = "BM_PrintJobPdf" + args, cairo = "BM_CairoPdf" + args;
+            double jobTime = reporter.times[job], cairoTime = reporter.times[cairo];
+            long jobSize = sizes[job], cairoSize = sizes[cairo];
+            if (jobTime > 0 && cairoTime > 0 && jobSize > 0 && cairoSize > 0)
+                std::printf("  %-9s code page %d: time %.1f / %.1f ms = %.2f, size %ld / %ld bytes = %.2f\n",
+                            full ? "full" : "text only", kTexts[i].codePage, jobTime, cairoTime, jobTime / cairoTime,
+                            jobSize, cairoSize, (double)jobSize / cairoSize);
+        }
     for (const char* name : {"job1252.pdf", "job1250.pdf", "cairo1252.pdf", "cairo1250.pdf"})
         if (!getenv("ZEF_KEEP_BENCH_FILES")) std::remove((folder + "/" + name).c_str());
     for (const std::string& picture : pictures) std::remove(picture.c_str());

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 using plibtest::ReadAll;
 using plibtest::TempDir;
@@ -317,4 +318,60 @@ TEST(ImgConv, OneConverterEndingLeavesTheOthersWorking) {
     b.reset();
     auto c = Converter();
     EXPECT_TRUE(c->Load(png.get()));
+}
+
+namespace {
+
+// A 320 x 200 surface of 640 colours (more than a palette holds) in 10 x 10 cells.
+void PaintCells(HDC dc) {
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x) {
+            RECT cell{x * 10, y * 10, x * 10 + 10, y * 10 + 10};
+            HBRUSH brush = CreateSolidBrush(RGB(x * 8, y * 12, (x * y) % 256));
+            FillRect(dc, &cell, brush);
+            DeleteObject(brush);
+        }
+}
+
+std::string SavedAs(IImgConvert* c, const char* name) {
+    auto out = Named(name);
+    EXPECT_TRUE(c->Save(out.get())) << name;
+    return Bytes(out.get());
+}
+
+// The pixels of PNG bytes, as an uncompressed BMP.
+std::string PixelsOf(const std::string& png) {
+    auto in = Named("pixels.png");
+    in->Write(png.data(), (unsigned)png.size());
+    auto c = Converter();
+    EXPECT_TRUE(c->Load(in.get()));
+    return SavedAs(c.get(), "pixels.bmp");
+}
+
+}  // namespace
+
+// Inside a document scope PNGs are written another way (faster, larger) with the same pixels; the
+// scope holds only on its own thread and only while it lives.
+TEST(ImgConv, PicturesForADocumentAreWrittenFastOnlyOnTheScopesThread) {
+    auto c = Converter();
+    HDC dc = c->CreateDC(320, 200);
+    ASSERT_NE(dc, nullptr);
+    PaintCells(dc);
+    const std::string plain = SavedAs(c.get(), "cells.png");
+    std::string inDocument, onOtherThread;
+    {
+        const ImgConvDocumentPictures scope;
+        inDocument = SavedAs(c.get(), "cells.png");
+        std::thread other([&] {
+            auto d = Converter();
+            auto in = Named("cells.png");
+            in->Write(plain.data(), (unsigned)plain.size());
+            if (d && d->Load(in.get())) onOtherThread = SavedAs(d.get(), "cells.png");
+        });
+        other.join();
+    }
+    EXPECT_NE(inDocument, plain);
+    EXPECT_EQ(PixelsOf(inDocument), PixelsOf(plain));
+    EXPECT_EQ(onOtherThread, plain);
+    EXPECT_EQ(SavedAs(c.get(), "cells.png"), plain);
 }

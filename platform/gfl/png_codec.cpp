@@ -1,6 +1,7 @@
 // PNG pictures through libpng: any PNG read as grey, RGB or RGBA with 8 bits a component
 // (palettes, low depths and transparency expanded, 16 bits cut to 8); written as such, except
-// that an RGB picture of at most 256 colours is written with a palette (of 1, 2, 4 or 8 bits).
+// that an RGB picture of at most 256 colours is written with a palette (of 1, 2, 4 or 8 bits),
+// and that a compression level of 3 or less writes every row with the same filter.
 // Damaged data end the read through libpng's error jump with the library's read error.
 #include "gfl/gfl_internal.h"
 
@@ -16,6 +17,9 @@ namespace winport {
 namespace gfl {
 
 namespace {
+
+// Levels up to this one ask for speed before size.
+constexpr int kFastLevel = 3;
 
 struct Reader {
     const Bytes* data;
@@ -53,8 +57,16 @@ bool Palette(const GFL_BITMAP* bm, std::vector<png_color>* colours, std::unique_
     png_byte* out = indices->get();
     uint32_t last = kEmpty;
     png_byte lastIndex = 0;
+    const size_t rowBytes = (size_t)bm->Width * 3;
     for (GFL_INT32 y = 0; y < bm->Height; ++y) {
         const GFL_UINT8* s = bm->Data + (size_t)y * bm->BytesPerLine;
+        // Most rows of a drawing repeat the row above: its indices are those of the row above
+        // (and the last colour seen stays the same).
+        if (y > 0 && memcmp(s, s - bm->BytesPerLine, rowBytes) == 0) {
+            memcpy(out, out - bm->Width, (size_t)bm->Width);
+            out += bm->Width;
+            continue;
+        }
         for (GFL_INT32 x = 0; x < bm->Width; ++x, s += 3) {
             const uint32_t v = (uint32_t)s[0] << 16 | (uint32_t)s[1] << 8 | s[2];
             if (v != last) {
@@ -145,13 +157,13 @@ GFL_ERROR EncodePng(const GFL_BITMAP* bm, const GFL_SAVE_PARAMS* p, Bytes* out) 
     png_set_IHDR(png, info, (png_uint_32)bm->Width, (png_uint_32)bm->Height, depth, color,
                  p->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
-        png_set_PLTE(png, info, colours.data(), (int)colours.size());
-        // Rows of a drawing mostly repeat the row above: each index row as its difference from
-        // the one above compresses best, and saves trying every filter on every row.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    }
-    png_set_compression_level(png, p->CompressionLevel <= 9 ? p->CompressionLevel : 6);
+    const int level = p->CompressionLevel <= 9 ? p->CompressionLevel : 6;
+    if (palette) png_set_PLTE(png, info, colours.data(), (int)colours.size());
+    // Rows of a drawing mostly repeat the row above: each index row as its difference from the one
+    // above compresses best, and saves trying every filter on every row. A low level asks for
+    // speed, so RGB and grey rows then get the same filter instead of the best of five for each.
+    if (palette || level <= kFastLevel) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, level);
     if (bm->Xdpi && bm->Ydpi)
         png_set_pHYs(png, info, (png_uint_32)std::lround(bm->Xdpi / 0.0254), (png_uint_32)std::lround(bm->Ydpi / 0.0254),
                      PNG_RESOLUTION_METER);

@@ -128,6 +128,47 @@ TEST_F(Gfl, PngsOfFewColoursAreWrittenWithASmallPalette) {
     }
 }
 
+TEST_F(Gfl, PngsReadBackExactlyAtEveryCompressionLevel) {
+    // Rows that repeat the row above in runs, and rows that change: a few colours (a palette), more
+    // than 256 colours (RGB) and grey; at the fast levels and the default.
+    const struct {
+        GFL_UINT16 type;
+        int colours;
+    } pictures[] = {{GFL_RGB, 3}, {GFL_RGB, 40}, {GFL_RGB, 300}, {GFL_GREY, 200}};
+    for (const auto& pic : pictures)
+        for (GFL_UINT16 level : {1, 3, 6}) {
+            SCOPED_TRACE(std::to_string(pic.colours) + " colours, level " + std::to_string(level));
+            GFL_BITMAP* b = gflAllocBitmap(pic.type, 37, 29);
+            for (int y = 0; y < 29; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    // Rows 4 to 9 and 20 to 28 each repeat the row above.
+                    const int row = y >= 4 && y < 10 ? 3 : y >= 20 ? 19 : y;
+                    const int k = (x * 7 + row * 13) % pic.colours;
+                    GFL_UINT8* p = b->Data + y * b->BytesPerLine + x * b->ComponentsPerPixel;
+                    for (int c = 0; c < b->ComponentsPerPixel; ++c) p[c] = (GFL_UINT8)(c == 0 ? k : c == 1 ? k / 2 : k * 3);
+                }
+            GFL_SAVE_PARAMS sp;
+            gflGetDefaultSaveParams(&sp);
+            sp.FormatIndex = gflGetFormatIndexByName("png");
+            sp.CompressionLevel = level;
+            sp.Callbacks.Write = Write;
+            sp.Callbacks.Tell = Tell;
+            sp.Callbacks.Seek = Seek;
+            Stream s;
+            ASSERT_EQ(gflSaveBitmapIntoHandle(&s, b, &sp), GFL_NO_ERROR);
+            GFL_BITMAP* back = nullptr;
+            ASSERT_EQ(Load(s, &back), GFL_NO_ERROR);
+            ASSERT_EQ(back->ComponentsPerPixel, b->ComponentsPerPixel);
+            for (int y = 0; y < 29; ++y)
+                EXPECT_EQ(memcmp(back->Data + y * back->BytesPerLine, b->Data + y * b->BytesPerLine,
+                                 (size_t)37 * b->ComponentsPerPixel),
+                          0)
+                    << "row " << y;
+            gflFreeBitmap(back);
+            gflFreeBitmap(b);
+        }
+}
+
 TEST_F(Gfl, DamagedPicturesAreRefused) {
     GFL_BITMAP* pic = Picture();
     for (const char* ext : {"png", "jpg", "gif", "bmp"}) {
