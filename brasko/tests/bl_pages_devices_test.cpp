@@ -164,6 +164,17 @@ TEST_F(BlDevicePages, ASavedResultReplacesTheSupplyDevices) {
   EXPECT_STREQ(device(1)->Name, "TSD-300");
 }
 
+TEST_F(BlDevicePages, ASavedResultTakesOnlyACountASelectionMayTry) {
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-500"), 0);
+  for (int devices : {0, -1, 51, 20000, 2147483647}) {
+    EXPECT_EQ(bl_->DeviceResults_SaveSelectedResult("TSD-300", devices), -1) << devices;
+    ASSERT_EQ(room()->SupDevices.size(), 1);
+    EXPECT_STREQ(device(0)->Name, "TSD-500");
+  }
+  EXPECT_EQ(bl_->DeviceResults_SaveSelectedResult("TSD-300", 50), 0);
+  EXPECT_EQ(room()->SupDevices.size(), 50);
+}
+
 TEST_F(BlDevicePages, PropertiesOfAProduct) {
   DLG_DEVICE_PROPERTIES page = {};
   EXPECT_EQ(bl_->DeviceProperties_ReadVar(&page, 0, nullptr), -1);  // no current part

@@ -6,6 +6,7 @@
 #include "PLib/StorageIO.h"
 #include "views/internal/CO2Diagram.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -114,6 +115,10 @@ TEST(ViewsDiagramCO2, DrawsIntoTheContextOrAPictureInTheStream) {
   std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
   ASSERT_EQ(stream->Open("co2.png", STORAGE_IO_WRITE), 0);
   EXPECT_EQ(bl->DrawCO2Diagram(nullptr, nullptr, 0, 0, 400, 200), -1);
+  // A corner beyond the int range gives no picture.
+  EXPECT_EQ(bl->DrawCO2Diagram(nullptr, stream.get(), INT_MAX, 0, 400, 200), -1);
+  EXPECT_EQ(bl->DrawCO2Diagram(nullptr, stream.get(), 0, INT_MAX - 100, 400, 200), -1);
+  EXPECT_EQ(stream->Size(), 0);
 
   // With both a context and a stream only the context is drawn into.
   zeftest::Canvas canvas(400, 200);

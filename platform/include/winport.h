@@ -18,7 +18,7 @@ ZEF_EXPORT std::string SystemPath(const std::string& nativePath);
 // Safe replacement of a whole file (kernel32/replacefile.cpp). The new content is written to a temporary
 // file beside the target, named ".zef-<process id>-<random>-<name>", then synced, given its mode
 // and renamed into place, and the folder synced: readers and a crash see the old file or the new
-// one whole. Paths in either form (backslashes or slashes). Each replacement first removes the
+// one whole (without the syncs, which a caller may leave out, readers still do). Paths in either form (backslashes or slashes). Each replacement first removes the
 // temporary files of ours for the same target whose process no longer lives (a killed writer's),
 // and the files named after them with a suffix (a journal an engine kept beside one).
 //
@@ -45,6 +45,10 @@ public:
     int Commit(bool replaceExisting = true);
     // Removes the temporary file; the target stays as it was.
     void Discard();
+    // Whether Commit syncs the file and its folder (on unless told). Off for a file that is made
+    // again when lost: readers still see the old file or the new one whole, but after a power loss
+    // the new one may be missing or torn.
+    void SetSynced(bool synced) { synced_ = synced; }
     // The first error met (0 while none).
     int Error() const { return error_; }
     // The temporary file's native path, for a writer that fills it by name (as a database engine
@@ -57,6 +61,7 @@ private:
     int mode_;
     int fd_ = -1;
     int error_ = 0;
+    bool synced_ = true;
 };
 
 // The whole-buffer form: the file at path gets exactly these bytes. 0 or an errno value; on a
