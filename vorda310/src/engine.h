@@ -316,9 +316,10 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
 // Drops the views of the disk file (before it is closed, or cut by a roll-back).
 void UnmapViews(vdfileblock* fb);
-// Reads page `page` of the open disk file (from its views when they hold it). false on a
-// short read.
-bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
+// Reads page `page` of the open disk file (from its views when they hold it). 0; -20 when the
+// file no longer holds the page (cut under the open: a fault of the view or a short read); -1
+// when the read fails otherwise. Both are the last error.
+int16_t ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);
 void SetPageUsed(uint8_t* page, uint16_t used);
 // Reads page `page` into `slot`, whose former page is dropped (callers choose the slot through
