@@ -238,7 +238,8 @@ bool FileExists(const char* fileName);
 uint32_t DiskFileSize(HANDLE file);
 // An open file mapped read-only from byte `from` (a multiple of kMapGranularity) to its end
 // (*size those bytes), or NULL when it cannot be: a cache miss then reads the page from the
-// view instead of calling the system. A file is mapped only once an open has read a few pages:
+// view instead of calling the system (through winport::ReadView, so that a page another program
+// cut off the file reads as missing instead of ending the process). A file is mapped only once an open has read a few pages:
 // a lookup that reads three pages and closes costs less through the system than through
 // mapping and unmapping the file.
 constexpr uint32_t kMapGranularity = 65536;
