@@ -1,8 +1,9 @@
 // A data file cut or written anew by another program while the engine reads it: every read of a
 // page the file no longer holds is the damaged-file error (-20), never a signal that ends the
 // process, whether the page comes from the view of the file or from a read of the system; the
-// engine reads the file whole again once it is whole. Loads run on several threads beside a
-// thread, and beside another process, that copies the file over itself and cuts it.
+// engine reads the file whole again once it is whole. Loads for reading and for writing run on
+// several threads beside a thread, and beside another process, that copies the file over itself
+// and cuts it.
 #include "tree.h"
 
 #include <zeftest/child.h>
@@ -43,17 +44,23 @@ void WriteStore(const std::string& file) {
 }
 
 // A load as a project is opened: the file opened for reading, every record walked in a read batch
-// with its text read. The records seen, and the engine's error when the walk stopped on one.
+// with its text read; or opened for writing, its in-use mark set and every record walked in an
+// update batch. The records seen, and the engine's error when the walk stopped on one (or the
+// update's end failed).
 struct Load {
     int records = 0;
     int16_t error = 0;
 };
 
-Load LoadAll(vdd_databasehandle db, const std::string& file) {
+Load LoadAll(vdd_databasehandle db, const std::string& file, bool forWriting = false) {
     Load load;
     vdfilehandle fh = vdd_initfile(db, file.c_str(), 0, 0);
     if (fh < 0) return Load{0, fh};
-    load.error = vdbeginquickread(fh);
+    load.error = forWriting ? vdbeginquickupdate(fh) : vdbeginquickread(fh);
+    if (load.error == 0 && forWriting) {
+        const int16_t inUse = 1;
+        load.error = vdsaveatt(fh, "clA", Member(0).c_str(), 1102, &inUse, 1);
+    }
     if (load.error == 0) {
         char text[kRecordLength];
         for (vdrecord rec = vdfirstrec(fh); rec; rec = vdnextrec(fh, nullptr)) {
@@ -62,17 +69,22 @@ Load LoadAll(vdd_databasehandle db, const std::string& file) {
             vdreleaserec(rec);
         }
         load.error = vdgetlasterror(fh);
-        vdendquick(fh);
+        const int16_t ended = vdendquick(fh);
+        if (load.error == 0) load.error = ended;
     }
     vdreleasefile(fh);
     return load;
 }
 
 // A load saw the whole file, or stopped with an error of the engine: a file being written anew
-// reads as missing (-1, cut inside its header) or damaged (-20).
-void ExpectWholeOrRefused(const Load& load) {
+// reads as missing (-1, cut inside its header, or a write-back into it failed) or damaged (-20).
+// A load for writing and the other program write the same file with nothing to keep them apart,
+// so what such a load walks is only known to end.
+void ExpectWholeOrRefused(const Load& load, bool forWriting) {
     if (load.error == 0) {
-        EXPECT_EQ(load.records, kRecords);
+        if (!forWriting) {
+            EXPECT_EQ(load.records, kRecords);
+        }
     } else {
         EXPECT_TRUE(load.error == VDERR_IO || load.error == VDERR_DATAFILE) << load.error;
     }
@@ -105,16 +117,18 @@ private:
     int round_ = 0;
 };
 
-// Loads on `threads` threads, `loads` each, checking each; returns how many stopped on an error.
+// Loads on `threads` threads, `loads` each, checking each; every third thread loads for writing.
+// Returns how many loads stopped on an error.
 int LoadOnThreads(const std::string& file, int threads, int loads) {
     std::atomic<int> refused{0};
     std::vector<std::thread> loaders;
     for (int t = 0; t < threads; ++t)
-        loaders.emplace_back([&] {
+        loaders.emplace_back([&, t] {
+            const bool forWriting = t % 3 == 2;
             vdd_databasehandle db = Layout();
             for (int i = 0; i < loads; ++i) {
-                const Load load = LoadAll(db, file);
-                ExpectWholeOrRefused(load);
+                const Load load = LoadAll(db, file, forWriting);
+                ExpectWholeOrRefused(load, forWriting);
                 if (load.error != 0) ++refused;
             }
             vdd_releasedatabase(db);
@@ -228,7 +242,7 @@ TEST_F(ChangedFileTest, ThreadLoadsBesideAThreadRewritingTheFile) {
 TEST_F(ChangedFileTest, ThreadLoadsBesideAProcessRewritingTheFile) {
     if (const char* file = std::getenv(kFileVariable)) {
         vdenablethreadcheck();
-        const int refused = LoadOnThreads(file, 2, 150);
+        const int refused = LoadOnThreads(file, 3, 100);
         RecordProperty("refused", refused);
         return;
     }
@@ -249,3 +263,4 @@ TEST_F(ChangedFileTest, ThreadLoadsBesideAProcessRewritingTheFile) {
 }
 
 }  // namespace
+
