@@ -57,19 +57,18 @@ std::string FormatNumber(double value, int decimals) {
 
 }  // namespace
 
-void FieldReader::Refuse(int control, double minimum, double maximum, int decimals, LONG label) {
+void FieldReader::Refuse(int control, double minimum, double maximum, LONG label) {
   if (refusedControl_) return;
   refusedControl_ = control;
   minimum_ = minimum;
   maximum_ = maximum;
-  decimals_ = decimals;
   label_ = label;
 }
 
 double FieldReader::Number(int control, double current, double minimum, double maximum, LONG label) {
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v >= minimum && v <= maximum) return v;
-  Refuse(control, minimum, maximum, 2, label);
+  Refuse(control, minimum, maximum, label);
   return current;
 }
 
@@ -82,7 +81,7 @@ int32_t FieldReader::Integer(int control, int32_t current, int32_t minimum, int3
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v == std::floor(v) && v >= minimum && v <= maximum)
     return static_cast<int32_t>(v);
-  Refuse(control, minimum, maximum, 0, label);
+  Refuse(control, minimum, maximum, label);
   return current;
 }
 
@@ -114,7 +113,8 @@ double FieldReader::ChoiceNumber(int control, double current) {
 std::string FieldReader::RefusalText(C_BLDll* bl) const {
   std::string text = TextAPI_Str(bl->TextTable, 30059);
   if (label_) text += std::string(" ") + TextAPI_Str(bl->TextTable, label_);
-  text += " (" + FormatNumber(minimum_, decimals_) + " ... " + FormatNumber(maximum_, decimals_) + ")";
+  const auto limit = [](double v) { return FormatNumber(v, v == std::floor(v) ? 0 : 2); };
+  text += " (" + limit(minimum_) + " ... " + limit(maximum_) + ")";
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/DBRoom.h"
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
+#include "PText/TextAPI.h"
 
 #include <commctrl.h>
 #include <zeftest/canvas.h>
@@ -291,6 +292,28 @@ TEST_F(Pages, AWarningIsShownAndTheValuesAreStored) {
   bl()->Ventilation_ReadVar(&model);
   const double airflow = model.values[VENT_AIRFLOW];
   EXPECT_EQ(airflow, 300);
+}
+
+// Leaving the page checks what the person gave, in the business logic's order: an airflow far
+// above its limit is blamed on the airflow, never on the cooling computed from it.
+TEST_F(Pages, AnAirflowAboveItsLimitIsBlamedOnTheAirflow) {
+  Show(VENTILATION_TAB);
+  ASSERT_EQ(IsDlgButtonChecked(Page(), 105), BST_UNCHECKED);
+  TypeInto(126, "9999999");
+  Boxes boxes({IDOK});
+  EXPECT_NE(tabNotifyPage(TABN_LEAVE), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  const std::string& text = boxes.boxes[0].text;
+  EXPECT_NE(text.find(TextAPI_Str(bl()->TextTable, 81027)), std::string::npos) << text;
+  EXPECT_EQ(text.find(TextAPI_Str(bl()->TextTable, 81026)), std::string::npos) << text;
+  // A given value that does not read is refused with its field's range, whole as the range is.
+  TypeInto(126, "90");
+  ASSERT_EQ(IsDlgButtonChecked(Page(), 104), BST_CHECKED);
+  TypeInto(124, "warm");
+  EXPECT_NE(tabNotifyPage(TABN_LEAVE), 0);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text, std::string(TextAPI_Str(bl()->TextTable, 30059)) + " " +
+                                     TextAPI_Str(bl()->TextTable, 81025) + " (-9999999 ... 9999999)");
 }
 
 TEST_F(Pages, TheGradientRowShowsOnlyForDisplacement) {
