@@ -4,6 +4,7 @@
 
 #include "Bl/BLDll.h"
 #include "Bl/BLPageRecords.h"
+#include "Bl/BLUnits.h"
 #include "PLib/NullValues.h"
 #include "PText/TextAPI.h"
 
@@ -49,9 +50,10 @@ bool Kept(HWND dialog, int control) { return control && dialog == keptDialog && 
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// As the printout and every other text of the system: halves away from zero.
 std::string FormatNumber(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  char text[128];
+  C_BLUnits::FormatValue(text, sizeof text, value, decimals);
   return text;
 }
 

@@ -316,6 +316,15 @@ TEST_F(Pages, AnAirflowAboveItsLimitIsBlamedOnTheAirflow) {
                                      TextAPI_Str(bl()->TextTable, 81025) + " (-9999999 ... 9999999)");
 }
 
+// The page rounds a number as the printout does: a half away from zero.
+TEST_F(Pages, ANumberIsRoundedAsThePrintoutRoundsIt) {
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  room->CoolingGiven = 1;
+  room->CoolingEntered = 1080.5;
+  Show(VENTILATION_TAB);
+  EXPECT_EQ(FieldText(125), "1081");
+}
+
 TEST_F(Pages, TheGradientRowShowsOnlyForDisplacement) {
   Show(VENTILATION_TAB);
   for (int id : {108, 128, 111, 112}) EXPECT_FALSE(Visible(id)) << id;
