@@ -429,4 +429,15 @@ TEST_F(Pages, EachPageAsAPersonSeesIt) {
   }
 }
 
+// In German the isovel page's throw text spells its numbers with the decimal point and ends with
+// the measuring pressure.
+TEST_F(Pages, TheIsovelPageInGerman) {
+  const short before = TextAPI_SetLng(bl()->TextTable, 1513);
+  tabRetext();
+  Show(5);
+  ExpectPagePicture("isovelpage_german");
+  TextAPI_SetLng(bl()->TextTable, before);
+  tabRetext();
+}
+
 }  // namespace
