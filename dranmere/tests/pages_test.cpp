@@ -435,6 +435,8 @@ TEST_F(Pages, TheIsovelPageInGerman) {
   const short before = TextAPI_SetLng(bl()->TextTable, 1513);
   tabRetext();
   Show(5);
+  Click(220);  // the plan, whichever view an earlier test left
+  RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ExpectPagePicture("isovelpage_german");
   TextAPI_SetLng(bl()->TextTable, before);
   tabRetext();
