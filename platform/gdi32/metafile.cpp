@@ -157,7 +157,6 @@ static std::shared_ptr<EnhMetaFile> GetEmf(HENHMETAFILE h) { return LookupAs<Enh
 static std::shared_ptr<MetaFile> GetWmf(HMETAFILE h) { return LookupAs<MetaFile>(h, Kind::MetaFile); }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return 0;
     if (!buffer) return (UINT)m->bytes.size();
@@ -167,13 +166,11 @@ UINT GetEnhMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer) {
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
-    GDI_LOCK;
     if (!ValidEnhMetaFile(data, size)) return nullptr;
     return MakeEnhMetaFile(std::vector<BYTE>(data, data + Get32(data + 48)));
 }
 
 UINT GetEnhMetaFileHeader(HENHMETAFILE h, UINT size, LPENHMETAHEADER header) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return 0;
     UINT n = std::min<UINT>(Get32(m->bytes.data() + 4), sizeof(ENHMETAHEADER));
@@ -185,7 +182,6 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE h, UINT size, LPENHMETAHEADER header) {
 }
 
 HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE h, LPCSTR file) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return nullptr;
     if (file && !WriteFileAtomically(file, m->bytes)) return nullptr;
@@ -193,7 +189,6 @@ HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE h, LPCSTR file) {
 }
 
 HENHMETAFILE GetEnhMetaFileA(LPCSTR file) {
-    GDI_LOCK;
     std::vector<BYTE> data;
     if (!ReadWholeFile(file, &data) || !ValidEnhMetaFile(data.data(), data.size())) return nullptr;
     data.resize(Get32(data.data() + 48));
@@ -201,14 +196,12 @@ HENHMETAFILE GetEnhMetaFileA(LPCSTR file) {
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE h) {
-    GDI_LOCK;
     if (!GetEmf(h)) return FALSE;
     Unregister(h);
     return TRUE;
 }
 
 UINT GetMetaFileBitsEx(HMETAFILE h, UINT size, LPVOID buffer) {
-    GDI_LOCK;
     auto m = GetWmf(h);
     if (!m) return 0;
     if (!buffer) return (UINT)m->bytes.size();
@@ -218,13 +211,11 @@ UINT GetMetaFileBitsEx(HMETAFILE h, UINT size, LPVOID buffer) {
 }
 
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data) {
-    GDI_LOCK;
     if (!ValidMetaFile(data, size)) return nullptr;
     return MakeMetaFile(std::vector<BYTE>(data, data + size));
 }
 
 HMETAFILE GetMetaFileA(LPCSTR file) {
-    GDI_LOCK;
     std::vector<BYTE> data;
     if (!ReadWholeFile(file, &data)) return nullptr;
     // A placeable header in front is skipped.
@@ -234,7 +225,6 @@ HMETAFILE GetMetaFileA(LPCSTR file) {
 }
 
 HMETAFILE CopyMetaFileA(HMETAFILE h, LPCSTR file) {
-    GDI_LOCK;
     auto m = GetWmf(h);
     if (!m) return nullptr;
     if (file && !WriteFileAtomically(file, m->bytes)) return nullptr;
@@ -242,7 +232,6 @@ HMETAFILE CopyMetaFileA(HMETAFILE h, LPCSTR file) {
 }
 
 BOOL DeleteMetaFile(HMETAFILE h) {
-    GDI_LOCK;
     if (!GetWmf(h)) return FALSE;
     Unregister(h);
     return TRUE;
