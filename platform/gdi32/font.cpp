@@ -27,10 +27,13 @@ struct FaceFile {
     std::string path;
     int index = 0;
     std::string family;
-    FT_Face face = nullptr;  // cairo's: it takes its own lock whenever it uses the face
+    // Ours for the metrics: read when the face is opened, and for characters outside the
+    // tables below under `lock`. Text is drawn through a face of each thread's own (ThreadCairo),
+    // since an FreeType face serves one thread at a time and cairo holds no lock while its face
+    // is used for the hinted shifts.
+    FT_Face face = nullptr;
     // Glyph indices and advances (font units) of the characters text mostly uses, found once when
-    // the face is opened so that threads measure text without a lock; any other character is
-    // looked up in a face of our own under `lock`.
+    // the face is opened so that threads measure text without a lock.
     struct Range {
         uint32_t first, end;
     };
@@ -38,7 +41,6 @@ struct FaceFile {
     std::vector<uint32_t> glyphs;
     std::vector<int32_t> advances;
     std::mutex lock;
-    FT_Face own = nullptr;
     // The slot of a character in the tables, or -1.
     static int Slot(uint32_t ch) {
         int base = 0;
@@ -51,9 +53,9 @@ struct FaceFile {
     void Fill() {
         for (const Range& r : kRanges)
             for (uint32_t ch = r.first; ch < r.end; ++ch) {
-                FT_UInt gi = FT_Get_Char_Index(own, ch);
+                FT_UInt gi = FT_Get_Char_Index(face, ch);
                 FT_Fixed adv = 0;
-                FT_Get_Advance(own, gi, FT_LOAD_NO_SCALE, &adv);
+                FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &adv);
                 glyphs.push_back(gi);
                 advances.push_back((int32_t)adv);
             }
@@ -66,13 +68,12 @@ struct FaceFile {
             return;
         }
         std::lock_guard<std::mutex> hold(lock);
-        FT_UInt gi = FT_Get_Char_Index(own, ch);
+        FT_UInt gi = FT_Get_Char_Index(face, ch);
         FT_Fixed adv = 0;
-        FT_Get_Advance(own, gi, FT_LOAD_NO_SCALE, &adv);
+        FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &adv);
         *glyph = gi;
         *advance = (int32_t)adv;
     }
-    cairo_font_face_t* cairo = nullptr;
     bool symbolMap = false;  // the face has a symbol character map (U+F0xx)
     int upem = 2048, winAscent = 0, winDescent = 0, lineGap = 0, avgWidth = 0, maxWidth = 0;
     int underlinePos = 0, underlineThickness = 0, strikePos = 0;
@@ -90,6 +91,52 @@ FT_Library Library() {
     return lib;
 }
 
+// FreeType makes and frees the faces of its one library under this lock.
+std::mutex& LibraryLock() {
+    static std::mutex* m = new std::mutex;  // lives until exit: threads free their faces late
+    return *m;
+}
+
+// The cairo faces of this thread, one for each face file it drew text with; each over an
+// FreeType face of its own, freed when cairo lets go of it.
+struct ThreadFaces {
+    std::map<const FaceFile*, cairo_font_face_t*> faces;
+    ~ThreadFaces() {
+        for (auto& e : faces) cairo_font_face_destroy(e.second);
+    }
+};
+
+const cairo_user_data_key_t kFreeTypeFace{};
+
+void FreeFace(void* face) {
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+}  // namespace
+
+cairo_font_face_t* ThreadCairo(const FaceFile& f) {
+    static thread_local ThreadFaces mine;
+    auto known = mine.faces.find(&f);
+    if (known != mine.faces.end()) return known->second;
+    FT_Face face = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        if (FT_New_Face(Library(), f.path.c_str(), f.index, &face) != 0) return nullptr;
+    }
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    cairo_font_face_t* c = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_set_user_data(c, &kFreeTypeFace, face, FreeFace) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(c);
+        FreeFace(face);
+        return nullptr;
+    }
+    mine.faces[&f] = c;
+    return c;
+}
+
+namespace {
+
 std::map<std::string, std::shared_ptr<FaceFile>>& Faces() {
     static auto* faces = new std::map<std::string, std::shared_ptr<FaceFile>>;
     return *faces;
@@ -102,16 +149,14 @@ std::shared_ptr<FaceFile> OpenFace(const std::string& path, int index) {
     auto f = std::make_shared<FaceFile>();
     f->path = path;
     f->index = index;
-    if (!Library() || FT_New_Face(Library(), path.c_str(), index, &f->face) != 0) return nullptr;
-    if (FT_New_Face(Library(), path.c_str(), index, &f->own) != 0) {
-        FT_Done_Face(f->face);
-        return nullptr;
+    {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        if (!Library() || FT_New_Face(Library(), path.c_str(), index, &f->face) != 0) return nullptr;
     }
     f->family = f->face->family_name ? f->face->family_name : "";
     for (int i = 0; i < f->face->num_charmaps; ++i)
         if (f->face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) f->symbolMap = true;
     FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
-    FT_Select_Charmap(f->own, FT_ENCODING_UNICODE);
     f->Fill();
     f->upem = f->face->units_per_EM ? f->face->units_per_EM : 2048;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_OS2));
@@ -132,7 +177,6 @@ std::shared_ptr<FaceFile> OpenFace(const std::string& path, int index) {
     f->underlinePos = f->face->underline_position;
     f->underlineThickness = std::max<int>(1, f->face->underline_thickness);
     f->fixed = FT_IS_FIXED_WIDTH(f->face);
-    f->cairo = cairo_ft_font_face_create_for_ft_face(f->face, 0);
     Faces()[key] = f;
     return f;
 }
@@ -237,7 +281,7 @@ int RealFont::Advance(uint32_t ch) const {
     return (int)std::lround(advance * em * xScale / face->upem);
 }
 
-cairo_font_face_t* RealFont::CairoFace() const { return face ? face->cairo : nullptr; }
+cairo_font_face_t* RealFont::CairoFace() const { return face ? ThreadCairo(*face) : nullptr; }
 
 RealFont Realize(const DC& dc) {
     assert(dc.lock.HeldHere());

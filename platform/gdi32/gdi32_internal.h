@@ -411,6 +411,8 @@ const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc);
 
 // ---- fonts --------------------------------------------------------------------------------
 std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);
+// The calling thread's own cairo face over a face file (made at its first use by the thread).
+cairo_font_face_t* ThreadCairo(const FaceFile& face);
 RealFont Realize(const DC& dc);
 // Single-byte text of the font's charset to Unicode.
 std::u32string ToUnicode(const RealFont& f, const char* text, int count);
