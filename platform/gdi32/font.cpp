@@ -41,6 +41,16 @@ struct FaceFile {
     std::vector<uint32_t> glyphs;
     std::vector<int32_t> advances;
     std::mutex lock;
+    // The font file's bytes, read at the first GetFontData (a printout embeds each font it makes).
+    std::once_flag fileRead;
+    std::vector<BYTE> file;
+    const std::vector<BYTE>& File() {
+        std::call_once(fileRead, [this] {
+            std::ifstream in(path, std::ios::binary);
+            if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        });
+        return file;
+    }
     // The slot of a character in the tables, or -1.
     static int Slot(uint32_t ch) {
         int base = 0;
@@ -521,10 +531,8 @@ int GetTextFaceA(HDC hdc, int size, LPSTR face) {
 DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size) {
     auto dc = GetDC(hdc);
     if (!dc || !dc->s.font || !dc->s.font->face) return GDI_FONTDATA_ERROR;
-    const FaceFile& f = *dc->s.font->face;
-    std::ifstream in(f.path, std::ios::binary);
-    if (!in) return GDI_FONTDATA_ERROR;
-    std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<BYTE>& file = dc->s.font->face->File();
+    if (file.empty()) return GDI_FONTDATA_ERROR;
     size_t start = 0, length = file.size();
     if (table != 0) {
         // The table directory: tag in the file's byte order, as Windows takes it.
