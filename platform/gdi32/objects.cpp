@@ -1,6 +1,7 @@
 // The table of drawing objects behind every handle, the stock objects, and the calls that work
 // on any object: SelectObject, DeleteObject, GetObject, GetObjectType, GetCurrentObject.
-// A handle is a table slot and a generation: a stale or foreign handle finds nothing.
+// A handle is a table slot and a generation: a stale or foreign handle finds nothing. The locks of
+// the objects themselves (ObjectLock, Held, HoldAll) live here too.
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
