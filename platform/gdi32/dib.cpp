@@ -8,8 +8,11 @@
 namespace winport {
 namespace gdi32 {
 
-const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc) {
-    return dc && dc->s.palette ? &dc->s.palette->entries : nullptr;
+PaletteCopy::PaletteCopy(const DC* dc) {
+    if (!dc || !dc->s.palette) return;
+    Held<Palette> palette(dc->s.palette);
+    entries_ = palette->entries;
+    has_ = true;
 }
 
 // The colour table GetDIBits gives for a depth: black and white, the sixteen VGA colours, or

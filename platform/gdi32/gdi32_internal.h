@@ -406,8 +406,18 @@ using winport::DibToSurface;
 using winport::ParseDib;
 using winport::SurfaceToDib;
 using winport::SurfaceToRle8Dib;
-// The DC's logical palette entries, for DIB_PAL_COLORS colour tables; null without a DC.
-const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc);
+// A copy of the DC's logical palette entries, taken under the palette's lock, for DIB_PAL_COLORS
+// colour tables; it reads as null without a DC. Keep it for the call that reads the entries.
+class PaletteCopy {
+public:
+    explicit PaletteCopy(const DC* dc);
+    operator const std::vector<PALETTEENTRY>*() const { return has_ ? &entries_ : nullptr; }
+
+private:
+    bool has_ = false;
+    std::vector<PALETTEENTRY> entries_;
+};
+inline PaletteCopy PaletteOf(const DC* dc) { return PaletteCopy(dc); }
 
 // ---- fonts --------------------------------------------------------------------------------
 std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);

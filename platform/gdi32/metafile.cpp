@@ -102,6 +102,7 @@ DWORD EmfCreateRecord(const Object& o, std::vector<BYTE>& b) {
     }
     case Kind::Palette: {
         const Palette& pal = static_cast<const Palette&>(o);
+        std::lock_guard<ObjectLock> held(pal.lock);  // SetPaletteEntries may change it meanwhile
         Put32(b, 0x300 | (DWORD)pal.entries.size() << 16);
         for (const PALETTEENTRY& e : pal.entries) Put32(b, (DWORD)e.peRed | e.peGreen << 8 | e.peBlue << 16 | e.peFlags << 24);
         return EMR_CREATEPALETTE;
@@ -136,6 +137,7 @@ WORD WmfCreateRecord(const Object& o, std::vector<WORD>& p) {
     }
     case Kind::Palette: {
         const Palette& pal = static_cast<const Palette&>(o);
+        std::lock_guard<ObjectLock> held(pal.lock);  // SetPaletteEntries may change it meanwhile
         p = {0x300, (WORD)pal.entries.size()};
         for (const PALETTEENTRY& e : pal.entries) {
             p.push_back((WORD)(e.peRed | e.peGreen << 8));

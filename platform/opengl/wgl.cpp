@@ -215,7 +215,9 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle) {
     c->buffer.assign((size_t)c->width * c->height, 0xFF000000);
     {
         auto dc = winport::gdi32::GetDC(hdc);
-        c->palette = dc && dc->s.palette ? dc->s.palette->entries : std::vector<PALETTEENTRY>();
+        const winport::gdi32::PaletteCopy palette(dc.get());
+        const std::vector<PALETTEENTRY>* entries = palette;
+        c->palette = entries ? *entries : std::vector<PALETTEENTRY>();
         winport::gdi32::Held<winport::gdi32::Bitmap> held(c->surface);
         winport::gdi32::Bitmap& s = *c->surface;
         if (s.dibSection) s.SyncFromDib();
