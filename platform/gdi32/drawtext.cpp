@@ -72,7 +72,6 @@ std::string Ellipsis(HDC hdc, const std::string& s, int width, UINT format) {
 }  // namespace
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !text || !rect) return 0;
     std::string s = count < 0 ? std::string(text) : std::string(text, (size_t)count);
