@@ -6,8 +6,11 @@
 // Every case reads all three attributes on both sides, and both sides sync their writes to the
 // disk (the engine's journal, SQLite's rollback journal with synchronous=FULL). Then half of the
 // records deleted by key in random order inside one batch (one transaction), from a copy of the
-// full file. Prints each pair's ratio and the files' sizes after the random inserts. Last, a
+// full file. Prints each pair's ratio and the files' sizes after the random inserts. Then a
 // project of about 4 MB copied from its disk file into an in-memory file, as a project is opened.
+// Last, what one write costs on files of about 0.3, 1.4 and 4.7 MB: a single save outside a batch
+// (the file opened, written back and closed) beside a batch of 200 saves, each with the bytes it
+// hands to the system and its time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <vorda.h>
@@ -210,6 +213,75 @@ void BM_VordaOpenProject(benchmark::State& state) {
     std::fclose(f);
 }
 
+// ---- single writes beside batches ----------------------------------------------------------
+// Bytes the process has handed to write calls so far ("wchar" of /proc/self/io).
+uint64_t BytesWritten() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f) return 0;
+    char line[128];
+    unsigned long long bytes = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "wchar: %llu", &bytes) == 1) break;
+    std::fclose(f);
+    return bytes;
+}
+
+// A file of `count` records of 200 bytes of text each, in key order.
+void WriteSized(const std::string& file, int count) {
+    std::remove(file.c_str());
+    vdfilehandle fh = OpenVorda(file);
+    vdcreatefile(fh);
+    vdbeginquickupdate(fh);
+    for (int i = 0; i < count; ++i) {
+        const Row& row = sortedRows[static_cast<size_t>(i) * sortedRows.size() / count];
+        vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
+        vdinsertatt(fh, &rec, 1201, &row.number, 1);
+        const std::string text(200, 't');
+        vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
+        if (vdsaverec(fh, rec) != 0) std::abort();
+        vdreleaserec(rec);
+    }
+    vdendquick(fh);
+    vdreleasefile(fh);
+}
+
+// Replaces the record of row `i` (its number changed), as a caller's one change does.
+void SaveOne(vdfilehandle fh, size_t i, int32_t number) {
+    const Row& row = rows[i % rows.size()];
+    vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
+    vdinsertatt(fh, &rec, 1201, &number, 1);
+    vdinsertatt(fh, &rec, 1501, row.text.data(), static_cast<uint16_t>(row.text.size()));
+    if (vdsaverec(fh, rec) != 0) std::abort();
+    vdreleaserec(rec);
+}
+
+// Single saves (range(1) = 0) or batches of 200 (1) on a file of range(0) records.
+void BM_VordaWriteCost(benchmark::State& state) {
+    const std::string file = VordaFile("sized");
+    const int count = static_cast<int>(state.range(0));
+    const bool batch = state.range(1) != 0;
+    WriteSized(file, count);
+    vdfilehandle fh = OpenVorda(file);
+    uint64_t bytes = 0, operations = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const uint64_t before = BytesWritten();
+        if (batch) {
+            vdbeginquickupdate(fh);
+            for (int i = 0; i < 200; ++i) SaveOne(fh, next++, static_cast<int32_t>(next));
+            if (vdendquick(fh) != 0) std::abort();
+        } else {
+            SaveOne(fh, next++, static_cast<int32_t>(next));
+        }
+        bytes += BytesWritten() - before;
+        ++operations;
+    }
+    vdreleasefile(fh);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["KB_per_op"] = static_cast<double>(bytes) / 1024 / static_cast<double>(operations);
+    std::remove(file.c_str());
+}
+
 // ---- SQLite ----------------------------------------------------------------------------------
 sqlite3* OpenSqlite(const std::string& file) {
     sqlite3* db = nullptr;
@@ -328,6 +400,11 @@ BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_VordaOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaWriteCost)
+    ->ArgNames({"records", "batch"})
+    ->ArgsProduct({{1000, 5000, 17000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
