@@ -61,6 +61,9 @@ constexpr int16_t VDWARN_DICTIO = 104;
 constexpr int16_t VDWARN_DICTVERSION = 105;
 constexpr int16_t VDWARN_DICTBINARY = 106;
 constexpr int16_t VDWARN_FILTERLEN = 107;
+// A journal found beside a data file that it was not made for (or of an older layout) is set
+// aside as "<file>.vdj.stale" instead of being applied.
+constexpr int16_t VDWARN_STALEJOURNAL = 108;
 
 // ---- data types of attributes ---------------------------------------------------------------
 constexpr int16_t VDTYPE_TEXT = 200;       // counted bytes
@@ -176,6 +179,11 @@ VDAPI int16_t vdgetfilename(vdfilehandle fh, char* fileName);
 VDAPI int16_t vdfileisopen(vdfilehandle fh);
 VDAPI vdd_databasehandle vdgetvdd(vdfilehandle fh);
 VDAPI int16_t vdgetlasterror(vdfilehandle fh);
+// How much a completed write-back of this file promises: durable (1, as made) it survives a
+// power loss once the call returns; 0 asks only that the file be left whole, old or new, and
+// spares the syncs that durability costs where it can (a change within one sector is written
+// without any). For marks that may be lost but never torn. 0, or -21 for a bad handle.
+VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t durable);
 // Debug aid: where the check that found a damaged page fired last for this file, as
 // "keyindex.cpp:44 page 17" into `text` (cut to `size` bytes): 1, or 0 and an empty text when
 // none fired; -21 for a bad handle.

@@ -153,6 +153,10 @@ struct vdfileblock {
     uint8_t updateFailed;
     int32_t attCursor;            // offset into the last record of vdcopyfirstatt/vdcopynextatt
     int16_t openMode;             // 0 read, 1 update
+    uint8_t inBatch;              // opened by vdopenfile (a batch), not by one operation
+    // 0 when the caller asks only that a write-back leave the file whole (vdsetsyncmode): a
+    // change within one sector is then written without any sync.
+    uint8_t durable = 1;
     Cursor cursor;
     ThreadToken creatingThread;   // set while the thread check is on
     uint8_t cursorKey[VD_MAXIDLEN];
@@ -166,6 +170,7 @@ struct vdfileblock {
     // The journal of the write-back cycle in progress (journal.cpp); INVALID_HANDLE_VALUE until
     // the cycle's first write in place.
     HANDLE journal;
+    uint8_t journalNamed;          // its name was made durable (its folder synced)
     uint32_t journalSalt;
     uint32_t journalBase;          // size of the disk file when the cycle began
     uint32_t journalEnd;           // where the next entry goes
@@ -335,6 +340,14 @@ int FindCacheSlot(vdfileblock* fb, uint16_t page, int keep);
 int TakeCacheSlot(vdfileblock* fb, int keep);
 // Write-back of every dirty slot, the header counts and (when flagged) the user types.
 int16_t WriteBack(vdfileblock* fb);
+// The unit that a disk writes whole or not at all: a power loss tears a write only between them.
+constexpr uint32_t kSectorSize = 512;
+// The write-back at the end of a cycle that has written nothing in place yet, when what it
+// would write differs from the disk file within one sector: that sector alone is written, which
+// leaves the file old or new whatever happens, so no journal is needed; a durable block then
+// syncs the file. 1 when done so (every slot and the header clean), 0 when the write-back needs
+// the journal (nothing done), -1 on an I/O error.
+int16_t WriteBackWithinSector(vdfileblock* fb);
 // Marks every slot but the root empty.
 void EmptyCache(vdfileblock* fb);
 // Allocates a page: its number, or a negative error.
