@@ -4,7 +4,9 @@
 // only when every record arrived. The in-use mark (attribute 1102 of record 0 in the file) tells
 // other programs that a file is held for writing. The holder also keeps a handle that holds the
 // file through the layer (a lock that ends with the process), so a mark left behind by a program
-// that crashed can be told from that of a live holder.
+// that crashed can be told from that of a live holder. The mark's setting and clearing are
+// written whole but not synced: one lost to a power loss reads as before (free, or in use as
+// after a crash), which the mark already allows; every sync of a project save stays.
 #include "PProj/internal/PProjInstance.h"
 #include "PProj/internal/SaveStepSeam.h"
 
@@ -72,6 +74,7 @@ int FileUnMarkInUse(PProjInstance* p) {
     }
     // The hold goes only while the file is open for update: no reader can see the mark without
     // a holder before it is cleared, and a new holder takes its hold before it opens the file.
+    vdsetsyncmode(fh, 0);
     int result = vdbeginquickupdate(fh);
     DropHold(&p->hold);
     if (result == 0) {
@@ -282,6 +285,7 @@ extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
     const bool forWriting = mode == PROJ_MODE_RDWR;
     // Held before it is marked, so that a holder letting go meanwhile sees this one.
     HANDLE hold = forWriting ? TakeHold(full) : INVALID_HANDLE_VALUE;
+    vdsetsyncmode(fh, 0);  // the batch writes the mark alone
     vdfilehandle work = forWriting ? vdbeginquickupdate(fh) : vdbeginquickread(fh);
     if (work == 0) work = ReadProjectFile(p, fh, forWriting);
     else work = static_cast<vdfilehandle>(work < 0 ? work : VDERR_IO);
