@@ -179,11 +179,19 @@ VDAPI int16_t vdgetfilename(vdfilehandle fh, char* fileName);
 VDAPI int16_t vdfileisopen(vdfilehandle fh);
 VDAPI vdd_databasehandle vdgetvdd(vdfilehandle fh);
 VDAPI int16_t vdgetlasterror(vdfilehandle fh);
-// How much a completed write-back of this file promises: durable (1, as made) it survives a
-// power loss once the call returns; 0 asks only that the file be left whole, old or new, and
-// spares the syncs that durability costs where it can (a change within one sector is written
-// without any). For marks that may be lost but never torn. 0, or -21 for a bad handle.
-VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t durable);
+// How much a completed write-back of a file promises, set by vdsetsyncmode (a new block is
+// durable; any other value counts as durable):
+// - whole: the file is left old or new, and the syncs that durability costs are spared where
+//   they can be (a change within one sector is written without any): for marks that may be
+//   lost but never torn;
+// - durable: whole, and surviving a power loss once the call returns;
+// - private: nothing; for a new file that nobody reads until its caller syncs it and puts it in
+//   place (a temporary file), written without journal or sync.
+constexpr int16_t VD_SYNC_WHOLE = 0;
+constexpr int16_t VD_SYNC_DURABLE = 1;
+constexpr int16_t VD_SYNC_PRIVATE = 2;
+// 0, or -21 for a bad handle.
+VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t mode);
 // Debug aid: where the check that found a damaged page fired last for this file, as
 // "keyindex.cpp:44 page 17" into `text` (cut to `size` bytes): 1, or 0 and an empty text when
 // none fired; -21 for a bad handle.

@@ -8,9 +8,9 @@
 // records deleted by key in random order inside one batch (one transaction), from a copy of the
 // full file. Prints each pair's ratio and the files' sizes after the random inserts. Then a
 // project of about 4 MB copied from its disk file into an in-memory file, as a project is opened.
-// Last, what one write costs on files of about 0.3, 1.4 and 4.7 MB: a single save outside a batch
-// (the file opened, written back and closed) beside a batch of 200 saves, each with the bytes it
-// hands to the system and its time.
+// Last, what one write costs on files of about 0.3, 1.2 and 4 MB: a single save outside a batch
+// (the file opened, written back and closed) replacing a record of the file or adding one, beside
+// a batch of 200 saves replacing records, with the bytes each hands to the system and its time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <vorda.h>
@@ -226,17 +226,20 @@ uint64_t BytesWritten() {
     return bytes;
 }
 
+// Record `i` of a file of `count` records of WriteSized.
+const Row& SizedRow(int count, size_t i) { return sortedRows[i % count * sortedRows.size() / count]; }
+
 // A file of `count` records of 200 bytes of text each, in key order.
 void WriteSized(const std::string& file, int count) {
     std::remove(file.c_str());
     vdfilehandle fh = OpenVorda(file);
     vdcreatefile(fh);
     vdbeginquickupdate(fh);
+    const std::string text(200, 't');
     for (int i = 0; i < count; ++i) {
-        const Row& row = sortedRows[static_cast<size_t>(i) * sortedRows.size() / count];
+        const Row& row = SizedRow(count, i);
         vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
         vdinsertatt(fh, &rec, 1201, &row.number, 1);
-        const std::string text(200, 't');
         vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
         if (vdsaverec(fh, rec) != 0) std::abort();
         vdreleaserec(rec);
@@ -245,21 +248,25 @@ void WriteSized(const std::string& file, int count) {
     vdreleasefile(fh);
 }
 
-// Replaces the record of row `i` (its number changed), as a caller's one change does.
-void SaveOne(vdfilehandle fh, size_t i, int32_t number) {
-    const Row& row = rows[i % rows.size()];
+// Replaces a record of the file with one whose number and text changed, as a caller's one
+// change does (the file keeps its size), or adds a record of another key.
+void SaveOne(vdfilehandle fh, int count, size_t i, bool add = false) {
+    const Row& row = add ? rows[i % rows.size()] : SizedRow(count, i * 7919);
+    const int32_t number = static_cast<int32_t>(i);
+    const std::string text(200, static_cast<char>('a' + i % 26));
     vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
     vdinsertatt(fh, &rec, 1201, &number, 1);
-    vdinsertatt(fh, &rec, 1501, row.text.data(), static_cast<uint16_t>(row.text.size()));
+    vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
     if (vdsaverec(fh, rec) != 0) std::abort();
     vdreleaserec(rec);
 }
 
-// Single saves (range(1) = 0) or batches of 200 (1) on a file of range(0) records.
+// On a file of range(0) records: single saves replacing a record (range(1) = 0) or adding one
+// (1), or batches of 200 replacing (2).
 void BM_VordaWriteCost(benchmark::State& state) {
     const std::string file = VordaFile("sized");
     const int count = static_cast<int>(state.range(0));
-    const bool batch = state.range(1) != 0;
+    const bool batch = state.range(1) == 2;
     WriteSized(file, count);
     vdfilehandle fh = OpenVorda(file);
     uint64_t bytes = 0, operations = 0;
@@ -268,10 +275,10 @@ void BM_VordaWriteCost(benchmark::State& state) {
         const uint64_t before = BytesWritten();
         if (batch) {
             vdbeginquickupdate(fh);
-            for (int i = 0; i < 200; ++i) SaveOne(fh, next++, static_cast<int32_t>(next));
+            for (int i = 0; i < 200; ++i) SaveOne(fh, count, next++);
             if (vdendquick(fh) != 0) std::abort();
         } else {
-            SaveOne(fh, next++, static_cast<int32_t>(next));
+            SaveOne(fh, count, next++, state.range(1) == 1);
         }
         bytes += BytesWritten() - before;
         ++operations;
@@ -401,8 +408,8 @@ BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_VordaOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaWriteCost)
-    ->ArgNames({"records", "batch"})
-    ->ArgsProduct({{1000, 5000, 17000}, {0, 1}})
+    ->ArgNames({"records", "kind"})
+    ->ArgsProduct({{1000, 5000, 17000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 

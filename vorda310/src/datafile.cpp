@@ -121,9 +121,9 @@ void Stamp(HANDLE disk, uint32_t* size, FILETIME* time) {
 // is opened for update for that. 0, or -1 shown when the journal cannot be rolled back and
 // removed (a read-only file or folder).
 int16_t RecoverIfNeeded(vdfileblock* fb) {
+    if (!JournalWaiting(fb->fileName)) return 0;
     char journal[VD_MAXFILENAME + 8];
     JournalName(fb->fileName, journal);
-    if (!FileExists(journal)) return 0;
     HANDLE writer = fb->disk;
     if (fb->openMode == 0) {
         CloseHandle(fb->disk);
@@ -388,7 +388,7 @@ int16_t CreateDataFile(vdfileblock* fb) {
     JournalName(fb->fileName, journal);
     DeleteFileA(journal);
     // A new file has nothing to keep: its pages are written without a journal, then synced with
-    // its name (and the journal's removal) before it counts as made.
+    // its name (and the journal's removal) before it counts as made, unless it is private.
     uint8_t* zero = static_cast<uint8_t*>(Allocate(P));
     bool ok = zero && WriteAt(fb->disk, 0, zero, P) && WriteAt(fb->disk, 1 * P, fb->slots[kRootSlot].data, P) &&
               WriteAt(fb->disk, 2 * P, fb->slots[kFirstLevel2Slot].data, P) &&
@@ -398,8 +398,9 @@ int16_t CreateDataFile(vdfileblock* fb) {
     uint8_t lengths[4];
     PutU16(lengths, static_cast<uint16_t>(fb->ownerLength));
     PutU16(lengths + 2, static_cast<uint16_t>(fb->memberLength));
-    ok = ok && WriteAt(fb->disk, VD_HDR_OWNERLEN, lengths, 4) && PutUserTypes(fb) && FlushFileBuffers(fb->disk) &&
-         winport::SyncFolderOf(fb->fileName) == 0;
+    ok = ok && WriteAt(fb->disk, VD_HDR_OWNERLEN, lengths, 4) && PutUserTypes(fb) &&
+         (fb->syncMode == VD_SYNC_PRIVATE ||
+          (FlushFileBuffers(fb->disk) && winport::SyncFolderOf(fb->fileName) == 0));
     fb->userTypesDirty = 0;
     if (ok) Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
     CloseHandleOf(fb);
@@ -458,10 +459,10 @@ VDAPI int16_t vdopenfile(vdfilehandle fh, int16_t mode) {
     return opened;
 }
 
-VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t durable) {
+VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t mode) {
     vdfileblock* fb = FileBlock(fh);
     if (!fb) return VDERR_FILEHANDLE;
-    fb->durable = durable ? 1 : 0;
+    fb->syncMode = mode == VD_SYNC_WHOLE || mode == VD_SYNC_PRIVATE ? mode : VD_SYNC_DURABLE;
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // The journal that makes a write-back crash-safe, also against a power loss: before any page of
 // a disk file is written over in place, its old content goes to "<data file>.vdj" beside the
-// file, synced, and the journal's name is made durable (its folder synced). The cycle ends when
-// the file is closed after an update: on success the data file is synced, the journal removed
-// and the folder synced, so that a write-back that returned never comes back; on failure (or
-// when an operation gives up) the old pages are written back from it. A journal found when a
-// file is opened is rolled back first, so the file is always the state of its last completed
-// write-back. The data file's format is unchanged.
+// file, synced, and the journal's name is made durable (its folder synced, once for the block's
+// cycles). The cycle ends when the file is closed after an update: on success the data file is
+// synced, then the journal emptied and synced, so that a write-back that returned never comes
+// back; on failure (or when an operation gives up) the old pages are written back from it. The
+// emptied journal stays beside the file for the next cycle, which then needs no sync of the
+// folder: three syncs a cycle. A journal with content found when a file is opened is rolled back
+// first, so the file is always the state of its last completed write-back. The data file's
+// format is unchanged.
 //
 // A journal is bound to its file and cycle: it names the file (volume and file index), its size
 // and the checksum of its page 0 when the cycle began. A journal found beside a file that is not
@@ -86,6 +88,16 @@ int16_t BeginJournal(vdfileblock* fb) {
     HANDLE journal = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (journal == INVALID_HANDLE_VALUE) return VDERR_IO;
+    // The journal this block named durably before, still there, needs no sync of the folder.
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    FileIdentity own;
+    if (!IdentityOf(journal, &own)) {
+        CloseHandle(journal);
+        return VDERR_IO;
+    }
+    const uint32_t ownId[3] = {own.volume, own.indexHigh, own.indexLow};
+    fb->journalNamed = existed && fb->journalNamed && std::memcmp(ownId, fb->namedJournal, sizeof ownId) == 0;
+    std::memcpy(fb->namedJournal, ownId, sizeof ownId);
     // Files of several threads begin their journals at once: the counter that tells their salts
     // apart is counted atomically.
     static std::atomic<uint32_t> counter{0};
@@ -102,12 +114,13 @@ int16_t BeginJournal(vdfileblock* fb) {
     PutU32(head + kAtPage0, page0);
     PutU32(head + kHeadChecked, Checksum(0, 0, head, kHeadChecked));
     if (!WriteAt(journal, 0, head, kHeadSize)) {
+        // Left as it was found: empty, or not there. Nothing was written over yet.
+        if (existed && SetFilePointer(journal, 0, nullptr, FILE_BEGIN) == 0) SetEndOfFile(journal);
         CloseHandle(journal);
-        DeleteFileA(name);
+        if (!existed) DeleteFileA(name);
         return VDERR_IO;
     }
     fb->journal = journal;
-    fb->journalNamed = 0;
     fb->journalSalt = salt;
     fb->journalBase = base;
     fb->journalEnd = kHeadSize;
@@ -116,16 +129,20 @@ int16_t BeginJournal(vdfileblock* fb) {
     return 0;
 }
 
-// Closes and removes the cycle's journal; with `durable`, the removal is made durable too, so a
-// power loss cannot bring it back to roll back what the cycle wrote. False when that sync failed.
-bool EndJournal(vdfileblock* fb, bool durable) {
-    char name[VD_MAXFILENAME + 8];
-    JournalName(fb->fileName, name);
+// Empties a journal, durably: one that a power loss brought back would roll back what was
+// written after it. The emptied file stays for the next cycle. False when that failed.
+bool Empty(HANDLE journal) {
+    return SetFilePointer(journal, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(journal) && FlushFileBuffers(journal);
+}
+
+// Empties the cycle's journal and closes it. False when emptying failed (the journal then stays
+// as it was, for the next open).
+bool EndJournal(vdfileblock* fb) {
+    const bool emptied = Empty(fb->journal);
     CloseHandle(fb->journal);
     fb->journal = INVALID_HANDLE_VALUE;
     fb->journaled.clear();
-    const bool removed = DeleteFileA(name) != 0;
-    return !durable || !removed || SyncNames(name);
+    return emptied;
 }
 
 // A journal's head as read: valid, torn (or not a journal: the data file was never touched
@@ -195,15 +212,23 @@ bool JournalBelongsTo(HANDLE journal, const uint8_t* head, HANDLE disk) {
 
 void JournalName(const char* fileName, char* name) { std::snprintf(name, VD_MAXFILENAME + 8, "%s.vdj", fileName); }
 
+bool JournalWaiting(const char* fileName) {
+    char name[VD_MAXFILENAME + 8];
+    JournalName(fileName, name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExA(name, GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0);
+}
+
 bool JournalNeeds(const vdfileblock* fb, uint16_t page) {
-    if (fb->isVirtual) return false;
+    if (fb->isVirtual || fb->syncMode == VD_SYNC_PRIVATE) return false;
     if (fb->journal == INVALID_HANDLE_VALUE) return true;
     const uint64_t offset = static_cast<uint64_t>(page) * fb->journalPageSize;
     return offset < fb->journalBase && !fb->journaled[page];
 }
 
 int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count) {
-    if (fb->isVirtual) return 0;
+    if (fb->isVirtual || fb->syncMode == VD_SYNC_PRIVATE) return 0;
     bool added = false;  // the journal needs a sync before the pages are written over
     if (fb->journal == INVALID_HANDLE_VALUE) {
         if (BeginJournal(fb) < 0) return Fail(fb, VDERR_IO);
@@ -254,9 +279,9 @@ int16_t CommitJournal(vdfileblock* fb) {
         RollBackJournal(fb);
         return Fail(fb, VDERR_IO);
     }
-    // The data file is whole on the disk: a failed sync of the removal leaves a journal that a
-    // power loss may bring back, which would roll the file back. Reported as the failure it is.
-    if (!EndJournal(fb, true)) return Fail(fb, VDERR_IO);
+    // The data file is whole on the disk: a journal whose emptying failed may come back after a
+    // power loss and roll the file back. Reported as the failure it is.
+    if (!EndJournal(fb)) return Fail(fb, VDERR_IO);
     return 0;
 }
 
@@ -272,37 +297,38 @@ int16_t RollBackJournal(vdfileblock* fb) {
         fb->journaled.clear();
         return VDERR_IO;
     }
-    // Removed for good: a journal that came back would roll back later write-backs.
-    return EndJournal(fb, true) ? 0 : VDERR_IO;
+    // Emptied for good: a journal that came back would roll back later write-backs.
+    return EndJournal(fb) ? 0 : VDERR_IO;
 }
 
 int16_t RecoverJournal(const char* fileName, HANDLE disk) {
     char name[VD_MAXFILENAME + 8];
     JournalName(fileName, name);
-    HANDLE journal = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE journal = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
     if (journal == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? 0 : VDERR_IO;
     uint8_t head[kHeadSize];
     const Head kind = ReadHead(journal, head);
     const bool belongs = kind == Head::kValid && JournalBelongsTo(journal, head, disk);
-    int16_t result = 0;
     if (kind == Head::kTorn || belongs) {
-        // A torn head was never synced, so the data file was never touched after it.
-        if (belongs) result = ApplyJournal(journal, head, disk);
+        // A torn head was never synced, so the data file was never touched after it. The
+        // journal is emptied before anything else is written: one that came back would be
+        // applied again over later write-backs.
+        const bool done = (!belongs || ApplyJournal(journal, head, disk) == 0) && Empty(journal);
         CloseHandle(journal);
-        if (result < 0 || !DeleteFileA(name)) return VDERR_IO;
-    } else {
-        CloseHandle(journal);
-        char aside[VD_MAXFILENAME + 16];
-        std::snprintf(aside, sizeof aside, "%s.stale", name);
-        if (!MoveFileExA(name, aside, MOVEFILE_REPLACE_EXISTING)) return VDERR_IO;
-        const std::string text = std::string("The journal ") + name +
-                                 (kind == Head::kOtherLayout ? " is of an older layout" : " belongs to another file") +
-                                 " and was not applied; it is kept as " + aside;
-        ShowWarning(VDWARN_STALEJOURNAL, text.c_str());
+        return done ? 0 : VDERR_IO;
     }
-    // The journal's removal made durable before anything else is written: one that came back
-    // would be applied again over later write-backs.
+    CloseHandle(journal);
+    char aside[VD_MAXFILENAME + 16];
+    std::snprintf(aside, sizeof aside, "%s.stale", name);
+    if (!MoveFileExA(name, aside, MOVEFILE_REPLACE_EXISTING)) return VDERR_IO;
+    const std::string text = std::string("The journal ") + name +
+                             (kind == Head::kOtherLayout ? " is of an older layout" : " belongs to another file") +
+                             " and was not applied; it is kept as " + aside;
+    ShowWarning(VDWARN_STALEJOURNAL, text.c_str());
+    // Its new name made durable before anything else is written: one that came back would be
+    // found again.
     return SyncNames(name) ? 0 : VDERR_IO;
 }
 

@@ -257,7 +257,8 @@ int16_t WriteBack(vdfileblock* fb) {
 }
 
 int16_t WriteBackWithinSector(vdfileblock* fb) {
-    if (fb->isVirtual || fb->disk == INVALID_HANDLE_VALUE || fb->journal != INVALID_HANDLE_VALUE || fb->userTypesDirty)
+    if (fb->isVirtual || fb->syncMode == VD_SYNC_PRIVATE || fb->disk == INVALID_HANDLE_VALUE ||
+        fb->journal != INVALID_HANDLE_VALUE || fb->userTypesDirty)
         return 0;
     // What the write-back would write: the dirty slots (a few at most) and the header counts.
     struct Piece {
@@ -299,7 +300,7 @@ int16_t WriteBackWithinSector(vdfileblock* fb) {
             const uint32_t from = std::max(start, piece.offset), to = std::min(start + bytes, piece.offset + piece.bytes);
             if (from < to) std::memcpy(buffer + (from - start), piece.data + (from - piece.offset), to - from);
         }
-        if (!WriteAt(fb->disk, start, buffer, bytes) || (fb->durable && !FlushFileBuffers(fb->disk)))
+        if (!WriteAt(fb->disk, start, buffer, bytes) || (fb->syncMode == VD_SYNC_DURABLE && !FlushFileBuffers(fb->disk)))
             return Fail(fb, VDERR_IO);
     }
     for (int slot = 0; slot < fb->slotCount; ++slot) {

@@ -111,6 +111,12 @@ std::map<std::string, std::vector<uint8_t>> Expected(vdfilehandle fh, const Mode
 
 class JournalTest : public EngineTest {};
 
+// A journal with content beside the file (one that a cycle ended is left empty for the next).
+bool JournalWaiting(const std::string& file) {
+    std::error_code error;
+    return std::filesystem::file_size(file + ".vdj", error) > 0 && !error;
+}
+
 TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
     vdsetwarningmode(0);
     // The writer's folder lies in memory when the system has a memory file system: a killed
@@ -161,7 +167,7 @@ TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
             ++midCycle;
         }
         ASSERT_EQ(CheckTree(store.Bytes()), "") << "run " << run;
-        ASSERT_FALSE(std::filesystem::exists(file + ".vdj")) << "the open rolled the journal back and removed it";
+        ASSERT_FALSE(JournalWaiting(file)) << "the open rolled the journal back and removed it";
     }
     munmap(const_cast<int*>(shared), 2 * sizeof(int));
     EXPECT_GE(kills, 100);
@@ -245,7 +251,7 @@ TEST_F(JournalTest, JournalLeftBehindIsRolledBackAtOpen) {
     EXPECT_EQ(vdgetnrecs(store.fh), 40);
     vdendquick(store.fh);
     EXPECT_EQ(ReadBytes(file), before) << "every page as it was, the file cut to its old size";
-    EXPECT_FALSE(std::filesystem::exists(file + ".vdj"));
+    EXPECT_FALSE(JournalWaiting(file)) << "the journal emptied";
 }
 
 // A save outside a batch that fails part way (the file cannot grow) after writing chain pages
@@ -277,7 +283,7 @@ TEST_F(JournalTest, SaveThatFailsPartWayIsTakenBack) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed with -1";
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_FALSE(std::filesystem::exists(file + ".vdj"));
+    EXPECT_FALSE(JournalWaiting(file)) << "the rolled-back cycle's journal is emptied";
 }
 
 // A file whose index disagrees with its header (record count, pages counted) is refused at

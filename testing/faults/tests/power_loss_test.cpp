@@ -563,8 +563,16 @@ void WalkPowerLosses(const Workload& w) {
             return;
         }
     }
-    std::printf("%s: %zu write-side calls, %zu states: %zu as before the call in progress, %zu as after it\n", w.name,
-                events.size() - 2 * (states.size() - 1), tried, seen["old"], seen["new"]);
+    size_t syncs = 0, folderSyncs = 0;
+    for (const Event& e : events) {
+        syncs += e.kind == kSynced;
+        folderSyncs += e.kind == kFolderSynced;
+    }
+    const size_t calls = states.size() - 1;
+    std::printf("%s: %zu calls, %zu write-side calls, %.1f syncs of files and %.1f of folders a call; %zu states: %zu as "
+                "after the calls that returned, %zu as after the one in progress\n",
+                w.name, calls, events.size() - 2 * calls, double(syncs) / calls, double(folderSyncs) / calls, tried,
+                seen["old"], seen["new"]);
 }
 
 class PowerLoss : public ::testing::TestWithParam<const Workload*> {};
