@@ -119,7 +119,7 @@ void Stamp(HANDLE disk, uint32_t* size, FILETIME* time) {
 // A journal left beside the file by a write-back that never completed is rolled back before
 // the file is read (one made for another file is set aside instead); a file opened for reading
 // is opened for update for that. 0, or -1 shown when the journal cannot be rolled back and
-// removed (a read-only file or folder).
+// emptied (a read-only file or folder).
 int16_t RecoverIfNeeded(vdfileblock* fb) {
     if (!JournalWaiting(fb->fileName)) return 0;
     char journal[VD_MAXFILENAME + 8];

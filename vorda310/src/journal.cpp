@@ -114,8 +114,8 @@ int16_t BeginJournal(vdfileblock* fb) {
     PutU32(head + kAtPage0, page0);
     PutU32(head + kHeadChecked, Checksum(0, 0, head, kHeadChecked));
     if (!WriteAt(journal, 0, head, kHeadSize)) {
-        // Left as it was found: empty, or not there. Nothing was written over yet.
-        if (existed && SetFilePointer(journal, 0, nullptr, FILE_BEGIN) == 0) SetEndOfFile(journal);
+        // Left as it was found (empty, as the creation cut it, or not there): nothing was written
+        // over yet.
         CloseHandle(journal);
         if (!existed) DeleteFileA(name);
         return VDERR_IO;
