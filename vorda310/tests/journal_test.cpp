@@ -254,6 +254,44 @@ TEST_F(JournalTest, JournalLeftBehindIsRolledBackAtOpen) {
     EXPECT_FALSE(JournalWaiting(file)) << "the journal emptied";
 }
 
+// What a write-back journals by its block's sync mode: a change within one 512-byte sector needs
+// no journal (durable, or only whole as the in-use mark asks), a wider one does, and a private
+// file (a temporary one) never has one. A journal that a cycle used stays beside the file, empty.
+TEST_F(JournalTest, AJournalIsUsedOnlyWhereTheWriteBackNeedsIt) {
+    const std::string file = Path("modes.db");
+    const std::string journal = file + ".vdj";
+    MakeStore(file, 40);
+    const struct {
+        int16_t mode;
+        int length;  // 80 as saved: the text changes within its page; 300 goes out of line
+        bool journaled;
+    } cases[] = {{VD_SYNC_DURABLE, 80, false}, {VD_SYNC_WHOLE, 80, false}, {VD_SYNC_DURABLE, 300, true},
+                 {VD_SYNC_WHOLE, 300, true},   {VD_SYNC_PRIVATE, 300, false}};
+    int member = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", length " + std::to_string(c.length));
+        std::filesystem::remove(journal);
+        std::vector<uint8_t> saved;
+        {
+            Existing store(file);
+            ASSERT_EQ(vdsetsyncmode(store.fh, c.mode), 0);
+            vdrecord rec = MakeRecord(store.fh, "clA", Member(member).c_str(), c.length, 500 + member);
+            saved = RecordBytes(rec);
+            EXPECT_EQ(vdsaverec(store.fh, rec), 0);
+            vdreleaserec(rec);
+        }
+        EXPECT_EQ(std::filesystem::exists(journal), c.journaled);
+        EXPECT_FALSE(JournalWaiting(file));
+        Existing store(file);
+        vdrecord found = vdfindrec(store.fh, "clA", Member(member).c_str(), 0);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(RecordBytes(found), saved);
+        vdreleaserec(found);
+        ++member;
+    }
+    EXPECT_EQ(vdsetsyncmode(-1, VD_SYNC_WHOLE), VDERR_FILEHANDLE);
+}
+
 // A save outside a batch that fails part way (the file cannot grow) after writing chain pages
 // over free pages is taken back: the free list and the records are as before the save.
 TEST_F(JournalTest, SaveThatFailsPartWayIsTakenBack) {
