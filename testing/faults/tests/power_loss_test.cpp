@@ -321,8 +321,23 @@ int Call(const std::function<void(bool)>& call, const std::function<int()>& work
     return result;
 }
 
+// A new project instance (its handle, or 0), the engine silenced.
+int NewProject() {
+    vdsetwarningmode(0);
+    int h = 0;
+    return Proj_CreateDb(&h, ProjectDictionary().c_str(), 0) == 0 ? h : 0;
+}
+
+// A project file as the project interface opens it (its answer) and as the engine reads it.
+std::string ProjectFile(const std::string& path) {
+    const int h = NewProject();
+    const int opened = Proj_OpenFile(h, path.c_str(), PROJ_MODE_READ);
+    Proj_ReleaseDb(h);
+    return "opened " + std::to_string(opened) + "\n" + Records(path, true);
+}
+
 std::string ProjectFiles(const std::string& dir) {
-    return "a.prj:\n" + Records(dir + "/a.prj", true) + "b.prj:\n" + Records(dir + "/b.prj", true);
+    return "a.prj:\n" + ProjectFile(dir + "/a.prj") + "b.prj:\n" + ProjectFile(dir + "/b.prj");
 }
 
 void PrepareProjects(const std::string& dir) {
@@ -334,12 +349,6 @@ void PrepareProjects(const std::string& dir) {
     Proj_SaveAsFile(h, (dir + "/b.prj").c_str());
     Proj_CloseFile(h, false);
     Proj_ReleaseDb(h);
-}
-
-int NewProject() {
-    vdsetwarningmode(0);
-    int h = 0;
-    return Proj_CreateDb(&h, ProjectDictionary().c_str(), 0) == 0 ? h : 0;
 }
 
 const Workload kProjectSaveAs = {
