@@ -266,7 +266,19 @@ int OpenMenuBarItem(Window* w);
 void SetOpenMenuBarItem(Window* w, int item);
 
 // ---- focus and activation --------------------------------------------------------------------
+// Makes the top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE) and, with setFocus, gives
+// it the focus; a disabled window is refused and nothing changes.
 void ActivateWindow(Window* top, bool setFocus);
+// Whether the window may take the focus: neither it nor any window above it up to its top-level
+// window is disabled or minimised.
+bool MayTakeFocus(const Window* w);
+// The window that answers for a disabled top-level window: the visible, enabled top-level window
+// it owns, looked for also through the owned windows that are disabled themselves (a message
+// box over a modal dialog over the main window); null when there is none.
+Window* EnabledPopupOf(Window* top);
+// A press on a disabled top-level window: its enabled popup (else, under a box without an owner,
+// the active window) comes forward and is activated.
+void ShowEnabledPopup(Window* top);
 // The window is going away: focus, capture and activation leave it.
 void ForgetWindow(Window* w);
 
