@@ -438,15 +438,16 @@ void* CurrentPopupMenuContext();
 void RegisterMenuClass();
 // Shows the menu as a popup window at x, y (TPM_ alignment flags) for `owner` and returns the
 // command chosen (0 when dismissed): the popup hook answers when set; else, on a display, the
-// person works the menu.
-UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
+// person works the menu. With firstHot (a menu opened from the keyboard) its first item is
+// highlighted from the start.
+UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, bool firstHot = false);
 // Opens the menu-bar item under a screen point (WM_SYSCOMMAND SC_MOUSEMENU).
 void TrackMenuBar(Window* w, POINT screen);
 // Opens the window menu (GetSystemMenu) at a screen point, its items enabled as the window's
 // styles and state allow; the command chosen is posted as WM_SYSCOMMAND.
 void TrackSystemMenu(Window* w, POINT screen);
 // Alt with a key (WM_SYSCOMMAND SC_KEYMENU): space opens the window menu, a letter the menu-bar
-// item with that mnemonic.
+// item with that mnemonic, its first item highlighted.
 void TrackMenuKey(Window* w, char key);
 
 // ---- resources -------------------------------------------------------------------------------
