@@ -81,10 +81,14 @@ Shown& Make(Connection* c, user32::Window* w) {
                                  CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask, &a);
     if (!c->gc) c->gc = XCreateGC(c->display, xid, 0, nullptr);
     XSetWMProtocols(c->display, xid, &c->wmDeleteWindow, 1);
-    // Placed where the layer says; a window without a sizing border keeps its size.
+    // Placed where the layer says; a window without a sizing border keeps its size. The position
+    // is the window's own (static gravity): a window manager puts its frame around the window
+    // there, not the frame there, so a window placed where it was last seen does not creep by the
+    // frame's size at every start.
     XSizeHints* hints = XAllocSizeHints();
     if (hints) {
-        hints->flags = USPosition | USSize;
+        hints->flags = USPosition | USSize | PWinGravity;
+        hints->win_gravity = StaticGravity;
         hints->x = place.left;
         hints->y = place.top;
         hints->width = Width(place);
