@@ -154,7 +154,7 @@ private:
         }
         if (t.kind == Token::Punct && t.word == "-") {
             Next();
-            return -Term(cleared);
+            return WrapNeg(Term(cleared));
         }
         if (t.kind == Token::Punct && t.word == "~") {
             Next();
@@ -190,16 +190,16 @@ private:
             } else if (op == "|") {
                 value |= v;
             } else if (op == "+") {
-                value += v;
+                value = WrapAdd(value, v);
             } else if (op == "-") {
-                value -= v;
+                value = WrapSub(value, v);
             } else if (op == "&") {
                 value &= v;
             } else if (op == "*") {
-                value *= v;
+                value = WrapMul(value, v);
             } else {
                 if (!v) Fail("division by zero");
-                value /= v;
+                value = WrapDiv(value, v);
             }
             any = true;
             if (IsPunct("|") || IsPunct("+") || IsPunct("-") || IsPunct("&") || IsPunct("*") || IsPunct("/")) {
