@@ -15,15 +15,6 @@ namespace rc {
 
 namespace {
 
-bool ReadAll(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
-}
-
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -365,7 +356,7 @@ std::string FindInclude(State& s, const std::string& name, const std::string& fr
 void ProcessFile(State& s, const std::string& path, bool headerOnly) {
     if (++s.depth > 32) throw Error(path + ": includes nested too deeply");
     std::string raw;
-    if (!ReadAll(path, &raw)) throw Error(path + ": cannot be read");
+    if (!ReadWholeFile(path, &raw)) throw Error(path + ": cannot be read");
     s.files->push_back(path);
     int codePage = 1252;
     if (raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF && static_cast<unsigned char>(raw[1]) == 0xBB &&

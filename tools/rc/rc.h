@@ -111,6 +111,10 @@ void WriteNameOrId(Writer& w, const NameOrId& n);
 std::u16string FromCodePage(const std::string& bytes, int codePage);
 std::string ToUtf8(const std::u16string& s);
 
+// Reads a file whole: false when it is missing or is no regular file (a folder, a device, a
+// pipe), which no script or picture named by one can be.
+bool ReadWholeFile(const std::string& path, std::string* out);
+
 // The standard constants a script may use without including any header (window, dialog and
 // control styles, identifiers, version-information values).
 const std::map<std::string, long long>& BuiltinSymbols();

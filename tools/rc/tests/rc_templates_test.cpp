@@ -345,6 +345,13 @@ TEST(RcTemplates, NumbersBeyondThirtyTwoBitsAreRefused) {
     EXPECT_THROW(CompileScript("#pragma code_page(4294968548)\n"), rc::Error);
 }
 
+// A script names files to read whole: a device or a folder is refused, never read without end.
+TEST(RcTemplates, OnlyRegularFilesAreRead) {
+    for (const char* script : {"#include \"/dev/zero\"\n", "#include \"/tmp\"\n", "1 BITMAP \"/dev/zero\"\n",
+                               "1 ICON \"/dev/urandom\"\n", "1 RCDATA \"/\"\n"})
+        EXPECT_THROW(CompileScript(script), rc::Error) << script;
+}
+
 }  // namespace
 
 // The style names of the controls' templates, standard and common, take their documented values
