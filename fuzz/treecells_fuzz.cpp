@@ -22,10 +22,10 @@ HWND Tree() {
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "TreeCellsFuzzParent";
         RegisterClassA(&wc);
-        HWND parent = CreateWindowExA(0, "TreeCellsFuzzParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 170, 110, nullptr,
+        HWND parent = CreateWindowExA(0, "TreeCellsFuzzParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 130, 90, nullptr,
                                       nullptr, nullptr, nullptr);
         // Neither frame nor scroll bar: their painting is not the cells' and would take most of the time.
-        HWND made = CreateWindowExA(0, TREELIST_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 160, 100, parent,
+        HWND made = CreateWindowExA(0, TREELIST_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 120, 80, parent,
                                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(77)), nullptr, nullptr);
         TreeList_SetVerticalScrollBar(made, 0);
         return made;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TREELIST_COLUMN columns[kColumns] = {};
     const int formats[4] = {TREELIST_FORMAT_LEFT, TREELIST_FORMAT_RIGHT, TREELIST_FORMAT_CENTER, 0};
     for (int c = 0; c < kColumns; ++c) {
-        columns[c].width = 6 + ((layout >> (2 * c)) & 3) * 23;
+        columns[c].width = 5 + ((layout >> (2 * c)) & 3) * 12;  // all three within the window
         columns[c].format = formats[(layout >> c) & 3];
         columns[c].style = (layout & 0x80) ? TREELIST_COLSTYLE_ELLIPSIS : 0;
         columns[c].title = c == 0 ? "Product" : nullptr;
