@@ -3,9 +3,9 @@
 // interface's styles, identifiers and virtual keys, and of version information).
 #include "rc.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace rc {
 
@@ -20,8 +20,8 @@ const char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
