@@ -196,7 +196,14 @@ TEST(SamplesProject, OpenedAndClosedUnchangedItsFileIsAsItWas) {
   {
     bltest::Instance bl;
     ASSERT_EQ(bl->LoadProject(sample.path().c_str(), PROJ_MODE_RDWR), 0);
-    EXPECT_NE(zeftest::ReadWholeFile(sample.path()), before);  // marked in use
+    // Marked in use: the mark's few bytes change and no others (the record that holds it spans
+    // several pages, which a rewrite of the record must leave in their places).
+    const std::string marked = zeftest::ReadWholeFile(sample.path());
+    ASSERT_EQ(marked.size(), before.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < marked.size(); ++i) changed += marked[i] != before[i];
+    EXPECT_GT(changed, 0u);
+    EXPECT_LE(changed, 16u);
     bl->CloseProject();
   }
   EXPECT_EQ(zeftest::ReadWholeFile(sample.path()), before);

@@ -393,47 +393,62 @@ int16_t FreePage(vdfileblock* fb, int slot) {
 int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16_t oldFirst, int keep) {
     int slot = TakeCacheSlot(fb, keep);
     if (slot < 0) return slot;
-    const uint32_t chunk = fb->pageSize - VD_OVERFLOW_HEAD;
-    uint32_t start = length == 0 ? 0 : ((length - 1) / chunk) * chunk;
-    int16_t following = -1;
+    const uint32_t P = fb->pageSize;
+    const uint32_t chunk = P - VD_OVERFLOW_HEAD;
+    const size_t count = length == 0 ? 1 : (length - 1) / chunk + 1;
+    // The old chain's pages carry the new chunks in their order, the i-th chunk on the i-th page,
+    // so that a record rewritten with a small change rewrites only the page the change lies in;
+    // pages the old chain lacks are allocated, its surplus is freed. The old pages are checked
+    // before anything is written: a broken or looping chain changes nothing.
+    std::vector<uint16_t> pages;
     int old = oldFirst;
-    std::vector<uint16_t> used;
-    for (;;) {
-        int page;
-        if (old >= 1) {
-            // Reuse the next page of the old chain, unless the chain is broken or loops.
-            for (uint16_t p : used)
-                if (p == old) return VD_CORRUPT(fb);
-            int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(old));
-            if (result < 0) return result;
-            if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return VD_CORRUPT(fb);
-            page = old;
-            old = GetI16(fb->slots[slot].data + 3);
-        } else {
-            page = AllocatePage(fb);
-            if (page < 0) return page;
-            fb->slots[slot].page = static_cast<uint16_t>(page);
+    while (old >= 1 && pages.size() < count) {
+        if (std::find(pages.begin(), pages.end(), old) != pages.end()) return VD_CORRUPT(fb);
+        int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(old));
+        if (result < 0) return result;
+        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) {
+            fb->slots[slot].page = 0;
+            return VD_CORRUPT(fb);
         }
-        used.push_back(static_cast<uint16_t>(page));
-        uint8_t* p = fb->slots[slot].data;
+        pages.push_back(static_cast<uint16_t>(old));
+        old = GetI16(fb->slots[slot].data + 3);
+    }
+    fb->slots[slot].page = 0;
+    const size_t reused = pages.size();
+    while (pages.size() < count) {
+        const int32_t page = AllocatePage(fb);
+        if (page < 0) return page;
+        pages.push_back(static_cast<uint16_t>(page));
+    }
+    // Written from the last chunk to the first, each page naming the one that follows it.
+    std::vector<uint8_t> image(P);
+    for (size_t i = count; i-- > 0;) {
+        const uint32_t start = static_cast<uint32_t>(i) * chunk;
         const uint32_t n = std::min(chunk, length - start);
-        std::memset(p, 0, fb->pageSize);
-        p[0] = VD_PAGE_OVERFLOW;
-        PutU16(p + 1, static_cast<uint16_t>(n + VD_OVERFLOW_HEAD));
-        PutU16(p + 3, static_cast<uint16_t>(following));
-        if (n) std::memcpy(p + VD_OVERFLOW_HEAD, data + start, n);
+        std::fill(image.begin(), image.end(), 0);
+        image[0] = VD_PAGE_OVERFLOW;
+        PutU16(&image[1], static_cast<uint16_t>(n + VD_OVERFLOW_HEAD));
+        PutU16(&image[3], i + 1 < count ? pages[i + 1] : static_cast<uint16_t>(-1));
+        if (n) std::memcpy(&image[VD_OVERFLOW_HEAD], data + start, n);
+        PageSlot& s = fb->slots[slot];
+        if (i < reused) {
+            int16_t result = LoadPage(fb, slot, pages[i]);
+            if (result < 0) return result;
+            if (std::memcmp(s.data, image.data(), P) == 0) continue;  // as it stands on the disk
+        } else {
+            s.page = pages[i];
+            s.onDisk = 0;  // a page new to the chain is written whole
+        }
+        std::memcpy(s.data, image.data(), P);
         int16_t written = WritePage(fb, slot);
         if (written < 0) return written;
-        following = static_cast<int16_t>(page);
-        if (start == 0) break;
-        start -= chunk;
     }
     fb->slots[slot].page = 0;
     if (old >= 1) {
         int16_t freed = FreeChain(fb, static_cast<uint16_t>(old), keep);
         if (freed < 0) return freed;
     }
-    return following;
+    return pages[0];
 }
 
 int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t capacity, uint32_t* length, int keep) {
