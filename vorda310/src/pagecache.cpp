@@ -391,8 +391,6 @@ int16_t FreePage(vdfileblock* fb, int slot) {
 }
 
 int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16_t oldFirst, int keep) {
-    int slot = TakeCacheSlot(fb, keep);
-    if (slot < 0) return slot;
     const uint32_t P = fb->pageSize;
     const uint32_t chunk = P - VD_OVERFLOW_HEAD;
     const size_t count = length == 0 ? 1 : (length - 1) / chunk + 1;
@@ -404,23 +402,21 @@ int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16
     int old = oldFirst;
     while (old >= 1 && pages.size() < count) {
         if (std::find(pages.begin(), pages.end(), old) != pages.end()) return VD_CORRUPT(fb);
-        int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(old));
-        if (result < 0) return result;
-        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) {
-            fb->slots[slot].page = 0;
-            return VD_CORRUPT(fb);
-        }
+        const int slot = FindCacheSlot(fb, static_cast<uint16_t>(old), keep);
+        if (slot < 0) return slot;
+        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return VD_CORRUPT(fb);
         pages.push_back(static_cast<uint16_t>(old));
         old = GetI16(fb->slots[slot].data + 3);
     }
-    fb->slots[slot].page = 0;
     const size_t reused = pages.size();
     while (pages.size() < count) {
         const int32_t page = AllocatePage(fb);
         if (page < 0) return page;
         pages.push_back(static_cast<uint16_t>(page));
     }
-    // Written from the last chunk to the first, each page naming the one that follows it.
+    // Written from the last chunk to the first, each page naming the one that follows it. A
+    // changed page of the old chain of a file whose write-backs need only be whole is left dirty
+    // in the cache, for the write-back that may find the whole change within one sector.
     std::vector<uint8_t> image(P);
     for (size_t i = count; i-- > 0;) {
         const uint32_t start = static_cast<uint32_t>(i) * chunk;
@@ -430,20 +426,25 @@ int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16
         PutU16(&image[1], static_cast<uint16_t>(n + VD_OVERFLOW_HEAD));
         PutU16(&image[3], i + 1 < count ? pages[i + 1] : static_cast<uint16_t>(-1));
         if (n) std::memcpy(&image[VD_OVERFLOW_HEAD], data + start, n);
-        PageSlot& s = fb->slots[slot];
+        int slot;
         if (i < reused) {
-            int16_t result = LoadPage(fb, slot, pages[i]);
-            if (result < 0) return result;
-            if (std::memcmp(s.data, image.data(), P) == 0) continue;  // as it stands on the disk
+            slot = FindCacheSlot(fb, pages[i], keep);
+            if (slot < 0) return slot;
+            if (std::memcmp(fb->slots[slot].data, image.data(), P) == 0) continue;  // unchanged
         } else {
-            s.page = pages[i];
-            s.onDisk = 0;  // a page new to the chain is written whole
+            slot = TakeCacheSlot(fb, keep);
+            if (slot < 0) return slot;
+            fb->slots[slot].page = pages[i];
+            fb->slots[slot].onDisk = 0;  // a page new to the chain is written whole
         }
-        std::memcpy(s.data, image.data(), P);
+        std::memcpy(fb->slots[slot].data, image.data(), P);
+        if (i < reused && !fb->isVirtual && fb->syncMode == VD_SYNC_WHOLE) {
+            fb->slots[slot].dirty = 1;
+            continue;
+        }
         int16_t written = WritePage(fb, slot);
         if (written < 0) return written;
     }
-    fb->slots[slot].page = 0;
     if (old >= 1) {
         int16_t freed = FreeChain(fb, static_cast<uint16_t>(old), keep);
         if (freed < 0) return freed;
@@ -451,14 +452,15 @@ int32_t WriteChain(vdfileblock* fb, const uint8_t* data, uint32_t length, uint16
     return pages[0];
 }
 
+// The chain functions find their pages through the cache, so that they see a page a chain
+// write left dirty there.
 int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t capacity, uint32_t* length, int keep) {
     *length = 0;
-    int slot = TakeCacheSlot(fb, keep);
-    if (slot < 0) return static_cast<int16_t>(slot);
     int page = first;
     for (int steps = 0; page >= 1; ++steps) {
         if (steps >= fb->header.pageCount) return VD_CORRUPT(fb);  // a chain that loops
-        if (LoadPage(fb, slot, static_cast<uint16_t>(page)) < 0) return VD_CORRUPT(fb);
+        const int slot = FindCacheSlot(fb, static_cast<uint16_t>(page), keep);
+        if (slot < 0) return VD_CORRUPT(fb);
         const uint8_t* p = fb->slots[slot].data;
         int n = static_cast<int>(PageUsed(p)) - VD_OVERFLOW_HEAD;
         if (p[0] != VD_PAGE_OVERFLOW || n < 0 || n > fb->pageSize - VD_OVERFLOW_HEAD ||
@@ -472,19 +474,14 @@ int16_t ReadChain(vdfileblock* fb, uint16_t first, uint8_t* buffer, uint32_t cap
 }
 
 int16_t FreeChain(vdfileblock* fb, uint16_t first, int keep) {
-    int slot = TakeCacheSlot(fb, keep);
-    if (slot < 0) return static_cast<int16_t>(slot);
     int page = first;
     for (int steps = 0; page >= 1; ++steps) {
         if (steps >= fb->header.pageCount) return VD_CORRUPT(fb);
-        int16_t result = LoadPage(fb, slot, static_cast<uint16_t>(page));
-        if (result < 0) return result;
-        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) {  // never free a page of another kind
-            fb->slots[slot].page = 0;
-            return VD_CORRUPT(fb);
-        }
+        const int slot = FindCacheSlot(fb, static_cast<uint16_t>(page), keep);
+        if (slot < 0) return static_cast<int16_t>(slot);
+        if (fb->slots[slot].data[0] != VD_PAGE_OVERFLOW) return VD_CORRUPT(fb);  // never free a page of another kind
         int next = GetI16(fb->slots[slot].data + 3);
-        result = FreePage(fb, slot);
+        int16_t result = FreePage(fb, slot);
         if (result < 0) return result;
         page = next;
     }
