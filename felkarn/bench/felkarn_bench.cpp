@@ -1,6 +1,7 @@
 // The web link under load: simulated users of our host on a pool of threads, in three kinds of
 // session (a whole run with its PDF printout, the same run without the printout, and a read-only
-// page request), each on 1, 2, 4, 8 and 16 threads as far as the machine has cores. For each it
+// page request of a returning user, whose settings file was made by an earlier visit), each on
+// 1, 2, 4, 8 and 16 threads as far as the machine has cores. For each it
 // prints users and calls per second, the gain over one thread, the syncs of the disk each session
 // asked for, and each kind of call's latency (p50, p99) on one thread and on the most threads.
 //   felkarn_bench [--threads N] [--users M]   (at most N threads; M times the sessions per thread)
@@ -63,6 +64,7 @@ double Percentile(std::vector<double> values, double p) {
 struct Kind {
   const char* name;
   bool draw, print;
+  bool returning;  // the users have visited before: their settings files exist
   felkarnhost::SessionFunction session;
   int perThread;  // sessions per thread of a run, scaled by --users
 };
@@ -94,6 +96,9 @@ struct Run {
 
 Run RunLoad(const felkarnhost::Api& api, const std::string& folder, int threads, int users, const Kind& kind) {
   const auto plans = Plans(folder, users, kind);
+  if (kind.returning)  // an earlier visit of each user, not timed, leaves the settings file
+    for (const auto& plan : plans)
+      api.lnkReleaseRequest(api.lnkAllocateRequest(felkarnhost::UserFiles::Settings(plan).c_str(), "", ""));
   Run run;
   run.threads = threads;
   const long syncsBefore = syncs.load();
@@ -172,9 +177,10 @@ int main(int argc, char** argv) {
   api.lnkReleaseRequest(api.lnkAllocateRequest((folder + "/first.dat").c_str(), "", ""));
 
   const Kind kinds[] = {
-      {"whole runs with a printout", true, true, felkarnhost::RunUser, 8},
-      {"whole runs without a printout", true, false, felkarnhost::RunUser, 16},
-      {"page requests (allocate, load, three pages read, release)", false, false, felkarnhost::RunPageRequest, 80},
+      {"whole runs with a printout", true, true, false, felkarnhost::RunUser, 8},
+      {"whole runs without a printout", true, false, false, felkarnhost::RunUser, 16},
+      {"page requests of returning users (allocate, load, three pages read, release)", false, false, true,
+       felkarnhost::RunPageRequest, 80},
   };
   printf("web link on %d cores: users (sessions) and calls per second, the gain over one thread\n", cores);
   int failed = 0;
