@@ -194,6 +194,9 @@ LRESULT CALLBACK pressureLossProc(HWND window, UINT message, WPARAM wParam, LPAR
   return 0;
 }
 
+// The owner-drawn controls draw nothing: the answer says the item is done.
+BOOL productDrawItem() { return TRUE; }
+
 // The sound-data list's nine columns.
 void productSoundListColumns(HWND dialog) {
   HWND list = GetDlgItem(dialog, IDC_PRODUCT_SOUND);
@@ -324,12 +327,12 @@ INT_PTR productDialogMessage(const ProductDialogKind& kind, HWND dialog, UINT me
     return TRUE;
   case WM_CLOSE: EndDialog(dialog, 2); return TRUE;
   case WM_HELP: helpOpenContext(dialog, kind.helpContext); return TRUE;
-  case WM_DRAWITEM: return TRUE;
+  case WM_DRAWITEM: return productDrawItem();
   default: return FALSE;
   }
 }
 
-int pressureLossDiagramRegisterClass(HINSTANCE instance) {
+int pressureLossRegisterClass(HINSTANCE instance) {
   WNDCLASSA wc = {};
   wc.style = CS_BYTEALIGNWINDOW | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = pressureLossProc;

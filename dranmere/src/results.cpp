@@ -81,7 +81,7 @@ void Refresh(ResultsDialog* d) {
       if (!(flags & t.bits)) continue;
       for (int column : t.columns) {
         if (column < 0) continue;
-        TREELIST_CELL_ATTR attr{};
+        GRID_CELL_ATTR attr{};
         attr.version = TREELIST_CELL_ATTR_VERSION;
         attr.row = row;
         attr.column = column;

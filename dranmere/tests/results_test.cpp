@@ -79,7 +79,7 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
         for (int row = 0; row < rows; ++row) {
           const int32_t flags = expected.rows[row].flags;
           for (int column = 0; column < 7; ++column) {
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.row = row;
             attr.column = column;
             TreeList_GetCellAttr(grid, &attr);
@@ -89,7 +89,7 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
             }
           }
           if (flags & 0x10) {
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.row = row;
             attr.column = 6;
             TreeList_GetCellAttr(grid, &attr);
