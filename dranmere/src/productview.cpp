@@ -7,6 +7,7 @@
 #include "captions.h"
 #include "childclasses.h"
 #include "documents.h"
+#include "droppedwidth.h"
 #include "framedpaint.h"
 #include "printouts.h"
 #include "shell.h"
@@ -65,6 +66,7 @@ void ListToControl(HWND dialog, int control, DLG_COMBO_ITEM* list, int32_t value
     BL()->ComboData_FillByValue(dialog, control, list, value);
   else
     SendDlgItemMessageA(dialog, control, CB_RESETCONTENT, 0, 0);
+  comboFitDroppedWidth(GetDlgItem(dialog, control));
   Invalidate(dialog, control);
 }
 

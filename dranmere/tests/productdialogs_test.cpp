@@ -28,6 +28,8 @@ using desktoptest::Boxes;
 using desktoptest::ChooseEntry;
 using desktoptest::Click;
 using desktoptest::Desktop;
+using desktoptest::DropList;
+using desktoptest::ExpectDroppedPicture;
 using desktoptest::ExpectDialogPicture;
 using desktoptest::Opener;
 using desktoptest::Person;
@@ -388,6 +390,10 @@ TEST_F(ProductDialogs, EachDialogAsAPersonSeesIt) {
   std::string code = "TSD-400";
   DeviceProperties(210, code, true, 0, {[&](HWND d) {
                                           ExpectDialogPicture(d, "deviceproperties");
+                                          // The sizes dropped, each shown whole.
+                                          HWND sizes = DropList(d, IDC_PRODUCT_SIZE);
+                                          if (sizes) ExpectDroppedPicture(d, IDC_PRODUCT_SIZE, sizes, "deviceproperties_sizes");
+                                          SendDlgItemMessageA(d, IDC_PRODUCT_SIZE, CB_SHOWDROPDOWN, FALSE, 0);
                                           Click(d, IDCANCEL);
                                         }});
   Person person({[&](HWND d) {
