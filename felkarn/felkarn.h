@@ -16,7 +16,9 @@
  * 3, 4, ...; never reused while the library stays loaded); every other function takes it first.
  * For a number that is not allocated a function answers -1 (-1.0 for a double result) and writes
  * "Link not found ReqID=%d %s#%d" as a diagnostics message. lnkReleaseRequest ends the request and
- * releases everything the host obtained from it.
+ * releases everything the host obtained from it. A release never waits for a call: one made while
+ * a call of the request still runs (a host's fault) takes the request away from every later call at
+ * once and answers 0; the running call ends normally and the request goes with it.
  *
  * Results. Each forwarding function answers what its business-logic operation answers. An exception
  * raised inside the business logic never reaches the host: the function answers -1 (-1.0) and
@@ -479,7 +481,15 @@ FELKARN_API int FELKARN_CALL GetDlgResultRecord(int request, DLG_RESULT_RECORD* 
 
 /* ---- pictures into files (241, 243, 244, 246) ---------------------------------------------------- */
 /* The picture goes into the file named (its extension, e.g. ".png", gives the format), replacing it
- * whole; x, y, width, height give the drawing rectangle. -1 (-1.0) when the file cannot be written. */
+ * whole, and only when the drawing succeeded (an answer of 0 or more): after a failure the file is
+ * as it was. x, y, width, height give the drawing rectangle; the picture is width x height pixels,
+ * each side 1 to FELKARN_PICTURE_SIDE_MAX and at most FELKARN_PICTURE_PIXELS_MAX pixels in all
+ * (about 130 MB while it is drawn). -1 (-1.0) for a rectangle whose corner x + width or y + height
+ * lies beyond the int range, a picture beyond that bound, or a file that cannot be written. The
+ * file is not synced to the disk: after a power loss a picture may be missing or torn, and is drawn
+ * again. */
+#define FELKARN_PICTURE_SIDE_MAX 8192
+#define FELKARN_PICTURE_PIXELS_MAX (16L * 1024 * 1024)
 /* 241. The pressure-drop and sound diagram of a product; partType 210 or 220. */
 FELKARN_API int FELKARN_CALL DrawPressureDropDiagram(int request, const char* fileName, int x, int y, int width,
                                                      int height, int partType, const char* productCode, int devices,
@@ -494,7 +504,8 @@ FELKARN_API int FELKARN_CDECL DrawIsovelSample(int request, const char* fileName
 FELKARN_API int FELKARN_CALL DrawCO2Diagram(int request, const char* fileName, int x, int y, int width, int height);
 
 /* ---- plan coordinates (245, 413) ---------------------------------------------------------------- */
-/* Both work in the plan view (view code 5) of a picture drawn into the rectangle. */
+/* Both work in the plan view (view code 5) of a picture drawn into the rectangle; -1 (-1.0) for a
+ * rectangle whose corner left + width or top + height lies beyond the int range. */
 /* 245. The point (x, y) of the picture in model millimetres into out[0..2]; 0.0 or -1.0. */
 FELKARN_API double FELKARN_CALL TranslateDCStoMM(int request, int x, int y, double* out, int left, int top, int width,
                                                  int height);
@@ -523,8 +534,9 @@ FELKARN_API int FELKARN_CALL SetFavoriteDevice(int request, int index, const cha
 /* 416. Millimetres; a negative coordinate keeps the old one; partId below 1: the current part. */
 FELKARN_API int FELKARN_CALL SetPartPosWCS(int request, int partId, double x, double y, double z);
 FELKARN_API int FELKARN_CALL CopyRoom(int request);                                                     /* 417 */
-/* 418. Opens the project file for reading and writing; when it cannot be loaded the request gets a
- * new empty project, and the answer is that one's result (0). */
+/* 418. Opens the project file for reading and writing: 0 when it loaded. When it cannot be loaded
+ * (missing, damaged, cut short) the answer is the load's negative result, and the request is left
+ * with a new empty project, on which the front end may go on. */
 FELKARN_API int FELKARN_CALL LoadProject(int request, const char* path);
 /* 419. Saves the project there (null: its own file) and makes it the project's file. */
 FELKARN_API int FELKARN_CALL SaveProject(int request, const char* path);

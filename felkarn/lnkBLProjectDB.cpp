@@ -1,6 +1,6 @@
 // The project, room and part commands through the web link; the current room read from the
-// project; loading with a new empty project in place of a file that cannot be loaded; moving a
-// part from plan coordinates.
+// project; loading with a new empty project in place of a file that cannot be loaded (the load's
+// failure still answered); moving a part from plan coordinates.
 #include "internal/lnkForward.h"
 
 #include "Classes/DBProject.h"
@@ -51,9 +51,13 @@ LNK_API int HasDeviceAlternatives(int request) {
 
 LNK_API int SetPartPosDimDCS(int request, int partId, double x, double y, double z, double dx, double dy, double dz,
                              int left, int top, int width, int height) {
-  return lnkCall<int>(request, LNK_SITE("SetPartPosDimDCS"), [&](lnkRequest& r) {
-    return r.bl->SetPartPosDimDCS(nullptr, partId, POINT3D(x, y, z), POINT3D(dx, dy, dz),
-                                  RECT{left, top, left + width, top + height}, POINT3D(0, 0, 0), 1.0, lnkPlanView);
+  const lnkSite site = LNK_SITE("SetPartPosDimDCS");
+  return lnkCall<int>(request, site, [&](lnkRequest& r) {
+    RECT rect;
+    if (!lnkRectangle(site, left, top, width, height, &rect))
+      return -1;
+    return r.bl->SetPartPosDimDCS(nullptr, partId, POINT3D(x, y, z), POINT3D(dx, dy, dz), rect, POINT3D(0, 0, 0), 1.0,
+                                  lnkPlanView);
   });
 }
 
@@ -69,10 +73,16 @@ LNK_API int SetPartPosWCS(int request, int partId, double x, double y, double z)
 
 LNK_API int CopyRoom(int request) { return lnkForward<int>(request, LNK_SITE("CopyRoom"), &C_BLDll::CopyRoom); }
 
+// A project that does not load leaves the request a new empty one, on which a front end may go
+// on; the answer is still the load's failure, so that the host never takes the empty project for
+// its user's.
 LNK_API int LoadProject(int request, const char* path) {
   return lnkCall<int>(request, LNK_SITE("LoadProject"), [path](lnkRequest& r) {
-    if (r.bl->LoadProject(path, PROJ_MODE_RDWR) < 0)
-      return r.bl->NewProject();
+    const int loaded = r.bl->LoadProject(path, PROJ_MODE_RDWR);
+    if (loaded < 0) {
+      r.bl->NewProject();
+      return loaded;
+    }
     return 0;
   });
 }

@@ -2,6 +2,8 @@
 // list lock is held for the whole of an allocation (the business-logic object opens its databases
 // meanwhile) and of a release, and for the search of every lookup; the calls themselves run
 // outside it. A request's number is drawn before its construction and never handed out again.
+// A release never waits: a request released while a call of it still runs leaves the list at
+// once, and the call disposes of it as it ends, under the list lock as a release would.
 #include "internal/lnkRequest.h"
 
 #include "PLib/MemoryTrack.h"
@@ -10,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #define LNK_MODULE "lnkInit"
 
@@ -70,7 +71,7 @@ lnkRequest* NewRequest(int number, const char* settingsPath, const char* prefix,
   request->suffix = suffix ? suffix : "";
   request->settingsPath = settingsPath ? settingsPath : "";
   request->ownTextTable = 0;
-  request->calls = 0;
+  request->holds = 1;  // the list's, once it is listed
   request->next = nullptr;
   return request;
 }
@@ -89,7 +90,7 @@ lnkRequest* lnkFindRequest(int number, const lnkSite& site) {
     for (lnkRequest* request = listHead; request; request = request->next)
       if (request->ReqID == number) {
         found = request;
-        found->calls++;
+        found->holds++;
         break;
       }
   } catch (...) {
@@ -105,7 +106,19 @@ lnkRequest* lnkFindRequest(int number, const lnkSite& site) {
   return found;
 }
 
-void lnkEndCall(lnkRequest* request) { request->calls--; }
+void lnkEndCall(lnkRequest* request) {
+  if (--request->holds != 0)
+    return;
+  // The request was released while this call ran: its disposal falls to the call.
+  const lnkSite site = LNK_SITE("lnkReleaseRequest");
+  lnkLockList();
+  try {
+    DestroyRequest(request, site);
+  } catch (...) {
+    lnkReportException(site, 0);
+  }
+  lnkUnlockList();
+}
 
 LNK_API int lnkAllocateRequest(const char* settingsPath, const char* logPrefix, const char* logSuffix) {
   const lnkSite site = LNK_SITE("lnkAllocateRequest");
@@ -166,10 +179,9 @@ LNK_API int lnkReleaseRequest(int number) {
       (previous ? previous->next : listHead) = request->next;
       if (listTail == request)
         listTail = previous;
-      // A call still running for the request (a host's fault) ends before the request goes.
-      while (request->calls.load() != 0)
-        std::this_thread::yield();
-      DestroyRequest(request, site);
+      // A call still running for the request (a host's fault) holds it: that call disposes of it.
+      if (--request->holds == 0)
+        DestroyRequest(request, site);
       result = 0;
     }
   } catch (...) {

@@ -1,7 +1,10 @@
 // Fuzz target of engine data files: the first byte picks a dictionary (each shipped one, or a
 // small in-memory layout of 512-byte pages), the rest is the data file. It is opened with that
 // dictionary and with none, walked both ways, looked up by the keys it holds, written in (a
-// save with an attachment, a replace, a delete) and opened again.
+// save with an attachment, a replace, a delete) and opened again. The first byte's higher part
+// also picks, for half of its values, a second writer of the same file, as two fuzzing workers
+// sharing one file are: during the first walk the file is cut to a length it picks, and
+// written whole again when the read batch has ended.
 #include "engine_fuzz.h"
 
 #include <cstdint>
@@ -32,8 +35,24 @@ struct Setup {
     }
 };
 
-// Walks, looks up and writes through an open handle.
-void Use(vdfilehandle fh) {
+// The other writer: the file cut to `length` bytes at a step of the first walk (none when `step`
+// is -1), and written whole (`size` bytes at `whole`) again after the read batch.
+struct Cut {
+    int step = -1;
+    size_t length = 0;
+    const char* file = nullptr;
+    const uint8_t* whole = nullptr;
+    size_t size = 0;
+};
+
+void WriteInput(const std::string& file, const uint8_t* data, size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Walks, looks up and writes through an open handle, with the other writer's cut when one is
+// given.
+void Use(vdfilehandle fh, const Cut& cut = Cut()) {
     if (vdbeginquickread(fh) == 0) {
         struct Key {
             char owner[8], member[64];
@@ -41,6 +60,7 @@ void Use(vdfilehandle fh) {
         std::vector<Key> keys;
         int steps = 0;
         for (vdrecord rec = vdfirstrec(fh); rec && steps < 3000; ++steps) {
+            if (steps == cut.step) std::filesystem::resize_file(cut.file, cut.length);
             Key key = {};
             if (vdgetID(fh, rec, key.owner, key.member) == 0 && keys.size() < 8) keys.push_back(key);
             uint16_t count = 0;
@@ -69,6 +89,7 @@ void Use(vdfilehandle fh) {
             vdreleaserec(vdfirstmember(fh, key.owner));
         }
         vdendquick(fh);
+        if (cut.step >= 0) WriteInput(cut.file, cut.whole, cut.size);
     }
     if (vdbeginquickupdate(fh) == 0) {
         const uint32_t number = 77;
@@ -93,17 +114,22 @@ void Use(vdfilehandle fh) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
     if (size < 1) return 0;
-    {
-        std::ofstream out(setup.file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    WriteInput(setup.file, data + 1, size - 1);
     std::remove(setup.journal.c_str());
-    const size_t pick = data[0] % (setup.dictionaries.size() + 1);
+    const size_t choices = setup.dictionaries.size() + 1;
+    const size_t pick = data[0] % choices;
+    // The rest of the first byte: odd values cut the file at a step of the walk, to a part of
+    // its length.
+    const size_t rest = data[0] / choices;
+    Cut cut;
+    if (rest % 2 == 1)
+        cut = Cut{static_cast<int>(rest / 2 % 4) * 5, (size - 1) * (rest / 8 % 8) / 8, setup.file.c_str(), data + 1,
+                  size - 1};
     vdfilehandle fh = pick < setup.dictionaries.size()
                           ? vdopendatabase(setup.dictionaries[pick].c_str(), setup.file.c_str(), 0)
                           : vdd_initfile(setup.small, setup.file.c_str(), 0, 0);
     if (fh >= 0) {
-        Use(fh);
+        Use(fh, cut);
         pick < setup.dictionaries.size() ? vdclosedatabase(fh) : vdreleasefile(fh);
     }
     fh = vdopendatabase(nullptr, setup.file.c_str(), 0);

@@ -450,10 +450,10 @@ int C_BLDll2::GetDeviceThrowText(char* out, int outLength) {
   const double pressure = device->GetMeasuringPressure();
   if (pressure >= 0) {
     const double value = Units.ConvertPressure(pressure, BL_UNIT_PA, -1, 2);
+    // The text takes the value and the unit as its two parameters.
     const char* unit = GetStrParam(Settings.PressureUnit, nullptr);
-    char printed[128];
-    snprintf(printed, sizeof(printed), "%.0f %s", value, unit ? unit : "");
-    Append(text, GetStrParam(82716, "%s", printed));
+    const std::string unitText = unit ? unit : "";
+    Append(text, GetStrParam(82716, "%.0f%s", value, unitText.c_str()));
   } else {
     Append(text, GetStrParam(82717, nullptr));
   }

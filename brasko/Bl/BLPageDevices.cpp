@@ -5,6 +5,7 @@
 
 #include "Bl/BLText.h"
 #include "Classes/DBObstacle.h"
+#include "Classes/DBPart.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
 #include "Classes/DBSupDevice.h"
@@ -12,6 +13,7 @@
 #include "PDraw.h"
 #include "PLib/MemoryTrack.h"
 #include "PLib/NullValues.h"
+#include "PLib/PDebug.h"
 #include "PTech/PTech.h"
 
 #include <algorithm>
@@ -296,5 +298,11 @@ int C_BLDll2::DeviceResults_SaveSelectedResult(const char* productCode, int devi
   DB_Room* room = CurrentRoom();
   if (room == nullptr || productCode == nullptr)
     return -1;
+  // The count within the limits a selection may try, so that one call cannot place any number.
+  if (devices < SettingMin(this, "NumberOfDeviceMin") || devices > SettingMax(this, "NumberOfDeviceMax")) {
+    PDEBUG_REPORT(Error, PDebug::FormatOutputString("Brasko: %d devices are outside the limits of a selection. %s",
+                                                    devices, "DeviceResults_SaveSelectedResult"));
+    return -1;
+  }
   return room->PlaceSupplyDevices(productCode, devices, nullptr);
 }

@@ -109,7 +109,8 @@ int C_BLDll2::IsovelView_ReadVar(DLG_ISOVEL_VIEW* data) {
       const char* t = GetStrParam(textId, nullptr);
       return std::string(t ? t : "");
     };
-    std::string warning = text(30097) + std::string(10, ' ') + text(30059) + " ";
+    // The demands' own opening and then their names: not the opening of an input error.
+    std::string warning = text(30097) + " ";
     bool listed = false;
     for (const FailedGroup& group : kFailedGroups) {
       if ((check.Flags & group.flags) == 0)

@@ -33,6 +33,26 @@ int Count(const DLG_COMBO_ITEM* list) {
   return n;
 }
 
+// The device counts against their limits ("clB" attributes 1401 and 1402, compared in single
+// precision): 20049 for a minimum outside "NumberOfDeviceMin", 20050 for a maximum outside
+// "NumberOfDeviceMax" or below the minimum, else 0.
+int CheckDeviceCounts(int techDb, int minimum, int maximum) {
+  const auto limit = [techDb](const char* key, int attid, double absent) {
+    char cls[] = "clB", name[32];
+    BL_CopyText(name, key);
+    return static_cast<float>(Tech_GetFloatAtt(techDb, cls, name, attid, absent));
+  };
+  const auto inside = [&](int value, const char* key) {
+    const float v = static_cast<float>(value);
+    return v >= limit(key, 1401, -999999) && v <= limit(key, 1402, 999999);
+  };
+  if (!inside(minimum, "NumberOfDeviceMin"))
+    return 20049;
+  if (!inside(maximum, "NumberOfDeviceMax") || maximum < minimum)
+    return 20050;
+  return 0;
+}
+
 // The output folder of a printout: empty (the temporary folder) or an existing folder named
 // without a step out of it.
 bool IsPrintoutFolder(const char* folder) {
@@ -94,26 +114,17 @@ int C_BLDll2::AutomaticDeviceSelection_UpdateVar(DLG_AUTOMATIC_SELECTION* data) 
   BL_CopyText(data->throwKeys, keys.c_str());
   data->wallPosition = data->position == kWallPosition;
 
-  const auto limit = [this](const char* key, int attid, double absent) {
-    char cls[] = "clB", name[32];
-    BL_CopyText(name, key);
-    return static_cast<float>(Tech_GetFloatAtt(TechDb, cls, name, attid, absent));
-  };
-  const auto inside = [&](int value, const char* key) {
-    const float v = static_cast<float>(value);
-    return v >= limit(key, 1401, -999999) && v <= limit(key, 1402, 999999);
-  };
-  if (!inside(data->minDevices, "NumberOfDeviceMin"))
-    return 20049;
-  if (!inside(data->maxDevices, "NumberOfDeviceMax") || data->maxDevices < data->minDevices)
-    return 20050;
-  return 0;
+  return CheckDeviceCounts(TechDb, data->minDevices, data->maxDevices);
 }
 
 int C_BLDll2::AutomaticDeviceSelection_WriteVar(DLG_AUTOMATIC_SELECTION* data) {
   DB_Room* room = CurrentRoom();
   if (data == nullptr || room == nullptr)
     return -1;
+  // Counts outside their limits never reach the room (a front end may write without updating):
+  // the search makes and tries that many devices.
+  if (const int refused = CheckDeviceCounts(TechDb, data->minDevices, data->maxDevices))
+    return refused;
   int32_t* fields[] = {&room->MinDevices,  &room->MaxDevices,   &room->PositionGroup, &room->ThrowType,
                        &room->DeviceGroup, &room->DamperChoice, &room->Arrangement};
   const int32_t values[] = {data->minDevices, data->maxDevices, data->position, data->throwCode,

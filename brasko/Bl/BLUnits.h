@@ -3,9 +3,12 @@
 // goes through here, and FormatValue is the system's fixed-point number formatter.
 #pragma once
 
+#include <windows.h>
+
 class C_BLDll;
 
-class C_BLUnits {
+// Exported: the desktop shows its numbers with the same formatter as the printout.
+class ZEF_EXPORT C_BLUnits {
 public:
   explicit C_BLUnits(C_BLDll* owner = nullptr) : Owner(owner) {}
 

@@ -4,6 +4,7 @@
 // l/s, W, degrees Celsius, K/m, ppm, litres per hour and person, seconds, metres. A value that
 // cannot be known is NULLDOUBLE, never an infinity.
 #include "Bl/BLDll.h"
+#include "Classes/DBPart.h"
 #include "Classes/DBRoom.h"
 
 #include <PLib.h>
@@ -18,6 +19,10 @@ bool Known(double v) { return v != NULLDOUBLE; }
 
 // Finite results stay, anything else is not known.
 double Result(double v) { return std::isfinite(v) ? v : NULLDOUBLE; }
+
+// The persons within the range of their setting: a count from a project file, or a page written
+// without its check, is bounded before it is multiplied.
+double InRange(C_BLDll* owner, int32_t persons) { return ClampBySetting(owner, "NumberOfPersons", persons); }
 
 }  // namespace
 
@@ -43,7 +48,7 @@ double DB_Room::GetRequiredAirflow() {
     if (Known(AirflowPerArea)) {
         q = a * AirflowPerArea;
     } else if (Known(CO2Steady) && Known(SupplyCO2) && CO2Steady != SupplyCO2 && Known(CO2PerPerson)) {
-        q = Persons * 1000 * CO2PerPerson / 3.6 / (CO2Steady - SupplyCO2);
+        q = InRange(Owner, Persons) * 1000 * CO2PerPerson / 3.6 / (CO2Steady - SupplyCO2);
     } else if (Known(Cooling)) {
         if (Principle != PRINCIPLE_DISPLACEMENT) {
             if (Known(RoomTemp) && Known(SupplyTemp) && RoomTemp != SupplyTemp)
@@ -103,7 +108,7 @@ double DB_Room::GetFloorTemperature() {
 
 double DB_Room::GetCO2Production() {
     CO2PerPerson = Activity == 2 ? 21 : Activity == 3 ? 24 : 18;
-    return Persons > 0 ? CO2PerPerson * Persons : NULLDOUBLE;
+    return Persons > 0 ? CO2PerPerson * InRange(Owner, Persons) : NULLDOUBLE;
 }
 
 double DB_Room::GetCO2Concentration(double seconds) {
@@ -111,7 +116,7 @@ double DB_Room::GetCO2Concentration(double seconds) {
     if (!Known(Airflow) || !(Airflow > 0) || !Known(CO2PerPerson) || CO2PerPerson == 0 || !(v > 0) ||
         !(seconds >= 0) || !Known(SupplyCO2))
         return -1;
-    const double q = Airflow / 1000, rise = Persons * CO2PerPerson / 3.6 / q;
+    const double q = Airflow / 1000, rise = InRange(Owner, Persons) * CO2PerPerson / 3.6 / q;
     const double level = SupplyCO2 + rise * (1 - std::exp(-seconds * q / v));
     return std::isfinite(level) ? level : -1;
 }
@@ -124,7 +129,7 @@ double DB_Room::GetTimeToCO2Level(double ppm) {
         CO2PerPerson == 0 || !Known(SupplyCO2))
         return NULLDOUBLE;
     if (ppm <= SupplyCO2) return 0;
-    const double q = Airflow / 1000, rise = Persons * CO2PerPerson / 3.6 / q;
+    const double q = Airflow / 1000, rise = InRange(Owner, Persons) * CO2PerPerson / 3.6 / q;
     const double remaining = 1 - (ppm - SupplyCO2) / rise;
     if (!(remaining > 0)) return NULLDOUBLE;
     return Result(-(v / q) * std::log(remaining));
@@ -137,7 +142,7 @@ double DB_Room::GetTimeTo95PercentCO2() {
     if (!(v > 0) || Persons <= 0 || !Known(Airflow) || !(Airflow > 0) || !Known(CO2PerPerson) ||
         !Known(SupplyCO2) || !Known(CO2Steady))
         return NULLDOUBLE;
-    const double q = Airflow / 1000, production = Persons * CO2PerPerson / 3.6;
+    const double q = Airflow / 1000, production = InRange(Owner, Persons) * CO2PerPerson / 3.6;
     const double rise = q * (0.95 * CO2Steady - SupplyCO2);
     if (rise <= 0) return 0;
     if (!(production - rise > 0)) return NULLDOUBLE;
@@ -166,7 +171,8 @@ int DB_Room::UpdateResults() {
             return filled = true;
         };
         if (!Known(CO2Steady) && Known(SupplyCO2) && Known(CO2PerPerson) && Known(Airflow) && Airflow > 0 &&
-            Persons > 0 && fill(CO2Steady, Result(SupplyCO2 + CO2PerPerson * Persons / 3.6 / (Airflow / 1000))))
+            Persons > 0 &&
+            fill(CO2Steady, Result(SupplyCO2 + CO2PerPerson * InRange(Owner, Persons) / 3.6 / (Airflow / 1000))))
             continue;
         if (fill(Cooling, GetCoolingPower())) continue;
         if (fill(Airflow, GetRequiredAirflow())) continue;

@@ -7,12 +7,15 @@
 #include "Bl/BLDll.h"
 #include "Bl/BLText.h"
 #include "Classes/DBExhDevice.h"
+#include "Classes/DBPart.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBSupDevice.h"
 #include "Classes/ObjFactory.h"
 #include "PLib/PDebug.h"
 #include "PTech/PTech.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -105,8 +108,11 @@ int DB_Room::CheckSoundAtRoomCentre() {
 }
 
 int DB_Room::SearchProducts() {
-    SearchMin = MinDevices < 1 ? 1 : MinDevices;
-    SearchMax = MaxDevices < 1 || MaxDevices < SearchMin ? SearchMin + 1 : MaxDevices;
+    // Counts a project file brought are bounded by the page's limit: the search makes and tries
+    // that many devices.
+    const int most = static_cast<int>(std::clamp(SettingMax(Owner, "NumberOfDeviceMax"), 1.0, INT_MAX - 1.0));
+    SearchMin = std::min(MinDevices < 1 ? 1 : MinDevices, most);
+    SearchMax = std::min(MaxDevices < 1 || MaxDevices < SearchMin ? SearchMin + 1 : MaxDevices, most);
 
     CDB_List<DB_SupDevice> pool(Owner->Factory);
     for (int i = 0; i < SearchMax; ++i) {

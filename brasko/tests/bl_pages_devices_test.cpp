@@ -164,6 +164,17 @@ TEST_F(BlDevicePages, ASavedResultReplacesTheSupplyDevices) {
   EXPECT_STREQ(device(1)->Name, "TSD-300");
 }
 
+TEST_F(BlDevicePages, ASavedResultTakesOnlyACountASelectionMayTry) {
+  ASSERT_EQ(bl_->AddDevice(210, "TSD-500"), 0);
+  for (int devices : {0, -1, 51, 20000, 2147483647}) {
+    EXPECT_EQ(bl_->DeviceResults_SaveSelectedResult("TSD-300", devices), -1) << devices;
+    ASSERT_EQ(room()->SupDevices.size(), 1);
+    EXPECT_STREQ(device(0)->Name, "TSD-500");
+  }
+  EXPECT_EQ(bl_->DeviceResults_SaveSelectedResult("TSD-300", 50), 0);
+  EXPECT_EQ(room()->SupDevices.size(), 50);
+}
+
 TEST_F(BlDevicePages, PropertiesOfAProduct) {
   DLG_DEVICE_PROPERTIES page = {};
   EXPECT_EQ(bl_->DeviceProperties_ReadVar(&page, 0, nullptr), -1);  // no current part
@@ -255,10 +266,38 @@ TEST_F(BlDevicePages, TheIsovelWarningListsTheFailedChecks) {
   ASSERT_EQ(bl_->IsovelView_ReadVar(&page), 0);
   ASSERT_EQ(+page.warningFlag, 1);
   const std::string warning = page.warning;
-  EXPECT_EQ(warning.find(bl_->GetStrParam(30097, nullptr)), 0u);
+  EXPECT_EQ(warning.find(std::string(bl_->GetStrParam(30097, nullptr)) + " "), 0u) << warning;
   EXPECT_NE(warning.find(bl_->GetStrParam(55002, nullptr)), std::string::npos);
+  // A warning about demands, not about input: no input-error phrase, no run of blanks.
+  EXPECT_EQ(warning.find(bl_->GetStrParam(30059, nullptr)), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("  "), std::string::npos) << warning;
   EXPECT_EQ(warning.substr(warning.size() - strlen(bl_->GetStrParam(89204, nullptr)) - 3, 3), ".\\n");
   bl_->IsovelView_FreeVar(&page);
+}
+
+// The throw text of a mixing and of a displacement device: its pieces, each with something in
+// it, and last the pressure at the measuring point with its unit.
+TEST_F(BlDevicePages, TheThrowTextEndsWithTheMeasuringPressure) {
+  const struct {
+    int principle;
+    const char* code;
+  } cases[] = {{PRINCIPLE_MIXING, "TSD-300"}, {PRINCIPLE_DISPLACEMENT, "TDL-200"}};
+  for (const auto& c : cases) {
+    room()->Principle = c.principle;
+    ASSERT_EQ(bl_->AddDevice(210, c.code), 0) << c.code;
+    char text[1024];
+    ASSERT_EQ(bl_->GetDeviceThrowText(text, sizeof(text)), 0);
+    const std::string throwText = text;
+    const size_t last = throwText.rfind(",  ");
+    ASSERT_NE(last, std::string::npos) << throwText;
+    const std::string pressure = throwText.substr(last + 3);
+    const std::string unit = bl_->GetStrParam(BL_UNIT_PA, nullptr);
+    if (pressure != bl_->GetStrParam(82717, nullptr)) {
+      EXPECT_GT(pressure.size(), unit.size() + 1) << throwText;
+      EXPECT_EQ(pressure.substr(pressure.size() - unit.size() - 1), " " + unit) << throwText;
+    }
+    EXPECT_EQ(throwText.find(",  ,"), std::string::npos) << throwText;
+  }
 }
 
 TEST_F(BlDevicePages, TheIsovelRoomAirflowIsBoundedByTheMaximumPerFloorArea) {

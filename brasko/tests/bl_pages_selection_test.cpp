@@ -35,6 +35,30 @@ TEST_F(BlSelectionPage, TheNumbersOfDevicesAreChecked) {
   }
 }
 
+TEST_F(BlSelectionPage, CountsOutsideTheirLimitsAreNotStored) {
+  ASSERT_EQ(bl_->AutomaticDeviceSelection_ReadVar(&page_), 0);
+  room()->MinDevices = 2;
+  room()->MaxDevices = 6;
+  const int position = room()->PositionGroup;
+  const struct {
+    int min, max, result;
+  } cases[] = {{0, 4, 20049}, {51, 60, 20049}, {2, 51, 20050}, {3, 2, 20050}, {1, 100000, 20050}, {-5, 2000000000, 20049}};
+  for (const auto& c : cases) {
+    page_.minDevices = c.min;
+    page_.maxDevices = c.max;
+    page_.position = 17000000;
+    EXPECT_EQ(bl_->AutomaticDeviceSelection_WriteVar(&page_), c.result) << c.min << " " << c.max;
+    EXPECT_EQ(room()->MinDevices, 2);
+    EXPECT_EQ(room()->MaxDevices, 6);
+    EXPECT_EQ(room()->PositionGroup, position) << "nothing of the record is stored";
+  }
+  page_.minDevices = 1;
+  page_.maxDevices = 50;
+  ASSERT_EQ(bl_->AutomaticDeviceSelection_WriteVar(&page_), 0);
+  EXPECT_EQ(room()->MinDevices, 1);
+  EXPECT_EQ(room()->MaxDevices, 50);
+}
+
 TEST_F(BlSelectionPage, ListsKeysAndTheDeviceTypeKeptByName) {
   ASSERT_EQ(bl_->AutomaticDeviceSelection_ReadVar(&page_), 0);
   EXPECT_EQ(+page_.device, -10);

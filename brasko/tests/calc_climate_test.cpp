@@ -71,6 +71,24 @@ TEST_F(CalcClimate, CarbonDioxideSteadyStateAndBuildUp) {
     EXPECT_EQ(room_->GetCO2Concentration(-1), -1);
 }
 
+TEST_F(CalcClimate, PersonsBeyondTheirRangeCountAsTheMost) {
+    // 1000 persons at most: a count beyond, as a project file or an unchecked page may give,
+    // reckons as that many.
+    room_->Activity = 1;
+    room_->SupplyCO2 = 400;
+    Give(room_->CO2SteadyGiven, room_->CO2SteadyEntered, 1000);
+    room_->Persons = 1000;
+    room_->UpdateResults();
+    const double airflow = room_->Airflow, production = room_->CO2Production;
+    EXPECT_NEAR(airflow, 1000 * 1000 * 18 / 3.6 / 600, 1e-6);
+    room_->Persons = 2147483647;
+    room_->UpdateResults();
+    EXPECT_EQ(room_->Airflow, airflow);
+    EXPECT_EQ(room_->CO2Production, production);
+    EXPECT_TRUE(KnownOrMissing(room_->TimeTo1000ppm));
+    EXPECT_TRUE(KnownOrMissing(room_->GetCO2Concentration(600)));
+}
+
 TEST_F(CalcClimate, UnknownValuesStayUnknown) {
     Give(room_->CoolingGiven, room_->CoolingEntered, 500);
     Give(room_->AirflowGiven, room_->AirflowEntered, 50);

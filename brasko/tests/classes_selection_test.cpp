@@ -199,6 +199,21 @@ TEST_F(Selection, NoDeviceCountsAreSearchedAsOneToTwo) {
     }
 }
 
+TEST_F(Selection, CountsFromAProjectFileAreSearchedWithinTheLimit) {
+    RoomSize(6, 4, 3);
+    room_->SetDefaults(ROOM_DEFAULTS_AIRFLOW);
+    // Counts no page would store (the limit is 50), as a project file may bring them.
+    const struct {
+        int min, max;
+    } cases[] = {{100000, 200000}, {2147483647, 0}};
+    for (const auto& c : cases) {
+        room_->MinDevices = c.min;
+        room_->MaxDevices = c.max;
+        ASSERT_EQ(room_->AutomaticDeviceSelection(), 0);
+        for (int i = 0; i < room_->Alternatives.Count(); ++i) EXPECT_EQ(room_->Alternatives[i].DeviceCount, 50);
+    }
+}
+
 TEST_F(Selection, ATryBelowTheProductsAirflowEndsItsProduct) {
     RoomSize(6, 4, 3);
     room_->SetDefaults(ROOM_DEFAULTS_AIRFLOW);

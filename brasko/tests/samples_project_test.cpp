@@ -185,4 +185,19 @@ TEST(SamplesProject, RoomsHaveTheirTypesAndNoDeviceSitsInAnObstacle) {
   }
 }
 
+// Opened and closed again without a change, the file is as it was byte for byte: the load
+// writes nothing into it but the in-use mark, which the close takes back.
+TEST(SamplesProject, OpenedAndClosedUnchangedItsFileIsAsItWas) {
+  bltest::Installation install;
+  sampletest::SampleProject sample;
+  const std::string before = zeftest::ReadWholeFile(sample.path());
+  {
+    bltest::Instance bl;
+    ASSERT_EQ(bl->LoadProject(sample.path().c_str(), PROJ_MODE_RDWR), 0);
+    EXPECT_NE(zeftest::ReadWholeFile(sample.path()), before);  // marked in use
+    bl->CloseProject();
+  }
+  EXPECT_EQ(zeftest::ReadWholeFile(sample.path()), before);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include "PLib/StorageIO.h"
 #include "views/internal/CO2Diagram.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -64,13 +66,17 @@ TEST(ViewsDiagramCO2, DataOfARoom) {
   EXPECT_EQ(d.yStep, 300);
 }
 
-// The layout the operation uses for a rectangle at the origin.
-BL_CO2DIAGRAM LaidOut(DB_Room* room, int width, int height) {
+// The layout the operation uses for a rectangle at the origin, its texts fitted in the context.
+BL_CO2DIAGRAM LaidOut(DB_Room* room, HDC dc, int width, int height) {
   BL_CO2DIAGRAM d;
   std::memset(&d, 0, sizeof d);
+  std::snprintf(d.xTitle, sizeof d.xTitle, "%s", room->GetOwner()->GetStrParam(50000, nullptr));
   BL_CO2Diagram_FillData(&d, room);
   EXPECT_EQ(BL_CO2Diagram_InitPlot(&d), 0);
   BL_CO2Diagram_Layout(&d, 0, 0, width, height);
+  BL_CO2Diagram_CreateTools(&d);
+  BL_CO2Diagram_FitTexts(&d, dc);
+  BL_CO2Diagram_DeleteTools(&d);
   return d;
 }
 
@@ -80,7 +86,7 @@ TEST(ViewsDiagramCO2, WholeHoursLabelledAndTheLowestTickNot) {
   const int w = 800, h = 420;
   zeftest::Canvas canvas(w, h);
   ASSERT_EQ(bl->DrawCO2Diagram(canvas.dc, nullptr, 0, 0, w, h), 0);
-  BL_CO2DIAGRAM d = LaidOut(room, w, h);
+  BL_CO2DIAGRAM d = LaidOut(room, canvas.dc, w, h);
   const GWDIAGRAM* p = d.plot;
   const int n = p->xLabelBand, m = p->yLabelBand;
   // x: a longer tick and a label at 0, 1, 2, 3 and 4 hours, a short tick at the quarters.
@@ -98,8 +104,8 @@ TEST(ViewsDiagramCO2, WholeHoursLabelledAndTheLowestTickNot) {
     const int Y = gwd_Y(d.plot, tick * 300.0f);
     SCOPED_TRACE(tick);
     EXPECT_GT(diagramtest::Ink(canvas, RECT{p->plotLeft - m / 5 + 1, Y, p->plotLeft - 1, Y + 1}), 0);
-    const int labelBottom = Y + ((p->plotBottom - 3) - (p->plotTop + 3)) / 20;
-    const RECT label{0, labelBottom - p->labelHeight, p->plotLeft - m / 5 - 1, labelBottom};
+    // The label left of its tick, centred on it.
+    const RECT label{0, Y - p->labelHeight / 2, p->plotLeft - m / 5 - 1, Y + p->labelHeight / 2};
     EXPECT_EQ(diagramtest::Ink(canvas, label) > 0, tick > 0);
   }
   // The curve is red and starts at 400 ppm on the y axis line.
@@ -108,12 +114,46 @@ TEST(ViewsDiagramCO2, WholeHoursLabelledAndTheLowestTickNot) {
   diagramtest::ExpectPicture(canvas, "views_diagram_co2");
 }
 
+// At each size it is drawn in (the ventilation page's window inside its frame of 3 pixels, the
+// web link's and this test's pictures, the printout's picture) nothing lies outside the
+// rectangle: the rectangle is drawn in the middle of a larger canvas, whose border must stay blank.
+TEST(ViewsDiagramCO2, NothingIsDrawnOutsideItsRectangleAtAnySize) {
+  bltest::Instance bl;
+  FurnishRoom(bl.get(), "TSD-400", 2, 20);
+  const int border = 40;
+  const struct {
+    int offset, width, height;
+  } sizes[] = {{3, 357, 286}, {0, 400, 200}, {0, 800, 420}, {0, 2660, 1400}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    const int left = border + size.offset, right = left + size.width, bottom = left + size.height;
+    zeftest::Canvas canvas(right + border, bottom + border);
+    SetViewportOrgEx(canvas.dc, border, border, nullptr);
+    ASSERT_EQ(bl->DrawCO2Diagram(canvas.dc, nullptr, size.offset, size.offset, size.width, size.height), 0);
+    // Dark pixels inside the rectangle and outside it.
+    const std::vector<int> grey = zeftest::GreyPixels(canvas);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < canvas.h; ++y)
+      for (int x = 0; x < canvas.w; ++x) {
+        if (grey[static_cast<size_t>(y) * canvas.w + x] >= 128) continue;
+        const bool in = x >= left && x < right && y >= left && y < bottom;
+        ++(in ? inside : outside);
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
 TEST(ViewsDiagramCO2, DrawsIntoTheContextOrAPictureInTheStream) {
   bltest::Instance bl;
   FurnishRoom(bl.get(), "TSD-400", 2, 20);
   std::unique_ptr<StorageIO> stream(StorageIO::Get(STORAGE_IO_MEMORY));
   ASSERT_EQ(stream->Open("co2.png", STORAGE_IO_WRITE), 0);
   EXPECT_EQ(bl->DrawCO2Diagram(nullptr, nullptr, 0, 0, 400, 200), -1);
+  // A corner beyond the int range gives no picture.
+  EXPECT_EQ(bl->DrawCO2Diagram(nullptr, stream.get(), INT_MAX, 0, 400, 200), -1);
+  EXPECT_EQ(bl->DrawCO2Diagram(nullptr, stream.get(), 0, INT_MAX - 100, 400, 200), -1);
+  EXPECT_EQ(stream->Size(), 0);
 
   // With both a context and a stream only the context is drawn into.
   zeftest::Canvas canvas(400, 200);

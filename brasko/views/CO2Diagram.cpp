@@ -10,6 +10,7 @@
 #include "PLib/NullValues.h"
 #include "PLib/gwgdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +116,50 @@ void BL_CO2Diagram_CreateTools(BL_CO2DIAGRAM* d) {
   d->titleFont = gwfont(d->plot->titleHeight, 400, 0, 0, "Arial");
 }
 
+namespace {
+
+// The width of a text in the font selected into the device context.
+int TextWidth(HDC dc, HGDIOBJ font, const char* text) {
+  HGDIOBJ old = gwselectobject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  gwselectobject(dc, old);
+  return size.cx;
+}
+
+// The widest of the labels of an axis from minimum to maximum with the decimals.
+int WidestLabel(HDC dc, HGDIOBJ font, float minimum, float maximum, int decimals) {
+  char low[32], high[32];
+  std::snprintf(low, sizeof low, "%0.*f", decimals, minimum);
+  std::snprintf(high, sizeof high, "%0.*f", decimals, maximum);
+  return std::max(TextWidth(dc, font, low), TextWidth(dc, font, high));
+}
+
+// The room between a text and the tick or edge beside it: a fifth of the label height.
+int TextGap(const GWDIAGRAM* p) { return p->labelHeight / 5 + 1; }
+
+}  // namespace
+
+void BL_CO2Diagram_FitTexts(BL_CO2DIAGRAM* d, HDC dc) {
+  GWDIAGRAM* p = d->plot;
+  if (!p || !dc)
+    return;
+  // The window extent is the rectangle's size and the viewport extent its far corner, so the
+  // device shows the rectangle stretched by its offset: its right edge is the size's.
+  const int right = p->rectRight - p->rectLeft;
+  const int tick = p->yLabelBand / 5, gap = TextGap(p);
+  const int yLabels = WidestLabel(dc, d->labelFont, d->yMin, d->yMax, p->yDecimals);
+  const int left = p->rectLeft + gap + yLabels + gap + tick;
+  if (p->plotLeft < left)
+    p->plotLeft = static_cast<int16_t>(left);
+  const int xLabelHalf = WidestLabel(dc, d->labelFont, d->xMin, d->xMax, p->xDecimals) / 2;
+  const int title = d->xTitle[0] ? TextWidth(dc, d->titleFont, d->xTitle) : 0;
+  const int end = right - gap - title - gap - xLabelHalf;
+  if (p->plotRight > end)
+    p->plotRight = static_cast<int16_t>(end);
+  p->xScale = (p->plotRight - p->plotLeft) / (d->xMax - d->xMin);
+}
+
 void BL_CO2Diagram_DeleteTools(BL_CO2DIAGRAM* d) {
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(d->curvePen), static_cast<HGDIOBJ>(d->axisPen),
                          static_cast<HGDIOBJ>(d->markPen), static_cast<HGDIOBJ>(d->labelFont),
@@ -135,14 +180,10 @@ void BL_CO2Diagram_DrawAxes(BL_CO2DIAGRAM* d, HDC dc, bool xLabels, bool yLabels
   }
   gwselectobject(dc, d->titleFont);
   if (d->xTitle[0]) {
-    // Right of the plot's end, moved in as far as the rectangle needs to hold the whole title.
-    SIZE size{};
-    GetTextExtentPoint32A(dc, d->xTitle, static_cast<int>(std::strlen(d->xTitle)), &size);
-    int x = p->plotRight + m / 3;
-    if (x + size.cx / 2 > p->rectRight)
-      x = p->rectRight - size.cx / 2;
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    gwtxt(dc, x, p->plotBottom, "%s", d->xTitle);
+    // Right of the plot's end, clear of the last x label and its tick.
+    const int xLabelHalf = WidestLabel(dc, d->labelFont, d->xMin, d->xMax, p->xDecimals) / 2;
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    gwtxt(dc, p->plotRight + xLabelHalf + TextGap(p), p->plotBottom, "%s", d->xTitle);
   }
   if (d->yTitle[0]) {
     SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
@@ -170,13 +211,14 @@ void BL_CO2Diagram_DrawAxes(BL_CO2DIAGRAM* d, HDC dc, bool xLabels, bool yLabels
       break;
   }
 
-  // y axis: a tick every step, labelled from the second on; the x axis line at the first.
-  SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
+  // y axis: a tick every step, labelled from the second on, each label left of its tick and
+  // centred on it; the x axis line at the first.
+  SetTextAlign(dc, TA_RIGHT | TA_TOP);
   first = true;
   for (float y = FirstTick(d->yMin, d->yStep); y <= d->yMax + d->yStep / 2; y += d->yStep) {
     const int Y = gwd_Y(p, y);
     if (!first && yLabels)
-      gwtxt(dc, p->rectLeft + m / 2, Y + ((p->plotBottom - 3) - (p->plotTop + 3)) / 20, "%0.*f", p->yDecimals, y);
+      gwtxt(dc, p->plotLeft - m / 5 - TextGap(p), Y - p->labelHeight / 2, "%0.*f", p->yDecimals, y);
     gwline(dc, p->plotLeft, Y, p->plotLeft - m / 5, Y);
     if (first)
       gwline(dc, p->plotLeft, Y, p->plotRight, Y);
@@ -219,6 +261,7 @@ int C_BLDll2::DrawCO2Diagram(HDC hdc, StorageIO* storage, int left, int top, int
   SetBkMode(dc, TRANSPARENT);
   BL_CO2Diagram_Layout(&d, left, top, left + width, top + height);
   BL_CO2Diagram_CreateTools(&d);
+  BL_CO2Diagram_FitTexts(&d, dc);
   BL_CO2Diagram_DrawAxes(&d, dc, true, true);
   BL_CO2Diagram_DrawCurve(&d, dc);
   BL_CO2Diagram_DeleteTools(&d);

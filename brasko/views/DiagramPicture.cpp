@@ -3,6 +3,7 @@
 #include "views/internal/DiagramPicture.h"
 
 #include "ImgConv.h"
+#include "PLib/PDebug.h"
 #include "PLib/gwgdi.h"
 #include "PTech/PTech.h"
 #include "vorda.h"
@@ -29,6 +30,15 @@ BL_ProductRecord::~BL_ProductRecord() {
 }
 
 BL_DiagramPicture::BL_DiagramPicture(HDC dc, StorageIO* stream, int left, int top, int width, int height) {
+  // The diagrams lay themselves out to (left + width, top + height): a corner beyond the int range
+  // gives no picture.
+  int right = 0, bottom = 0;
+  if (__builtin_add_overflow(left, width, &right) || __builtin_add_overflow(top, height, &bottom)) {
+    PDEBUG_REPORT(Error, PDebug::FormatOutputString("Brasko: the diagram's rectangle %d, %d, %d x %d reaches beyond "
+                                                    "the coordinates' range.",
+                                                    left, top, width, height));
+    return;
+  }
   if (dc) {
     dc_ = dc;
     saved_ = SaveDC(dc);
@@ -40,7 +50,7 @@ BL_DiagramPicture::BL_DiagramPicture(HDC dc, StorageIO* stream, int left, int to
     stream_ = stream;
     gwselectobject(dc_, GetStockObject(WHITE_PEN));
     gwselectobject(dc_, GetStockObject(WHITE_BRUSH));
-    Rectangle(dc_, left, top, left + width, top + height);
+    Rectangle(dc_, left, top, right, bottom);
   }
   if (!dc_)
     return;

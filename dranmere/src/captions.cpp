@@ -1,19 +1,19 @@
-// Dialog captions without mnemonic marks.
+// Captions, titles and messages from language texts without mnemonic marks.
 #include "captions.h"
 
 #include "shell.h"
 
 #include "Bl/BLDll.h"
 
-#include <string>
-
-void dialogSetCaption(HWND dialog, LONG textNumber) {
+std::string textWithoutMnemonic(LONG textNumber) {
   const char* text = mainBusinessLogic->GetStrParam(textNumber, nullptr);
-  std::string caption;
+  std::string shown;
   for (const char* c = text ? text : ""; *c; ++c) {
     if (*c == '&' && c[1] != '&') continue;
     if (*c == '&') ++c;
-    caption += *c;
+    shown += *c;
   }
-  SetWindowTextA(dialog, caption.c_str());
+  return shown;
 }
+
+void dialogSetCaption(HWND dialog, LONG textNumber) { SetWindowTextA(dialog, textWithoutMnemonic(textNumber).c_str()); }

@@ -5,6 +5,7 @@
 #include "pages.h"
 
 #include "autoselection.h"
+#include "captions.h"
 #include "deviceproperties.h"
 #include "documents.h"
 #include "graphicswindow.h"
@@ -90,7 +91,8 @@ bool Command(HWND page, int id, int code) {
   }
   case IDC_DEVICE_ADD_OBSTACLE: bl->AddObstacle(); return true;
   case IDC_DEVICE_REMOVE_ALL:
-    if (MessageBoxA(page, bl->GetStrParam(10018, nullptr), bl->Caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+    // The button's own text, asked as the question.
+    if (MessageBoxA(page, textWithoutMnemonic(10018).c_str(), bl->Caption, MB_YESNO | MB_ICONWARNING) != IDYES)
       return false;
     bl->DeleteAllDevices();
     return true;

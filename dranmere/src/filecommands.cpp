@@ -1,6 +1,7 @@
 // New, Open, Save and Save as, the recent files' command, and the common file dialogs.
 #include "filecommands.h"
 
+#include "captions.h"
 #include "shell.h"
 
 #include "Bl/BLDll.h"
@@ -141,7 +142,7 @@ int fileSaveProjectAs(HWND window) {
   char* dot = std::strrchr(path, '.');
   if (dot && strcasecmp(dot + 1, "ktp") == 0) std::strcpy(dot, ".txt");
   char title[256];
-  std::snprintf(title, sizeof title, "%s", TextAPI_Str(bl->TextTable, 80127));
+  std::snprintf(title, sizeof title, "%s", textWithoutMnemonic(80127).c_str());  // the menu item's text
   if (!fileSaveDialog(window, 20061, bl->Settings.FileDialogDir, path, title)) return -1;
   if (bl->SaveProject(path) < 0) {
     Box(window, 10054, MB_OK);

@@ -6,6 +6,7 @@
 
 #include "Bl/BLDll.h"
 #include "Bl/BLPageRecords.h"
+#include "Bl/BLUnits.h"
 #include "PLib/NullValues.h"
 #include "PText/TextAPI.h"
 
@@ -51,27 +52,27 @@ bool Kept(HWND dialog, int control) { return control && dialog == keptDialog && 
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// As the printout and every other text of the system: halves away from zero.
 std::string FormatNumber(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  char text[128];
+  C_BLUnits::FormatValue(text, sizeof text, value, decimals);
   return text;
 }
 
 }  // namespace
 
-void FieldReader::Refuse(int control, double minimum, double maximum, int decimals, LONG label) {
+void FieldReader::Refuse(int control, double minimum, double maximum, LONG label) {
   if (refusedControl_) return;
   refusedControl_ = control;
   minimum_ = minimum;
   maximum_ = maximum;
-  decimals_ = decimals;
   label_ = label;
 }
 
 double FieldReader::Number(int control, double current, double minimum, double maximum, LONG label) {
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v >= minimum && v <= maximum) return v;
-  Refuse(control, minimum, maximum, 2, label);
+  Refuse(control, minimum, maximum, label);
   return current;
 }
 
@@ -84,7 +85,7 @@ int32_t FieldReader::Integer(int control, int32_t current, int32_t minimum, int3
   double v;
   if (ReadNumber(ControlText(dialog_, control), &v) && v == std::floor(v) && v >= minimum && v <= maximum)
     return static_cast<int32_t>(v);
-  Refuse(control, minimum, maximum, 0, label);
+  Refuse(control, minimum, maximum, label);
   return current;
 }
 
@@ -116,7 +117,8 @@ double FieldReader::ChoiceNumber(int control, double current) {
 std::string FieldReader::RefusalText(C_BLDll* bl) const {
   std::string text = TextAPI_Str(bl->TextTable, 30059);
   if (label_) text += std::string(" ") + TextAPI_Str(bl->TextTable, label_);
-  text += " (" + FormatNumber(minimum_, decimals_) + " ... " + FormatNumber(maximum_, decimals_) + ")";
+  const auto limit = [](double v) { return FormatNumber(v, v == std::floor(v) ? 0 : 2); };
+  text += " (" + limit(minimum_) + " ... " + limit(maximum_) + ")";
   return text;
 }
 

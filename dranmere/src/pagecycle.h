@@ -59,16 +59,16 @@ public:
 
   bool Refused() const { return refusedControl_ != 0; }
   int RefusedControl() const { return refusedControl_; }
-  // The message for the refused field: text 30059, the field's label and its range.
+  // The message for the refused field: text 30059, the field's label and its range (a whole
+  // limit without decimals).
   std::string RefusalText(C_BLDll* bl) const;
 
 private:
-  void Refuse(int control, double minimum, double maximum, int decimals, LONG label);
+  void Refuse(int control, double minimum, double maximum, LONG label);
 
   HWND dialog_;
   int refusedControl_ = 0;
   double minimum_ = 0, maximum_ = 0;
-  int decimals_ = 0;
   LONG label_ = 0;
 };
 

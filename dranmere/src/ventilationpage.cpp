@@ -93,13 +93,16 @@ void VentilationToControls(HWND page, const DLG_VENTILATION& r, const DLG_VENTIL
 #undef VENT_CHANGED
 }
 
-// An empty value field is no value; the carbon dioxide at steady state is never below 0.
+// An empty value field is no value; the carbon dioxide at steady state is never below 0. Only
+// the values given are read: the others show what the room computes, which the person cannot
+// edit and the record already holds.
 void VentilationFromControls(HWND, DLG_VENTILATION& r, FieldReader& reader) {
   r.supplyCO2 = reader.Number(IDC_VENT_CO2, r.supplyCO2, 0, 9999999, 30020);
   r.persons = reader.Integer(IDC_VENT_PERSONS, r.persons, 0, 9999999, 81024);
   for (int i = 0; i < VENT_LINES; ++i) r.given[i] = reader.Check(knownLines[i].check);
   const LONG labels[VENT_LINES] = {81036, 81025, 81026, 81027, 30098, 81028, 81029};
   for (int i = 0; i < VENT_LINES; ++i) {
+    if (!r.given[i]) continue;
     const double minimum = i == VENT_CO2_STEADY ? 0 : -9999999;
     r.values[i] = reader.NumberOrEmpty(knownLines[i].edit, r.values[i], minimum, 9999999, labels[i]);
   }

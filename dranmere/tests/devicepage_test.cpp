@@ -64,6 +64,8 @@ TEST_F(DevicePage, TheCommandsAddCopyAndRemoveParts) {
     Click(205);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].type & (MB_YESNO | MB_ICONWARNING), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    // The button's text as the question, without its mnemonic mark.
+    EXPECT_EQ(boxes.boxes[0].text, "Remove all supply devices");
     EXPECT_EQ(Devices(), 3);
   }
   Boxes boxes({IDYES});

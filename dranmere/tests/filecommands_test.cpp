@@ -57,6 +57,13 @@ protected:
       *proposal = text;
     };
   }
+  std::function<void(HWND)> ReadTitle(std::string* title) {
+    return [title](HWND dialog) {
+      char text[256] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      *title = text;
+    };
+  }
   desktoptest::PageInTable page_{0, "TABDLG_PROJECT", desktoptest::RecordingPageProc};
 };
 
@@ -203,10 +210,11 @@ TEST_F(FileCommands, SaveAsProposesTheNameSavesAndListsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.current);
     std::snprintf(bl()->FileName, sizeof bl()->FileName, "%s", c.current);
-    std::string proposal;
-    Person person({ReadProposal(&proposal), CancelDialog()});
+    std::string proposal, title;
+    Person person({ReadProposal(&proposal), ReadTitle(&title), CancelDialog()});
     EXPECT_EQ(fileSaveProjectAs(gw_hwnd), -1);
     EXPECT_EQ(proposal, c.proposed);  // the dialog shows the name in the folder it lists
+    EXPECT_EQ(title, "Save as");      // the menu item's text without its mnemonic mark
   }
   bl()->FileName[0] = '\0';
   const std::string path = dir_ + "/saved.zwp";

@@ -8,6 +8,7 @@
 
 #include "Bl/BLPageRecords.h"
 #include "PProj/PProj.h"
+#include "PTech/PTech.h"
 #include "PText/TextAPI.h"
 
 #include <commctrl.h>
@@ -16,6 +17,9 @@
 #include <zeftest/canvas.h>
 #include <zeftest/files.h>
 
+#include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -310,6 +314,29 @@ TEST_F(Desktop, TheDocumentCommandsOpenTheProgramFoldersDocumentAndTheAddresses)
   EXPECT_EQ(spawns.Last(), TextAPI_Str(bl()->TextTable, 10039));
   ASSERT_TRUE(Choose(CMD_SUPPORT));
   EXPECT_EQ(spawns.Last(), TextAPI_Str(bl()->TextTable, 10040));
+}
+
+// The product documentation names every supply and exhaust product of the catalogue by its code,
+// and no other.
+TEST_F(Desktop, TheProductDocumentationNamesTheCataloguesProducts) {
+  std::set<std::string> catalogue;
+  for (const char* cls : {"ASD", "AED"}) {
+    for (char* record = Tech_FirstMember(bl()->TechDb, const_cast<char*>(cls)); record;) {
+      char owner[8] = {}, name[64] = {};
+      ASSERT_EQ(Tech_GetClassID(bl()->TechDb, record, owner, name, sizeof name), 0);
+      if (!std::strchr(name, '*')) catalogue.insert(name);  // a family's head record is no product
+      char* next = Tech_NextMember(bl()->TechDb, record);
+      Tech_ReleaseRec(record);
+      record = next;
+    }
+  }
+  ASSERT_GT(catalogue.size(), 10u);
+  const std::string text = zeftest::ReadWholeFile(std::string(winport::NativePath(bl()->Settings.ProgramDir)) + "/velac.prc");
+  std::set<std::string> documented;
+  const std::regex code("[A-Z]{3}-[0-9][0-9x]*");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator(); ++it)
+    documented.insert(it->str());
+  EXPECT_EQ(documented, catalogue);
 }
 
 TEST_F(Desktop, TheAboutDialogShowsNameAndVersionAndClosesWithOk) {

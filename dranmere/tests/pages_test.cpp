@@ -8,6 +8,7 @@
 #include "Classes/DBRoom.h"
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
+#include "PText/TextAPI.h"
 
 #include <commctrl.h>
 #include <zeftest/canvas.h>
@@ -293,6 +294,37 @@ TEST_F(Pages, AWarningIsShownAndTheValuesAreStored) {
   EXPECT_EQ(airflow, 300);
 }
 
+// Leaving the page checks what the person gave, in the business logic's order: an airflow far
+// above its limit is blamed on the airflow, never on the cooling computed from it.
+TEST_F(Pages, AnAirflowAboveItsLimitIsBlamedOnTheAirflow) {
+  Show(VENTILATION_TAB);
+  ASSERT_EQ(IsDlgButtonChecked(Page(), 105), BST_UNCHECKED);
+  TypeInto(126, "9999999");
+  Boxes boxes({IDOK});
+  EXPECT_NE(tabNotifyPage(TABN_LEAVE), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  const std::string& text = boxes.boxes[0].text;
+  EXPECT_NE(text.find(TextAPI_Str(bl()->TextTable, 81027)), std::string::npos) << text;
+  EXPECT_EQ(text.find(TextAPI_Str(bl()->TextTable, 81026)), std::string::npos) << text;
+  // A given value that does not read is refused with its field's range, whole as the range is.
+  TypeInto(126, "90");
+  ASSERT_EQ(IsDlgButtonChecked(Page(), 104), BST_CHECKED);
+  TypeInto(124, "warm");
+  EXPECT_NE(tabNotifyPage(TABN_LEAVE), 0);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text, std::string(TextAPI_Str(bl()->TextTable, 30059)) + " " +
+                                     TextAPI_Str(bl()->TextTable, 81025) + " (-9999999 ... 9999999)");
+}
+
+// The page rounds a number as the printout does: a half away from zero.
+TEST_F(Pages, ANumberIsRoundedAsThePrintoutRoundsIt) {
+  DB_Room* room = bl()->Project->GetCurrentRoom();
+  room->CoolingGiven = 1;
+  room->CoolingEntered = 1080.5;
+  Show(VENTILATION_TAB);
+  EXPECT_EQ(FieldText(125), "1081");
+}
+
 TEST_F(Pages, TheGradientRowShowsOnlyForDisplacement) {
   Show(VENTILATION_TAB);
   for (int id : {108, 128, 111, 112}) EXPECT_FALSE(Visible(id)) << id;
@@ -395,6 +427,19 @@ TEST_F(Pages, EachPageAsAPersonSeesIt) {
     Show(c.tab);
     ExpectPagePicture(c.picture);
   }
+}
+
+// In German the isovel page's throw text spells its numbers with the decimal point and ends with
+// the measuring pressure.
+TEST_F(Pages, TheIsovelPageInGerman) {
+  const short before = TextAPI_SetLng(bl()->TextTable, 1513);
+  tabRetext();
+  Show(5);
+  Click(220);  // the plan, whichever view an earlier test left
+  RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ExpectPagePicture("isovelpage_german");
+  TextAPI_SetLng(bl()->TextTable, before);
+  tabRetext();
 }
 
 }  // namespace

@@ -125,6 +125,11 @@ extern const char kUserDevice[];
 // request released.
 UserResult RunUser(const Api& api, const UserPlan& plan);
 
+// One read-only page request, as a web server serves a page: a request with the user's settings
+// file, the user's copy of the sample project loaded (UserPlan's files: the copy made beforehand),
+// the project, room and ventilation pages read, and the request released.
+UserResult RunPageRequest(const Api& api, const UserPlan& plan);
+
 // A fixed pool of worker threads running submitted jobs.
 class WorkerPool {
 public:
@@ -140,7 +145,10 @@ private:
   State* state_;
 };
 
-// Runs the users on a pool of that many threads; the results in the plans' order.
-std::vector<UserResult> RunUsers(const Api& api, const std::vector<UserPlan>& plans, int threads);
+// Runs the users on a pool of that many threads, each with the session given (a whole session
+// unless told); the results in the plans' order.
+using SessionFunction = UserResult (*)(const Api& api, const UserPlan& plan);
+std::vector<UserResult> RunUsers(const Api& api, const std::vector<UserPlan>& plans, int threads,
+                                 SessionFunction session = RunUser);
 
 }  // namespace felkarnhost

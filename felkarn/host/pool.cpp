@@ -64,11 +64,11 @@ void WorkerPool::Wait() {
   state_->changed.wait(guard, [this] { return state_->jobs.empty() && state_->running == 0; });
 }
 
-std::vector<UserResult> RunUsers(const Api& api, const std::vector<UserPlan>& plans, int threads) {
+std::vector<UserResult> RunUsers(const Api& api, const std::vector<UserPlan>& plans, int threads, SessionFunction session) {
   std::vector<UserResult> results(plans.size());
   WorkerPool pool(threads);
   for (size_t i = 0; i < plans.size(); i++)
-    pool.Submit([&api, &plans, &results, i] { results[i] = RunUser(api, plans[i]); });
+    pool.Submit([&api, &plans, &results, i, session] { results[i] = session(api, plans[i]); });
   pool.Wait();
   return results;
 }

@@ -36,25 +36,18 @@ class Session {
 public:
   Session(const Api& api, const UserPlan& plan, UserResult& result) : api_(api), plan_(plan), result_(result) {}
 
+  // The whole session, from a fresh copy of the sample project.
   bool Run() {
     std::error_code error;
     std::filesystem::copy_file(plan_.sampleProject, UserFiles::Project(plan_),
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error)
       return Fail("copy of the sample project: " + error.message());
-    request_ = Time(kAllocate, [&] {
-      return api_.lnkAllocateRequest(UserFiles::Settings(plan_).c_str(), ("user " + std::to_string(plan_.index)).c_str(),
-                                     "web");
-    });
-    result_.request = request_;
-    if (request_ < 0)
-      return Fail("lnkAllocateRequest");
-    const bool done = Pages() && Place() && (!plan_.draw || Draw()) && (!plan_.print || Print()) && Save();
-    const int released = Time(kRelease, [&] { return api_.lnkReleaseRequest(request_); });
-    if (done && released != 0)
-      return Fail("lnkReleaseRequest");
-    return done;
+    return Allocate() && Release(Pages() && Place() && (!plan_.draw || Draw()) && (!plan_.print || Print()) && Save());
   }
+
+  // The read-only page request on the copy made beforehand.
+  bool RunPageRequest() { return Allocate() && Release(Load() && ReadPages()); }
 
 private:
   template <class Call>
@@ -76,10 +69,47 @@ private:
     return false;
   }
 
+  bool Allocate() {
+    request_ = Time(kAllocate, [&] {
+      return api_.lnkAllocateRequest(UserFiles::Settings(plan_).c_str(), ("user " + std::to_string(plan_.index)).c_str(),
+                                     "web");
+    });
+    result_.request = request_;
+    return request_ >= 0 || Fail("lnkAllocateRequest");
+  }
+
+  // Releases the request after the steps, which gave done; whether all went well.
+  bool Release(bool done) {
+    const int released = Time(kRelease, [&] { return api_.lnkReleaseRequest(request_); });
+    if (done && released != 0)
+      return Fail("lnkReleaseRequest");
+    return done;
+  }
+
+  bool Load() {
+    const int r = request_;
+    return Time(kLoad, [&] { return api_.LoadProject(r, UserFiles::Project(plan_).c_str()); }) == 0 ||
+           Fail("LoadProject");
+  }
+
+  // The project, room and ventilation pages read, nothing written.
+  bool ReadPages() {
+    const int r = request_;
+    DLG_PROJECT_INFORMATION project{};
+    if (!Record([&] { return api_.ProjectInformation_ReadVar(r, &project); }))
+      return Fail("ProjectInformation_ReadVar");
+    DLG_ROOM_DESCRIPTION room{};
+    if (!Record([&] { return api_.RoomDescription_ReadVar(r, &room); }))
+      return Fail("RoomDescription_ReadVar");
+    Record([&] { return api_.RoomDescription_FreeVar(r, &room); });
+    DLG_VENTILATION ventilation{};
+    return Record([&] { return api_.Ventilation_ReadVar(r, &ventilation); }) || Fail("Ventilation_ReadVar");
+  }
+
   bool Pages() {
     const int r = request_;
-    if (Time(kLoad, [&] { return api_.LoadProject(r, UserFiles::Project(plan_).c_str()); }) != 0)
-      return Fail("LoadProject");
+    if (!Load())
+      return false;
     DLG_MENU_AND_TAB menu{};
     if (!Record([&] { return api_.MenuAndTab_UpdateCurrentRoomList(r, &menu); }) || menu.rooms == nullptr)
       return Fail("MenuAndTab_UpdateCurrentRoomList");
@@ -228,6 +258,12 @@ private:
 UserResult RunUser(const Api& api, const UserPlan& plan) {
   UserResult result;
   result.ok = Session(api, plan, result).Run();
+  return result;
+}
+
+UserResult RunPageRequest(const Api& api, const UserPlan& plan) {
+  UserResult result;
+  result.ok = Session(api, plan, result).RunPageRequest();
   return result;
 }
 

@@ -30,7 +30,9 @@ struct lnkRequest {
   std::string folder;           // the request's own folder (made at its first use), system form
   int ownTextTable;             // the object's own text handle once the host gave its own, else 0
   std::vector<lnkHandedOut> handedOut;
-  std::atomic<int> calls;       // calls in flight: release waits for them
+  // One hold of the list while the request is listed, and one of every call in flight; whoever
+  // lets go of the last disposes of the request (a release, or the call a release overtook).
+  std::atomic<int> holds;
   lnkRequest* next;             // the request list, in allocation order
 };
 
@@ -51,8 +53,9 @@ constexpr int lnkPlanView = 5;
 // ---- request list (lnkInit.cpp) ----------------------------------------------------------------
 void lnkLockList();
 void lnkUnlockList();
-// The request with that number with its call count raised, or null (then "Link not found" is
-// reported at the site). lnkEndCall lowers the count again.
+// The request with that number, held for the call, or null (then "Link not found" is reported at
+// the site). lnkEndCall lets go of it again: the call that ends after the request's release
+// disposes of it, under the list lock.
 lnkRequest* lnkFindRequest(int number, const lnkSite& site);
 void lnkEndCall(lnkRequest* request);
 // The two exports of the list (felkarn.h gives their contracts).
@@ -62,6 +65,17 @@ LNK_API int lnkReleaseRequest(int number);
 // The next request number from the counter: one above the last, or -1 when the counter stands at
 // the largest number (it then stays there, so that no number is handed out twice).
 int lnkDrawRequestNumber(LONG volatile* counter);
+
+// ---- rectangles and pictures a host passes (lnkRectangle.cpp) --------------------------------------
+// The rectangle (left, top)-(left + width, top + height) into out; false with a report at the site
+// when a corner lies beyond the coordinates' range (a sum that overflows).
+bool lnkRectangle(const lnkSite& site, int left, int top, int width, int height, RECT* out);
+// Whether a picture of width x height pixels may be drawn: each side from 1 to lnkPictureSideMax,
+// at most lnkPicturePixelsMax pixels (felkarn.h gives the same bound); else false with a report.
+// A pixel costs about 8 bytes while the picture is drawn and converted.
+constexpr int lnkPictureSideMax = 8192;
+constexpr long long lnkPicturePixelsMax = 16LL * 1024 * 1024;
+bool lnkPictureSize(const lnkSite& site, int width, int height);
 
 // ---- settings file (lnkSettingsPath.cpp) --------------------------------------------------------
 // True when the path may receive the settings block: nothing there, an empty file, or a file that

@@ -55,7 +55,7 @@ auto IntoFile(const char* file, Draw&& draw) -> decltype(draw(nullptr)) {
   if (stream->Open(file, STORAGE_IO_WRITE) != 0)
     return -1;
   const auto result = draw(stream.get());
-  return stream->Flush() == 0 ? result : -1;
+  return result < 0 || stream->Flush() == 0 ? result : -1;
 }
 
 template <class F>
@@ -70,7 +70,8 @@ const std::map<std::string, void*> kExports = {
     {"lnkAllocateRequest", Address(&Allocate)},
     {"lnkReleaseRequest", Address(&Release)},
     {"LoadProject", Address(+[](int request, const char* path) {
-       return At(request)->LoadProject(path, PROJ_MODE_RDWR) < 0 ? At(request)->NewProject() : 0;
+       const int loaded = At(request)->LoadProject(path, PROJ_MODE_RDWR);
+       return loaded < 0 ? (At(request)->NewProject(), loaded) : 0;
      })},
     DIRECT(SaveProject, (int request, const char* path), (path)),
     DIRECT(MenuAndTab_UpdateCurrentRoomList, (int request, DLG_MENU_AND_TAB* d), (d)),

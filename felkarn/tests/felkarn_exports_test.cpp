@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -117,16 +118,23 @@ TEST_F(FelkarnExports, RecordCopiesOnlyOfArraysHandedOut) {
   EXPECT_EQ(api().GetDlgResultRecord(id(), &row, old, 0), -1);
 }
 
-TEST_F(FelkarnExports, LoadProjectThatCannotOpenLeavesAnEmptyProject) {
-  ASSERT_EQ(Rooms(), 5);
-  ASSERT_EQ(api().HasDevices(id()), 1);
-  for (const std::string& path : {dir_.file("missing.zwp"), std::string(), dir_.path()}) {
+TEST_F(FelkarnExports, LoadProjectThatFailsAnswersSoAndLeavesAnEmptyProject) {
+  const std::string sample = zeftest::ReadWholeFile(project());
+  ASSERT_GT(sample.size(), 5000u);
+  const std::string cut = dir_.file("cut.zwp");
+  zeftest::WriteWholeFile(cut, sample.substr(0, 5000));
+  for (const std::string& path : {dir_.file("missing.zwp"), std::string(), dir_.path(), cut}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(api().LoadProject(id(), path.c_str()), 0);
+    ASSERT_EQ(api().LoadProject(id(), project().c_str()), 0);
+    ASSERT_EQ(Rooms(), 5);
+    ASSERT_EQ(api().HasDevices(id()), 1);
+    EXPECT_LT(api().LoadProject(id(), path.c_str()), 0);
+    // The front end may go on with the empty project.
     EXPECT_EQ(Rooms(), 1);
     EXPECT_EQ(api().HasDevices(id()), 0);
     EXPECT_GT(api().GetCurrentRoom(id()), 0);
   }
+  EXPECT_EQ(zeftest::ReadWholeFile(cut).size(), 5000u) << "the cut file is left as it is";
 }
 
 TEST_F(FelkarnExports, GetCurrentRoomReadsTheProject) {
@@ -142,31 +150,118 @@ TEST_F(FelkarnExports, GetCurrentRoomReadsTheProject) {
 
 bool IsPng(const std::string& path) { return zeftest::ReadWholeFile(path).compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
 
+// The picture of each export into the file, with the rectangle given.
+struct PictureExport {
+  const char* name;
+  std::function<double(const felkarnhost::Api&, int, const char*, int x, int y, int w, int h)> draw;
+};
+const PictureExport kPictures[] = {
+    {"DrawModel",
+     [](const felkarnhost::Api& a, int r, const char* f, int x, int y, int w, int h) {
+       return a.DrawModel(r, f, x, y, w, h, 0, 5);
+     }},
+    {"DrawCO2Diagram",
+     [](const felkarnhost::Api& a, int r, const char* f, int x, int y, int w, int h) {
+       return double(a.DrawCO2Diagram(r, f, x, y, w, h));
+     }},
+    {"DrawPressureDropDiagram",
+     [](const felkarnhost::Api& a, int r, const char* f, int x, int y, int w, int h) {
+       return double(a.DrawPressureDropDiagram(r, f, x, y, w, h, 210, "TSD-400", 0, 1, 2));
+     }},
+    {"DrawIsovelSample",
+     [](const felkarnhost::Api& a, int r, const char* f, int x, int y, int w, int h) {
+       return double(a.DrawIsovelSample(r, f, x, y, w, h, 3, 0xFF8200));
+     }},
+};
+
 TEST_F(FelkarnExports, PicturesIntoFiles) {
   const std::string unwritable = dir_.file("no-such-folder/picture.png");
-  struct Case {
-    const char* name;
-    std::function<double(const char*)> draw;
-  } cases[] = {
-      {"DrawModel", [&](const char* f) { return api().DrawModel(id(), f, 0, 0, 320, 240, 0, 5); }},
-      {"DrawCO2Diagram", [&](const char* f) { return double(api().DrawCO2Diagram(id(), f, 0, 0, 320, 240)); }},
-      {"DrawPressureDropDiagram",
-       [&](const char* f) {
-         return double(api().DrawPressureDropDiagram(id(), f, 0, 0, 320, 240, 210, "TSD-400", 0, 1, 2));
-       }},
-      {"DrawIsovelSample", [&](const char* f) { return double(api().DrawIsovelSample(id(), f, 0, 0, 60, 40, 3, 0xFF8200)); }},
-  };
-  for (const Case& c : cases) {
+  for (const PictureExport& c : kPictures) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.draw(unwritable.c_str()), -1.0);
+    const auto draw = [&](const char* file) { return c.draw(api(), id(), file, 0, 0, 320, 240); };
+    EXPECT_EQ(draw(unwritable.c_str()), -1.0);
     EXPECT_FALSE(std::filesystem::exists(unwritable));
-    EXPECT_EQ(c.draw(nullptr), -1.0);
+    EXPECT_EQ(draw(nullptr), -1.0);
     const std::string file = dir_.file(std::string(c.name) + ".png");
-    EXPECT_GE(c.draw(file.c_str()), 0.0);
+    EXPECT_GE(draw(file.c_str()), 0.0);
     EXPECT_TRUE(IsPng(file));
   }
   // The model picture answers its scale.
   EXPECT_GT(api().DrawModel(id(), dir_.file("plan.png").c_str(), 0, 0, 320, 240, 0, 5), 0.0);
+}
+
+TEST_F(FelkarnExports, AFailedPictureLeavesTheFileAsItWas) {
+  const std::string file = dir_.file("picture.png");
+  const struct {
+    const char* name;
+    int x, y, width, height;
+  } rectangles[] = {
+      {"width -1", 0, 0, -1, 240},
+      {"no height", 0, 0, 320, 0},
+      {"a corner beyond the int range", INT_MAX, 0, 320, 240},
+      {"a corner beyond the int range below", 0, INT_MAX - 10, 320, 240},
+      {"a side beyond the bound", 0, 0, FELKARN_PICTURE_SIDE_MAX + 1, 16},
+      {"more pixels than the bound", 0, 0, FELKARN_PICTURE_SIDE_MAX, FELKARN_PICTURE_PIXELS_MAX / FELKARN_PICTURE_SIDE_MAX + 1},
+  };
+  for (const PictureExport& picture : kPictures) {
+    SCOPED_TRACE(picture.name);
+    ASSERT_GE(picture.draw(api(), id(), file.c_str(), 0, 0, 32, 24), 0.0);
+    const std::string old = zeftest::ReadWholeFile(file);
+    ASSERT_TRUE(IsPng(file));
+    for (const auto& r : rectangles) {
+      SCOPED_TRACE(r.name);
+      EXPECT_EQ(picture.draw(api(), id(), file.c_str(), r.x, r.y, r.width, r.height), -1.0);
+      EXPECT_EQ(zeftest::ReadWholeFile(file), old);
+    }
+  }
+  // A drawing that fails on its own: a product the catalogue does not hold.
+  const std::string old = zeftest::ReadWholeFile(file);
+  EXPECT_EQ(api().DrawPressureDropDiagram(id(), file.c_str(), 0, 0, 320, 240, 210, "NO-SUCH", 0, 1, 2), -1);
+  EXPECT_EQ(zeftest::ReadWholeFile(file), old);
+  // A picture at the side's bound is drawn.
+  EXPECT_EQ(api().DrawIsovelSample(id(), file.c_str(), 0, 0, FELKARN_PICTURE_SIDE_MAX, 16, 3, 0xFF8200), 0);
+  EXPECT_NE(zeftest::ReadWholeFile(file), old);
+}
+
+TEST_F(FelkarnExports, PlanRectanglesBeyondTheIntRangeAreRefused) {
+  double point[3] = {-1, -1, -1};
+  EXPECT_EQ(api().TranslateDCStoMM(id(), 160, 120, point, INT_MAX, 0, 320, 240), -1.0);
+  EXPECT_EQ(api().TranslateDCStoMM(id(), 160, 120, point, 0, INT_MIN, 320, -240), -1.0);
+  EXPECT_EQ(point[0], -1.0);
+  DLG_DEVICE_POSITION position{};
+  ASSERT_EQ(api().DevicePosition_ReadVar(id(), &position), 0);
+  ASSERT_GT(+position.deviceCount, 0);
+  const DLG_DEVICE_RECORD before = position.devices[0];
+  api().DevicePosition_FreeVar(id(), &position);
+  EXPECT_EQ(api().SetPartPosDimDCS(id(), before.id, 10, 10, 0, 0, 0, 0, 0, INT_MAX - 5, 320, 240), -1);
+  ASSERT_EQ(api().DevicePosition_ReadVar(id(), &position), 0);
+  EXPECT_EQ(memcmp(&position.devices[0], &before, sizeof before), 0) << "the part stays where it was";
+  api().DevicePosition_FreeVar(id(), &position);
+}
+
+TEST_F(FelkarnExports, DeviceCountsOutsideTheirLimitsAreRefused) {
+  DLG_AUTOMATIC_SELECTION selection{};
+  ASSERT_EQ(api().AutomaticDeviceSelection_ReadVar(id(), &selection), 0);
+  const int min = selection.minDevices, max = selection.maxDevices;
+  selection.minDevices = 20000;
+  selection.maxDevices = 20000;
+  EXPECT_EQ(api().AutomaticDeviceSelection_WriteVar(id(), &selection), 20049);
+  selection.minDevices = 1;
+  EXPECT_EQ(api().AutomaticDeviceSelection_WriteVar(id(), &selection), 20050);
+  api().AutomaticDeviceSelection_FreeVar(id(), &selection);
+  ASSERT_EQ(api().AutomaticDeviceSelection_ReadVar(id(), &selection), 0);
+  EXPECT_EQ(+selection.minDevices, min);
+  EXPECT_EQ(+selection.maxDevices, max);
+  api().AutomaticDeviceSelection_FreeVar(id(), &selection);
+
+  DLG_DEVICE_POSITION position{};
+  ASSERT_EQ(api().DevicePosition_ReadVar(id(), &position), 0);
+  const int devices = position.deviceCount;
+  api().DevicePosition_FreeVar(id(), &position);
+  EXPECT_EQ(api().DeviceResults_SaveSelectedResult(id(), "TSD-400", 20000), -1);
+  ASSERT_EQ(api().DevicePosition_ReadVar(id(), &position), 0);
+  EXPECT_EQ(+position.deviceCount, devices);
+  api().DevicePosition_FreeVar(id(), &position);
 }
 
 TEST_F(FelkarnExports, PlanCoordinatesLieInTheRoom) {

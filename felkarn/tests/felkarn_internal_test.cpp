@@ -1,19 +1,34 @@
-// What only a test can bring about in the web link: the request numbers used up, and an exception
-// raised inside a call, which must stop at the library's boundary. The request list, the call
-// log and the forwarding form are built into this program for it (the library's own copy is
-// loaded beside, for the program folder and the log).
+// What only a test can bring about in the web link: the request numbers used up, an exception
+// raised inside a call, which must stop at the library's boundary, and a release while a call of
+// the request still runs. The request list, the call log and the forwarding form are built into
+// this program for it (the library's own copy is loaded beside, for the program folder and the
+// log).
 #include "felkarn_test_support.h"
 #include "internal/lnkForward.h"
 
+#include <zeftest/files.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
+#include <future>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 #define LNK_MODULE "lnkTestModule"
 
 namespace {
+
+// The library loaded (for the program folder) and this program's own request list started.
+bool StartList() {
+  if (!felkarntest::LoadLibraryOnce())
+    return false;
+  static const bool started = (lnkStartList(), true);
+  return started;
+}
 
 TEST(FelkarnInternal, RequestNumbersStopAtTheLargest) {
   struct Case {
@@ -40,11 +55,7 @@ TEST(FelkarnInternal, RequestNumbersStopAtTheLargest) {
 struct NotAText {};
 
 TEST(FelkarnInternal, ExceptionsStopAtTheBoundary) {
-  ASSERT_TRUE(felkarntest::LoadLibraryOnce());
-  static bool started = false;
-  if (!started)
-    lnkStartList();
-  started = true;
+  ASSERT_TRUE(StartList());
   const int number = lnkAllocateRequest(nullptr, "px", "sx");
   ASSERT_GT(number, 0);
   struct Case {
@@ -76,6 +87,48 @@ TEST(FelkarnInternal, ExceptionsStopAtTheBoundary) {
   // The request is usable after it all.
   EXPECT_EQ(lnkCall<int>(number, LNK_SITE("Working"), [](lnkRequest& r) { return r.bl->HasDevices(); }), 0);
   EXPECT_EQ(lnkReleaseRequest(number), 0);
+}
+
+TEST(FelkarnReleaseThread, AReleaseDuringACallAnswersAtOnceAndTheCallDisposes) {
+  ASSERT_TRUE(StartList());
+  zeftest::TempDir dir("release");
+  const std::string settings = dir.file("settings.dat");
+  const int number = lnkAllocateRequest(settings.c_str(), "px", "sx");
+  ASSERT_GT(number, 0);
+  // The disposal writes the settings file again: the sign that the request went.
+  ASSERT_TRUE(std::filesystem::remove(settings));
+
+  std::promise<void> running, proceed;
+  std::shared_future<void> go = proceed.get_future().share();
+  std::thread call([&] {
+    EXPECT_EQ(lnkCall<int>(number, LNK_SITE("Running"), [&](lnkRequest& r) {
+                running.set_value();
+                go.wait();
+                return r.bl->HasDevices();
+              }),
+              0);
+  });
+  running.get_future().wait();
+  std::future<int> released = std::async(std::launch::async, [number] { return lnkReleaseRequest(number); });
+  // Only a release that waited for the call would take this long; the call is let go then, so that
+  // the test ends either way.
+  const bool answered = released.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!answered)
+    proceed.set_value();
+  ASSERT_TRUE(answered) << "the release waited for the running call";
+  EXPECT_EQ(released.get(), 0);
+
+  // While the call still runs: no lookup finds the request, and other requests come and go.
+  EXPECT_EQ(lnkCall<int>(number, LNK_SITE("Later"), [](lnkRequest&) { return 0; }), -1);
+  EXPECT_EQ(lnkReleaseRequest(number), -1);
+  const int other = lnkAllocateRequest(nullptr, "", "");
+  EXPECT_GT(other, number);
+  EXPECT_EQ(lnkReleaseRequest(other), 0);
+  EXPECT_FALSE(std::filesystem::exists(settings)) << "not disposed of while its call runs";
+
+  proceed.set_value();
+  call.join();
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "disposed of when the call ended";
 }
 
 }  // namespace

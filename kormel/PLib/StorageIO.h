@@ -140,8 +140,9 @@ class ZEF_EXPORT StorageIO_FileBuf : public StorageIO {
 
 // A memory image of a file. Mode 1 loads the file and never writes it; mode 2 loads it when it
 // exists and Flush writes it back; mode 3 starts empty and Flush writes it. Flush replaces the
-// file whole (written beside it and renamed into place); Close does not write. Seek from the end
-// counts back; a target beyond the capacity grows the image (with zero bytes).
+// file whole (written beside it and renamed into place) and syncs it unless told otherwise;
+// Close does not write. Seek from the end counts back; a target beyond the capacity grows the
+// image (with zero bytes).
 class ZEF_EXPORT StorageIO_Memory : public StorageIO {
  public:
     StorageIO_Memory();
@@ -161,11 +162,16 @@ class ZEF_EXPORT StorageIO_Memory : public StorageIO {
     const char* GetName() override;
     int GetData(void* buf, DWORD size) override;  // the first min(size, length) bytes
     int GetError() override;
+    // Whether Flush syncs the file to the disk (on unless told). Off for a file that is made again
+    // when lost, as a picture drawn for a response: readers still see the old file or the new one
+    // whole, but a power loss may lose or tear the new one.
+    void SetSynced(bool synced) { synced_ = synced; }
 
  private:
     bool Grow(LONG capacity);  // a new image buffer of that capacity, content kept
 
     int mode_;
+    bool synced_;
     char* buffer_;
     unsigned step_;
     LONG capacity_;

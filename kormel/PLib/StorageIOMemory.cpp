@@ -1,6 +1,7 @@
 // StorageIO_Memory: a byte stream over a memory image of a file. Open loads the file whole (modes
 // 1 and 2), Flush writes the image whole (modes 2 and 3) through the layer's safe replacement, so
-// the old file stays whole until the new one is complete.
+// the old file stays whole until the new one is complete; synced, unless the caller said the file
+// need not outlast a power loss.
 #include "PLib/StorageIO.h"
 
 #include "PLib/MemoryTrack.h"
@@ -14,7 +15,7 @@
 StorageIO_Memory::StorageIO_Memory() : StorageIO_Memory(STORAGE_IO_DEFAULT_SIZE) {}
 
 StorageIO_Memory::StorageIO_Memory(unsigned growthStep)
-    : mode_(0), buffer_(nullptr), step_(growthStep), capacity_(0), position_(0), length_(0), open_(false),
+    : mode_(0), synced_(true), buffer_(nullptr), step_(growthStep), capacity_(0), position_(0), length_(0), open_(false),
       lastError_(0) {}
 
 StorageIO_Memory::~StorageIO_Memory() { Close(); }
@@ -112,6 +113,7 @@ int StorageIO_Memory::Flush() {
     if (!buffer_) return -1;
     if (mode_ != STORAGE_IO_UPDATE && mode_ != STORAGE_IO_WRITE) return 0;
     winport::AtomicFile file(name_);
+    file.SetSynced(synced_);
     if (file.Error() != 0) {
         lastError_ = file.Error();
         return -1;

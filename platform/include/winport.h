@@ -1,7 +1,7 @@
 // Seams of our platform layer that have no Windows counterpart: path conversion between the
 // system's backslash paths and native paths, the one safe replacement of a file, holds on files
-// that other processes see, and the hooks through which tests answer the layer's dialogs and catch
-// its outside actions.
+// that other processes see, reading a view of a file that may be cut under it, and the hooks
+// through which tests answer the layer's dialogs and catch its outside actions.
 #pragma once
 
 #include "windef.h"
@@ -18,7 +18,7 @@ ZEF_EXPORT std::string SystemPath(const std::string& nativePath);
 // Safe replacement of a whole file (kernel32/replacefile.cpp). The new content is written to a temporary
 // file beside the target, named ".zef-<process id>-<random>-<name>", then synced, given its mode
 // and renamed into place, and the folder synced: readers and a crash see the old file or the new
-// one whole. Paths in either form (backslashes or slashes). Each replacement first removes the
+// one whole (without the syncs, which a caller may leave out, readers still do). Paths in either form (backslashes or slashes). Each replacement first removes the
 // temporary files of ours for the same target whose process no longer lives (a killed writer's),
 // and the files named after them with a suffix (a journal an engine kept beside one).
 //
@@ -45,6 +45,10 @@ public:
     int Commit(bool replaceExisting = true);
     // Removes the temporary file; the target stays as it was.
     void Discard();
+    // Whether Commit syncs the file and its folder (on unless told). Off for a file that is made
+    // again when lost: readers still see the old file or the new one whole, but after a power loss
+    // the new one may be missing or torn.
+    void SetSynced(bool synced) { synced_ = synced; }
     // The first error met (0 while none).
     int Error() const { return error_; }
     // The temporary file's native path, for a writer that fills it by name (as a database engine
@@ -57,6 +61,7 @@ private:
     int mode_;
     int fd_ = -1;
     int error_ = 0;
+    bool synced_ = true;
 };
 
 // The whole-buffer form: the file at path gets exactly these bytes. 0 or an errno value; on a
@@ -83,6 +88,20 @@ ZEF_EXPORT BOOL HoldFile(HANDLE file);
 // Whether an open handle, of any process, holds the file at path: 1 held, 0 not held, -1 not
 // known (the file cannot be opened or its file system keeps no locks).
 ZEF_EXPORT int FileHeld(const char* path);
+
+// Reading a view of MapViewOfFile whose file another program may cut while it is mapped: Windows
+// raises an in-page error that the reader catches; here the read returns false instead of ending
+// the process with SIGBUS. Safe on any number of threads at once: the fault of one thread's read
+// is that thread's, other faults reach whatever handled SIGBUS before.
+//
+// Runs `read(context)`, which reads only the bytes [from, from + bytes) of a view, and returns
+// true; false when the file no longer holds a byte it read, and `read` was stopped at that read.
+// `read` must therefore be short and plain: copy bytes and look at them, but take no lock, no
+// memory and nothing else that would need undoing.
+ZEF_EXPORT bool ReadView(const void* from, size_t bytes, void (*read)(void* context), void* context);
+// Copies `bytes` bytes out of a view; false as ReadView, with `to` holding an undefined part of
+// them.
+ZEF_EXPORT bool CopyFromView(void* to, const void* from, size_t bytes);
 
 // Answers a message box instead of a person. Returns the button identifier (IDOK, IDYES ...);
 // a hook that returns 0 lets the layer give the box's default button.

@@ -1,14 +1,21 @@
 // File mappings over mmap: CreateFileMapping over an open file (read-only or read-write),
 // MapViewOfFile for a window of it, UnmapViewOfFile by the view's base address. A view stays
-// valid after its mapping and file handles are closed, as on Windows.
+// valid after its mapping and file handles are closed, as on Windows. Also the copy out of a view
+// that turns the fault of a file cut under it into a failed copy.
 #include "kernel32/kernel32_internal.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +39,99 @@ struct MappingObject : KernelObject {
 std::mutex viewLock;
 std::map<uintptr_t, size_t> views;  // base address -> length
 
+// ---- copies out of a view ---------------------------------------------------------------------
+// Windows refuses to cut a file while a view of it exists; Linux lets any program cut it, and a
+// read of a mapped page past the new end raises SIGBUS in the reading thread. A copy out of a view
+// therefore runs with a place to resume kept for its thread: the handler of SIGBUS, when the
+// fault lies in the bytes that thread's copy reads, resumes there and the copy fails. Every other
+// SIGBUS goes to what handled it before, or ends the process as it would have.
+
+struct ViewCopy {
+    sigjmp_buf resume;
+    uintptr_t begin, end;  // the bytes read
+};
+
+thread_local ViewCopy* copying = nullptr;  // the running copy of this thread, or null
+thread_local sigset_t maskAtFault;         // the thread's signal mask when its copy faulted
+
+struct sigaction before;  // the disposition found when the handler was installed
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    ViewCopy* copy = copying;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+    // si_code > 0: raised by the kernel for this thread's access, not sent by a process.
+    if (copy && info->si_code > 0 && at >= copy->begin && at < copy->end) {
+        maskAtFault = static_cast<ucontext_t*>(context)->uc_sigmask;
+        siglongjmp(copy->resume, 1);
+    }
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (before.sa_handler == SIG_IGN && info->si_code <= 0) return;
+    if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(signal);
+        return;
+    }
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+// Installs the handler, unless it is in place (called with viewLock held whenever a view is made,
+// so that a handler another part of the process installed since is kept as the one before).
+void GuardViews() {
+    struct sigaction current;
+    if (sigaction(SIGBUS, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnBusError) return;
+    struct sigaction ours = {};
+    ours.sa_sigaction = OnBusError;
+    ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&ours.sa_mask);
+    before = current;
+    sigaction(SIGBUS, &ours, nullptr);
+}
+
 }  // namespace
+
+namespace winport {
+
+bool ReadView(const void* from, size_t bytes, void (*read)(void* context), void* context) {
+    ViewCopy copy;
+    copy.begin = reinterpret_cast<uintptr_t>(from);
+    copy.end = copy.begin + bytes;
+    ViewCopy*& running = copying;  // looked up once: the copy is short and often made
+    ViewCopy* const outer = running;
+    // The mask is not saved here (that would cost a call of the system on every copy): a resumed
+    // copy sets the one the handler found, which unblocks what the handler's run blocked.
+    if (sigsetjmp(copy.resume, 0) != 0) {
+        running = outer;
+        pthread_sigmask(SIG_SETMASK, &maskAtFault, nullptr);
+        return false;
+    }
+    running = &copy;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the reads start after the guard is set
+    read(context);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    running = outer;
+    return true;
+}
+
+bool CopyFromView(void* to, const void* from, size_t bytes) {
+    struct Copy {
+        void* to;
+        const void* from;
+        size_t bytes;
+    } copy = {to, from, bytes};
+    return ReadView(from, bytes, [](void* context) {
+        const Copy* c = static_cast<const Copy*>(context);
+        std::memcpy(c->to, c->from, c->bytes);
+    }, &copy);
+}
+
+}  // namespace winport
 
 // A mapping of the file: PAGE_READONLY needs a handle that reads, PAGE_READWRITE one that reads
 // and writes. A maximum size of 0 is the file's size (an empty file cannot be mapped); a larger
@@ -114,6 +213,7 @@ WINPORT_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh,
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(viewLock);
+    GuardViews();
     views[reinterpret_cast<uintptr_t>(base)] = length;
     return base;
 }

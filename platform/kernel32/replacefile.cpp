@@ -146,7 +146,7 @@ int AtomicFile::Commit(bool replaceExisting) {
     if (fd_ < 0) return error_ ? error_ : EBADF;
     int rc = 0;
     if (mode_ != kKeepFileMode && fchmod(fd_, static_cast<mode_t>(mode_)) != 0) rc = errno;
-    if (rc == 0) rc = SyncRetried(fd_);
+    if (rc == 0 && synced_) rc = SyncRetried(fd_);
     if (close(fd_) != 0 && rc == 0) rc = errno;
     fd_ = -1;
     // The rules of replacing by name hold here too: a read-only file and one that an open handle
@@ -182,6 +182,7 @@ int AtomicFile::Commit(bool replaceExisting) {
     // Make the rename itself durable. A failed sync of the folder fails the replacement: the new
     // file is in place, but a power loss may still bring back the old one. (A folder that cannot
     // be opened for reading cannot be synced at all; that is left as it is.)
+    if (!synced_) return 0;
     int dir = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         rc = SyncRetried(dir);

@@ -2,10 +2,16 @@
 // names, the file search path, full path names and file mappings.
 #include "kernel32_fixture.h"
 
+#include <winport.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using FileOps = KernelFolder;
@@ -215,6 +221,94 @@ TEST_F(FileOps, MappingRoundTrip) {
     EXPECT_TRUE(UnmapViewOfFile(readView));
     CloseHandle(mapping);
     CloseHandle(file);
+}
+
+// A file cut under a read-only view, as another program may cut it: a copy of bytes the file no
+// longer holds fails instead of raising SIGBUS; bytes it still holds copy. A SIGBUS of other code
+// still ends the process, or reaches the handler installed before the view was made.
+class CutView : public KernelFolder {
+protected:
+    static constexpr size_t kSize = 3 * 65536;
+    void SetUp() override {
+        KernelFolder::SetUp();
+        std::string content(kSize, 'v');
+        content[kSize - 1] = 'e';
+        WriteText("cut.bin", content);
+        file_ = CreateFileA(Path("cut.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file_, INVALID_HANDLE_VALUE);
+        view_ = MapWhole();
+        ASSERT_NE(view_, nullptr);
+    }
+    void TearDown() override {
+        UnmapViewOfFile(view_);
+        CloseHandle(file_);
+    }
+    const char* MapWhole() {
+        HANDLE mapping = CreateFileMappingA(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        const char* view = mapping ? static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) : nullptr;
+        CloseHandle(mapping);
+        return view;
+    }
+    // Cut to its first 64 KiB, as another program would cut it.
+    void Cut() { ASSERT_EQ(truncate(NativePath("cut.bin").c_str(), 65536), 0); }
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    const char* view_ = nullptr;
+};
+
+TEST_F(CutView, CopyOfBytesTheFileNoLongerHoldsFails) {
+    std::vector<char> bytes(kSize);
+    ASSERT_TRUE(winport::CopyFromView(bytes.data(), view_, kSize));
+    EXPECT_EQ(bytes[kSize - 1], 'e');
+    Cut();
+    EXPECT_TRUE(winport::CopyFromView(bytes.data(), view_, 65536));
+    EXPECT_FALSE(winport::CopyFromView(bytes.data(), view_ + 65536 + 4096, 16));
+    EXPECT_FALSE(winport::CopyFromView(bytes.data(), view_, kSize)) << "a copy that runs into the cut";
+    EXPECT_TRUE(winport::CopyFromView(bytes.data(), view_, 100)) << "copies go on after a failed one";
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGBUS)) << "the failed copy left the signal mask as it was";
+    // Written whole again by the other program, the view reads it.
+    std::ofstream(NativePath("cut.bin"), std::ios::binary | std::ios::trunc) << std::string(kSize, 'w');
+    EXPECT_TRUE(winport::CopyFromView(bytes.data(), view_ + kSize - 16, 16));
+    EXPECT_EQ(bytes[0], 'w');
+}
+
+TEST_F(CutView, OtherBusErrorsAreNotCaught) {
+    Cut();
+    const volatile char* beyond = view_ + 2 * 65536;
+    EXPECT_DEATH((void)*beyond, "") << "a read of the view outside a copy";
+    EXPECT_DEATH(raise(SIGBUS), "") << "a signal sent by a process";
+    // A handler installed after the first view stays the one that other faults reach.
+    EXPECT_EXIT(
+        {
+            struct sigaction theirs = {};
+            theirs.sa_handler = [](int) { _exit(7); };
+            sigaction(SIGBUS, &theirs, nullptr);
+            UnmapViewOfFile(MapWhole());
+            char byte;
+            if (winport::CopyFromView(&byte, view_ + 2 * 65536, 1)) _exit(1);
+            (void)*beyond;
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// Copies on several threads at once, each from the part of the view cut or not that its turn
+// names: each copy fails or succeeds by its own bytes alone.
+TEST_F(CutView, ThreadCopiesFromACutView) {
+    Cut();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            char bytes[64];
+            for (int i = 0; i < 500; ++i) {
+                const bool cut = (i + t) % 2 == 1;
+                if (winport::CopyFromView(bytes, view_ + (cut ? 2 * 65536 : 4096), sizeof bytes) == cut) ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // Between file systems (here the test folder and /dev/shm, where they differ) a move copies

@@ -89,6 +89,15 @@ TEST_F(ReplaceFile, StreamingFormReplacesOnlyOnCommit) {
         EXPECT_EQ(onlyNew.Commit(false), EEXIST);
     }
     EXPECT_EQ(ReadText("target.txt"), "new content");
+    {
+        // Without its syncs (for a file made again when lost) the replacement is the same to readers.
+        winport::AtomicFile unsynced(Path("target.txt"));
+        unsynced.SetSynced(false);
+        EXPECT_TRUE(unsynced.Write("unsynced", 8));
+        EXPECT_EQ(ReadText("target.txt"), "new content");
+        EXPECT_EQ(unsynced.Commit(), 0);
+    }
+    EXPECT_EQ(ReadText("target.txt"), "unsynced");
     EXPECT_EQ(Others({"target.txt"}), std::vector<std::string>{});
 }
 

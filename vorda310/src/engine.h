@@ -238,7 +238,8 @@ bool FileExists(const char* fileName);
 uint32_t DiskFileSize(HANDLE file);
 // An open file mapped read-only from byte `from` (a multiple of kMapGranularity) to its end
 // (*size those bytes), or NULL when it cannot be: a cache miss then reads the page from the
-// view instead of calling the system. A file is mapped only once an open has read a few pages:
+// view instead of calling the system (through winport::ReadView, so that a page another program
+// cut off the file reads as missing instead of ending the process). A file is mapped only once an open has read a few pages:
 // a lookup that reads three pages and closes costs less through the system than through
 // mapping and unmapping the file.
 constexpr uint32_t kMapGranularity = 65536;
@@ -316,9 +317,10 @@ int16_t RecoverJournal(const char* fileName, HANDLE disk);
 inline uint8_t* PageOf(vdfileblock* fb, int slot) { return fb->slots[slot].data; }
 // Drops the views of the disk file (before it is closed, or cut by a roll-back).
 void UnmapViews(vdfileblock* fb);
-// Reads page `page` of the open disk file (from its views when they hold it). false on a
-// short read.
-bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
+// Reads page `page` of the open disk file (from its views when they hold it). 0; -20 when the
+// file no longer holds the page (cut under the open: a fault of the view or a short read); -1
+// when the read fails otherwise. Both are the last error.
+int16_t ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer);
 uint16_t PageUsed(const uint8_t* page);
 void SetPageUsed(uint8_t* page, uint16_t used);
 // Reads page `page` into `slot`, whose former page is dropped (callers choose the slot through

@@ -333,7 +333,7 @@ int16_t CheckIndex(vdfileblock* fb) {
         fb->pageInHand = page;
         if (page < 1 || page >= count || seen[page]) return false;
         seen[page] = 1;
-        return ReadPage(fb, page, buffer);
+        return ReadPage(fb, page, buffer) == 0;
     };
     uint64_t slots = 0;
     for (int r = 0; r < PageUsed(root); r += fb->entrySize) {

@@ -4,6 +4,8 @@
 // length read from a page is checked before it is used (-20 for a page that breaks the layout).
 #include "engine.h"
 
+#include <winport.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -130,13 +132,26 @@ void UnmapViews(vdfileblock* fb) {
     fb->viewSize = fb->tailSize = fb->tailStart = 0;
 }
 
-bool ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
-    if (const uint8_t* mapped = MappedPage(fb, page)) {
-        std::memcpy(buffer, mapped, fb->pageSize);
-        return true;
-    }
-    return fb->disk != INVALID_HANDLE_VALUE &&
-           ReadAt(fb->disk, static_cast<uint32_t>(page) * fb->pageSize, buffer, fb->pageSize);
+namespace {
+
+// A page the header counts that the disk file no longer holds: the file was cut (or is being
+// written anew) by another program while it was open. The views no longer match the file, so
+// they are dropped; later misses map what the file now holds. -20.
+int16_t CutUnderOpen(vdfileblock* fb) {
+    UnmapViews(fb);
+    return VD_CORRUPT(fb);
+}
+
+}  // namespace
+
+int16_t ReadPage(vdfileblock* fb, uint32_t page, uint8_t* buffer) {
+    const uint32_t P = fb->pageSize;
+    if (const uint8_t* mapped = MappedPage(fb, page))
+        return winport::CopyFromView(buffer, mapped, P) ? 0 : CutUnderOpen(fb);
+    if (fb->disk == INVALID_HANDLE_VALUE) return Fail(fb, VDERR_IO);
+    const uint32_t offset = page * P;
+    if (ReadAt(fb->disk, offset, buffer, P)) return 0;
+    return DiskFileSize(fb->disk) < static_cast<uint64_t>(offset) + P ? CutUnderOpen(fb) : Fail(fb, VDERR_IO);
 }
 
 uint16_t PageUsed(const uint8_t* page) { return GetU16(page + 1); }
@@ -158,13 +173,25 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
     } else if (const uint8_t* mapped = MappedPage(fb, page)) {
         // An index or data page holds nothing of meaning behind its used bytes (the engine
         // keeps them zero): only the used part is read from the view and the rest of the slot
-        // cleared, which spares a third of the reading on pages two thirds full.
-        const uint32_t packed = PackedBytes(fb, mapped);
-        const uint32_t bytes = packed ? packed : P;
-        std::memcpy(s.data, mapped, bytes);
-        std::memset(s.data + bytes, 0, P - bytes);
-    } else if (!ReadPage(fb, page, s.data)) {
-        return Fail(fb, VDERR_IO);
+        // cleared, which spares a third of the reading on pages two thirds full. The used count
+        // is taken from the copied head, so the bytes copied are those it names.
+        struct Copy {
+            const vdfileblock* fb;
+            const uint8_t* from;
+            uint8_t* to;
+            uint32_t bytes;
+        } copy = {fb, mapped, s.data, P};
+        const bool read = winport::ReadView(mapped, P, [](void* context) {
+            Copy* c = static_cast<Copy*>(context);
+            std::memcpy(c->to, c->from, VD_PAGE_HEAD);
+            const uint32_t packed = PackedBytes(c->fb, c->to);
+            c->bytes = packed ? packed : c->fb->pageSize;
+            std::memcpy(c->to + VD_PAGE_HEAD, c->from + VD_PAGE_HEAD, c->bytes - VD_PAGE_HEAD);
+        }, &copy);
+        if (!read) return CutUnderOpen(fb);
+        std::memset(s.data + copy.bytes, 0, P - copy.bytes);
+    } else if (const int16_t read = ReadPage(fb, page, s.data); read < 0) {
+        return read;
     }
     s.page = page;
     s.onDisk = static_cast<uint16_t>(PackedBytes(fb, s.data));

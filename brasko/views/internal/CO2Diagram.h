@@ -37,6 +37,9 @@ int BL_CO2Diagram_InitPlot(BL_CO2DIAGRAM* d);
 // Lays the plot out for the rectangle; one narrower or lower than 50 units changes nothing.
 void BL_CO2Diagram_Layout(BL_CO2DIAGRAM* d, int left, int top, int right, int bottom);
 void BL_CO2Diagram_CreateTools(BL_CO2DIAGRAM* d);
+// Narrows the plot, with the tools made, so that the y labels stand left of their ticks and the
+// x title right of the last x label, each inside the rectangle as the device context shows it.
+void BL_CO2Diagram_FitTexts(BL_CO2DIAGRAM* d, HDC dc);
 void BL_CO2Diagram_DeleteTools(BL_CO2DIAGRAM* d);
 // Axis lines, ticks, labels and titles; the curve and the dotted 95 % mark.
 void BL_CO2Diagram_DrawAxes(BL_CO2DIAGRAM* d, HDC dc, bool xLabels, bool yLabels);

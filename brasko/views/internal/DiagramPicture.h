@@ -31,7 +31,8 @@ class BL_DiagramPicture {
 public:
   // With a device context that context is drawn into and the stream is not used; without one a
   // width x height picture is made and (left, top)-(left + width, top + height) filled white.
-  // Then the null brush and pen and the device's default font are selected.
+  // Then the null brush and pen and the device's default font are selected. No context at all
+  // (dc() null) when left + width or top + height lies beyond the int range.
   BL_DiagramPicture(HDC dc, StorageIO* stream, int left, int top, int width, int height);
   // Gives the caller's context its objects, mapping and modes back, and deletes the converter.
   ~BL_DiagramPicture();
