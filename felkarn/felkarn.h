@@ -25,9 +25,12 @@
  * writes a warning "Unknown exception in function '...' ... ReqID=%d %s#%d".
  *
  * Threads. The host may call from any number of threads, and calls for different requests run in
- * parallel (pictures included). Calls for one request are not serialised by the library: the host
- * must not make two calls for the same request at the same time. Allocation and release are
- * serialised with each other and with every lookup.
+ * parallel. So do pictures and printouts: the host need not draw for one request at a time, since
+ * every drawing keeps its state (fonts, colours, diagram) to itself and locks only the drawing
+ * objects it uses, so pictures of different requests are drawn at the same time and come out as
+ * when drawn alone. Calls for one request are not serialised by the library: the host must not
+ * make two calls for the same request at the same time. Allocation and release are serialised
+ * with each other and with every lookup.
  *
  * Records and buffers belong to the caller. What a read allocates inside a record (choice lists,
  * device, obstacle and result arrays) is released by the record's free function, or with the request.

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -87,7 +88,7 @@ const std::string& Shared() {
 }
 
 // Rewrites the shared project file without end: put back whole through a rename, or written over
-// in place at its full length with the sample's bytes, some of them changed.
+// in place at its full length with the sample's bytes, some of them changed, and now and then cut.
 void StartRewriter() {
   static std::once_flag started;
   std::call_once(started, [] {
@@ -105,6 +106,9 @@ void StartRewriter() {
           fwrite(bytes.data(), 1, bytes.size(), f);
           fclose(f);
         }
+        // Every fifth round cuts the file in place under any load reading it, then the next
+        // round writes it whole again.
+        if (round % 5 == 4) truncate(Shared().c_str(), static_cast<off_t>((round * 104729u) % bytes.size()));
         std::this_thread::yield();
       }
     }).detach();

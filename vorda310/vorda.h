@@ -61,6 +61,9 @@ constexpr int16_t VDWARN_DICTIO = 104;
 constexpr int16_t VDWARN_DICTVERSION = 105;
 constexpr int16_t VDWARN_DICTBINARY = 106;
 constexpr int16_t VDWARN_FILTERLEN = 107;
+// A journal found beside a data file that it was not made for (or of an older layout) is set
+// aside as "<file>.vdj.stale" instead of being applied.
+constexpr int16_t VDWARN_STALEJOURNAL = 108;
 
 // ---- data types of attributes ---------------------------------------------------------------
 constexpr int16_t VDTYPE_TEXT = 200;       // counted bytes
@@ -176,6 +179,19 @@ VDAPI int16_t vdgetfilename(vdfilehandle fh, char* fileName);
 VDAPI int16_t vdfileisopen(vdfilehandle fh);
 VDAPI vdd_databasehandle vdgetvdd(vdfilehandle fh);
 VDAPI int16_t vdgetlasterror(vdfilehandle fh);
+// How much a completed write-back of a file promises, set by vdsetsyncmode (a new block is
+// durable; any other value counts as durable):
+// - whole: the file is left old or new, and the syncs that durability costs are spared where
+//   they can be (a change within one sector is written without any): for marks that may be
+//   lost but never torn;
+// - durable: whole, and surviving a power loss once the call returns;
+// - private: nothing; for a new file that nobody reads until its caller syncs it and puts it in
+//   place (a temporary file), written without journal or sync.
+constexpr int16_t VD_SYNC_WHOLE = 0;
+constexpr int16_t VD_SYNC_DURABLE = 1;
+constexpr int16_t VD_SYNC_PRIVATE = 2;
+// 0, or -21 for a bad handle.
+VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t mode);
 // Debug aid: where the check that found a damaged page fired last for this file, as
 // "keyindex.cpp:44 page 17" into `text` (cut to `size` bytes): 1, or 0 and an empty text when
 // none fired; -21 for a bad handle.

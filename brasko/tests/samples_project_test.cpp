@@ -14,8 +14,10 @@
 #include "PLib/NullValues.h"
 #include "PProj/PProj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,54 @@ TEST(SamplesProject, OpenedAndClosedUnchangedItsFileIsAsItWas) {
     bl->CloseProject();
   }
   EXPECT_EQ(zeftest::ReadWholeFile(sample.path()), before);
+}
+
+// The automatic selection finds an accepted layout in every room of the sample, one of each room
+// type the sample holds and the fifth type given to its open-plan office: the sound limit of
+// each type leaves a product family that meets it at the room's airflow. The rooms' own selection
+// settings are kept, only the number of devices runs from one to six.
+TEST(SamplesProject, TheSelectionAcceptsALayoutInEveryRoomType) {
+  bltest::Installation install;
+  bltest::Instance bl;
+  sampletest::SampleProject sample;
+  ASSERT_EQ(bl->LoadProject(sample.path().c_str(), PROJ_MODE_RDWR), 0);
+  DB_Project* project = bl->Project;
+  std::vector<int> typesSeen;
+  auto search = [&](DB_Room* room) {
+    SCOPED_TRACE(std::string(room->RoomName) + " of type " + std::to_string(room->RoomType));
+    typesSeen.push_back(room->RoomType);
+    DLG_AUTOMATIC_SELECTION selection = {};
+    ASSERT_EQ(bl->AutomaticDeviceSelection_ReadVar(&selection), 0);
+    selection.minDevices = 1;
+    selection.maxDevices = 6;
+    EXPECT_EQ(bl->AutomaticDeviceSelection_UpdateVar(&selection), 0);
+    EXPECT_EQ(bl->AutomaticDeviceSelection_WriteVar(&selection), 0);
+    bl->AutomaticDeviceSelection_FreeVar(&selection);
+    ASSERT_EQ(bl->AutomaticDeviceSelection_Search(), 0);
+    DLG_DEVICE_RESULTS results = {};
+    const int rows = bl->DeviceResults_ReadVar(&results, 0);
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(+results.rows[0].flags, 0) << "the first result is accepted: " << results.rows[0].productCode << " x "
+                                          << +results.rows[0].devices << ", " << results.rows[0].soundText;
+    bl->DeviceResults_FreeVar(&results);
+  };
+  for (int r = 0; r < project->Rooms.size(); ++r) {
+    DB_Room* room = project->Rooms.GetAt(r);
+    ASSERT_EQ(bl->SetCurrentRoom(room->GetId()), 0);
+    search(room);
+  }
+  DB_Room* openPlan = project->Rooms.GetAt(3);
+  ASSERT_EQ(bl->SetCurrentRoom(openPlan->GetId()), 0);
+  DLG_ROOM_DESCRIPTION description = {};
+  ASSERT_EQ(bl->RoomDescription_ReadVar(&description), 0);
+  description.roomType = 5;
+  ASSERT_EQ(bl->RoomDescription_UpdateVar(&description), 0);
+  ASSERT_EQ(bl->RoomDescription_WriteVar(&description), 0);
+  bl->RoomDescription_FreeVar(&description);
+  search(openPlan);
+  std::sort(typesSeen.begin(), typesSeen.end());
+  typesSeen.erase(std::unique(typesSeen.begin(), typesSeen.end()), typesSeen.end());
+  EXPECT_EQ(typesSeen, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

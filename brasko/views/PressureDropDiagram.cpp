@@ -276,12 +276,15 @@ void BL_DIAGRAMSTATE::Resize(int left, int top, int right, int bottom) {
     gwd_resize(plot_, left, top, right, bottom);
   width_ = right - left;
   height_ = bottom - top;
+  right_ = right;
+  bottom_ = bottom;
 }
 
 void BL_DIAGRAMSTATE::ResizeDefault() {
   if (plot_)
     gwd_resize_default(plot_);
   width_ = height_ = 10000;
+  right_ = bottom_ = 10000;
 }
 
 void BL_DIAGRAMSTATE::CreateTools(int penWidth) {

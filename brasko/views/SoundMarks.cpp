@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -138,13 +139,15 @@ int BL_DIAGRAMSTATE::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
   return n;
 }
 
-void BL_DIAGRAMSTATE::LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const {
+void BL_DIAGRAMSTATE::LevelLabel(HDC dc, DiagramLabels* labels, int x, int y, float level, bool* first) const {
   char text[80];
   if (*first && lpaLabel_[0])
     std::snprintf(text, sizeof text, "%0.0f %s", level, lpaLabel_);
   else
     std::snprintf(text, sizeof text, "%0.0f", level);
-  labels->Text(x, y, text);
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  labels->Text(std::min(x, right_ - size.cx), std::min(y, bottom_ - size.cy), text);
   *first = false;
 }
 
@@ -179,7 +182,7 @@ void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floatin
       continue;
     const int r = width_ / 100;
     gwcircle(dc, X(q), Y(y), r);
-    LevelLabel(labels, X(q) + r, Y(y), level, &first);
+    LevelLabel(dc, labels, X(q) + r, Y(y), level, &first);
   }
 }
 
@@ -247,6 +250,6 @@ void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, DiagramLabels* labels, bool byAirf
                               : !byAirflow && labelled(points[0]) ? &points[0]
                                                                   : nullptr;
     if (at)
-      LevelLabel(labels, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
+      LevelLabel(dc, labels, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
   }
 }

@@ -69,25 +69,26 @@ void SetSplit() {
   devicePosition.splitY = y;
 }
 
-// Runs a command; true when the plan and the page must be redrawn.
+// Runs a command; true when the plan and the page must be redrawn. A command that opens a dialog
+// or a question may find the page gone when it closes: then it is not redrawn.
 bool Command(HWND page, int id, int code) {
   C_BLDll* bl = mainBusinessLogic;
   const bool hasPart = devicePosition.currentPart != 0;
   switch (id) {
-  case IDC_DEVICE_AUTOSELECT: autoSelectDoModal(page); return true;
-  case IDC_DEVICE_ALTERNATIVES: resultsDoModal(page); return true;
+  case IDC_DEVICE_AUTOSELECT: autoSelectDoModal(page); return IsWindow(page) != FALSE;
+  case IDC_DEVICE_ALTERNATIVES: resultsDoModal(page); return IsWindow(page) != FALSE;
   case IDC_DEVICE_ADD: {
     char product[128] = "";
     if (devicePropertiesDoModal(page, 210, product, true, -1) != 1) return false;
     bl->AddDevice(210, product);
-    return true;
+    return IsWindow(page) != FALSE;
   }
   case IDC_DEVICE_PROPERTIES: {
     if (!hasPart) return false;
     char product[128] = "";
     if (devicePropertiesDoModal(page, 0, product, true, 0) != 1) return false;
     bl->UpdateDevice(product, false);
-    return true;
+    return IsWindow(page) != FALSE;
   }
   case IDC_DEVICE_ADD_OBSTACLE: bl->AddObstacle(); return true;
   case IDC_DEVICE_REMOVE_ALL:
@@ -95,11 +96,11 @@ bool Command(HWND page, int id, int code) {
     if (MessageBoxA(page, textWithoutMnemonic(10018).c_str(), bl->Caption, MB_YESNO | MB_ICONWARNING) != IDYES)
       return false;
     bl->DeleteAllDevices();
-    return true;
+    return IsWindow(page) != FALSE;
   case IDC_DEVICE_REMOVE: bl->DeletePart(); return true;
   case IDC_DEVICE_PLACE:
     if (hasPart) placeDeviceDoModal(page);
-    return true;
+    return IsWindow(page) != FALSE;
   case IDC_DEVICE_COPY: bl->CopyDevice(); return true;
   case IDC_SPLIT_X_DOWN:
   case IDC_SPLIT_X_UP:
@@ -150,6 +151,7 @@ void devicePageShowPart(HWND page) {
   showingPart = 1;
   C_BLDll* bl = mainBusinessLogic;
   bl->DevicePosition_ReadVar(&devicePosition);
+  graphicsState.planBoxes = false;  // the boxes of the latest drawing, whichever it was
   char text[160];
   const HWND focus = GetFocus();
   if (focus != GetDlgItem(page, IDC_SPLIT_X)) {

@@ -144,9 +144,11 @@ void OnChooseDevice(HWND page) {
   r.storing = 0;
   static_assert(sizeof code >= 128, "the device properties dialog hands back up to 127 characters");
   if (devicePropertiesDoModal(page, PART_EXHAUST_DEVICE, code, false, 0) != 1) return;
+  code[sizeof code - 1] = '\0';
+  BL()->AddDevice(PART_EXHAUST_DEVICE, code);
+  // The page may be gone when the dialog closes, its record with it.
+  if (!IsWindow(page)) return;
   std::memcpy(r.productCode, code, sizeof code);
-  r.productCode[sizeof r.productCode - 1] = '\0';
-  BL()->AddDevice(PART_EXHAUST_DEVICE, r.productCode);
   exhaustCycle->Refresh();
   Recompute(IDC_EXHAUST_TOTAL);
 }

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-GRAPHICS_STATE graphicsState = {nullptr, DRAG_NONE, nullptr, true, {0, 0}, {-1, -1, -1, -1}, {}, {}, {}, {}, 0};
+GRAPHICS_STATE graphicsState = {nullptr, DRAG_NONE, nullptr, true, {0, 0}, {-1, -1, -1, -1}, {}, {}, {}, {}, 0, false};
 DLG_DEVICE_POSITION devicePosition;
 
 namespace {
@@ -79,6 +79,7 @@ int OnPaint(HWND window) {
       bl->SetViewDirection(draw, kPlanView, eye);
       bl->DrawModel(draw, window, dc, nullptr, &r, -1, kPlanView, DR_HDC, DR_COLORS_STANDARD);
       bl->DevicePosition_ReadVar(&devicePosition, draw);
+      graphicsState.planBoxes = true;
       RestoreView(*draw, saved);
     } else {
       bl->DrawModel(draw, window, dc, nullptr, &r, 0, kPlanView, DR_HDC, DR_COLORS_STANDARD);
@@ -86,6 +87,14 @@ int OnPaint(HWND window) {
   }
   EndPaint(window, &ps);
   return 0;
+}
+
+// Before the plan answers the mouse: when the records do not hold the boxes of the plan's own
+// latest drawing, or the plan waits to be drawn again, it is drawn now (which reads them).
+void DrawStalePlan(HWND window) {
+  if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
+  if (!graphicsState.planBoxes) InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
 }
 
 bool Holds(double x, double y, double w, double h, int px, int py) {
@@ -242,6 +251,7 @@ void TrackDrag(HWND window, int x, int y) {
 
 void OnLButtonDown(HWND window, LPARAM lParam) {
   if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
+  DrawStalePlan(window);
   GRAPHICS_STATE& s = graphicsState;
   const int px = LOWORD(lParam), py = HIWORD(lParam);
   const DLG_OBSTACLE_RECORD* obstacle = graphicsHitObstacle(px, py);
@@ -281,6 +291,7 @@ void OnLButtonDown(HWND window, LPARAM lParam) {
 void OnMouseMove(HWND window, LPARAM lParam) {
   if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
   if (graphicsState.dragMode == DRAG_NONE) {
+    DrawStalePlan(window);
     const int px = LOWORD(lParam), py = HIWORD(lParam);
     ShowHoverDevice(window, graphicsHitDevice(px, py));
     SoundLevelTip(window, px, py, false);
@@ -318,12 +329,14 @@ void OnLButtonUp(HWND window, LPARAM lParam) {
 
 LRESULT OnLButtonDblClk(HWND window, LPARAM lParam) {
   if (graphicsState.dragMode != DRAG_NONE) return 1;
+  DrawStalePlan(window);
   const DLG_DEVICE_RECORD* device = graphicsHitDevice(LOWORD(lParam), HIWORD(lParam));
   C_BLDll* bl = mainBusinessLogic;
   if (!device || !bl) return 0;
   if (device->id != devicePosition.currentPart) bl->SetCurrentPart(device->id);
   char product[128] = "";
   if (devicePropertiesDoModal(window, 0, product, true, 0) == 1) bl->UpdateDevice(product, false);
+  if (!IsWindow(window)) return 0;  // the page went while the dialog was open
   devicePageShowPart(GetParent(window));
   InvalidateRect(window, nullptr, TRUE);
   return 0;

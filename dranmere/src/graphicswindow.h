@@ -51,11 +51,16 @@ struct GRAPHICS_STATE {
   double startSize[3];    // the box when the drag started
   double startCorner[3];
   int draggedPart;        // id of the dragged part, 0 none
+  // devicePosition holds the boxes of the plan's own latest drawing (read by its paint); false
+  // once it was read without it (the page's refresh), when it holds the boxes of whatever the
+  // business logic drew last (the place device dialog's picture, say).
+  bool planBoxes;
 };
 extern GRAPHICS_STATE graphicsState;
 
 // The device page's record of the current room's parts; the plan's paint fills it with the
-// view it drew, and the hit tests read its boxes.
+// view it drew, and the hit tests read its boxes: a press on the plan is answered only from boxes
+// of the plan's own drawing (a stale plan is drawn first).
 extern DLG_DEVICE_POSITION devicePosition;
 
 // Builds the state with its drawing object (GDI output, standard colours), once; freed with the

@@ -273,6 +273,7 @@ bool Action(HWND page, int control, int code) {
     char product[128] = "";
     if (devicePropertiesDoModal(page, 0, product, true, 0) != 1) return false;
     bl->UpdateDevice(product, false);
+    if (!IsWindow(page)) return false;  // destroyed under the dialog, its record with it
     // Read again: written as it stood, the record would put back what the new product changed
     // (the throw angle goes to the product's own).
     ReadAgain(r);
@@ -282,6 +283,7 @@ bool Action(HWND page, int control, int code) {
     if (!r.currentDevice) return false;
     bl->IsovelView_WriteVar(&r);
     const int placed = placeDeviceDoModal(page);
+    if (!IsWindow(page)) return false;  // destroyed under the dialog, its record with it
     ReadAgain(r);
     return placed == 1;
   }

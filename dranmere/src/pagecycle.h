@@ -17,6 +17,8 @@
 // Filling a control sends notifications back to the dialog: while the cycle writes controls,
 // Filling() is true and the dialog ignores its controls' change notifications. A store that
 // starts while another runs (a message box of the first lets messages through) is refused.
+// A dialog may be destroyed in any modal loop it starts (a message box, a dialog): after one, it
+// checks IsWindow before it touches its record again.
 // While the person types, a refresh keeps the field being typed in as typed (Refresh(control)):
 // it is never rewritten under the cursor.
 //
@@ -116,7 +118,10 @@ public:
   explicit RecordCycle(const RecordBinding<Record>& binding) : binding_(binding) {
     assert(binding_.read && binding_.toControls && binding_.fromControls);
   }
-  ~RecordCycle() { Release(); }
+  ~RecordCycle() {
+    if (gone_) *gone_ = true;
+    Release();
+  }
   RecordCycle(const RecordCycle&) = delete;
   RecordCycle& operator=(const RecordCycle&) = delete;
 
@@ -156,10 +161,17 @@ public:
     binding_.fromControls(dialog_, record_, reader);
   }
   // The whole store: controls, refusal, update, error, write. True when the model took it.
+  // The message box of a refusal or of a warning the error operation shows runs a modal loop,
+  // in which the dialog and this cycle may be destroyed: then nothing of the cycle is touched
+  // afterwards and the store reports false.
   bool Store() {
     if (!dialog_ || filling_ || storing_) return false;
     storing_ = true;
-    const bool stored = StoreOnce();
+    bool gone = false;
+    gone_ = &gone;
+    const bool stored = StoreOnce(gone);
+    if (gone) return false;
+    gone_ = nullptr;
     storing_ = false;
     return stored;
   }
@@ -176,7 +188,7 @@ public:
 private:
   // In place: the update operation may replace the lists the record holds, so the record is
   // never copied for it. A refused record is not written; the model keeps what it accepted last.
-  bool StoreOnce() {
+  bool StoreOnce(const bool& gone) {
     FieldReader reader(dialog_);
     binding_.fromControls(dialog_, record_, reader);
     if (reader.Refused()) {
@@ -186,6 +198,7 @@ private:
     if (binding_.update) {
       const int result = binding_.update(bl_, &record_);
       const char* error = binding_.error ? binding_.error(bl_, record_, result) : nullptr;
+      if (gone) return false;
       if (error && *error) {
         cycleShowError(dialog_, bl_, error, 0);
         return false;
@@ -205,4 +218,5 @@ private:
   bool loaded_ = false;
   bool filling_ = false;
   bool storing_ = false;
+  bool* gone_ = nullptr;  // set true when the cycle is destroyed during Store
 };

@@ -228,8 +228,11 @@ int Ask(HWND page, int question, UINT style) {
 
 // The person chose a room type: with devices in the room, asked first whether the new type's
 // defaults are to be used; No keeps the new type without them (taken when the page is stored).
+// After each question the page may be gone (destroyed while the question was open).
 void OnTypeChosen(HWND page) {
-  if (roomCycle->record().hasParts > 0 && Ask(page, QUESTION_TYPE, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+  if (roomCycle->record().hasParts > 0 &&
+      (Ask(page, QUESTION_TYPE, MB_YESNO | MB_ICONEXCLAMATION) != IDYES || !IsWindow(page)))
+    return;
   roomCycle->Take();
   roomCycle->record().applyTypeDefaults = 1;
   RoomUpdate(BL(), &roomCycle->record());
@@ -257,7 +260,7 @@ void OnTitleChanged() {
 void OnPrincipleChosen(HWND page, int principle) {
   const DLG_ROOM_DESCRIPTION& r = roomCycle->record();
   const bool ask = principle == 1 ? r.displacementWithParts > 0 : r.mixingWithParts > 0;
-  if (!ask || Ask(page, QUESTION_PRINCIPLE, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) return;
+  if (!ask || Ask(page, QUESTION_PRINCIPLE, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK || !IsWindow(page)) return;
   // The buttons show the other principle now, the record still the room's.
   const int kept = principle == 1 ? 2 : 1;
   roomCycle->Take();
@@ -281,7 +284,7 @@ size_t RoomCount() { return BL()->Project ? BL()->Project->Rooms.size() : 0; }
 // at the business logic's limit of rooms nothing is made and the person is told so.
 void OnRoomListCommand(HWND page, int command) {
   const int question = command == IDC_ROOM_ADD ? QUESTION_ADD : command == IDC_ROOM_COPY ? QUESTION_COPY : QUESTION_DELETE;
-  if (Ask(page, question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+  if (Ask(page, question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK || !IsWindow(page)) return;
   if (command != IDC_ROOM_DELETE && !roomCycle->Store()) return;
   const size_t before = RoomCount();
   DLG_ROOM_DESCRIPTION& r = roomCycle->record();
@@ -294,7 +297,7 @@ void OnRoomListCommand(HWND page, int command) {
     BL()->Project->Modified = 1;
   }
   mainFillRoomCombo();
-  Reload(page);
+  if (IsWindow(page)) Reload(page);
 }
 
 void OnCommand(HWND page, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,9 @@
 // commands that add, copy and remove parts, the split counters, the enabling in plug-in mode and a
 // drag through the page's own plan.
 #include "desktop_fixture.h"
+#include "dialog_helpers.h"
 #include "graphicswindow.h"
+#include "placedevice.h"
 
 #include "Bl/BLPageRecords.h"
 #include "PProj/PProj.h"
@@ -134,6 +136,26 @@ TEST_F(DevicePage, ADragInThePlanMovesTheDevice) {
   EXPECT_NEAR(moved, 40 * mmPerPixel / 1000, mmPerPixel / 1000);
   EXPECT_NEAR(kept, 0, mmPerPixel / 1000);
   EXPECT_FALSE(FieldText(220).empty());
+}
+
+// The mouse on the plan right after the place device dialog closes, before the plan is drawn
+// again: the plan answers from its own boxes (drawn first), not from those of the dialog's picture
+// drawn last, and shows the device under the mouse.
+TEST_F(DevicePage, RightAfterThePlaceDialogThePlanShowsTheDeviceUnderTheMouse) {
+  Select(kDevice);
+  ASSERT_EQ(Current(), kDevice);
+  const DLG_DEVICE_RECORD d = devicePosition.devices[0];
+  Person person({[](HWND dialog) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    desktoptest::Click(dialog, IDC_PLACE_CLOSE);
+  }});
+  // The command as the button gives it, so that nothing is drawn between its end and the mouse.
+  const HWND place = GetDlgItem(Page(), 208);
+  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(208, BN_CLICKED), reinterpret_cast<LPARAM>(place));
+  EXPECT_TRUE(person.Done());
+  winport::user32::MoveMouse(Plan(), static_cast<int>(d.x + d.sizeX / 2), static_cast<int>(d.y - d.sizeY / 2));
+  winport::user32::ProcessMessages();
+  EXPECT_EQ(FieldText(222), d.productName);
 }
 
 // Another room chosen with the selector while the page is shown: the plan is drawn again with that

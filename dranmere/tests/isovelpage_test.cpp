@@ -249,6 +249,18 @@ TEST_F(IsovelPage, TheWarningButtonShowsTheWarningOfTheRoom) {
   EXPECT_FALSE(shown(228));
 }
 
+// The place device dialog closed after the page under it went (another tab chosen while it was
+// open): the page's record went with it and is not used; the placement made in the dialog stays.
+TEST_F(IsovelPage, ThePlaceDialogClosedAfterThePageWentTouchesNothingOfIt) {
+  ASSERT_TRUE(Enabled(208));
+  Person person({[](HWND) { tabSelectPage(1); }, [](HWND d) { desktoptest::Click(d, IDOK); }});
+  Click(208);
+  EXPECT_TRUE(person.Done());
+  EXPECT_EQ(TabCtrl_GetCurSel(tabControl()), 1);
+  ClickTab(kIsovelTab);
+  EXPECT_TRUE(Enabled(208));
+}
+
 TEST_F(IsovelPage, InPlugInModeThePlaceButtonIsDisabled) {
   bl()->PlugInMode = 1;
   tabNotifyPage(TABN_RELOAD);

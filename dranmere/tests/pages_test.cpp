@@ -159,6 +159,26 @@ TEST_F(Pages, TheRoomListButtonsAskAndMarkTheProjectChanged) {
   EXPECT_EQ(boxes.boxes[0].text, "Save the changes to the current project?");
 }
 
+// A room list question answered after the person went to another page while it was open: the
+// room page is gone with its record, and nothing of it is used afterwards (the program lives on,
+// the project page is shown and the room list is as before).
+TEST_F(Pages, ARoomQuestionAnsweredAfterThePageWentTouchesNothingOfIt) {
+  for (int button : {120, 121, 122}) {
+    SCOPED_TRACE(button);
+    Show(ROOM_TAB);
+    const size_t rooms = RoomCount();
+    const auto leaveAndAnswer = [](HWND, const char*, const char*, UINT, void*) -> int {
+      tabSelectPage(PROJECT_TAB);
+      return IDOK;
+    };
+    winport::MessageBoxHook previous = winport::SetMessageBoxHook(leaveAndAnswer, nullptr);
+    Click(button);
+    winport::SetMessageBoxHook(previous, nullptr);
+    EXPECT_EQ(TabCtrl_GetCurSel(tabControl()), PROJECT_TAB);
+    EXPECT_EQ(RoomCount(), rooms);
+  }
+}
+
 TEST_F(Pages, AtTheLimitOfRoomsAddAndCopySaySoAndMakeNone) {
   while (RoomCount() < 100) bl()->AddRoom();
   mainFillRoomCombo();

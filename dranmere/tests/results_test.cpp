@@ -1,6 +1,7 @@
 // The results dialog over the sample project's first room after an automatic selection: the
 // table's columns and tints, sorting by a title click, activation and Place, an empty result.
 #include "desktop_fixture.h"
+#include "dialog_helpers.h"
 
 #include "results.h"
 #include "treegrid.h"
@@ -11,6 +12,7 @@
 #include "PProj/PProj.h"
 
 #include <zeftest/canvas.h>
+#include <zeftest/files.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +187,29 @@ TEST_F(Results, AnEmptyResultDisablesPlaceAndPropertiesAndCloseCancels) {
   EXPECT_EQ(resultsDoModal(gw_hwnd), 2);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(person.Done());
+}
+
+// F1 with the focus in the grid (where the dialog puts it) opens the dialog's help page.
+TEST_F(Results, F1InTheGridOpensTheDialogsHelp) {
+  zeftest::TempDir help("help");
+  zeftest::WriteWholeFile(help.file("ZeforaWeb_en/12.html"), "<html></html>");
+  std::snprintf(bl()->HelpFile, sizeof bl()->HelpFile, "%s", winport::SystemPath(help.file("ZeforaWeb_en.htm")).c_str());
+  Search();
+  desktoptest::Opener opener;
+  bool focused = false;
+  Person person({
+      [&](HWND dialog) {
+        focused = GetFocus() == Grid(dialog);
+        winport::user32::PressKey(VK_F1);
+        winport::user32::ProcessMessages();
+      },
+      [](HWND dialog) { winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL)); },
+  });
+  resultsDoModal(gw_hwnd);
+  EXPECT_TRUE(person.Done());
+  EXPECT_TRUE(focused);
+  ASSERT_FALSE(opener.started.empty());
+  EXPECT_EQ(opener.started.back().back(), help.file("ZeforaWeb_en/12.html"));
 }
 
 TEST_F(Results, ADoubleClickOnARowPlacesIt) {

@@ -7,7 +7,8 @@ constexpr int kTaskbarRoom = 20;  // pixels kept free below the usable screen
 constexpr int kInside = 2;        // a window moved back ends this far inside the edge
 
 // Moves the window's top-left corner to (x, y), pulled back where it would pass the right or
-// bottom edge of the usable screen.
+// bottom edge of the usable screen; its left edge is never off the screen (a window wider than
+// its owner, centred over it at the screen's left, would be cut), its top may be.
 void PlaceInside(HWND window, int x, int y) {
     RECT r;
     if (!GetWindowRect(window, &r)) return;
@@ -16,6 +17,7 @@ void PlaceInside(HWND window, int x, int y) {
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN) - kTaskbarRoom;
     if (x + width > screenWidth) x = screenWidth - width - kInside;
     if (y + height > screenHeight) y = screenHeight - height - kInside;
+    if (x < 0) x = 0;
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -4,7 +4,10 @@
 // only when every record arrived. The in-use mark (attribute 1102 of record 0 in the file) tells
 // other programs that a file is held for writing. The holder also keeps a handle that holds the
 // file through the layer (a lock that ends with the process), so a mark left behind by a program
-// that crashed can be told from that of a live holder.
+// that crashed can be told from that of a live holder. The mark's setting and clearing are
+// written whole but not synced: one lost to a power loss reads as before (free, or in use as
+// after a crash), which the mark already allows. A save's new file is synced whole, and its
+// name with it, by the layer's replacement, which is all it needs.
 #include "PProj/internal/PProjInstance.h"
 #include "PProj/internal/SaveStepSeam.h"
 
@@ -72,6 +75,7 @@ int FileUnMarkInUse(PProjInstance* p) {
     }
     // The hold goes only while the file is open for update: no reader can see the mark without
     // a holder before it is cleared, and a new holder takes its hold before it opens the file.
+    vdsetsyncmode(fh, VD_SYNC_WHOLE);
     int result = vdbeginquickupdate(fh);
     DropHold(&p->hold);
     if (result == 0) {
@@ -143,6 +147,9 @@ int WriteProjectFile(PProjInstance* p, const char* target, HANDLE* hold) {
     const vdd_databasehandle dd = vdd_opendatabase(p->dictionary, VDD_MODE_BINARY, nullptr);
     if (dd >= 0) {
         const vdfilehandle fh = vdd_initfile(dd, temp.c_str(), 2, 0);
+        // The temporary file is synced and renamed into place whole by the replacement: until
+        // then nobody reads it, and it needs no journal or sync of the engine's own.
+        if (fh >= 0) vdsetsyncmode(fh, VD_SYNC_PRIVATE);
         if (fh >= 0) {
             if (vdcreatefile(fh) == 0 && vdbeginquickupdate(fh) == 0) {
                 int result = CopyRecords(p->db, fh, true);
@@ -282,6 +289,7 @@ extern "C" ZEF_EXPORT int Proj_OpenFile(int hPrj, const char* file, int mode) {
     const bool forWriting = mode == PROJ_MODE_RDWR;
     // Held before it is marked, so that a holder letting go meanwhile sees this one.
     HANDLE hold = forWriting ? TakeHold(full) : INVALID_HANDLE_VALUE;
+    vdsetsyncmode(fh, VD_SYNC_WHOLE);  // the batch writes the mark alone
     vdfilehandle work = forWriting ? vdbeginquickupdate(fh) : vdbeginquickread(fh);
     if (work == 0) work = ReadProjectFile(p, fh, forWriting);
     else work = static_cast<vdfilehandle>(work < 0 ? work : VDERR_IO);

@@ -202,6 +202,13 @@ TEST(GwDialogPlacement, OverTheOwnerAndInsideTheScreen) {
     SetWindowPos(owner, nullptr, screenW - 150, 100, 400, 300, SWP_NOZORDER);
     gwdlg_center_of_owner(dialog);
     EXPECT_EQ(at(dialog).first, screenW - 200 - 2);
+    // Wider than the owner at the screen's left edge (the product catalogue over the main
+    // window): its left edge stays on the screen.
+    SetWindowPos(owner, nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+    HWND wide = popup(owner, 0, 0, 828, 639);
+    gwdlg_center_of_owner(wide);
+    EXPECT_EQ(at(wide).first, 0);
+    DestroyWindow(wide);
     // Taller than the usable screen: 2 pixels above its bottom, with a negative top.
     HWND tall = popup(nullptr, 0, 0, 100, usableH + 100);
     gwdlg_center_of_owner(tall);

@@ -89,15 +89,17 @@ struct Covered {
 
 // The share of points along a line of the class's diagram (straight on the logarithmic axes) that
 // have ink of the kind within a pixel in the library's picture, leaving out the points that the
-// library's operating point covers; -1 when no point is left.
+// library's operating point and level marks cover; -1 when no point is left.
 double LineShare(const zeftest::Canvas& c, const Axes& a, const pdtest::Recording::ValueLine& l, Ink ink,
-                 const Covered& point) {
+                 const std::vector<Covered>& covered) {
   int inside = 0, hits = 0;
   for (int i = 0; i <= 40; ++i) {
     const float t = i / 40.0f;
     const float q = l.x1 * std::pow(l.x2 / l.x1, t), v = l.y1 * std::pow(l.y2 / l.y1, t);
     const float x = a.X(q), y = a.Y(v);
-    if (!a.Inside(x, y) || point.Holds(x, y)) continue;
+    if (!a.Inside(x, y) ||
+        std::any_of(covered.begin(), covered.end(), [&](const Covered& cover) { return cover.Holds(x, y); }))
+      continue;
     ++inside;
     hits += Near(c, x, y, 1, ink);
   }
@@ -243,10 +245,12 @@ TEST(PDiagramsLibrary, EveryDeviceBesideTheLibraryDiagrams) {
       ASSERT_TRUE(Centre(canvas, cell(i, 1), Ink::kBlue, &point.x, &point.y));
       EXPECT_NEAR(point.x, axes.X(qv), 1.5);
       EXPECT_NEAR(point.y, axes.Y(dpv), 1.5);
-      // Every pressure curve of the class lies on the library's.
+      // Every pressure curve of the class lies on the library's, where no mark covers it.
+      std::vector<Covered> covered{point};
+      for (const auto& m : d.marks) covered.push_back({axes.X(m.x), axes.Y(m.y), kW / 100 + 2.0f});
       int lines = 0;
       for (const auto& l : d.lines) {
-        const double share = LineShare(canvas, axes, l, Ink::kDark, point);
+        const double share = LineShare(canvas, axes, l, Ink::kDark, covered);
         if (share < 0) continue;
         ++lines;
         EXPECT_GE(share, 0.9) << "pressure line from " << l.x1 << ", " << l.y1 << " to " << l.x2 << ", " << l.y2;
@@ -284,7 +288,7 @@ TEST(PDiagramsLibrary, EveryDeviceBesideTheLibraryDiagrams) {
       ASSERT_TRUE(Centre(canvas, cell(i, 3), Ink::kBlue, &point.x, &point.y));
       EXPECT_NEAR(point.x, throwAxes.X(qv), 1.5);
       EXPECT_NEAR(point.y, throwAxes.Y(l02.operationPoint[1]), 1.5);
-      EXPECT_GE(LineShare(canvas, throwAxes, t.lines[0], Ink::kRed, point), 0.9);
+      EXPECT_GE(LineShare(canvas, throwAxes, t.lines[0], Ink::kRed, {point}), 0.9);
     }
     for (int i = 0; i < rows; ++i) {
       PDiagramDP dp;

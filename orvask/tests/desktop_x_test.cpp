@@ -223,7 +223,9 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     x_->Click(dx + kRotateX, dy + kRotateY);
     ExpectShot(dir.file("turned.png"), kDialog, "x_place_turned", 0.002, dialog);
     x_->Click(dx + kCloseX, dy + kCloseY);
-    Pause(1.0);
+    // The click on the plan is answered from the plan's own drawing however soon it comes after
+    // the dialog.
+    for (int i = 0; i < 100 && x_->WaitForWindow("^Place device$", 300, 0.05) != ""; ++i) Pause(0.1);
     ClickAt(kGrilleX + 8, kGrilleY);
     ExpectShot(dir.file("kept.png"), kPlanAndFields, "x_device_turn_kept", 0.002);
 

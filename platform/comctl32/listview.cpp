@@ -691,7 +691,8 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         key.wVKey = static_cast<WORD>(wParam);
         Notify(window, LVN_KEYDOWN, &key.hdr);
         if ((d = DataOf<ListViewData>(window))) Key(window, d, wParam);
-        return 0;
+        // F1 goes on to the default procedure: help about the control, asked of its parent.
+        return wParam == VK_F1 ? DefWindowProcA(window, message, wParam, lParam) : 0;
     }
     case WM_VSCROLL: {
         d->top = user32::ScrollTarget(wParam, d->top, PerPage(window, d), count);

@@ -605,7 +605,8 @@ LRESULT CALLBACK TreeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         key.wVKey = static_cast<WORD>(wParam);
         Notify(window, TVN_KEYDOWN, &key.hdr);
         if ((d = DataOf<TreeData>(window))) Key(window, d, wParam);
-        return 0;
+        // F1 goes on to the default procedure: help about the control, asked of its parent.
+        return wParam == VK_F1 ? DefWindowProcA(window, message, wParam, lParam) : 0;
     }
     case WM_VSCROLL: {
         d->top = user32::ScrollTarget(wParam, d->top, PerPage(window, d), static_cast<int>(Rows(d).size()));

@@ -39,8 +39,10 @@ int MakeFolders(const std::string& folder, mode_t mode) {
         int rc = MakeFolders(folder.substr(0, slash), mode);
         if (rc != 0) return rc;
     }
-    if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return errno;
-    return 0;
+    if (mkdir(folder.c_str(), mode) != 0) return errno == EEXIST ? 0 : errno;
+    // The new folder's name survives a power loss only once its parent is synced; the values a
+    // store then writes into it would vanish with it.
+    return SyncFolderOf(folder.c_str());
 }
 
 int ReplaceFile(const std::string& path, const std::string& content, mode_t mode) {

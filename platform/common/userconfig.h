@@ -13,7 +13,8 @@ namespace winport {
 // the variable nor a home folder is known.
 std::string UserConfigFolder();
 
-// Creates the folder and its missing parents (new ones with the given mode). 0 or an errno value.
+// Creates the folder and its missing parents (new ones with the given mode), each new one synced
+// into its parent so that its name survives a power loss. 0 or an errno value.
 int MakeFolders(const std::string& folder, mode_t mode);
 
 // Replaces the file at path by content with exactly this mode, through the layer's exported

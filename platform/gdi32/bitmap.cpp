@@ -105,7 +105,6 @@ static size_t WriteDdb(Bitmap& b, BYTE* bits, size_t size) {
 using namespace winport::gdi32;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
-    GDI_LOCK;
     if (planes != 1) return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
     auto b = NewBitmap(width, height, (int)bpp);
@@ -120,7 +119,6 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return nullptr;
     // A memory DC that still holds its first (monochrome) bitmap makes monochrome bitmaps.
@@ -137,8 +135,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) { return CreateCompatibleBitmap(hdc, width, height); }
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     if (!b || size < 0) return 0;
     if (b->dibSection) b->SyncFromDib();
     if (!bits) return (LONG)(DdbStride(b->width, b->bpp) * b->height);
@@ -146,8 +143,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     if (!b || !bits) return 0;
     size_t stride = DdbStride(b->width, b->bpp);
     ReadDdb(*b, static_cast<const BYTE*>(bits), size);
@@ -156,16 +152,14 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
 }
 
 BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE size) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     if (!b || !size) return FALSE;
     *size = b->dimension;
     return TRUE;
 }
 
 BOOL SetBitmapDimensionEx(HBITMAP bitmap, int width, int height, LPSIZE old) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     if (!b) return FALSE;
     if (old) *old = b->dimension;
     b->dimension = SIZE{width, height};

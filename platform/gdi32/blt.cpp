@@ -51,7 +51,7 @@ bool UsesPattern(DWORD rop) { return ((rop >> 4) ^ rop) & 0x0F0000; }
 // the source copy, whose origin is srcOrgX/Y in the source's surface).
 BOOL Blit(DC& dst, int x, int y, int w, int h, const Pixels* src, double sx, double sy, double sw, double sh,
           DWORD rop, const COLORREF* transparent = nullptr) {
-    assert(GdiLockHeld());
+    assert(dst.lock.HeldHere());
     if (!dst.bitmap) return TRUE;
     Affine m = dst.ToSurface();
     double fx0 = x, fy0 = y, fx1 = (double)x + w, fy1 = (double)y + h;
@@ -156,9 +156,9 @@ cairo_surface_t* ToSurface(const Pixels& p) {
 
 BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
                  const COLORREF* transparent = nullptr) {
-    auto dst = GetDC(hdest);
-    if (!dst) return FALSE;
     if (!UsesSource(rop)) {
+        auto dst = GetDC(hdest);
+        if (!dst) return FALSE;
         if (Recording(*dst)) {
             RecordBlt(*dst, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
             return TRUE;
@@ -166,20 +166,31 @@ BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys
         Access a(*dst);
         return Blit(*dst, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
     }
-    auto src = GetDC(hsrc);
-    if (!src || !src->bitmap) return FALSE;
-    Access sa(*src, src.get() == dst.get());
+    if (!FindDC(hdest)) return FALSE;
     double sx, sy, sw, sh;
-    Pixels p = SourceOf(*src, xs, ys, ws, hs, &sx, &sy, &sw, &sh);
+    Pixels p;
+    {
+        // The source pixels are copied under the source's locks alone and drawn under the
+        // destination's, so that no call holds two DCs (two threads copying between the same
+        // two DCs in opposite directions never wait for each other).
+        auto src = GetDC(hsrc);
+        if (!src || !src->bitmap) return FALSE;
+        if (src.get() == FindDC(hdest).get()) {
+            Access a(*src);
+            p = SourceOf(*src, xs, ys, ws, hs, &sx, &sy, &sw, &sh);
+            return Blit(*src, x, y, w, h, &p, sx, sy, sw, sh, rop, transparent);
+        }
+        Access sa(*src, false);
+        p = SourceOf(*src, xs, ys, ws, hs, &sx, &sy, &sw, &sh);
+    }
+    auto dst = GetDC(hdest);
+    if (!dst) return FALSE;
     if (Recording(*dst)) {
         if (p.w <= 0 || p.h <= 0) return FALSE;
         cairo_surface_t* s = ToSurface(p);
         RecordBlt(*dst, x, y, w, h, s, FarPixel(sx), FarPixel(sy), FarPixel(sw), FarPixel(sh), rop);
         cairo_surface_destroy(s);
         return TRUE;
-    }
-    if (src.get() == dst.get()) {
-        return Blit(*dst, x, y, w, h, &p, sx, sy, sw, sh, rop, transparent);
     }
     Access da(*dst);
     return Blit(*dst, x, y, w, h, &p, sx, sy, sw, sh, rop, transparent);
@@ -189,7 +200,7 @@ BOOL StretchFrom(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys
 
 // A metafile's picture record played back: pixels in a surface stretched into a rectangle.
 BOOL BlitSurface(DC& dst, int x, int y, int w, int h, cairo_surface_t* s, int sx, int sy, int sw, int sh, DWORD rop) {
-    assert(GdiLockHeld());
+    assert(dst.lock.HeldHere());
     Pixels p = Copy(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     if (Recording(dst)) {
         RecordBlt(dst, x, y, w, h, s, sx, sy, sw, sh, rop);
@@ -205,30 +216,25 @@ BOOL BlitSurface(DC& dst, int x, int y, int w, int h, cairo_surface_t* s, int sx
 using namespace winport::gdi32;
 
 BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
-    GDI_LOCK;
     return StretchFrom(dest, x, y, w, h, src, xs, ys, w, h, rop);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
-    GDI_LOCK;
     return StretchFrom(dest, x, y, w, h, src, xs, ys, ws, hs, rop);
 }
 
 BOOL PatBlt(HDC dest, int x, int y, int w, int h, DWORD rop) {
-    GDI_LOCK;
     if (UsesSource(rop)) return FALSE;
     return StretchFrom(dest, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT transparent) {
-    GDI_LOCK;
     COLORREF t = transparent & 0xFFFFFF;
     return StretchFrom(dest, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, &t);
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     DibFormat f;
     if (!dc || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;
@@ -249,7 +255,6 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xs, int ys, UINT start, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     DibFormat f;
     if (!dc || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;

@@ -6,14 +6,12 @@
 using namespace winport::gdi32;
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    GDI_LOCK;
     auto b = std::make_shared<Brush>();
     b->color = color;
     return (HBRUSH)Register(b);
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-    GDI_LOCK;
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
     auto b = std::make_shared<Brush>();
     b->style = BS_HATCHED;
@@ -23,8 +21,7 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-    GDI_LOCK;
-    auto bm = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
+    Held<Bitmap> bm = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     if (!bm || bm->width <= 0 || bm->height <= 0) return nullptr;
     auto b = std::make_shared<Brush>();
     b->style = BS_PATTERN;
@@ -41,7 +38,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
 }
 
 HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
-    GDI_LOCK;
     if (!packed) return nullptr;
     const BITMAPINFO* info = static_cast<const BITMAPINFO*>(packed);
     DibFormat f;
@@ -72,7 +68,6 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     switch (lb->lbStyle) {
     case BS_SOLID: return CreateSolidBrush(lb->lbColor);
     case BS_NULL: {
-        GDI_LOCK;
         auto b = std::make_shared<Brush>();
         b->style = BS_NULL;
         return (HBRUSH)Register(b);
@@ -85,7 +80,6 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->s.brushOrg;
@@ -94,7 +88,6 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT org) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !org) return FALSE;
     *org = dc->s.brushOrg;

@@ -67,6 +67,7 @@ HDC NewScreenDC() { return NewDC(DCType::Screen, ScreenSurface(), nullptr); }
 HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HWND window, RectList covered) {
     HDC h = NewDC(DCType::Window, surface, nullptr);
     auto dc = GetDC(h);
+    if (!dc) return nullptr;
     dc->origin = origin;
     dc->visible = visible;
     dc->covered = std::move(covered);
@@ -78,8 +79,10 @@ HDC NewMetaDC(DCType type) { return NewDC(type, nullptr, nullptr); }
 COLORREF Resolve(const DC& dc, COLORREF c) {
     if ((c >> 24) == 1) {  // PALETTEINDEX
         WORD i = c & 0xFFFF;
-        if (dc.s.palette && i < dc.s.palette->entries.size()) {
-            const PALETTEENTRY& e = dc.s.palette->entries[i];
+        if (!dc.s.palette) return 0;
+        Held<Palette> palette(dc.s.palette);
+        if (i < palette->entries.size()) {
+            const PALETTEENTRY& e = palette->entries[i];
             return RGB(e.peRed, e.peGreen, e.peBlue);
         }
         return 0;
@@ -87,21 +90,26 @@ COLORREF Resolve(const DC& dc, COLORREF c) {
     return c & 0xFFFFFF;
 }
 
-Access::Access(DC& d, bool w) : dc(d), write(w) {
-    assert(GdiLockHeld());
-    if (dc.bitmap) FlushOpenGL(*dc.bitmap);
-    if (dc.bitmap && dc.bitmap->dibSection) dc.bitmap->SyncFromDib();
-    if (dc.bitmap) cairo_surface_flush(dc.bitmap->surface);
+Access::Access(DC& d, bool w) : dc(d), write(w), bitmap(d.bitmap) {
+    assert(dc.lock.HeldHere());
+    if (!bitmap) return;
+    bitmap->lock.lock();
+    FlushOpenGL(*bitmap);
+    if (bitmap->dibSection) bitmap->SyncFromDib();
+    cairo_surface_flush(bitmap->surface);
 }
 
 Access::~Access() {
-    if (!dc.bitmap || !write) return;
-    cairo_surface_mark_dirty(dc.bitmap->surface);
-    if (dc.bitmap->dibSection) dc.bitmap->SyncToDib();
+    if (!bitmap) return;
+    if (write) {
+        cairo_surface_mark_dirty(bitmap->surface);
+        if (bitmap->dibSection) bitmap->SyncToDib();
+    }
+    bitmap->lock.unlock();
 }
 
 RectList SurfaceClip(const DC& dc) {
-    assert(GdiLockHeld());
+    assert(dc.lock.HeldHere());
     RectList r = RegionFromRect(dc.visible.left, dc.visible.top, dc.visible.right, dc.visible.bottom);
     if (!dc.bitmap) r = RegionFromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27);
     if (!dc.covered.empty()) r = RegionCombine(r, dc.covered, RGN_DIFF);
@@ -116,13 +124,11 @@ RectList SurfaceClip(const DC& dc) {
 using namespace winport::gdi32;
 
 HDC CreateCompatibleDC(HDC hdc) {
-    GDI_LOCK;
     if (hdc && !GetDC(hdc)) return nullptr;
     return NewDC(DCType::Memory, StockBitmap(), StockBitmapHandle());
 }
 
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-    GDI_LOCK;
     // Only the display exists here; printers are not device contexts of this layer.
     const char* name = driver ? driver : device;
     if (!name || strcasecmp(name, "DISPLAY") != 0) return nullptr;
@@ -134,7 +140,6 @@ HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || dc->stock) return FALSE;
     if (dc->type == DCType::EnhMeta || dc->type == DCType::Meta) {
@@ -148,7 +153,6 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return 0;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SAVEDC, META_SAVEDC, {});
@@ -157,7 +161,6 @@ int SaveDC(HDC hdc) {
 }
 
 BOOL RestoreDC(HDC hdc, int level) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     int n = (int)dc->saved.size();
@@ -170,7 +173,6 @@ BOOL RestoreDC(HDC hdc, int level) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return 0;
     switch (index) {
@@ -205,7 +207,6 @@ int GetDeviceCaps(HDC hdc, int index) {
 BOOL GdiFlush(void) { return TRUE; }
 
 BOOL GetDCOrgEx(HDC hdc, LPPOINT org) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !org) return FALSE;
     *org = dc->origin;
@@ -236,60 +237,49 @@ int GetMode(HDC hdc, int DCState::*field) {
 }  // namespace
 
 int SetROP2(HDC hdc, int mode) {
-    GDI_LOCK;
     return SetMode(hdc, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, EMR_SETROP2, META_SETROP2);
 }
 
 int GetROP2(HDC hdc) {
-    GDI_LOCK;
     return GetMode(hdc, &DCState::rop2);
 }
 
 int SetBkMode(HDC hdc, int mode) {
-    GDI_LOCK;
     return SetMode(hdc, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, EMR_SETBKMODE, META_SETBKMODE);
 }
 
 int GetBkMode(HDC hdc) {
-    GDI_LOCK;
     return GetMode(hdc, &DCState::bkMode);
 }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-    GDI_LOCK;
     return SetMode(hdc, &DCState::polyFill, mode, mode == ALTERNATE || mode == WINDING, EMR_SETPOLYFILLMODE,
                    META_SETPOLYFILLMODE);
 }
 
 int GetPolyFillMode(HDC hdc) {
-    GDI_LOCK;
     return GetMode(hdc, &DCState::polyFill);
 }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    GDI_LOCK;
     return SetMode(hdc, &DCState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, EMR_SETSTRETCHBLTMODE,
                    META_SETSTRETCHBLTMODE);
 }
 
 int GetStretchBltMode(HDC hdc) {
-    GDI_LOCK;
     return GetMode(hdc, &DCState::stretchMode);
 }
 
 int SetArcDirection(HDC hdc, int direction) {
-    GDI_LOCK;
     return SetMode(hdc, &DCState::arcDirection, direction, direction == AD_COUNTERCLOCKWISE || direction == AD_CLOCKWISE,
                    EMR_SETARCDIRECTION, 0);
 }
 
 int GetArcDirection(HDC hdc) {
-    GDI_LOCK;
     return GetMode(hdc, &DCState::arcDirection);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETBKCOLOR, META_SETBKCOLOR, {Arg((LONG)color, true)});
@@ -299,13 +289,11 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 }
 
 COLORREF GetBkColor(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.bkColor : CLR_INVALID;
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETTEXTCOLOR, META_SETTEXTCOLOR, {Arg((LONG)color, true)});
@@ -315,13 +303,11 @@ COLORREF SetTextColor(HDC hdc, COLORREF color) {
 }
 
 COLORREF GetTextColor(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.textColor : CLR_INVALID;
 }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return GDI_ERROR;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETTEXTALIGN, META_SETTEXTALIGN, {(LONG)align});
@@ -331,13 +317,11 @@ UINT SetTextAlign(HDC hdc, UINT align) {
 }
 
 UINT GetTextAlign(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.textAlign : GDI_ERROR;
 }
 
 int SetTextCharacterExtra(HDC hdc, int extra) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return (int)0x80000000;
     int old = dc->s.charExtra;
@@ -346,13 +330,11 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
 }
 
 int GetTextCharacterExtra(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.charExtra : (int)0x80000000;
 }
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     COLORREF old = dc->s.dcBrushColor;
@@ -361,7 +343,6 @@ COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
 }
 
 COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     COLORREF old = dc->s.dcPenColor;

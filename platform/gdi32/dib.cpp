@@ -8,8 +8,11 @@
 namespace winport {
 namespace gdi32 {
 
-const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc) {
-    return dc && dc->s.palette ? &dc->s.palette->entries : nullptr;
+PaletteCopy::PaletteCopy(const DC* dc) {
+    if (!dc || !dc->s.palette) return;
+    Held<Palette> palette(dc->s.palette);
+    entries_ = palette->entries;
+    has_ = true;
 }
 
 // The colour table GetDIBits gives for a depth: black and white, the sixteen VGA colours, or
@@ -41,9 +44,8 @@ static void DefaultTable(int bpp, RGBQUAD* t) {
 using namespace winport::gdi32;
 
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
-    auto dc = hdc ? GetDC(hdc) : nullptr;
+    Held<DC> dc = hdc ? GetDC(hdc) : Held<DC>();
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
     DibFormat f;
     if (!b || !bits || !ParseDib(info, kDibLengthUnknown, usage, &f)) return 0;
     if (b->dibSection) b->SyncFromDib();
@@ -62,9 +64,9 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
 }
 
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage) {
-    GDI_LOCK;
-    auto b = LookupAs<Bitmap>(bitmap, Kind::Bitmap);
-    if (!b || !GetDC(hdc) || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+    auto dc = GetDC(hdc);
+    Held<Bitmap> b = HoldAs<Bitmap>(bitmap, Kind::Bitmap);
+    if (!b || !dc || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biBitCount == 0) {
         // Describe the bitmap.
@@ -98,7 +100,6 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
-    GDI_LOCK;
     if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
     LONG h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     HBITMAP bm;
@@ -122,7 +123,6 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
-    GDI_LOCK;
     if (bits) *bits = nullptr;
     DibFormat f;
     if (!ParseDib(info, kDibLengthUnknown, usage, &f) || f.compression == BI_RLE8 || f.compression == BI_RLE4) return nullptr;
@@ -138,7 +138,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     h->biSize = sizeof(BITMAPINFOHEADER);
     h->biClrUsed = (DWORD)f.colors;
     if (masks) memcpy(b->dibInfo.data() + sizeof(BITMAPINFOHEADER), f.masks, 12);
-    auto dc = hdc ? GetDC(hdc) : nullptr;
+    Held<DC> dc = hdc ? GetDC(hdc) : Held<DC>();
     std::vector<uint32_t> table = DibColorTable(info, f, usage, PaletteOf(dc.get()));
     for (int i = 0; i < f.colors; ++i) {
         RGBQUAD q{(BYTE)table[i], (BYTE)(table[i] >> 8), (BYTE)(table[i] >> 16), 0};
@@ -151,15 +151,19 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     return (HBITMAP)Register(b);
 }
 
-static std::shared_ptr<Bitmap> DibOf(HDC hdc) {
-    auto dc = GetDC(hdc);
-    if (!dc || !dc->bitmap || !dc->bitmap->dibSection) return nullptr;
-    return dc->bitmap;
-}
+// The DIB section selected into a DC, locked, with the DC locked first; empty for another DC.
+struct DibOf {
+    explicit DibOf(HDC hdc) : dc(GetDC(hdc)) {
+        if (dc && dc->bitmap && dc->bitmap->dibSection) bitmap = std::make_unique<Held<Bitmap>>(dc->bitmap);
+    }
+    explicit operator bool() const { return bitmap != nullptr; }
+    Bitmap* operator->() const { return bitmap->get(); }
+    Held<DC> dc;
+    std::unique_ptr<Held<Bitmap>> bitmap;
+};
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
-    GDI_LOCK;
-    auto b = DibOf(hdc);
+    DibOf b(hdc);
     if (!b || !colors) return 0;
     const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(b->dibInfo.data());
     if (h->biBitCount > 8 || start >= h->biClrUsed) return 0;
@@ -169,8 +173,7 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
 }
 
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
-    GDI_LOCK;
-    auto b = DibOf(hdc);
+    DibOf b(hdc);
     if (!b || !colors) return 0;
     BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(b->dibInfo.data());
     if (h->biBitCount > 8 || start >= h->biClrUsed) return 0;

@@ -53,26 +53,38 @@ Line StripPrefix(const std::string& s, UINT format) {
     return l;
 }
 
+// The text cut to fit the width with "..." in place of what is left out: at the end, or for
+// DT_PATH_ELLIPSIS before the last path element when the rest of its folder can stay. The cut
+// keeps as many characters as fit. A cut's width never shrinks as it keeps more (glyph advances,
+// a character extra of zero or more and tab stops only move the pen on), so the longest that
+// fits is found by bisection: a few measurements instead of one for each character dropped.
 std::string Ellipsis(HDC hdc, const std::string& s, int width, UINT format) {
     if (Width(hdc, s, format) <= width) return s;
-    std::string t = s;
+    // The largest n in 1..limit for which fits(n) holds, or 0 when none does.
+    auto longest = [](size_t limit, auto fits) {
+        size_t lo = 0, hi = limit;
+        while (lo < hi) {
+            size_t mid = lo + (hi - lo + 1) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo;
+    };
     if (format & DT_PATH_ELLIPSIS) {
         size_t slash = s.find_last_of("\\/");
         if (slash != std::string::npos) {
-            std::string tail = s.substr(slash);
-            std::string head = s.substr(0, slash);
-            while (!head.empty() && Width(hdc, head + "..." + tail, format) > width) head.pop_back();
-            if (!head.empty()) return head + "..." + tail;
+            std::string tail = "..." + s.substr(slash);
+            size_t kept = longest(slash, [&](size_t n) { return Width(hdc, s.substr(0, n) + tail, format) <= width; });
+            if (kept) return s.substr(0, kept) + tail;
         }
     }
-    while (!t.empty() && Width(hdc, t + "...", format) > width) t.pop_back();
-    return t + "...";
+    size_t kept = longest(s.size(), [&](size_t n) { return Width(hdc, s.substr(0, n) + "...", format) <= width; });
+    return s.substr(0, kept) + "...";
 }
 
 }  // namespace
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !text || !rect) return 0;
     std::string s = count < 0 ? std::string(text) : std::string(text, (size_t)count);

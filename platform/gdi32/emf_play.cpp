@@ -96,7 +96,6 @@ HRGN PlayedRegion(const DC& dc, const Rec& r, DWORD off, DWORD count) {
 }
 
 BOOL PlayOne(Player& pl, const Rec& r) {
-    assert(GdiLockHeld());
     HDC h = pl.hdc;
     auto dc = GetDC(h);
     if (!dc) return FALSE;
@@ -356,10 +355,9 @@ void End(DC& dc, const PlayState& keep) {
 using namespace winport::gdi32;
 
 BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID data, const RECT* rect) {
-    GDI_LOCK;
     auto m = LookupAs<EnhMetaFile>(h, Kind::EnhMetaFile);
     if (!m || !proc) return FALSE;
-    auto dc = hdc ? GetDC(hdc) : nullptr;
+    Held<DC> dc = hdc ? GetDC(hdc) : Held<DC>();
     if (hdc && !dc) return FALSE;
     const std::vector<BYTE> bytes = m->bytes;  // the handle may be deleted while playing
     Rec head{bytes.data(), (DWORD)bytes.size()};
@@ -390,7 +388,6 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID data, c
 }
 
 BOOL PlayEnhMetaFileRecord(HDC hdc, LPHANDLETABLE table, const ENHMETARECORD* record, UINT objects) {
-    GDI_LOCK;
     if (!record || !table || record->nSize < 8) return FALSE;
     Player pl{hdc, table->objectHandle, objects};
     Rec r{reinterpret_cast<const BYTE*>(record), record->nSize};
@@ -403,7 +400,6 @@ static int PlayProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, in
 }
 
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE h, const RECT* rect) {
-    GDI_LOCK;
     if (!GetDC(hdc)) return FALSE;
     return EnumEnhMetaFile(hdc, h, PlayProc, nullptr, rect);
 }

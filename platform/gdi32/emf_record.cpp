@@ -22,8 +22,11 @@ HDC NewMetaDC(DCType type);
 
 namespace {
 
-std::vector<DC*>& Recorders() {
-    static auto* r = new std::vector<DC*>;
+// The DCs that record a metafile, by handle: a deleted object leaves their tables. The lock is
+// held only to change or copy the list, never with a DC's lock taken under it.
+std::mutex recordersLock;
+std::vector<HDC>& Recorders() {
+    static auto* r = new std::vector<HDC>;
     return *r;
 }
 
@@ -37,7 +40,7 @@ void Put16(std::vector<BYTE>& v, WORD x) {
 
 // Appends an enhanced record: type, size, then the body (padded to 4 bytes).
 void Emf(DC& dc, DWORD type, const std::vector<BYTE>& body) {
-    assert(GdiLockHeld());
+    assert(dc.lock.HeldHere());
     EmfRecorder& r = *dc.emf;
     std::vector<BYTE> b = body;
     while (b.size() % 4) b.push_back(0);
@@ -49,7 +52,7 @@ void Emf(DC& dc, DWORD type, const std::vector<BYTE>& body) {
 
 // Appends a Windows metafile record: size in words, function, parameter words.
 void Wmf(DC& dc, WORD function, const std::vector<WORD>& params) {
-    assert(GdiLockHeld());
+    assert(dc.lock.HeldHere());
     WmfRecorder& r = *dc.wmf;
     DWORD size = (DWORD)(3 + params.size());
     Put32(r.data, size);
@@ -227,7 +230,14 @@ void RecordSelect(DC& dc, HGDIOBJ h, const std::shared_ptr<Object>& o) {
 }
 
 void RecordDelete(HGDIOBJ h) {
-    for (DC* dc : Recorders()) {
+    std::vector<HDC> recorders;
+    {
+        std::lock_guard<std::mutex> hold(recordersLock);
+        recorders = Recorders();
+    }
+    for (HDC recorder : recorders) {
+        auto dc = GetDC(recorder);
+        if (!dc) continue;
         if (dc->emf) {
             int slot = SlotOf(dc->emf->slots, h);
             if (slot > 0) {
@@ -379,10 +389,14 @@ void RecordBlt(DC& dc, int x, int y, int w, int h, cairo_surface_t* src, int sx,
 
 // ---- creating and closing -----------------------------------------------------------------
 
-void AddRecorder(DC* dc) { Recorders().push_back(dc); }
+void AddRecorder(DC* dc) {
+    std::lock_guard<std::mutex> hold(recordersLock);
+    Recorders().push_back((HDC)dc->handle);
+}
 void RemoveRecorder(DC* dc) {
+    std::lock_guard<std::mutex> hold(recordersLock);
     auto& r = Recorders();
-    r.erase(std::remove(r.begin(), r.end(), dc), r.end());
+    r.erase(std::remove(r.begin(), r.end(), (HDC)dc->handle), r.end());
 }
 
 namespace {
@@ -463,7 +477,6 @@ bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& data)
 using namespace winport::gdi32;
 
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
-    GDI_LOCK;
     if (reference && !GetDC(reference)) return nullptr;
     HDC h = NewMetaDC(DCType::EnhMeta);
     auto dc = GetDC(h);
@@ -486,7 +499,6 @@ HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR des
 }
 
 HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->emf) return nullptr;
     std::vector<BYTE> bytes = FinishEmf(*dc);
@@ -499,7 +511,6 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
 }
 
 HDC CreateMetaFileA(LPCSTR file) {
-    GDI_LOCK;
     HDC h = NewMetaDC(DCType::Meta);
     auto dc = GetDC(h);
     dc->wmf.reset(new WmfRecorder);
@@ -509,7 +520,6 @@ HDC CreateMetaFileA(LPCSTR file) {
 }
 
 HMETAFILE CloseMetaFile(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->wmf) return nullptr;
     std::string file = dc->wmf->file;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <strings.h>
 
@@ -26,8 +27,63 @@ struct FaceFile {
     std::string path;
     int index = 0;
     std::string family;
+    // Ours for the metrics: read when the face is opened, and for characters outside the
+    // tables below under `lock`. Text is drawn through a face of each thread's own (ThreadCairo),
+    // since an FreeType face serves one thread at a time and cairo holds no lock while its face
+    // is used for the hinted shifts.
     FT_Face face = nullptr;
-    cairo_font_face_t* cairo = nullptr;
+    // Glyph indices and advances (font units) of the characters text mostly uses, found once when
+    // the face is opened so that threads measure text without a lock.
+    struct Range {
+        uint32_t first, end;
+    };
+    static constexpr Range kRanges[3] = {{0, 0x500}, {0x2000, 0x2300}, {0xF000, 0xF100}};
+    std::vector<uint32_t> glyphs;
+    std::vector<int32_t> advances;
+    std::mutex lock;
+    // The font file's bytes, read at the first GetFontData (a printout embeds each font it makes).
+    std::once_flag fileRead;
+    std::vector<BYTE> file;
+    const std::vector<BYTE>& File() {
+        std::call_once(fileRead, [this] {
+            std::ifstream in(path, std::ios::binary);
+            if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        });
+        return file;
+    }
+    // The slot of a character in the tables, or -1.
+    static int Slot(uint32_t ch) {
+        int base = 0;
+        for (const Range& r : kRanges) {
+            if (ch >= r.first && ch < r.end) return base + (int)(ch - r.first);
+            base += (int)(r.end - r.first);
+        }
+        return -1;
+    }
+    void Fill() {
+        for (const Range& r : kRanges)
+            for (uint32_t ch = r.first; ch < r.end; ++ch) {
+                FT_UInt gi = FT_Get_Char_Index(face, ch);
+                FT_Fixed adv = 0;
+                FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &adv);
+                glyphs.push_back(gi);
+                advances.push_back((int32_t)adv);
+            }
+    }
+    void Look(uint32_t ch, unsigned* glyph, int32_t* advance) {
+        int slot = Slot(ch);
+        if (slot >= 0) {
+            *glyph = glyphs[(size_t)slot];
+            *advance = advances[(size_t)slot];
+            return;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        FT_UInt gi = FT_Get_Char_Index(face, ch);
+        FT_Fixed adv = 0;
+        FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &adv);
+        *glyph = gi;
+        *advance = (int32_t)adv;
+    }
     bool symbolMap = false;  // the face has a symbol character map (U+F0xx)
     int upem = 2048, winAscent = 0, winDescent = 0, lineGap = 0, avgWidth = 0, maxWidth = 0;
     int underlinePos = 0, underlineThickness = 0, strikePos = 0;
@@ -45,6 +101,52 @@ FT_Library Library() {
     return lib;
 }
 
+// FreeType makes and frees the faces of its one library under this lock.
+std::mutex& LibraryLock() {
+    static std::mutex* m = new std::mutex;  // lives until exit: threads free their faces late
+    return *m;
+}
+
+// The cairo faces of this thread, one for each face file it drew text with; each over an
+// FreeType face of its own, freed when cairo lets go of it.
+struct ThreadFaces {
+    std::map<const FaceFile*, cairo_font_face_t*> faces;
+    ~ThreadFaces() {
+        for (auto& e : faces) cairo_font_face_destroy(e.second);
+    }
+};
+
+const cairo_user_data_key_t kFreeTypeFace{};
+
+void FreeFace(void* face) {
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+}  // namespace
+
+cairo_font_face_t* ThreadCairo(const FaceFile& f) {
+    static thread_local ThreadFaces mine;
+    auto known = mine.faces.find(&f);
+    if (known != mine.faces.end()) return known->second;
+    FT_Face face = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        if (FT_New_Face(Library(), f.path.c_str(), f.index, &face) != 0) return nullptr;
+    }
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    cairo_font_face_t* c = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_set_user_data(c, &kFreeTypeFace, face, FreeFace) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(c);
+        FreeFace(face);
+        return nullptr;
+    }
+    mine.faces[&f] = c;
+    return c;
+}
+
+namespace {
+
 std::map<std::string, std::shared_ptr<FaceFile>>& Faces() {
     static auto* faces = new std::map<std::string, std::shared_ptr<FaceFile>>;
     return *faces;
@@ -57,11 +159,15 @@ std::shared_ptr<FaceFile> OpenFace(const std::string& path, int index) {
     auto f = std::make_shared<FaceFile>();
     f->path = path;
     f->index = index;
-    if (!Library() || FT_New_Face(Library(), path.c_str(), index, &f->face) != 0) return nullptr;
+    {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        if (!Library() || FT_New_Face(Library(), path.c_str(), index, &f->face) != 0) return nullptr;
+    }
     f->family = f->face->family_name ? f->face->family_name : "";
     for (int i = 0; i < f->face->num_charmaps; ++i)
         if (f->face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) f->symbolMap = true;
     FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
+    f->Fill();
     f->upem = f->face->units_per_EM ? f->face->units_per_EM : 2048;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_OS2));
     const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_HHEA));
@@ -81,7 +187,6 @@ std::shared_ptr<FaceFile> OpenFace(const std::string& path, int index) {
     f->underlinePos = f->face->underline_position;
     f->underlineThickness = std::max<int>(1, f->face->underline_thickness);
     f->fixed = FT_IS_FIXED_WIDTH(f->face);
-    f->cairo = cairo_ft_font_face_create_for_ft_face(f->face, 0);
     Faces()[key] = f;
     return f;
 }
@@ -103,10 +208,13 @@ const char* Substitute(const char* name) {
     return nullptr;
 }
 
-// The face fontconfig gives a family, weight class and slant; each asked once (under the GDI
-// lock), since a printout creates the same few fonts thousands of times.
+// The lock of the font cache (the faces opened and the answers of fontconfig); FreeType's
+// library also makes its faces under it.
+std::mutex fontCacheLock;
+
+// The face fontconfig gives a family, weight class and slant; each asked once (under the font
+// cache's lock), since a printout creates the same few fonts thousands of times.
 std::shared_ptr<FaceFile> Match(const char* family, int weight, bool italic) {
-    assert(GdiLockHeld());
     const int fcWeight = weight >= 600 ? FC_WEIGHT_BOLD : weight > 0 && weight <= 300 ? FC_WEIGHT_LIGHT : FC_WEIGHT_REGULAR;
     std::string key = family;
     for (char& c : key) c = (char)tolower((unsigned char)c);
@@ -145,7 +253,7 @@ bool FamilyIs(const std::shared_ptr<FaceFile>& f, const char* family) {
 }  // namespace
 
 std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf) {
-    GDI_LOCK;
+    std::lock_guard<std::mutex> hold(fontCacheLock);
     char name[LF_FACESIZE + 1] = {};
     memcpy(name, lf.lfFaceName, LF_FACESIZE);
     const char* family = name;
@@ -169,21 +277,24 @@ std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf) {
 
 unsigned RealFont::GlyphIndex(uint32_t ch) const {
     if (!face) return 0;
-    FT_UInt gi = FT_Get_Char_Index(face->face, ch);
-    return gi;
+    unsigned glyph;
+    int32_t advance;
+    face->Look(ch, &glyph, &advance);
+    return glyph;
 }
 
 int RealFont::Advance(uint32_t ch) const {
     if (!face) return 0;
-    FT_Fixed adv = 0;
-    FT_Get_Advance(face->face, GlyphIndex(ch), FT_LOAD_NO_SCALE, &adv);
-    return (int)std::lround(adv * em * xScale / face->upem);
+    unsigned glyph;
+    int32_t advance;
+    face->Look(ch, &glyph, &advance);
+    return (int)std::lround(advance * em * xScale / face->upem);
 }
 
-cairo_font_face_t* RealFont::CairoFace() const { return face ? face->cairo : nullptr; }
+cairo_font_face_t* RealFont::CairoFace() const { return face ? ThreadCairo(*face) : nullptr; }
 
 RealFont Realize(const DC& dc) {
-    assert(GdiLockHeld());
+    assert(dc.lock.HeldHere());
     RealFont r;
     if (!dc.s.font) return r;
     const LOGFONTA& lf = dc.s.font->lf;
@@ -292,7 +403,6 @@ std::u32string ToUnicode(const RealFont& f, const char* text, int count) {
 using namespace winport::gdi32;
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
-    GDI_LOCK;
     if (!lf) return nullptr;
     auto f = std::make_shared<Font>();
     f->lf = *lf;
@@ -345,7 +455,6 @@ static double ScaleX(const DC& dc) {
 }
 
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !tm) return FALSE;
     RealFont f = Realize(*dc);
@@ -377,7 +486,6 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
 }
 
 static BOOL Widths(HDC hdc, UINT first, UINT last, LPINT widths, LPABC abc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || first > last || last - first > 0xFFFF) return FALSE;
     RealFont f = Realize(*dc);
@@ -406,7 +514,6 @@ BOOL GetCharABCWidthsA(HDC hdc, UINT first, UINT last, LPABC abc) {
 }
 
 int GetTextFaceA(HDC hdc, int size, LPSTR face) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->s.font) return 0;
     char name[LF_FACESIZE + 1] = {};
@@ -422,13 +529,10 @@ int GetTextFaceA(HDC hdc, int size, LPSTR face) {
 
 // The whole font file (table 0) or one table of its directory, from an offset.
 DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->s.font || !dc->s.font->face) return GDI_FONTDATA_ERROR;
-    const FaceFile& f = *dc->s.font->face;
-    std::ifstream in(f.path, std::ios::binary);
-    if (!in) return GDI_FONTDATA_ERROR;
-    std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<BYTE>& file = dc->s.font->face->File();
+    if (file.empty()) return GDI_FONTDATA_ERROR;
     size_t start = 0, length = file.size();
     if (table != 0) {
         // The table directory: tag in the file's byte order, as Windows takes it.

@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <atomic>
+#include <initializer_list>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -26,34 +29,40 @@ namespace gdi32 {
 // ---- objects and the handle table ------------------------------------------------------
 enum class Kind { Pen = 1, Brush, Font, Region, Palette, Bitmap, DC, EnhMetaFile, MetaFile, Icon };
 
+// The lock of one object, taken again freely by the thread that holds it. A call holds the locks
+// of the objects it reads or changes that another thread could reach at the same time (device
+// contexts, bitmaps, regions, palettes); pens, brushes, fonts, icons and metafiles do not change
+// once made and take none. Order: device contexts, then bitmaps, then regions and palettes, then
+// the module's own tables (the handle table, the font cache); objects of one kind that a call
+// holds together are taken in address order (HoldAll).
+class ObjectLock {
+public:
+    void lock();
+    void unlock();
+    bool HeldHere() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+private:
+    std::mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+    int depth_ = 0;
+};
+// Whether the calling thread holds the lock of any object (for asserts: the helpers that need
+// their DC locked, and the calls that must run without any lock, such as the windowing module's).
+bool GdiLockHeld();
+
 struct Object {
     explicit Object(Kind k) : kind(k) {}
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;
     HGDIOBJ handle = nullptr;  // set when registered
+    mutable ObjectLock lock;
 };
-
-// Every entry point holds this lock: the table and the objects are shared by all threads.
-std::recursive_mutex& Lock();
-// Holds the lock for a scope; debug builds count the holds of each thread, so that the helpers
-// that rely on the lock (and the calls that must run without it) can assert it.
-class LockHolder {
-public:
-    LockHolder();
-    ~LockHolder();
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-};
-#define GDI_LOCK ::winport::gdi32::LockHolder gdiGuard
-#ifndef NDEBUG
-// Whether the calling thread holds the lock (debug builds only: use it inside assert).
-bool GdiLockHeld();
-#endif
 
 // Registers an object and returns its new handle.
 HGDIOBJ Register(std::shared_ptr<Object> object);
-// The live object behind a handle, or null for a stale, foreign or null handle.
+// The live object behind a handle, or null for a stale, foreign or null handle. The object stays
+// alive as long as the pointer is kept, also when another thread deletes the handle meanwhile.
 std::shared_ptr<Object> Lookup(HGDIOBJ handle);
 template <class T>
 std::shared_ptr<T> LookupAs(HGDIOBJ handle, Kind kind) {
@@ -63,6 +72,48 @@ std::shared_ptr<T> LookupAs(HGDIOBJ handle, Kind kind) {
 }
 // Drops the handle; the object lives on while something still holds it.
 void Unregister(HGDIOBJ handle);
+
+// An object kept alive and locked for a scope (empty for a stale, foreign or null handle).
+template <class T>
+class Held {
+public:
+    Held() = default;
+    explicit Held(std::shared_ptr<T> object) : object_(std::move(object)) {
+        if (object_) object_->lock.lock();
+    }
+    ~Held() {
+        if (object_) object_->lock.unlock();
+    }
+    Held(Held&& other) noexcept : object_(std::move(other.object_)) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Held& operator=(Held&&) = delete;
+    T* operator->() const { return object_.get(); }
+    T& operator*() const { return *object_; }
+    T* get() const { return object_.get(); }
+    explicit operator bool() const { return object_ != nullptr; }
+    const std::shared_ptr<T>& shared() const { return object_; }
+
+private:
+    std::shared_ptr<T> object_;
+};
+template <class T>
+Held<T> HoldAs(HGDIOBJ handle, Kind kind) {
+    return Held<T>(LookupAs<T>(handle, kind));
+}
+
+// Several objects locked for a scope in address order (null and repeated objects allowed).
+class HoldAll {
+public:
+    explicit HoldAll(std::initializer_list<const Object*> objects);
+    ~HoldAll();
+    HoldAll(const HoldAll&) = delete;
+    HoldAll& operator=(const HoldAll&) = delete;
+
+private:
+    const Object* held_[4] = {};
+    int count_ = 0;
+};
 
 // ---- pens, brushes, palettes ------------------------------------------------------------
 struct Pen : Object {
@@ -141,7 +192,7 @@ struct Bitmap : Object {
     int width = 0, height = 0;
     int bpp = 32;                      // the depth callers see
     cairo_surface_t* surface = nullptr;  // RGB24 pixels, always present
-    int selectedIn = 0;                // how many DCs hold it
+    std::atomic<int> selectedIn{0};    // how many DCs hold it
     SIZE dimension{0, 0};
     // DIB sections: the caller's view of the pixels, kept in its own format.
     bool dibSection = false;
@@ -230,8 +281,10 @@ struct DC : Object {
     Affine ToSurface() const;
 };
 
-// The DC behind a handle (any type), or null.
-std::shared_ptr<DC> GetDC(HDC dc);
+// The DC behind a handle (any type), locked for the holder's scope; empty for a bad handle.
+Held<DC> GetDC(HDC dc);
+// The DC behind a handle without its lock, for what never changes (its type).
+std::shared_ptr<DC> FindDC(HDC dc);
 // Device capabilities of our one display.
 // The same screen the windowing module reports (GetSystemMetrics).
 enum { kScreenWidth = 1280, kScreenHeight = 1024, kScreenDpi = 96 };
@@ -328,13 +381,17 @@ void StrokePolyline(DC& dc, const std::vector<std::pair<double, double>>& pts, b
 void FillPolygons(DC& dc, const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode,
                   const std::vector<Mask>* exclude = nullptr);
 
-// Makes sure a DIB section's caller bits are in the surface before a call reads or draws, and
-// (for a call that draws) back in the caller's bits after it.
+// Holds the lock of the DC's bitmap (window and screen DCs share theirs) and makes sure a DIB
+// section's caller bits are in the surface before a call reads or draws, and (for a call that
+// draws) back in the caller's bits after it. The DC itself is locked by the caller.
 struct Access {
     explicit Access(DC& dc, bool write = true);
     ~Access();
+    Access(const Access&) = delete;
+    Access& operator=(const Access&) = delete;
     DC& dc;
     bool write;
+    std::shared_ptr<Bitmap> bitmap;  // the one locked
 };
 
 // ---- DIB conversion -----------------------------------------------------------------------
@@ -349,11 +406,23 @@ using winport::DibToSurface;
 using winport::ParseDib;
 using winport::SurfaceToDib;
 using winport::SurfaceToRle8Dib;
-// The DC's logical palette entries, for DIB_PAL_COLORS colour tables; null without a DC.
-const std::vector<PALETTEENTRY>* PaletteOf(const DC* dc);
+// A copy of the DC's logical palette entries, taken under the palette's lock, for DIB_PAL_COLORS
+// colour tables; it reads as null without a DC. Keep it for the call that reads the entries.
+class PaletteCopy {
+public:
+    explicit PaletteCopy(const DC* dc);
+    operator const std::vector<PALETTEENTRY>*() const { return has_ ? &entries_ : nullptr; }
+
+private:
+    bool has_ = false;
+    std::vector<PALETTEENTRY> entries_;
+};
+inline PaletteCopy PaletteOf(const DC* dc) { return PaletteCopy(dc); }
 
 // ---- fonts --------------------------------------------------------------------------------
 std::shared_ptr<FaceFile> ResolveFace(const LOGFONTA& lf);
+// The calling thread's own cairo face over a face file (made at its first use by the thread).
+cairo_font_face_t* ThreadCairo(const FaceFile& face);
 RealFont Realize(const DC& dc);
 // Single-byte text of the font's charset to Unicode.
 std::u32string ToUnicode(const RealFont& f, const char* text, int count);

@@ -23,7 +23,6 @@ std::shared_ptr<Bitmap> CopyBitmap(const std::shared_ptr<Bitmap>& b) {
 }  // namespace
 
 HICON CreateIconIndirect(PICONINFO info) {
-    GDI_LOCK;
     if (!info) return nullptr;
     auto mask = LookupAs<Bitmap>(info->hbmMask, Kind::Bitmap);
     auto color = info->hbmColor ? LookupAs<Bitmap>(info->hbmColor, Kind::Bitmap) : nullptr;
@@ -32,10 +31,10 @@ HICON CreateIconIndirect(PICONINFO info) {
     icon->info = *info;
     // The icon keeps its own copies: the caller still owns (and may delete) its bitmaps.
     // Registered so that DrawIconEx can select them; dropped again by DestroyIcon.
-    icon->mask = CopyBitmap(mask);
+    icon->mask = CopyBitmap(Held<Bitmap>(mask).shared());
     Register(icon->mask);
     if (color) {
-        icon->color = CopyBitmap(color);
+        icon->color = CopyBitmap(Held<Bitmap>(color).shared());
         Register(icon->color);
     }
     icon->info.hbmMask = nullptr;
@@ -44,13 +43,12 @@ HICON CreateIconIndirect(PICONINFO info) {
 }
 
 BOOL GetIconInfo(HICON h, PICONINFO info) {
-    GDI_LOCK;
-    auto icon = LookupAs<Icon>(h, Kind::Icon);
+    Held<Icon> icon = HoldAs<Icon>(h, Kind::Icon);
     if (!icon || !info) return FALSE;
     *info = icon->info;
     // The caller gets new bitmaps of its own.
     auto give = [](const std::shared_ptr<Bitmap>& b) -> HBITMAP {
-        return b ? (HBITMAP)Register(CopyBitmap(b)) : nullptr;
+        return b ? (HBITMAP)Register(CopyBitmap(Held<Bitmap>(b).shared())) : nullptr;
     };
     info->hbmMask = give(icon->mask);
     info->hbmColor = give(icon->color);
@@ -58,7 +56,6 @@ BOOL GetIconInfo(HICON h, PICONINFO info) {
 }
 
 BOOL DestroyIcon(HICON h) {
-    GDI_LOCK;
     auto icon = LookupAs<Icon>(h, Kind::Icon);
     if (!icon) return FALSE;
     Unregister(icon->mask->handle);
@@ -68,8 +65,9 @@ BOOL DestroyIcon(HICON h) {
 }
 
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int w, int hgt, UINT, HBRUSH, UINT flags) {
-    GDI_LOCK;
-    auto icon = LookupAs<Icon>(h, Kind::Icon);
+    // The icon's lock is held while its bitmaps are selected into the call's memory DC, so that
+    // threads drawing the same icon take turns with its bitmaps.
+    Held<Icon> icon = HoldAs<Icon>(h, Kind::Icon);
     if (!icon || !GetDC(hdc)) return FALSE;
     if (!flags) flags = DI_NORMAL;
     int iw = icon->mask->width;

@@ -29,7 +29,6 @@ std::vector<std::pair<double, double>> ToSurfacePoints(const DC& dc, const POINT
 }  // namespace winport
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (Recording(*dc)) Record(*dc, EMR_MOVETOEX, META_MOVETO, {x, y});
@@ -39,7 +38,6 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !pos) return FALSE;
     *pos = dc->s.cur;
@@ -47,7 +45,6 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     POINT pts[2] = {dc->s.cur, POINT{x, y}};
@@ -64,7 +61,6 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !points || count < 2) return FALSE;
     if (Recording(*dc)) {
@@ -77,7 +73,6 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !points || count == 0) return FALSE;
     std::vector<POINT> all{dc->s.cur};
@@ -102,7 +97,6 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
 }
 
 static BOOL ArcCall(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye, bool to) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (Recording(*dc)) {

@@ -105,7 +105,6 @@ static void FixIsotropic(DCState& s) {
 using namespace winport::gdi32;
 
 int SetMapMode(HDC hdc, int mode) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETMAPMODE, META_SETMAPMODE, {mode});
@@ -115,13 +114,11 @@ int SetMapMode(HDC hdc, int mode) {
 }
 
 int GetMapMode(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.mapMode : 0;
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETWINDOWORGEX, META_SETWINDOWORG, {x, y});
@@ -131,7 +128,6 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !org) return FALSE;
     *org = dc->s.winOrg;
@@ -139,7 +135,6 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) {
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETVIEWPORTORGEX, META_SETVIEWPORTORG, {x, y});
@@ -149,7 +144,6 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !org) return FALSE;
     *org = dc->s.vpOrg;
@@ -157,7 +151,6 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) {
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->s.winExt;
@@ -170,7 +163,6 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !ext) return FALSE;
     *ext = dc->s.winExt;
@@ -178,7 +170,6 @@ BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) {
 }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->s.vpExt;
@@ -191,7 +182,6 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !ext) return FALSE;
     *ext = dc->s.vpExt;
@@ -227,7 +217,6 @@ BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
 }
 
 static BOOL Convert(HDC hdc, LPPOINT points, int count, bool toDevice) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || (!points && count)) return FALSE;
     Affine m = dc->ToDevice();
@@ -245,7 +234,6 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count) { return Convert(hdc, points, co
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count) { return Convert(hdc, points, count, true); }
 
 int SetGraphicsMode(HDC hdc, int mode) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
     int old = dc->s.graphicsMode;
@@ -255,13 +243,11 @@ int SetGraphicsMode(HDC hdc, int mode) {
 }
 
 int GetGraphicsMode(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     return dc ? dc->s.graphicsMode : 0;
 }
 
 BOOL SetWorldTransform(HDC hdc, const XFORM* x) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !x || dc->s.graphicsMode != GM_ADVANCED) return FALSE;
     dc->s.world = *x;
@@ -269,7 +255,6 @@ BOOL SetWorldTransform(HDC hdc, const XFORM* x) {
 }
 
 BOOL GetWorldTransform(HDC hdc, LPXFORM x) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !x) return FALSE;
     *x = dc->s.world;
@@ -277,7 +262,6 @@ BOOL GetWorldTransform(HDC hdc, LPXFORM x) {
 }
 
 BOOL ModifyWorldTransform(HDC hdc, const XFORM* x, DWORD mode) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || dc->s.graphicsMode != GM_ADVANCED) return FALSE;
     if (mode == MWT_IDENTITY) {

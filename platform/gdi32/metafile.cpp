@@ -102,6 +102,7 @@ DWORD EmfCreateRecord(const Object& o, std::vector<BYTE>& b) {
     }
     case Kind::Palette: {
         const Palette& pal = static_cast<const Palette&>(o);
+        std::lock_guard<ObjectLock> held(pal.lock);  // SetPaletteEntries may change it meanwhile
         Put32(b, 0x300 | (DWORD)pal.entries.size() << 16);
         for (const PALETTEENTRY& e : pal.entries) Put32(b, (DWORD)e.peRed | e.peGreen << 8 | e.peBlue << 16 | e.peFlags << 24);
         return EMR_CREATEPALETTE;
@@ -136,6 +137,7 @@ WORD WmfCreateRecord(const Object& o, std::vector<WORD>& p) {
     }
     case Kind::Palette: {
         const Palette& pal = static_cast<const Palette&>(o);
+        std::lock_guard<ObjectLock> held(pal.lock);  // SetPaletteEntries may change it meanwhile
         p = {0x300, (WORD)pal.entries.size()};
         for (const PALETTEENTRY& e : pal.entries) {
             p.push_back((WORD)(e.peRed | e.peGreen << 8));
@@ -157,7 +159,6 @@ static std::shared_ptr<EnhMetaFile> GetEmf(HENHMETAFILE h) { return LookupAs<Enh
 static std::shared_ptr<MetaFile> GetWmf(HMETAFILE h) { return LookupAs<MetaFile>(h, Kind::MetaFile); }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return 0;
     if (!buffer) return (UINT)m->bytes.size();
@@ -167,13 +168,11 @@ UINT GetEnhMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer) {
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
-    GDI_LOCK;
     if (!ValidEnhMetaFile(data, size)) return nullptr;
     return MakeEnhMetaFile(std::vector<BYTE>(data, data + Get32(data + 48)));
 }
 
 UINT GetEnhMetaFileHeader(HENHMETAFILE h, UINT size, LPENHMETAHEADER header) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return 0;
     UINT n = std::min<UINT>(Get32(m->bytes.data() + 4), sizeof(ENHMETAHEADER));
@@ -185,7 +184,6 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE h, UINT size, LPENHMETAHEADER header) {
 }
 
 HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE h, LPCSTR file) {
-    GDI_LOCK;
     auto m = GetEmf(h);
     if (!m) return nullptr;
     if (file && !WriteFileAtomically(file, m->bytes)) return nullptr;
@@ -193,7 +191,6 @@ HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE h, LPCSTR file) {
 }
 
 HENHMETAFILE GetEnhMetaFileA(LPCSTR file) {
-    GDI_LOCK;
     std::vector<BYTE> data;
     if (!ReadWholeFile(file, &data) || !ValidEnhMetaFile(data.data(), data.size())) return nullptr;
     data.resize(Get32(data.data() + 48));
@@ -201,14 +198,12 @@ HENHMETAFILE GetEnhMetaFileA(LPCSTR file) {
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE h) {
-    GDI_LOCK;
     if (!GetEmf(h)) return FALSE;
     Unregister(h);
     return TRUE;
 }
 
 UINT GetMetaFileBitsEx(HMETAFILE h, UINT size, LPVOID buffer) {
-    GDI_LOCK;
     auto m = GetWmf(h);
     if (!m) return 0;
     if (!buffer) return (UINT)m->bytes.size();
@@ -218,13 +213,11 @@ UINT GetMetaFileBitsEx(HMETAFILE h, UINT size, LPVOID buffer) {
 }
 
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data) {
-    GDI_LOCK;
     if (!ValidMetaFile(data, size)) return nullptr;
     return MakeMetaFile(std::vector<BYTE>(data, data + size));
 }
 
 HMETAFILE GetMetaFileA(LPCSTR file) {
-    GDI_LOCK;
     std::vector<BYTE> data;
     if (!ReadWholeFile(file, &data)) return nullptr;
     // A placeable header in front is skipped.
@@ -234,7 +227,6 @@ HMETAFILE GetMetaFileA(LPCSTR file) {
 }
 
 HMETAFILE CopyMetaFileA(HMETAFILE h, LPCSTR file) {
-    GDI_LOCK;
     auto m = GetWmf(h);
     if (!m) return nullptr;
     if (file && !WriteFileAtomically(file, m->bytes)) return nullptr;
@@ -242,7 +234,6 @@ HMETAFILE CopyMetaFileA(HMETAFILE h, LPCSTR file) {
 }
 
 BOOL DeleteMetaFile(HMETAFILE h) {
-    GDI_LOCK;
     if (!GetWmf(h)) return FALSE;
     Unregister(h);
     return TRUE;

@@ -1,10 +1,13 @@
 // The table of drawing objects behind every handle, the stock objects, and the calls that work
 // on any object: SelectObject, DeleteObject, GetObject, GetObjectType, GetCurrentObject.
-// A handle is a table slot and a generation: a stale or foreign handle finds nothing.
+// A handle is a table slot and a generation: a stale or foreign handle finds nothing. The locks of
+// the objects themselves (ObjectLock, Held, HoldAll) live here too.
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/metafile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace winport {
 namespace gdi32 {
@@ -31,35 +34,50 @@ const uintptr_t kTag = uintptr_t(0x6D) << 44;  // keeps our handles away from sm
 
 }  // namespace
 
-std::recursive_mutex& Lock() {
-    static std::recursive_mutex* m = new std::recursive_mutex;
+namespace {
+thread_local int locksHeld = 0;  // objects whose lock this thread holds
+
+// The table's own lock: held only to find, add or drop a slot, never while calling out.
+std::mutex& TableLock() {
+    static std::mutex* m = new std::mutex;
     return *m;
 }
-
-#ifndef NDEBUG
-namespace {
-thread_local int lockDepth = 0;
 }  // namespace
 
-bool GdiLockHeld() { return lockDepth > 0; }
-#endif
-
-LockHolder::LockHolder() {
-    Lock().lock();
-#ifndef NDEBUG
-    ++lockDepth;
-#endif
+void ObjectLock::lock() {
+    if (HeldHere()) {
+        ++depth_;
+        return;
+    }
+    mutex_.lock();
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    depth_ = 1;
+    ++locksHeld;
 }
 
-LockHolder::~LockHolder() {
-#ifndef NDEBUG
-    --lockDepth;
-#endif
-    Lock().unlock();
+void ObjectLock::unlock() {
+    assert(HeldHere());
+    if (--depth_ > 0) return;
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    --locksHeld;
+    mutex_.unlock();
+}
+
+bool GdiLockHeld() { return locksHeld > 0; }
+
+HoldAll::HoldAll(std::initializer_list<const Object*> objects) {
+    for (const Object* o : objects)
+        if (o && std::find(held_, held_ + count_, o) == held_ + count_) held_[count_++] = o;
+    std::sort(held_, held_ + count_, std::less<const Object*>());
+    for (int i = 0; i < count_; ++i) held_[i]->lock.lock();
+}
+
+HoldAll::~HoldAll() {
+    for (int i = count_; i-- > 0;) held_[i]->lock.unlock();
 }
 
 HGDIOBJ Register(std::shared_ptr<Object> object) {
-    GDI_LOCK;
+    std::lock_guard<std::mutex> hold(TableLock());
     Table& t = TheTable();
     uint32_t index;
     if (!t.free.empty()) {
@@ -84,7 +102,7 @@ std::shared_ptr<Object> Lookup(HGDIOBJ handle) {
     uint32_t index = (uint32_t)(v & ((1u << kIndexBits) - 1));
     uint32_t generation = (uint32_t)((v >> kIndexBits) & 0xFFFFFF);
     if (index == 0) return nullptr;
-    GDI_LOCK;
+    std::lock_guard<std::mutex> hold(TableLock());
     Table& t = TheTable();
     if (index - 1 >= t.slots.size()) return nullptr;
     Slot& s = t.slots[index - 1];
@@ -95,17 +113,19 @@ std::shared_ptr<Object> Lookup(HGDIOBJ handle) {
 void Unregister(HGDIOBJ handle) {
     std::shared_ptr<Object> o = Lookup(handle);
     if (!o) return;
-    GDI_LOCK;
+    std::lock_guard<std::mutex> hold(TableLock());
     uintptr_t v = reinterpret_cast<uintptr_t>(handle);
     uint32_t index = (uint32_t)(v & ((1u << kIndexBits) - 1)) - 1;
     Slot& s = TheTable().slots[index];
-    s.object.reset();
+    if (s.object != o) return;  // another thread dropped it first
+    s.object.reset();  // the object itself goes when `o` does, outside the table's lock
     s.generation = (s.generation + 1) & 0xFFFFFF;
     if (s.generation == 0) s.generation = 1;
     TheTable().free.push_back(index);
 }
 
-std::shared_ptr<DC> GetDC(HDC dc) { return LookupAs<DC>(dc, Kind::DC); }
+Held<DC> GetDC(HDC dc) { return Held<DC>(LookupAs<DC>(dc, Kind::DC)); }
+std::shared_ptr<DC> FindDC(HDC dc) { return LookupAs<DC>(dc, Kind::DC); }
 
 namespace {
 
@@ -216,19 +236,27 @@ HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
     case Kind::Bitmap: {
         if (dc.type != DCType::Memory) return nullptr;
         auto b = std::static_pointer_cast<Bitmap>(o);
-        // A bitmap lives in one memory DC at a time (the stock bitmap in any number).
-        if (b->selectedIn > 0 && !b->stock && b != dc.bitmap) return nullptr;
+        // A bitmap lives in one memory DC at a time (the stock bitmap in any number): taken by
+        // one step, so that two threads never both select it.
+        if (b != dc.bitmap) {
+            int free = 0;
+            if (b->stock) b->selectedIn++;
+            else if (!b->selectedIn.compare_exchange_strong(free, 1)) return nullptr;
+            if (dc.bitmap) dc.bitmap->selectedIn--;
+        }
         old = dc.bitmapHandle;
-        if (dc.bitmap) dc.bitmap->selectedIn--;
         dc.bitmap = b;
         dc.bitmapHandle = object;
-        b->selectedIn++;
         dc.visible = RECT{0, 0, b->width, b->height};
         return old;
     }
     case Kind::Region: {
         auto r = std::static_pointer_cast<Region>(o);
-        RectList dev = r->rects;
+        RectList dev;
+        {
+            Held<Region> hold(r);
+            dev = r->rects;
+        }
         dc.s.hasClip = true;
         dc.s.clip = dev;
         return reinterpret_cast<HGDIOBJ>((uintptr_t)RegionComplexity(dev));
@@ -244,12 +272,10 @@ HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
 using namespace winport::gdi32;
 
 HGDIOBJ GetStockObject(int index) {
-    GDI_LOCK;
     return Stock(index);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return nullptr;
     std::shared_ptr<Object> o = Lookup(object);
@@ -264,7 +290,6 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    GDI_LOCK;
     std::shared_ptr<Object> o = Lookup(object);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
@@ -284,7 +309,6 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 DWORD GetObjectType(HGDIOBJ object) {
-    GDI_LOCK;
     std::shared_ptr<Object> o = Lookup(object);
     if (!o) return 0;
     switch (o->kind) {
@@ -309,7 +333,6 @@ DWORD GetObjectType(HGDIOBJ object) {
 }
 
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
-    GDI_LOCK;
     std::shared_ptr<Object> o = Lookup(object);
     if (!o) return 0;
     auto give = [&](const void* data, int n) {
@@ -336,6 +359,7 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     }
     case Kind::Palette: {
         auto p = std::static_pointer_cast<Palette>(o);
+        Held<Palette> hold(p);
         WORD n = (WORD)p->entries.size();
         return give(&n, sizeof n);
     }
@@ -365,7 +389,6 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return nullptr;
     switch (type) {

@@ -10,7 +10,6 @@ using namespace winport::gdi32;
 static std::shared_ptr<Palette> GetPalette(HPALETTE h) { return LookupAs<Palette>(h, Kind::Palette); }
 
 HPALETTE CreatePalette(const LOGPALETTE* lp) {
-    GDI_LOCK;
     if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0) return nullptr;
     auto p = std::make_shared<Palette>();
     p->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
@@ -18,7 +17,6 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
 }
 
 HPALETTE CreateHalftonePalette(HDC) {
-    GDI_LOCK;
     auto p = std::make_shared<Palette>();
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -31,7 +29,6 @@ HPALETTE CreateHalftonePalette(HDC) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     auto p = GetPalette(palette);
     if (!dc || !p) return nullptr;
@@ -43,7 +40,6 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
 }
 
 UINT RealizePalette(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return GDI_ERROR;
     if (dc->emf || dc->wmf) Record(*dc, EMR_REALIZEPALETTE, META_REALIZEPALETTE, {});
@@ -52,8 +48,7 @@ UINT RealizePalette(HDC hdc) {
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries) {
-    GDI_LOCK;
-    auto p = GetPalette(palette);
+    Held<Palette> p(GetPalette(palette));
     if (!p) return 0;
     if (!entries) return (UINT)p->entries.size();
     if (start >= p->entries.size()) return 0;
@@ -63,8 +58,7 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY 
 }
 
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
-    GDI_LOCK;
-    auto p = GetPalette(palette);
+    Held<Palette> p(GetPalette(palette));
     if (!p || !entries || p->stock || start >= p->entries.size()) return 0;
     count = std::min<UINT>(count, (UINT)p->entries.size() - start);
     memcpy(p->entries.data() + start, entries, count * sizeof(PALETTEENTRY));
@@ -72,8 +66,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 }
 
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF c) {
-    GDI_LOCK;
-    auto p = GetPalette(palette);
+    Held<Palette> p(GetPalette(palette));
     if (!p || p->entries.empty()) return CLR_INVALID;
     UINT best = 0;
     long bestD = -1;
@@ -89,7 +82,6 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF c) {
 UINT GetSystemPaletteEntries(HDC, UINT, UINT, LPPALETTEENTRY) { return 0; }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF c) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     return Resolve(*dc, c);

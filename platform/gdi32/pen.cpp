@@ -4,7 +4,6 @@
 using namespace winport::gdi32;
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles) {
-    GDI_LOCK;
     if ((style & PS_STYLE_MASK) > PS_ALTERNATE) return nullptr;
     if ((style & PS_STYLE_MASK) == PS_USERSTYLE && (!styles || styleCount == 0 || styleCount > 16)) return nullptr;
     auto p = std::make_shared<Pen>();
@@ -16,7 +15,6 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    GDI_LOCK;
     if (style < 0 || style > PS_INSIDEFRAME) return nullptr;
     auto p = std::make_shared<Pen>();
     p->width = width < 0 ? 0 : width;

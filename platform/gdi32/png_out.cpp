@@ -36,7 +36,6 @@ bool WriteArea(cairo_surface_t* surface, RECT area, const char* path) {
 namespace winport {
 
 bool WriteDCToPNG(HDC hdc, const char* path) {
-    GDI_LOCK;
     auto dc = winport::gdi32::GetDC(hdc);
     if (!dc || !dc->bitmap) return false;
     winport::gdi32::Access access(*dc, false);
@@ -47,7 +46,7 @@ bool WriteWindowToPNG(HWND window, const char* path) {
     std::shared_ptr<winport::gdi32::Bitmap> surface;
     RECT area;
     if (!winport::gdi32::WindowArea(window, true, &surface, &area, nullptr)) return false;
-    GDI_LOCK;
+    winport::gdi32::Held<winport::gdi32::Bitmap> held(surface);
     winport::gdi32::FlushOpenGL(*surface);
     return WriteArea(surface->surface, area, path);
 }

@@ -219,7 +219,6 @@ using namespace winport::gdi32;
 static std::shared_ptr<Region> GetRegion(HRGN h) { return LookupAs<Region>(h, Kind::Region); }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    GDI_LOCK;
     return MakeRegion(RegionFromRect(left, top, right, bottom));
 }
 
@@ -229,7 +228,6 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    GDI_LOCK;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     return MakeRegion(RegionFromPolygons({EllipsePoints(left, top, right, bottom)}, ALTERNATE));
@@ -241,7 +239,6 @@ HRGN CreateEllipticRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h) {
-    GDI_LOCK;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     w = std::min(std::abs(w), right - left);
@@ -255,7 +252,6 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h) 
 }
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int fillMode) {
-    GDI_LOCK;
     if (!points || !counts || polygons <= 0) return nullptr;
     std::vector<std::vector<std::pair<double, double>>> polys;
     const POINT* p = points;
@@ -273,46 +269,39 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
 }
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
-    GDI_LOCK;
     auto d = GetRegion(dest), ra = GetRegion(a);
     if (!d || !ra || mode < RGN_AND || mode > RGN_COPY) return ERROR;
-    if (mode == RGN_COPY) {
-        d->rects = ra->rects;
-    } else {
-        auto rb = GetRegion(b);
-        if (!rb) return ERROR;
-        d->rects = RegionCombine(ra->rects, rb->rects, mode);
-    }
+    auto rb = mode == RGN_COPY ? nullptr : GetRegion(b);
+    if (mode != RGN_COPY && !rb) return ERROR;
+    HoldAll hold({d.get(), ra.get(), rb.get()});
+    if (mode == RGN_COPY) d->rects = ra->rects;
+    else d->rects = RegionCombine(ra->rects, rb->rects, mode);
     return RegionComplexity(d->rects);
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r) return FALSE;
     r->rects = RegionFromRect(left, top, right, bottom);
     return TRUE;
 }
 
 int OffsetRgn(HRGN region, int x, int y) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r) return ERROR;
     r->rects = RegionOffset(r->rects, x, y);
     return RegionComplexity(r->rects);
 }
 
 int GetRgnBox(HRGN region, LPRECT rect) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r || !rect) return ERROR;
     *rect = RegionBox(r->rects);
     return RegionComplexity(r->rects);
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r) return FALSE;
     for (const RECT& rc : r->rects)
         if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return TRUE;
@@ -320,23 +309,21 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 }
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r || !rect) return FALSE;
     RectList x = RegionCombine(r->rects, RegionFromRect(rect->left, rect->top, rect->right, rect->bottom), RGN_AND);
     return !x.empty();
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
-    GDI_LOCK;
     auto ra = GetRegion(a), rb = GetRegion(b);
     if (!ra || !rb) return ERROR;
+    HoldAll hold({ra.get(), rb.get()});
     return RegionCombine(ra->rects, rb->rects, RGN_XOR).empty();
 }
 
 DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data) {
-    GDI_LOCK;
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!r) return 0;
     DWORD need = (DWORD)(sizeof(RGNDATAHEADER) + r->rects.size() * sizeof(RECT));
     if (!data) return need;
@@ -351,7 +338,6 @@ DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data) {
 }
 
 HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
-    GDI_LOCK;
     if (!data || size < sizeof(RGNDATAHEADER) || data->rdh.dwSize < sizeof(RGNDATAHEADER)) return nullptr;
     if (data->rdh.nCount > (size - data->rdh.dwSize) / sizeof(RECT)) return nullptr;
     RectList out;
@@ -372,11 +358,11 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
 // ---- clipping of a DC (regions are given and kept in device coordinates) ------------------
 
 int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return ERROR;
     auto r = region ? GetRegion(region) : nullptr;
     if (region && !r) return ERROR;
+    HoldAll hold({r.get()});
     if (!r && mode != RGN_COPY) return ERROR;
     if (dc->emf || dc->wmf) RecordClipRgn(*dc, r ? &r->rects : nullptr, mode);
     DCState& s = dc->s;
@@ -398,9 +384,8 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
 int SelectClipRgn(HDC hdc, HRGN region) { return ExtSelectClipRgn(hdc, region, RGN_COPY); }
 
 int GetClipRgn(HDC hdc, HRGN region) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!dc || !r) return -1;
     if (!dc->s.hasClip) return 0;
     r->rects = dc->s.clip;
@@ -408,9 +393,8 @@ int GetClipRgn(HDC hdc, HRGN region) {
 }
 
 int GetMetaRgn(HDC hdc, HRGN region) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
-    auto r = GetRegion(region);
+    Held<Region> r(GetRegion(region));
     if (!dc || !r) return 0;
     if (!dc->s.hasMeta) return 0;
     r->rects = dc->s.meta;
@@ -418,7 +402,6 @@ int GetMetaRgn(HDC hdc, HRGN region) {
 }
 
 int SetMetaRgn(HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return ERROR;
     if (dc->emf || dc->wmf) Record(*dc, EMR_SETMETARGN, 0, {});
@@ -461,7 +444,6 @@ static RectList DeviceArea(const DC& dc, int l, int t, int r, int b) {
 }
 
 static int ClipWithRect(HDC hdc, int l, int t, int r, int b, int mode, DWORD emr, WORD meta) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return ERROR;
     if (dc->emf || dc->wmf) Record(*dc, emr, meta, {l, t, r, b});
@@ -480,7 +462,6 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int OffsetClipRgn(HDC hdc, int x, int y) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return ERROR;
     if (!dc->s.hasClip) return SIMPLEREGION;
@@ -491,7 +472,6 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
 }
 
 int GetClipBox(HDC hdc, LPRECT rect) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !rect) return ERROR;
     RectList clip = SurfaceClip(*dc);
@@ -514,7 +494,6 @@ int GetClipBox(HDC hdc, LPRECT rect) {
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     double px = x, py = y;
@@ -526,7 +505,6 @@ BOOL PtVisible(HDC hdc, int x, int y) {
 }
 
 BOOL RectVisible(HDC hdc, const RECT* rect) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !rect) return FALSE;
     RectList r = RegionOffset(DeviceArea(*dc, rect->left, rect->top, rect->right, rect->bottom), dc->origin.x, dc->origin.y);

@@ -88,7 +88,6 @@ RECT LogicalBounds(int l, int t, int r, int b) {
 }  // namespace
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !points || count < 2) return FALSE;
     if (Recording(*dc)) {
@@ -102,7 +101,6 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !points || !counts || polygons <= 0) return FALSE;
     for (int i = 0; i < polygons; ++i)
@@ -123,7 +121,6 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
 }
 
 BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (Recording(*dc)) {
@@ -150,7 +147,6 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
 
 static BOOL EllipseShape(HDC hdc, int l, int t, int r, int b, int kind, int xs, int ys, int xe, int ye) {
     // kind: 0 ellipse, 1 pie, 2 chord
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (Recording(*dc)) {
@@ -198,7 +194,6 @@ BOOL Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) 
 }
 
 BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return FALSE;
     if (Recording(*dc)) {
@@ -243,7 +238,6 @@ static bool PixelAt(const DC& dc, int x, int y, int* px, int* py) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc) return (COLORREF)-1;
     if (Recording(*dc)) {
@@ -262,7 +256,6 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != (COLORREF)-1; }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !dc->bitmap) return CLR_INVALID;
     Access access(*dc, false);
@@ -276,7 +269,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 // Paints a region (device coordinates) with a brush and a raster operation.
 static BOOL PaintRegion(HDC hdc, const RectList& rects, HBRUSH brush, bool invert) {
     auto dc = GetDC(hdc);
-    if (!dc || !dc->bitmap) return dc != nullptr;
+    if (!dc || !dc->bitmap) return dc ? TRUE : FALSE;
     Access access(*dc);
     RectList surf = RegionOffset(rects, dc->origin.x, dc->origin.y);
     RECT box = RegionBox(surf);
@@ -298,35 +291,40 @@ static BOOL PaintRegion(HDC hdc, const RectList& rects, HBRUSH brush, bool inver
     return TRUE;
 }
 
+// A copy of a region's rectangles, taken under its lock; false for a bad handle.
+static bool RegionRects(HRGN region, RectList* rects) {
+    Held<Region> r = HoldAs<Region>(region, Kind::Region);
+    if (!r) return false;
+    *rects = r->rects;
+    return true;
+}
+
 BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
-    GDI_LOCK;
-    auto r = LookupAs<Region>(region, Kind::Region);
-    if (!r || !LookupAs<Brush>(brush, Kind::Brush)) return FALSE;
-    return PaintRegion(hdc, r->rects, brush, false);
+    RectList rects;
+    if (!RegionRects(region, &rects) || !LookupAs<Brush>(brush, Kind::Brush)) return FALSE;
+    return PaintRegion(hdc, rects, brush, false);
 }
 
 BOOL PaintRgn(HDC hdc, HRGN region) {
-    GDI_LOCK;
+    RectList rects;
+    if (!RegionRects(region, &rects)) return FALSE;
     auto dc = GetDC(hdc);
-    auto r = LookupAs<Region>(region, Kind::Region);
-    if (!dc || !r) return FALSE;
-    return PaintRegion(hdc, r->rects, (HBRUSH)dc->s.brushHandle, false);
+    if (!dc) return FALSE;
+    return PaintRegion(hdc, rects, (HBRUSH)dc->s.brushHandle, false);
 }
 
 BOOL InvertRgn(HDC hdc, HRGN region) {
-    GDI_LOCK;
-    auto r = LookupAs<Region>(region, Kind::Region);
-    if (!r) return FALSE;
-    return PaintRegion(hdc, r->rects, nullptr, true);
+    RectList rects;
+    if (!RegionRects(region, &rects)) return FALSE;
+    return PaintRegion(hdc, rects, nullptr, true);
 }
 
 BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int w, int h) {
-    GDI_LOCK;
-    auto r = LookupAs<Region>(region, Kind::Region);
-    if (!r || w <= 0 || h <= 0) return FALSE;
+    RectList rects;
+    if (!RegionRects(region, &rects) || w <= 0 || h <= 0) return FALSE;
     // The frame is the region less the region shrunk by w and h.
-    RectList inner = r->rects;
-    for (int dx : {-w, w}) inner = RegionCombine(inner, RegionOffset(r->rects, dx, 0), RGN_AND);
-    for (int dy : {-h, h}) inner = RegionCombine(inner, RegionOffset(r->rects, 0, dy), RGN_AND);
-    return PaintRegion(hdc, RegionCombine(r->rects, inner, RGN_DIFF), brush, false);
+    RectList inner = rects;
+    for (int dx : {-w, w}) inner = RegionCombine(inner, RegionOffset(rects, dx, 0), RGN_AND);
+    for (int dy : {-h, h}) inner = RegionCombine(inner, RegionOffset(rects, 0, dy), RGN_AND);
+    return PaintRegion(hdc, RegionCombine(rects, inner, RGN_DIFF), brush, false);
 }

@@ -19,12 +19,13 @@ namespace {
 
 // How far a hinted glyph moves to stand in the middle of its place on the line (slot pixels
 // wide): the hinter makes it narrower or wider than its unhinted advance, and centring it keeps
-// the gaps between letters even. Asked once per font size and glyph (under the lock: the cache
-// is shared).
+// the gaps between letters even. Asked once per font size and glyph and thread (each thread
+// keeps its own answers, so that threads drawing text never wait for each other here; faces
+// live as long as the process, so their addresses stay good keys).
 double HintedShift(cairo_scaled_font_t* font, const RealFont& f, unsigned glyph, double slot) {
-    assert(GdiLockHeld());
     typedef std::tuple<const void*, double, double, unsigned, double> Key;
-    static auto* known = new std::map<Key, double>;
+    static thread_local std::map<Key, double> answers;
+    std::map<Key, double>* known = &answers;
     const Key key{f.face.get(), f.em, f.xScale, glyph, slot};
     auto it = known->find(key);
     if (it != known->end()) return it->second;
@@ -42,7 +43,7 @@ double HintedShift(cairo_scaled_font_t* font, const RealFont& f, unsigned glyph,
 }  // namespace
 
 BOOL DrawString(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx) {
-    assert(GdiLockHeld());
+    assert(dc.lock.HeldHere());
     RealFont f = Realize(dc);
     if (!f.face || !dc.bitmap) return f.face != nullptr;
     Access access(dc);
@@ -189,7 +190,6 @@ static std::u32string Wide(LPCWSTR text, UINT count) {
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || (!text && count)) return FALSE;
     if (Recording(*dc)) {
@@ -201,7 +201,6 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
 }
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || (!text && count)) return FALSE;
     if (Recording(*dc)) {
@@ -220,7 +219,6 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
 
 static BOOL Extent(HDC hdc, const std::u32string* wide, LPCSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
                    LPSIZE size) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || !size || count < 0 || (!text && !wide && count)) return FALSE;
     RealFont f = Realize(*dc);

@@ -35,7 +35,6 @@ void Line(HDC hdc, int x0, int y0, int x1, int y1, COLORREF color) {
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     HBRUSH b = BrushFor(brush);  // before our lock: the system brushes are the windowing module's
-    GDI_LOCK;
     if (!rect || !GetDC(hdc)) return 0;
     if (!LookupAs<Brush>(b, Kind::Brush)) return 0;
     FillBox(hdc, rect->left, rect->top, rect->right, rect->bottom, b);
@@ -44,7 +43,6 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     HBRUSH b = BrushFor(brush);
-    GDI_LOCK;
     if (!rect || !GetDC(hdc)) return 0;
     if (!LookupAs<Brush>(b, Kind::Brush)) return 0;
     const RECT& r = *rect;
@@ -58,13 +56,11 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL InvertRect(HDC hdc, const RECT* rect) {
-    GDI_LOCK;
     if (!rect || !GetDC(hdc)) return FALSE;
     return PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
 }
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!rect || !dc) return FALSE;
     // A dotted frame, every other pixel inverted: drawing it twice removes it.
@@ -86,7 +82,6 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     const COLORREF light = GetSysColor(COLOR_3DLIGHT), hilight = GetSysColor(COLOR_3DHILIGHT),
                    shadow = GetSysColor(COLOR_3DSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW),
                    face = GetSysColor(COLOR_3DFACE);
-    GDI_LOCK;
     if (!GetDC(hdc)) return FALSE;
     // Outer then inner ring: colours of top-left and bottom-right.
     for (int ring = 0; ring < 2; ++ring) {

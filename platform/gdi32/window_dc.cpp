@@ -14,6 +14,8 @@ HDC NewSurfaceDC(std::shared_ptr<Bitmap> surface, POINT origin, RECT visible, HW
 
 namespace {
 
+// The top-level windows' surfaces; the lock is held only to find, make or drop one.
+std::mutex surfacesLock;
 std::map<HWND, std::shared_ptr<Bitmap>>& Surfaces() {
     static auto* s = new std::map<HWND, std::shared_ptr<Bitmap>>;
     return *s;
@@ -95,6 +97,7 @@ RectList Covered(const winport::bridge::WindowGeometry* g, HWND window) {
 std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
+    std::lock_guard<std::mutex> hold(surfacesLock);
     auto& s = Surfaces()[top];
     if (s && s->width == w && s->height == h) return s;
     auto fresh = NewBitmap(w, h, 32);
@@ -103,7 +106,8 @@ std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     if (s) {
-        // A resized window keeps what it showed.
+        // A resized window keeps what it showed (read under its lock: a DC may draw there).
+        Held<Bitmap> old(s);
         cairo_set_source_surface(cr, s->surface, 0, 0);
         cairo_paint(cr);
     }
@@ -114,7 +118,6 @@ std::shared_ptr<Bitmap> SurfaceFor(HWND top, int w, int h) {
 
 HDC Acquire(HWND window, BOOL whole) {
     if (!window) {
-        GDI_LOCK;
         return NewScreenDC();
     }
     // The windowing module is asked first, outside our lock, so that the two modules' locks
@@ -124,12 +127,10 @@ HDC Acquire(HWND window, BOOL whole) {
     if (!WindowArea(window, whole != FALSE, &surface, &area, &clip)) return nullptr;
     const winport::bridge::WindowGeometry* g = winport::bridge::Geometry();
     RectList covered = Covered(g, window);
-    GDI_LOCK;
     return NewSurfaceDC(surface, POINT{area.left, area.top}, Intersect(area, clip), window, std::move(covered));
 }
 
 int Release(HWND, HDC hdc) {
-    GDI_LOCK;
     auto dc = GetDC(hdc);
     if (!dc || (dc->type != DCType::Window && dc->type != DCType::Screen) || dc->stock) return 0;
     Unregister(hdc);
@@ -137,7 +138,7 @@ int Release(HWND, HDC hdc) {
 }
 
 void Destroyed(HWND window) {
-    GDI_LOCK;
+    std::lock_guard<std::mutex> hold(surfacesLock);
     Surfaces().erase(window);
 }
 
@@ -169,7 +170,6 @@ bool WindowArea(HWND window, bool whole, std::shared_ptr<Bitmap>* surface, RECT*
                      origin.y + clientOffset.y + ch};
     }
     if (clip) *clip = ancestors;
-    GDI_LOCK;
     *surface = SurfaceFor(top, topRect.right - topRect.left, topRect.bottom - topRect.top);
     return *surface != nullptr;
 }

@@ -229,7 +229,6 @@ void PlayOne(HDC h, const WRec& r, std::vector<HGDIOBJ>& t) {
 
 // Plays the records of a Windows metafile into a DC.
 BOOL PlayWmfBytes(HDC h, const std::vector<BYTE>& bytes) {
-    assert(GdiLockHeld());
     if (!ValidMetaFile(bytes.data(), bytes.size())) return FALSE;
     METAHEADER head;
     memcpy(&head, bytes.data(), sizeof head);
@@ -255,9 +254,9 @@ BOOL PlayWmfBytes(HDC h, const std::vector<BYTE>& bytes) {
 using namespace winport::gdi32;
 
 BOOL PlayMetaFile(HDC hdc, HMETAFILE h) {
-    GDI_LOCK;
     auto m = LookupAs<MetaFile>(h, Kind::MetaFile);
-    if (!m || !GetDC(hdc)) return FALSE;
+    auto dc = GetDC(hdc);  // held for the whole picture: another thread's calls come before or after
+    if (!m || !dc) return FALSE;
     std::vector<BYTE> bytes = m->bytes;
     int saved = SaveDC(hdc);
     BOOL ok = PlayWmfBytes(hdc, bytes);
@@ -266,7 +265,6 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE h) {
 }
 
 HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* data, HDC reference, const METAFILEPICT* picture) {
-    GDI_LOCK;
     if (!data) return nullptr;
     std::vector<BYTE> bytes(data, data + size);
     if (bytes.size() >= 22 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (DWORD)bytes[3] << 24) == PLACEABLE_METAFILE_KEY)
@@ -290,7 +288,6 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* data, HDC reference, cons
 }
 
 UINT GetWinMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE buffer, INT, HDC) {
-    GDI_LOCK;
     ENHMETAHEADER head;
     if (!GetEnhMetaFileHeader(h, sizeof head, &head)) return 0;
     HDC dc = CreateMetaFileA(nullptr);

@@ -18,6 +18,9 @@ enum Format { kPng = 0, kJpeg = 1, kGif = 2, kBmp = 3, kFormats = 4 };
 // pixels black unless the caller writes every one itself (cleared false); null when memory runs
 // out or the size is not sensible.
 GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height, bool cleared = true);
+// Whether Alloc takes a picture of the type and size (65535 pixels a side, 1 GiB of pixels):
+// for readers whose decoder would allocate for the declared size before the picture exists.
+bool AllocFits(GFL_UINT16 type, int64_t width, int64_t height);
 bool LzwEnabled();
 // The format whose signature the data start with, or -1.
 int Sniff(const Bytes& data);

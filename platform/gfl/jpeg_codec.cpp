@@ -38,8 +38,12 @@ GFL_ERROR DecodeJpeg(const Bytes& in, GFL_BITMAP** out) {
     jpeg_mem_src(&d, in.data(), (unsigned long)in.size());
     if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) longjmp(err.jump, 1);
     d.out_color_space = d.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    const GFL_UINT16 type = d.out_color_space == JCS_GRAYSCALE ? GFL_GREY : GFL_RGB;
+    // The decoder's own buffers follow the declared size (a progressive picture keeps every
+    // coefficient), so a size the picture could never have is refused before they exist.
+    if (!AllocFits(type, d.image_width, d.image_height)) longjmp(err.jump, 1);
     jpeg_start_decompress(&d);
-    bm = Alloc(d.output_components == 1 ? GFL_GREY : GFL_RGB, (GFL_INT32)d.output_width, (GFL_INT32)d.output_height);
+    bm = Alloc(type, (GFL_INT32)d.output_width, (GFL_INT32)d.output_height);
     if (!bm || bm->ComponentsPerPixel != d.output_components) longjmp(err.jump, 1);
     while (d.output_scanline < d.output_height) {
         JSAMPROW row = bm->Data + (size_t)d.output_scanline * bm->BytesPerLine;

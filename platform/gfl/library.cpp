@@ -51,14 +51,21 @@ const struct {
     {{"bmp", "dib", "rle", nullptr}, true},
 };
 
+int ComponentsOf(GFL_UINT16 type) { return type == GFL_GREY ? 1 : type == GFL_RGBA ? 4 : type == GFL_RGB ? 3 : 0; }
+
 }  // namespace
 
 bool LzwEnabled() { return lzw; }
 
+bool AllocFits(GFL_UINT16 type, int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
+    int comps = ComponentsOf(type);
+    return comps && (uint64_t)width * (uint64_t)height * (uint64_t)comps <= (uint64_t)1 << 30;
+}
+
 GFL_BITMAP* Alloc(GFL_UINT16 type, GFL_INT32 width, GFL_INT32 height, bool cleared) {
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
-    int comps = type == GFL_GREY ? 1 : type == GFL_RGBA ? 4 : type == GFL_RGB ? 3 : 0;
-    if (!comps || (uint64_t)width * height * comps > (uint64_t)1 << 30) return nullptr;
+    if (!AllocFits(type, width, height)) return nullptr;
+    int comps = ComponentsOf(type);
     GFL_BITMAP* b = static_cast<GFL_BITMAP*>(Allocate(sizeof(GFL_BITMAP)));
     if (!b) return nullptr;
     memset(b, 0, sizeof *b);

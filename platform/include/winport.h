@@ -43,7 +43,8 @@ public:
     // EACCES for a read-only target, EBUSY while an open handle holds it without sharing delete;
     // a failed sync of the folder is reported too, with the new file already in place.
     int Commit(bool replaceExisting = true);
-    // Removes the temporary file; the target stays as it was.
+    // Removes the temporary file, and the files named after it with a suffix (a journal that a
+    // database engine kept beside it); the target stays as it was.
     void Discard();
     // Whether Commit syncs the file and its folder (on unless told). Off for a file that is made
     // again when lost: readers still see the old file or the new one whole, but after a power loss
@@ -70,6 +71,11 @@ ZEF_EXPORT int ReplaceFileContents(const std::string& path, const void* data, si
                                    int mode = kKeepFileMode);
 ZEF_EXPORT int ReplaceFileContents(const std::string& path, const std::string& content,
                                    int mode = kKeepFileMode);
+
+// Makes the names in the folder of the file at path (either form) durable: a file created,
+// renamed or removed there survives a power loss as it now stands only once its folder is synced.
+// 0 or an errno value (a folder that cannot be opened for reading cannot be synced: 0).
+ZEF_EXPORT int SyncFolderOf(const char* path);
 
 // True when the open file is a regular file of the process's own user: for a file at a place that
 // others may write too (a log in a shared temporary folder), which is then not written into.

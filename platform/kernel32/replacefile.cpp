@@ -85,6 +85,30 @@ int SyncRetried(int fd) {
     return 0;
 }
 
+// Syncs the folder; 0 or the errno value. A folder that cannot be opened for reading cannot be
+// synced at all; that is left as it is.
+int SyncFolder(const std::string& folder) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return 0;
+    const int rc = SyncRetried(dir);
+    close(dir);
+    return rc;
+}
+
+// Removes the files named "<temporary file>.<suffix>" beside a temporary file of ours: only its
+// own writer makes them (its name is unique), so they go with it.
+void RemoveCompanions(const std::string& temp) {
+    const std::string folder = FolderPart(temp);
+    const size_t slash = temp.find_last_of('/');
+    const std::string stem = (slash == std::string::npos ? temp : temp.substr(slash + 1)) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (struct dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, stem.c_str(), stem.size()) == 0 && entry->d_name[stem.size()])
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    closedir(dir);
+}
+
 std::string RandomPart() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     // Seeded anew in a forked child, which would otherwise repeat its parent's names.
@@ -183,11 +207,7 @@ int AtomicFile::Commit(bool replaceExisting) {
     // file is in place, but a power loss may still bring back the old one. (A folder that cannot
     // be opened for reading cannot be synced at all; that is left as it is.)
     if (!synced_) return 0;
-    int dir = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        rc = SyncRetried(dir);
-        close(dir);
-    }
+    rc = SyncFolder(FolderPart(target_));
     if (rc != 0) error_ = rc;
     return rc;
 }
@@ -195,9 +215,14 @@ int AtomicFile::Commit(bool replaceExisting) {
 void AtomicFile::Discard() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) {
+        unlink(temp_.c_str());
+        RemoveCompanions(temp_);
+    }
     temp_.clear();
 }
+
+int SyncFolderOf(const char* path) { return path ? SyncFolder(FolderPart(NativePath(path))) : EINVAL; }
 
 int ReplaceFileContents(const std::string& path, const void* data, size_t size, int mode) {
     AtomicFile file(path, mode);

@@ -56,7 +56,6 @@ std::map<HWND, int>& WindowFormats() {
 // The DC's kind: its window for a window DC, else whether it draws into a bitmap.
 enum class Target { None, Window, Bitmap };
 Target TargetOf(HDC hdc, HWND* window) {
-    GDI_LOCK;
     auto dc = gdi32::GetDC(hdc);
     if (!dc) return Target::None;
     *window = dc->window;
@@ -80,7 +79,6 @@ int FormatOf(HDC hdc) {
         return it == WindowFormats().end() ? 0 : it->second;
     }
     case Target::Bitmap: {
-        GDI_LOCK;
         auto dc = gdi32::GetDC(hdc);
         return dc ? dc->pixelFormat : 0;
     }
@@ -148,7 +146,6 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR*) {
     }
     int* slot;
     std::unique_lock<std::mutex> windowsHeld(windowFormatsLock, std::defer_lock);
-    GDI_LOCK;
     auto dc = winport::gdi32::GetDC(hdc);
     if (!dc) return FALSE;
     if (target == Target::Window) {

@@ -70,7 +70,7 @@ uint32_t Quantize(const Context& c, uint32_t p) {
 // Writes the pixels drawn since the last hand-over (all of them when whole) into the surface.
 void HandOver(Context& c, bool whole) {
     Finish();
-    GDI_LOCK;
+    gdi32::Held<gdi32::Bitmap> held(c.surface);  // a DC may draw there on another thread
     gdi32::Bitmap& s = *c.surface;
     if (s.dibSection) s.SyncFromDib();
     cairo_surface_flush(s.surface);
@@ -109,7 +109,6 @@ void Release() {
 bool Place(HDC hdc, Context& c) {
     HWND window = nullptr;
     {
-        GDI_LOCK;
         auto dc = gdi32::GetDC(hdc);
         if (!dc || !dc->bitmap) return false;
         if (dc->type == gdi32::DCType::Memory) {
@@ -215,9 +214,11 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle) {
     c->height = std::max<int>(c->area.bottom - c->area.top, 1);
     c->buffer.assign((size_t)c->width * c->height, 0xFF000000);
     {
-        GDI_LOCK;
         auto dc = winport::gdi32::GetDC(hdc);
-        c->palette = dc && dc->s.palette ? dc->s.palette->entries : std::vector<PALETTEENTRY>();
+        const winport::gdi32::PaletteCopy palette(dc.get());
+        const std::vector<PALETTEENTRY>* entries = palette;
+        c->palette = entries ? *entries : std::vector<PALETTEENTRY>();
+        winport::gdi32::Held<winport::gdi32::Bitmap> held(c->surface);
         winport::gdi32::Bitmap& s = *c->surface;
         if (s.dibSection) s.SyncFromDib();
         cairo_surface_flush(s.surface);

@@ -530,7 +530,9 @@ LRESULT CALLBACK TreeListProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (message == WM_SYSKEYDOWN && wParam != VK_DOWN) return DefWindowProcA(window, message, wParam, lParam);
+        // F1 is the default procedure's: help about the grid, asked of its parent (WM_HELP).
+        if ((message == WM_SYSKEYDOWN && wParam != VK_DOWN) || wParam == VK_F1)
+            return DefWindowProcA(window, message, wParam, lParam);
         Key(window, d, wParam, message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0);
         return 0;
     case WM_MOUSEWHEEL: {

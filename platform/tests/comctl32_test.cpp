@@ -516,6 +516,20 @@ TTTOOLINFOA ControlTool(HWND parent, HWND control, const char* text) {
     return tool;
 }
 
+// F1 in a list view or a tree view with the focus asks the parent for help about the control,
+// as in any other control, while the control still hears its other keys.
+TEST_F(CommonControls, F1InAListOrTreeViewAsksTheParentForHelp) {
+    for (const char* cls : {WC_LISTVIEWA, WC_TREEVIEWA}) {
+        SCOPED_TRACE(cls);
+        HWND view = Make(cls, WS_TABSTOP, 42);
+        SetFocus(view);
+        winport::user32::PressKey(VK_F1);
+        winport::user32::ProcessMessages();
+        EXPECT_EQ(heard, std::vector<std::string>{"help 42"});
+        DestroyWindow(view);
+    }
+}
+
 TEST_F(CommonControls, TooltipAsksItsOwnerForTheTextAfterTheHoverDelay) {
     winport::user32::UseTestClock(true);
     HWND button = Make("Button", BS_PUSHBUTTON, 1001, 20, 20, 100, 30);

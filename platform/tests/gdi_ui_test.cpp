@@ -40,6 +40,75 @@ TEST(GdiUi, DrawTextMeasuresAndPlaces) {
     DeleteObject(font);
 }
 
+// The cut as it was first made, one character dropped and the rest measured again at a time:
+// the reference the faster cut must draw exactly.
+std::string CutOneByOne(HDC dc, const std::string& s, int width, UINT format) {
+    auto w = [&](const std::string& t) {
+        RECT r{0, 0, 0, 0};
+        DrawTextA(dc, t.data(), (int)t.size(), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | (format & DT_EXPANDTABS));
+        return (int)r.right;
+    };
+    if (w(s) <= width) return s;
+    std::string t = s;
+    if (format & DT_PATH_ELLIPSIS) {
+        size_t slash = s.find_last_of("\\/");
+        if (slash != std::string::npos) {
+            std::string tail = s.substr(slash);
+            std::string head = s.substr(0, slash);
+            while (!head.empty() && w(head + "..." + tail) > width) head.pop_back();
+            if (!head.empty()) return head + "..." + tail;
+        }
+    }
+    while (!t.empty() && w(t + "...") > width) t.pop_back();
+    return t + "...";
+}
+
+TEST(GdiUi, EllipsisCutsKeepAsMuchAsFits) {
+    struct Font { int height, weight, extra; const char* face; } fonts[] = {
+        {-12, FW_NORMAL, 0, "MS Sans Serif"}, {-17, FW_BOLD, 0, "Arial"}, {-13, FW_NORMAL, 3, "Times New Roman"}};
+    const char* texts[] = {
+        "Supply air terminal devices in room B-204",
+        "W",
+        "iiiiiiiiiiiiiiiiiiii WWWWWWWWWW iiiiiiiiii",
+        "trailing spaces      ",
+        "C:\\Projects\\Hospital wing\\ventilation.prj",
+        "/home/planner/projects/a/very/long/folder/name/room layout.prj",
+        "noslash-but-long-enough-to-be-cut-somewhere",
+        "Room\tSupply\tExhaust\tSound level dB(A)",
+    };
+    const int widths[] = {0, 12, 37, 101, 233};
+    const UINT formats[] = {DT_END_ELLIPSIS, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS | DT_EXPANDTABS,
+                            DT_PATH_ELLIPSIS | DT_EXPANDTABS};
+    Canvas cut(300, 20), expected(300, 20);
+    SetBkMode(cut.dc, TRANSPARENT);
+    SetBkMode(expected.dc, TRANSPARENT);
+    for (const Font& f : fonts) {
+        HFONT font = CreateFontA(f.height, 0, 0, 0, f.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, f.face);
+        SelectObject(cut.dc, font);
+        SelectObject(expected.dc, font);
+        SetTextCharacterExtra(cut.dc, f.extra);
+        SetTextCharacterExtra(expected.dc, f.extra);
+        for (const char* text : texts)
+            for (int width : widths)
+                for (UINT format : formats) {
+                    RECT all{0, 0, cut.w, cut.h};
+                    FillRect(cut.dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+                    FillRect(expected.dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+                    UINT common = DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | (format & DT_EXPANDTABS);
+                    RECT r{0, 0, width, cut.h};
+                    DrawTextA(cut.dc, text, -1, &r, common | format);
+                    std::string reference = CutOneByOne(expected.dc, text, width, format);
+                    r = RECT{0, 0, width, cut.h};
+                    DrawTextA(expected.dc, reference.c_str(), -1, &r, common);
+                    ASSERT_EQ(zeftest::GreyPixels(cut), zeftest::GreyPixels(expected))
+                        << f.face << " \"" << text << "\" in " << width << " format " << format << ": \"" << reference << "\"";
+                }
+        SelectObject(cut.dc, GetStockObject(SYSTEM_FONT));
+        SelectObject(expected.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
 TEST(GdiUi, EdgesFocusAndInversion) {
     Canvas c(30, 30);
     RECT r{5, 5, 25, 25};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zeftest/files.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +31,23 @@ void* Alloc(GFL_UINT32 n, void*) { ++allocations; return malloc(n); }
 void* Realloc(void* p, GFL_UINT32 n, void*) { return realloc(p, n); }
 void Free(void* p, void*) { --allocations; free(p); }
 
+// Under the sanitizers, the largest single allocation while a test watches.
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, size_t), void (*onFree)(const volatile void*));
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+void OnMalloc(const volatile void*, size_t n) {
+    if (watching && n > largest) largest = n;
+}
+void OnFree(const volatile void*) {}
+
 class Gfl : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        static bool installed = false;
+        if (!installed && __sanitizer_install_malloc_and_free_hooks)
+            installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    }
     void SetUp() override {
         ASSERT_EQ(gflLibraryInitEx(Alloc, Realloc, Free, nullptr), GFL_NO_ERROR);
         gflEnableLZW(GFL_TRUE);
@@ -191,6 +207,33 @@ TEST_F(Gfl, DamagedPicturesAreRefused) {
     GFL_BITMAP* hb = nullptr;
     EXPECT_EQ(Load(huge, &hb), GFL_ERROR_FILE_READ);
     EXPECT_EQ(hb, nullptr);
+    // A progressive JPEG declaring 56832 x 53719 pixels, past the library's 1 GiB a picture: refused
+    // before the decoder sets up its buffers for that size (which ask for a gigabyte at once).
+    GFL_SAVE_PARAMS sp;
+    gflGetDefaultSaveParams(&sp);
+    sp.Flags = GFL_SAVE_ANYWAY;
+    sp.FormatIndex = gflGetFormatIndexByName("jpg");
+    sp.Progressive = GFL_TRUE;
+    sp.Callbacks.Write = Write;
+    sp.Callbacks.Tell = Tell;
+    sp.Callbacks.Seek = Seek;
+    Stream vast;
+    ASSERT_EQ(gflSaveBitmapIntoHandle(&vast, pic, &sp), GFL_NO_ERROR);
+    size_t frame = 2;
+    while (frame + 9 < vast.data.size() && !(vast.data[frame] == 0xFF && vast.data[frame + 1] == 0xC2))
+        frame += 2 + (vast.data[frame + 2] << 8 | vast.data[frame + 3]);
+    ASSERT_LT(frame + 9, vast.data.size());
+    const unsigned char size[4] = {0xD1, 0xD7, 0xDE, 0x00};  // height 53719, width 56832
+    std::memcpy(&vast.data[frame + 5], size, sizeof size);
+    largest = 0;
+    watching = true;
+    GFL_BITMAP* vb = reinterpret_cast<GFL_BITMAP*>(1);
+    EXPECT_EQ(Load(vast, &vb), GFL_ERROR_FILE_READ);
+    watching = false;
+    EXPECT_EQ(vb, nullptr);
+    if (__sanitizer_install_malloc_and_free_hooks) {
+        EXPECT_LT(largest.load(), size_t(64) << 20);
+    }
     Stream garbage;
     garbage.data.assign(100, 0x42);
     GFL_BITMAP* b = nullptr;

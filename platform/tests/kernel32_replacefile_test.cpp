@@ -78,9 +78,16 @@ TEST_F(ReplaceFile, StreamingFormReplacesOnlyOnCommit) {
         EXPECT_TRUE(dropped.Write("lost", 4));
     }
     {
+        // What its writer made beside it by its name (a database engine's journal) goes too.
         winport::AtomicFile discarded(Path("target.txt"));
         EXPECT_TRUE(discarded.Write("lost", 4));
+        const std::string journal = discarded.TemporaryPath() + ".vdj";
+        zeftest::WriteWholeFile(journal, "journal");
+        zeftest::WriteWholeFile(NativePath("target.txt.vdj"), "the target's own");
         discarded.Discard();
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        EXPECT_EQ(ReadText("target.txt.vdj"), "the target's own");
+        std::filesystem::remove(NativePath("target.txt.vdj"));
         EXPECT_NE(discarded.Commit(), 0);
     }
     {

@@ -16,8 +16,10 @@
 namespace {
 
 std::vector<int> heard;  // notification codes, in order
+int helpAsked = 0;       // WM_HELP about the control
 
 LRESULT CALLBACK Parent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_HELP && reinterpret_cast<HELPINFO*>(lp)->iCtrlId == 77) ++helpAsked;
     if (m == WM_COMMAND && LOWORD(wp) == 77) {
         heard.push_back(HIWORD(wp));
         return 0;
@@ -322,6 +324,20 @@ TEST_F(TreeList, KeysMoveTheCurrentCellScrollAndAskForActions) {
         EXPECT_LE(TreeList_GetTopRow(tree), c.row);
         EXPECT_GT(TreeList_GetTopRow(tree) + page, c.row);
     }
+}
+
+// F1 with the focus in the grid asks the parent for help about it (the grid takes every other
+// key), and moves nothing.
+TEST_F(TreeList, F1AsksTheParentForHelp) {
+    AddRows(3);
+    SetFocus(tree);
+    winport::user32::ProcessMessages();
+    heard.clear();
+    helpAsked = 0;
+    winport::user32::PressKey(VK_F1);
+    winport::user32::ProcessMessages();
+    EXPECT_EQ(helpAsked, 1);
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(TreeList, TheWheelAndTheScrollBarMoveTheViewWithinTheRows) {

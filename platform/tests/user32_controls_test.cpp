@@ -3,6 +3,7 @@
 // first), buttons, owner-drawn items, statics and scroll bars.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/canvas.h>
 #include <zeftest/windows.h>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,26 @@ TEST_F(ControlTest, StaticsLetClicksThroughUnlessTheyNotify) {
     winport::user32::Click(parent, 20, 15);
     winport::user32::ProcessMessages();
     EXPECT_EQ(events, (std::vector<std::string>{"51:0"}));  // STN_CLICKED
+}
+
+// A static text and a group box whose text is made shorter (another language) show nothing of
+// the longer text they had; the parent answers the colour messages with the default.
+TEST_F(ControlTest, AStaticOrGroupBoxGivenAShorterTextErasesTheOldOne) {
+    for (DWORD style : {static_cast<DWORD>(SS_LEFT), static_cast<DWORD>(BS_GROUPBOX)}) {
+        SCOPED_TRACE(style);
+        HWND control = Make(style == SS_LEFT ? "Static" : "Button", style, 60, 220, 60, "Dimensions and conditions");
+        winport::user32::ProcessMessages();
+        SetWindowTextA(control, "Dim");
+        winport::user32::ProcessMessages();
+        zeftest::Canvas picture(220, 60);
+        zeftest::CopyWindowPicture(control, picture);
+        // Beyond the short text, in the row of the label: no ink of the old one.
+        int ink = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 50; x < 200; ++x) ink += picture.At(x, y) == GetSysColor(COLOR_WINDOWTEXT);
+        EXPECT_EQ(ink, 0);
+        DestroyWindow(control);
+    }
 }
 
 TEST_F(ControlTest, ScrollBars) {

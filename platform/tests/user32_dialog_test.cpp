@@ -241,6 +241,94 @@ TEST_F(DialogTest, ModalLoopEndsWithTheResultAndGivesTheOwnerBack) {
     DestroyWindow(owner);
 }
 
+// The owner of a modal dialog: a window with a button and an edit field, that records the
+// clicks of its button and the WM_SETCURSOR of a press refused on it.
+struct OwnerLog {
+    int clicks = 0, refusedPresses = 0;
+};
+OwnerLog* ownerLog = nullptr;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ownerLog && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) ++ownerLog->clicks;
+    if (ownerLog && message == WM_SETCURSOR && static_cast<short>(LOWORD(lParam)) == HTERROR &&
+        HIWORD(lParam) == WM_LBUTTONDOWN && reinterpret_cast<HWND>(wParam) == window)
+        ++ownerLog->refusedPresses;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// While a modal dialog is open its owner takes no input: a click on the owner's button reaches
+// neither the button nor the owner (the owner hears of it as WM_SETCURSOR with HTERROR, beeps
+// and brings the dialog forward), the owner's controls cannot take the focus nor the owner be
+// activated, keys go to the dialog, and Return still answers it. The same holds for a minimised
+// window's controls.
+TEST_F(DialogTest, ADisabledOwnerTakesNoPressKeyFocusOrActivation) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = Module();
+    wc.lpszClassName = "Modal owner test";
+    RegisterClassA(&wc);
+    HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 300, 200,
+                                 nullptr, nullptr, Module(), nullptr);
+    HWND button = CreateWindowExA(0, "Button", "Press", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, owner, nullptr, Module(), nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 50, 80, 24, owner, nullptr, Module(), nullptr);
+    SetFocus(edit);
+    OwnerLog seen;
+    ownerLog = &seen;
+    struct Step {
+        HWND owner, button, edit, dialog = nullptr;
+        int beeps = 0;
+        bool refusedFocus = false, refusedActivation = false, dialogActive = false, keysToDialog = false;
+        int calls = 0;
+    } step{owner, button, edit};
+    winport::user32::SetIdleHook([](void* p) -> BOOL {
+        Step* s = static_cast<Step*>(p);
+        switch (s->calls++) {
+        case 0:
+            s->dialog = GetActiveWindow();
+            s->beeps = winport::user32::BeepCount();
+            winport::user32::ClickCenter(s->button);
+            return TRUE;
+        case 1:
+            s->dialogActive = GetActiveWindow() == s->dialog;
+            s->beeps = winport::user32::BeepCount() - s->beeps;
+            s->refusedFocus = SetFocus(s->edit) == nullptr && GetFocus() != s->edit;
+            s->refusedActivation = SetActiveWindow(s->owner) == nullptr && GetActiveWindow() == s->dialog &&
+                                   !SetForegroundWindow(s->owner);
+            SetFocus(GetDlgItem(s->dialog, IDC_NAME));
+            winport::user32::TypeText("x");
+            return TRUE;
+        case 2: {
+            char text[16] = "";
+            GetDlgItemTextA(s->dialog, IDC_NAME, text, sizeof text);
+            s->keysToDialog = std::string(text).find('x') != std::string::npos && GetWindowTextLengthA(s->edit) == 0;
+            winport::user32::PressKey(VK_RETURN);
+            return TRUE;
+        }
+        default: return FALSE;
+        }
+    }, &step);
+    EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_CONTROLS), owner, Recorder, 0), 10);
+    ownerLog = nullptr;
+    EXPECT_EQ(seen.clicks, 0) << "the click reached the disabled owner's button";
+    EXPECT_EQ(seen.refusedPresses, 1);
+    EXPECT_EQ(step.beeps, 1);
+    EXPECT_TRUE(step.dialogActive);
+    EXPECT_TRUE(step.refusedFocus);
+    EXPECT_TRUE(step.refusedActivation);
+    EXPECT_TRUE(step.keysToDialog);
+
+    // Enabled again, the owner's controls take the focus; minimised, they do not.
+    winport::user32::SetIdleHook(nullptr, nullptr);
+    SetFocus(edit);
+    EXPECT_EQ(GetFocus(), edit);
+    SetFocus(nullptr);
+    ShowWindow(owner, SW_MINIMIZE);
+    EXPECT_EQ(SetFocus(edit), nullptr);
+    EXPECT_NE(GetFocus(), edit);
+    DestroyWindow(owner);
+    UnregisterClassA(wc.lpszClassName, Module());
+}
+
 INT_PTR CALLBACK EndsAtOnce(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         EndDialog(dialog, lParam);

@@ -2,6 +2,7 @@
 // chosen from a window's menu bar, popup menus answered by the test hook, owner-drawn items.
 #include <windows.h>
 #include <winport_user.h>
+#include <zeftest/canvas.h>
 #include <zeftest/windows.h>
 
 #include "res/tests_resource.h"
@@ -124,6 +125,38 @@ TEST_F(MenuTest, MenuBarFromTheResourceSendsItsCommands) {
     winport::user32::ProcessMessages();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "command 1400"), 0);
     EXPECT_TRUE(DrawMenuBar(frame));
+}
+
+// Whether the open popup menu shows its first item in the selection colour (looked at from the
+// popup hook, while the menu is open).
+bool firstItemHighlighted = false;
+UINT LookAtFirstItem(HMENU, HWND, int, int, void*) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    RECT r{};
+    GetWindowRect(popup, &r);
+    zeftest::Canvas picture(r.right - r.left, r.bottom - r.top);
+    zeftest::CopyWindowPicture(popup, picture);
+    // The first item's row lies below the frame, within the first 20 pixels.
+    firstItemHighlighted = false;
+    for (int y = 0; y < 20 && !firstItemHighlighted; ++y)
+        firstItemHighlighted = picture.At(picture.w / 2, y) == GetSysColor(COLOR_HIGHLIGHT);
+    return 0;
+}
+
+// Alt with a letter opens the menu-bar item of that mnemonic with its first item highlighted, so
+// that the arrows and Return go on from there; opened with the mouse, no item is.
+TEST_F(MenuTest, AMenuOpenedByItsLetterHasItsFirstItemHighlighted) {
+    ASSERT_TRUE(SetMenu(frame, LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_MAIN))));
+    winport::user32::PopupMenuHook previous = winport::user32::SetPopupMenuHook(LookAtFirstItem, nullptr);
+    SendMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    EXPECT_TRUE(firstItemHighlighted);
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int menuY = window.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) + 4;
+    SendMessageA(frame, WM_SYSCOMMAND, SC_MOUSEMENU, MAKELPARAM(window.left + 12, menuY));
+    EXPECT_FALSE(firstItemHighlighted);
+    winport::user32::SetPopupMenuHook(previous, nullptr);
+    winport::user32::ProcessMessages();
 }
 
 UINT PickSecond(HMENU menu, HWND, int, int, void*) { return GetMenuItemID(menu, 1); }

@@ -210,19 +210,24 @@ TEST_F(VersionInfo, FileNameFormsAndMissingModules) {
     EXPECT_EQ(GetFileVersionInfoSizeA(file.c_str(), nullptr), 0u);
 }
 
-TEST_F(VersionInfo, ShortBuffers) {
+TEST_F(VersionInfo, BuffersShortOfTheReportedSizeAreRefused) {
     std::string file = ModuleFile();
-    std::vector<BYTE> data(resource.size() - 1);
-    EXPECT_FALSE(GetFileVersionInfoA(file.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-
-    // Just the block: the fixed part is readable, the texts have no room.
-    data.assign(resource.size() + 8, 0);
-    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, static_cast<DWORD>(resource.size()), data.data()));
-    LPVOID value = nullptr;
+    DWORD size = GetFileVersionInfoSizeA(file.c_str(), nullptr);
+    ASSERT_GT(size, resource.size());
+    // Each buffer is exactly as long as the length given, so a query reading past it is caught.
+    for (size_t len : {resource.size() - 1, resource.size(), static_cast<size_t>(size) - 1}) {
+        std::vector<BYTE> data(len);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(GetFileVersionInfoA(file.c_str(), 0, static_cast<DWORD>(len), data.data())) << len;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)) << len;
+    }
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, size, data.data()));
+    char* text = nullptr;
     UINT len = 0;
-    EXPECT_TRUE(VerQueryValueA(data.data(), "\\", &value, &len));
-    EXPECT_FALSE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904E4\\ProductVersion", &value, &len));
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904E4\\ProductVersion",
+                               reinterpret_cast<LPVOID*>(&text), &len));
+    EXPECT_STREQ(text, "2006.6");
 }
 
 TEST(VersionInfoRegistration, DamagedBlocksAreRefusedOrSafe) {

@@ -298,6 +298,11 @@ void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background) {
         // Only the frame and the label: the controls inside the box are its siblings.
         TEXTMETRICA tm{};
         GetTextMetricsA(dc, &tm);
+        // The row of the label is cleared first: a shorter text (another language) leaves
+        // nothing of the longer one.
+        HBRUSH face = background ? background : GetSysColorBrush(COLOR_BTNFACE);
+        RECT row{r.left, r.top, r.right, r.top + tm.tmHeight};
+        FillRect(dc, &row, face);
         RECT frame = r;
         frame.top += tm.tmHeight / 2;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
@@ -306,7 +311,7 @@ void DrawButton(Window* w, HDC dc, const ButtonLook& look, HBRUSH background) {
         RECT box = TextBox(dc, w->text, label, DT_LEFT | DT_SINGLELINE);
         box.left -= 2;
         box.right = std::min(box.right + 2, label.right);
-        FillRect(dc, &box, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &box, face);
         Text(dc, w->text, label, DT_LEFT | DT_SINGLELINE, disabled);
         return;
     }

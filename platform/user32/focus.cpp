@@ -1,12 +1,14 @@
 // Keyboard focus, activation of top-level windows and mouse capture, per thread: WM_KILLFOCUS
 // before WM_SETFOCUS, WM_ACTIVATE on both windows, WM_CAPTURECHANGED; and what becomes of them
-// when a window is hidden or destroyed.
+// when a window is hidden or destroyed. A disabled window takes neither: a press on a disabled
+// top-level window brings forward the window it waits for instead.
 #include "user32/user32_internal.h"
 
 namespace winport {
 namespace user32 {
 
 void ActivateWindow(Window* top, bool setFocus) {
+    if (top && (top->style & WS_DISABLED)) return;
     ThreadState& t = Thread();
     HWND previous = t.active;
     HWND target = top ? top->handle : nullptr;
@@ -34,6 +36,38 @@ void ActivateWindow(Window* top, bool setFocus) {
                 SetFocus(target);
         }
     }
+}
+
+bool MayTakeFocus(const Window* w) {
+    for (const Window* p = w; p; p = (p->style & WS_CHILD) ? p->parent : nullptr)
+        if (p->style & (WS_DISABLED | WS_MINIMIZE)) return false;
+    return true;
+}
+
+Window* EnabledPopupOf(Window* top) {
+    // A window with a caption first (a dialog, a message box) before a tooltip or a menu.
+    Window* any = nullptr;
+    for (HWND h : TopLevelWindows()) {
+        Window* o = Find(h);
+        if (!o || o == top || o->destroying || !(o->style & WS_VISIBLE) || (o->style & WS_DISABLED)) continue;
+        bool owned = false;
+        for (Window* p = o->owner; p && !owned; p = p->owner) owned = p == top;
+        if (!owned) continue;
+        if ((o->style & WS_CAPTION) == WS_CAPTION) return o;
+        if (!any) any = o;
+    }
+    return any;
+}
+
+void ShowEnabledPopup(Window* top) {
+    // A box without an owner (task-modal) disables every window: the active one is it.
+    Window* popup = EnabledPopupOf(top);
+    Window* active = Find(Thread().active);
+    if (!popup && active && active != top && !(active->style & WS_DISABLED)) popup = active;
+    if (!popup) return;
+    HWND handle = popup->handle;
+    BringWindowToTop(handle);
+    if (Window* p = Find(handle)) ActivateWindow(p, true);
 }
 
 void ForgetWindow(Window* w) {
@@ -80,7 +114,7 @@ WINPORT_API HWND SetFocus(HWND window) {
     ThreadState& t = Thread();
     if (window) {
         Window* w = Checked(window);
-        if (!w || w->thread != t.thread || (w->style & WS_DISABLED)) return nullptr;
+        if (!w || w->thread != t.thread || !MayTakeFocus(w)) return nullptr;
         Window* top = TopLevelOf(w);
         if (t.active != top->handle) {
             ActivateWindow(top, false);
@@ -113,7 +147,9 @@ WINPORT_API HWND SetActiveWindow(HWND window) {
     HWND previous = Thread().active;
     Window* w = window ? Checked(window) : nullptr;
     if (window && !w) return nullptr;
-    ActivateWindow(w ? TopLevelOf(w) : nullptr, true);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (top && (top->style & WS_DISABLED)) return nullptr;
+    ActivateWindow(top, true);
     return previous;
 }
 
@@ -125,7 +161,7 @@ WINPORT_API HWND GetActiveWindow(void) {
 
 WINPORT_API BOOL SetForegroundWindow(HWND window) {
     Window* w = Checked(window);
-    if (!w) return FALSE;
+    if (!w || (TopLevelOf(w)->style & WS_DISABLED)) return FALSE;
     ActivateWindow(TopLevelOf(w), true);
     return TRUE;
 }

@@ -1,6 +1,9 @@
 // Keyboard and mouse: the key state of the thread, the caret kept as state, the beep, and the
 // input seam through which tests click, type and press keys, plus the loop that handles what is
-// queued. Mouse input asks the window under the mouse for its cursor first (WM_SETCURSOR).
+// queued. Mouse input asks the window under the mouse for its cursor first (WM_SETCURSOR). No
+// window of a disabled top-level window gets mouse input: the top-level window is told of a
+// press with WM_SETCURSOR and HTERROR, which the default procedure answers with a beep and by
+// bringing forward the window it waits for (a modal dialog, a message box).
 #include "user32/user32_internal.h"
 
 #include "x11/presenter.h"
@@ -41,6 +44,14 @@ HWND TargetAt(HWND window, POINT* point) {
         if (!next) return current;
         current = next;
     }
+}
+
+// Mouse input over a disabled top-level window goes nowhere: the window only hears of it as
+// WM_SETCURSOR with HTERROR. True when the window is disabled.
+bool RefusedByDisabled(Window* top, UINT mouseMessage) {
+    if (!(top->style & WS_DISABLED)) return false;
+    AskCursor(top->handle, HTERROR, mouseMessage);
+    return true;
 }
 
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,6 +100,7 @@ void Mouse(HWND window, int x, int y, UINT down, UINT up, UINT doubleClick, WPAR
     Window* w = Find(window);
     if (!w) return;
     POINT point = PlaceCursor(window, x, y);
+    if (!GetCapture() && RefusedByDisabled(TopLevelOf(w), down)) return;
     HWND target = TargetAt(window, &point);
     Window* t = Find(target);
     if (!t) return;
@@ -122,6 +134,7 @@ void RightClick(HWND window, int x, int y) { Mouse(window, x, y, WM_RBUTTONDOWN,
 void MoveMouse(HWND window, int x, int y) {
     if (!Find(window)) return;
     POINT point = PlaceCursor(window, x, y);
+    if (!GetCapture() && RefusedByDisabled(TopLevelOf(Find(window)), WM_MOUSEMOVE)) return;
     HWND target = TargetAt(window, &point);
     if (!Find(target)) return;
     AskCursor(target, HTCLIENT, WM_MOUSEMOVE);
@@ -169,6 +182,8 @@ void PointerInput(HWND top, POINT screen, UINT message, WPARAM keys, DWORD time)
     bool captured = ts.capture && Find(ts.capture);
     if (captured) {
         target = ts.capture;
+    } else if (RefusedByDisabled(root, message)) {
+        return;
     } else {
         hit = Send(top, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
         if (hit == HTCLIENT) {
@@ -183,7 +198,7 @@ void PointerInput(HWND top, POINT screen, UINT message, WPARAM keys, DWORD time)
     bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
     // A press into an inactive top-level window activates it first (WM_MOUSEACTIVATE).
     Window* owner = TopLevelOf(w);
-    if (down && !captured && ts.active != owner->handle && !(owner->style & WS_DISABLED)) {
+    if (down && !captured && ts.active != owner->handle) {
         LRESULT answer = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner->handle), MAKELPARAM(hit, message));
         if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) ActivateWindow(owner, true);
         if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;

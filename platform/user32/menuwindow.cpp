@@ -436,11 +436,13 @@ void RunMenuLoop(Tracking& t) {
 
 void RegisterMenuClass() { RegisterSystemClass("#32768", PopupMenuProc, CS_SAVEBITS | CS_DBLCLKS, 0, nullptr, 0x8000); }
 
-UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
+UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, bool firstHot) {
     Tracking t;
     t.owner = owner;
     HWND popup = ShowPopup(menu, owner, x, y, flags);
     if (!popup) return 0;
+    if (firstHot) Step(Find(popup), 1);
+    if (!Find(popup)) return 0;
     t.popups.push_back(popup);
     UINT command = 0;
     PopupMenuHook hook = CurrentPopupMenuHook();
@@ -464,8 +466,9 @@ std::vector<RECT> BarItemRects(Window* w) {
     return rects;
 }
 
-// Opens the menu of the menu-bar item at `index` below it (or sends the item's command).
-void TrackMenuBarItem(Window* w, int index) {
+// Opens the menu of the menu-bar item at `index` below it (or sends the item's command); opened
+// from the keyboard, with its first item highlighted.
+void TrackMenuBarItem(Window* w, int index, bool byKey = false) {
     HWND self = w->handle;
     HMENU bar = w->menu;
     RECT window;
@@ -482,7 +485,7 @@ void TrackMenuBarItem(Window* w, int index) {
         Send(self, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), MAKELPARAM(index, FALSE));
         SetOpenMenuBarItem(w, index);
         const RECT& at = rects[static_cast<size_t>(index)];
-        if (Find(self)) command = TrackMenu(item.sub, 0, window.left + at.left, window.top + at.bottom, self);
+        if (Find(self)) command = TrackMenu(item.sub, 0, window.left + at.left, window.top + at.bottom, self, byKey);
         if (Find(self)) SetOpenMenuBarItem(w, -1);
     }
     if (Find(self)) Send(self, WM_EXITMENULOOP, FALSE, 0);
@@ -513,7 +516,7 @@ void TrackMenuKey(Window* w, char key) {
     if (!items) return;
     for (size_t i = 0; i < items->size(); ++i)
         if (Choosable((*items)[i]) && HasMnemonic((*items)[i].text, key)) {
-            TrackMenuBarItem(w, static_cast<int>(i));
+            TrackMenuBarItem(w, static_cast<int>(i), true);
             return;
         }
 }

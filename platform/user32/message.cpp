@@ -58,13 +58,17 @@ char CharOfKey(UINT vk, const BYTE* keys) {
 // has one, so that a parent asked on a child's behalf gives the child's cursor, and a window
 // whose class has none keeps the cursor it set itself; on a sizing border the matching double
 // arrow, elsewhere outside the client area the arrow. A button pressed where the hit test found
-// an error beeps.
+// an error beeps; pressed on a disabled top-level window, the window it waits for (its enabled
+// popup) comes forward and is activated.
 LRESULT DefaultCursor(Window* w, WPARAM wParam, LPARAM lParam) {
     if ((w->style & WS_CHILD) && w->parent && Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
     short hit = static_cast<short>(LOWORD(lParam));
     UINT mouse = HIWORD(lParam);
     if (hit == HTERROR) {
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+            if (!(w->style & WS_CHILD) && (w->style & WS_DISABLED)) ShowEnabledPopup(w);
+            MessageBeep(0);
+        }
         return FALSE;
     }
     if (hit == HTCLIENT) {

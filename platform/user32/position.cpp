@@ -3,6 +3,8 @@
 // placement, coordinate mapping between windows, hit lookup, and the enabled state.
 #include "user32/user32_internal.h"
 
+#include "x11/presenter.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -71,7 +73,9 @@ void Restack(Window* w, HWND after) {
         list = &w->parent->children;
     } else {
         // Top-level order is kept by the window table; moving to the top is done through
-        // SetParent's list handling, which keeps one place for the lock.
+        // SetParent's list handling, which keeps one place for the lock. On a display the X
+        // window comes to the top (its owned windows above it).
+        if (after == HWND_TOP || after == HWND_TOPMOST) winport::x11::Raise(w->handle);
         return;
     }
     auto it = std::find(list->begin(), list->end(), w);

@@ -124,7 +124,9 @@ bool NextMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, b
                 MSG& m = q->messages[i];
                 if (m.hwnd == kFocusTarget) {
                     HWND to = t.focus && Find(t.focus) ? t.focus : (Find(t.active) ? t.active : nullptr);
-                    if (!to) {
+                    // No key reaches a window of a disabled top-level window.
+                    Window* receiver = Find(to);
+                    if (!receiver || (TopLevelOf(receiver)->style & WS_DISABLED)) {
                         q->messages.erase(q->messages.begin() + static_cast<std::ptrdiff_t>(i));
                         continue;
                     }

@@ -266,7 +266,19 @@ int OpenMenuBarItem(Window* w);
 void SetOpenMenuBarItem(Window* w, int item);
 
 // ---- focus and activation --------------------------------------------------------------------
+// Makes the top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE) and, with setFocus, gives
+// it the focus; a disabled window is refused and nothing changes.
 void ActivateWindow(Window* top, bool setFocus);
+// Whether the window may take the focus: neither it nor any window above it up to its top-level
+// window is disabled or minimised.
+bool MayTakeFocus(const Window* w);
+// The window that answers for a disabled top-level window: the visible, enabled top-level window
+// it owns, looked for also through the owned windows that are disabled themselves (a message
+// box over a modal dialog over the main window); null when there is none.
+Window* EnabledPopupOf(Window* top);
+// A press on a disabled top-level window: its enabled popup (else, under a box without an owner,
+// the active window) comes forward and is activated.
+void ShowEnabledPopup(Window* top);
 // The window is going away: focus, capture and activation leave it.
 void ForgetWindow(Window* w);
 
@@ -426,15 +438,16 @@ void* CurrentPopupMenuContext();
 void RegisterMenuClass();
 // Shows the menu as a popup window at x, y (TPM_ alignment flags) for `owner` and returns the
 // command chosen (0 when dismissed): the popup hook answers when set; else, on a display, the
-// person works the menu.
-UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
+// person works the menu. With firstHot (a menu opened from the keyboard) its first item is
+// highlighted from the start.
+UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, bool firstHot = false);
 // Opens the menu-bar item under a screen point (WM_SYSCOMMAND SC_MOUSEMENU).
 void TrackMenuBar(Window* w, POINT screen);
 // Opens the window menu (GetSystemMenu) at a screen point, its items enabled as the window's
 // styles and state allow; the command chosen is posted as WM_SYSCOMMAND.
 void TrackSystemMenu(Window* w, POINT screen);
 // Alt with a key (WM_SYSCOMMAND SC_KEYMENU): space opens the window menu, a letter the menu-bar
-// item with that mnemonic.
+// item with that mnemonic, its first item highlighted.
 void TrackMenuKey(Window* w, char key);
 
 // ---- resources -------------------------------------------------------------------------------

@@ -183,19 +183,18 @@ WINPORT_API BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD len, LPVOID d
     }
     std::vector<unsigned char> resource;
     if (!FindResourceOf(fileName, &resource)) return FALSE;
-    if (len < resource.size()) {
+    // VerQueryValueA is given no length: it reads the mark and writes texts behind the block, so
+    // a buffer without that room is refused here rather than overrun there.
+    if (len < InfoSize(resource.size())) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
     unsigned char* out = static_cast<unsigned char*>(data);
     std::memcpy(out, resource.data(), resource.size());
-    // Room for the ANSI texts only when the caller gave the whole size.
-    if (len >= InfoSize(resource.size())) {
-        size_t mark = Align4(resource.size());
-        std::memset(out + resource.size(), 0, mark - resource.size());
-        std::memcpy(out + mark, kAnsiMark, sizeof kAnsiMark);
-        std::memset(out + mark + sizeof kAnsiMark, 0, resource.size());
-    }
+    size_t mark = Align4(resource.size());
+    std::memset(out + resource.size(), 0, mark - resource.size());
+    std::memcpy(out + mark, kAnsiMark, sizeof kAnsiMark);
+    std::memset(out + mark + sizeof kAnsiMark, 0, resource.size());
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -3,7 +3,7 @@
 // page, for TranslateMessage), the input focus as activation, moves and sizes made by the window
 // manager (started from the layer's own caption and borders), iconifying and restoring by the
 // window manager as the window menu's minimise and restore, exposed areas, and the window
-// manager's close request as WM_CLOSE.
+// manager's close request as WM_CLOSE (refused while the window is disabled).
 #include "x11/presenter.h"
 
 #include "x11/x11_internal.h"
@@ -217,7 +217,11 @@ void HandleInput(const XEvent& event) {
         WPARAM own = down == WM_LBUTTONDOWN ? MK_LBUTTON : down == WM_MBUTTONDOWN ? MK_MBUTTON : MK_RBUTTON;
         WPARAM keys = press ? (MouseKeys(b.state) | own) : (MouseKeys(b.state) & ~own);
         Pointer(top, w, b.x, b.y, press ? down : down + 1, keys, b.time);
-        if (press && b.button == Button1 && user32::Find(top) && !user32::Thread().capture) MoveOrSize(top, w, b);
+        // A disabled window is neither moved nor sized; a press on an enabled one keeps the
+        // windows it owns above it, whatever the window manager raised.
+        if (!press || !user32::Find(top) || (w->style & WS_DISABLED)) return;
+        Raise(top);
+        if (b.button == Button1 && !user32::Thread().capture) MoveOrSize(top, w, b);
         return;
     }
     case MotionNotify:
@@ -226,8 +230,18 @@ void HandleInput(const XEvent& event) {
     case KeyPress:
     case KeyRelease: Key(event.xkey, event.type == KeyPress); return;
     case FocusIn:
-        if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyPointer && user32::Thread().active != top &&
-            !(w->style & WS_DISABLED)) {
+        if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyPointer) return;
+        if (w->style & WS_DISABLED) {
+            // The window manager gave the focus to a window that waits for another (its modal
+            // dialog, its message box): that one comes forward and takes the focus back.
+            {
+                std::lock_guard<std::recursive_mutex> guard(Lock());
+                if (Connection* c = Conn()) c->focused = nullptr;
+            }
+            user32::ShowEnabledPopup(w);
+            return;
+        }
+        if (user32::Thread().active != top) {
             {
                 std::lock_guard<std::recursive_mutex> guard(Lock());
                 if (Connection* c = Conn()) c->focused = top;
@@ -287,7 +301,8 @@ void HandleInput(const XEvent& event) {
             close = c && event.xclient.message_type == c->wmProtocols &&
                     static_cast<Atom>(event.xclient.data.l[0]) == c->wmDeleteWindow;
         }
-        if (close) PostMessageA(top, WM_CLOSE, 0, 0);
+        // A disabled window waits for another (a modal dialog): it is not closed under it.
+        if (close && !(w->style & WS_DISABLED)) PostMessageA(top, WM_CLOSE, 0, 0);
         return;
     }
     default: return;

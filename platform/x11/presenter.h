@@ -26,6 +26,9 @@ void Wake();
 
 // The pixels of the window changed (one of its device contexts was released).
 void Damaged(HWND window);
+// The top-level window is brought to the top: its X window is raised at the next step, and the
+// windows it owns above it.
+void Raise(HWND top);
 // The process's cursor changed (null: no cursor shown).
 void CursorChanged(HCURSOR cursor);
 

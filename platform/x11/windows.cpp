@@ -1,7 +1,8 @@
 // The X windows of the layer's top-level windows: made when a window is first shown, moved,
 // sized, titled, mapped and unmapped as it is, given the input focus when it is the active window,
 // iconified and restored through the window manager as it is minimised and restored, and
-// destroyed with it. A window's pixels are the layer's own (read through GDI from its window
+// destroyed with it. Owned windows are transient for their owner and raised after it, so that
+// they stay above it. A window's pixels are the layer's own (read through GDI from its window
 // device context); what changed since it was last shown goes on screen with XPutImage. Windows
 // the layer frames itself get no frame from the window manager; popups without a caption (menus,
 // list boxes of combo boxes, tooltips) are placed exactly and never managed. Cursors follow the
@@ -80,10 +81,14 @@ Shown& Make(Connection* c, user32::Window* w) {
                                  CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask, &a);
     if (!c->gc) c->gc = XCreateGC(c->display, xid, 0, nullptr);
     XSetWMProtocols(c->display, xid, &c->wmDeleteWindow, 1);
-    // Placed where the layer says; a window without a sizing border keeps its size.
+    // Placed where the layer says; a window without a sizing border keeps its size. The position
+    // is the window's own (static gravity): a window manager puts its frame around the window
+    // there, not the frame there, so a window placed where it was last seen does not creep by the
+    // frame's size at every start.
     XSizeHints* hints = XAllocSizeHints();
     if (hints) {
-        hints->flags = USPosition | USSize;
+        hints->flags = USPosition | USSize | PWinGravity;
+        hints->win_gravity = StaticGravity;
         hints->x = place.left;
         hints->y = place.top;
         hints->width = Width(place);
@@ -96,10 +101,6 @@ Shown& Make(Connection* c, user32::Window* w) {
         XSetWMNormalHints(c->display, xid, hints);
         XFree(hints);
     }
-    if (w->owner) {
-        auto owner = c->windows.find(user32::TopLevelOf(w->owner)->handle);
-        if (owner != c->windows.end()) XSetTransientForHint(c->display, xid, owner->second.xid);
-    }
     Atom type = popup ? (user32::IsClass(w, "tooltips_class32") ? c->typeTooltip : c->typePopupMenu)
                       : (w->isDialog || w->owner) ? c->typeDialog : c->typeNormal;
     XChangeProperty(c->display, xid, c->netWmWindowType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
@@ -110,6 +111,7 @@ Shown& Make(Connection* c, user32::Window* w) {
     SetTitle(c, xid, w->text);
     Shown& s = c->windows[w->handle];
     s.xid = xid;
+    s.transient = false;
     s.rect = place;
     s.title = w->text;
     c->byXid[xid] = w->handle;
@@ -121,6 +123,36 @@ void Forget(Connection* c, std::map<HWND, Shown>::iterator it) {
     XDestroyWindow(c->display, it->second.xid);
     if (c->focused == it->first) c->focused = nullptr;
     c->windows.erase(it);
+}
+
+// An owned window names its owner's X window as the one it is transient for, so that a window
+// manager keeps it above the owner; done once the owner has an X window.
+void NameOwner(Connection* c, user32::Window* w, Shown& s) {
+    if (s.transient || !w->owner) return;
+    user32::Window* o = user32::TopLevelOf(w->owner);
+    auto owner = c->windows.find(o->handle);
+    // An owner shown in this same step gets its X window first, so that the hint is there when
+    // the owned window is mapped.
+    if (owner == c->windows.end() && (o->style & WS_VISIBLE) && !o->destroying && o->thread == w->thread) {
+        Make(c, o);
+        owner = c->windows.find(o->handle);
+    }
+    if (owner == c->windows.end()) return;
+    XSetTransientForHint(c->display, s.xid, owner->second.xid);
+    s.transient = true;
+}
+
+// Raises the window's X window and then, above it, the shown windows it owns (each with its own
+// owned windows above it): owned windows stay above their owner, with or without a window
+// manager.
+void RaiseWithOwned(Connection* c, HWND top, int depth = 0) {
+    auto it = c->windows.find(top);
+    if (it == c->windows.end() || depth > 16) return;
+    if (it->second.mapped && it->second.state == NormalState) XRaiseWindow(c->display, it->second.xid);
+    for (HWND h : user32::TopLevelWindows()) {
+        user32::Window* o = user32::Find(h);
+        if (o && o->owner && o->owner->handle == top && h != top) RaiseWithOwned(c, h, depth + 1);
+    }
 }
 
 // The X cursor of one of the layer's cursors (made once): the cursor font's shape for a standard
@@ -276,6 +308,7 @@ void FollowWindows(Connection* c) {
         auto it = c->windows.find(h);
         if (it == c->windows.end() && !visible) continue;
         Shown& s = it == c->windows.end() ? Make(c, w) : it->second;
+        NameOwner(c, w, s);
         const RECT place = ShownRect(w);
         if (!EqualRect(&s.rect, &place)) {
             bool sized = Width(s.rect) != Width(place) || Height(s.rect) != Height(place);
@@ -296,16 +329,26 @@ void FollowWindows(Connection* c) {
         }
         s.mapped = visible;
     }
-    // The active window has the input focus (again once it is mapped: see the MapNotify).
+    // The active window is raised (its owned windows above it) and has the input focus (again
+    // once it is mapped: see the MapNotify); so are the windows brought to the top.
     HWND active = user32::Thread().active;
     if (active != c->focused) {
         auto it = c->windows.find(active);
         if (it != c->windows.end() && it->second.state == NormalState) {
-            XRaiseWindow(c->display, it->second.xid);
+            RaiseWithOwned(c, active);
             XSetInputFocus(c->display, it->second.xid, RevertToParent, CurrentTime);
         }
         c->focused = active;
     }
+    std::vector<HWND> raise;
+    raise.swap(c->raise);
+    for (HWND h : raise) RaiseWithOwned(c, h);
+}
+
+void Raise(HWND top) {
+    if (!Conn()) return;
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    if (Connection* c = Conn()) c->raise.push_back(top);
 }
 
 void PresentDamage() {

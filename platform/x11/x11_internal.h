@@ -27,6 +27,7 @@ struct Shown {
     long state = 0;
     bool settled = true;
     std::string title;
+    bool transient = false;  // WM_TRANSIENT_FOR names the owner's X window
     bool damaged = false;   // `dirty` (window coordinates) waits to be put on screen
     RECT dirty{};
 };
@@ -52,6 +53,7 @@ struct Connection {
     std::map<HWND, Shown> windows;
     std::map<::Window, HWND> byXid;
     HWND focused = nullptr;  // the active window last given the X input focus
+    std::vector<HWND> raise;  // top-level windows to raise at the next step (Raise)
     // Cursors made for the layer's cursors; the one shown.
     std::map<HCURSOR, Cursor> cursors;
     HCURSOR cursor = nullptr;

@@ -1,7 +1,11 @@
-// Helpers of the resource compiler: text between code pages, name-or-number elements, and the
-// standard constants scripts use (the values of the windowing interface's styles, identifiers and
-// virtual keys, and of version information).
+// Helpers of the resource compiler: text between code pages, name-or-number elements, reading the
+// files a script names, and the standard constants scripts use (the values of the windowing
+// interface's styles, identifiers and virtual keys, and of version information).
 #include "rc.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace rc {
 
@@ -14,6 +18,17 @@ const char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string* out) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return true;
+}
 
 std::u16string FromCodePage(const std::string& bytes, int codePage) {
     std::u16string out;

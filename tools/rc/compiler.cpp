@@ -6,9 +6,7 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace rc {
 
@@ -154,7 +152,7 @@ private:
         }
         if (t.kind == Token::Punct && t.word == "-") {
             Next();
-            return -Term(cleared);
+            return WrapNeg(Term(cleared));
         }
         if (t.kind == Token::Punct && t.word == "~") {
             Next();
@@ -190,16 +188,16 @@ private:
             } else if (op == "|") {
                 value |= v;
             } else if (op == "+") {
-                value += v;
+                value = WrapAdd(value, v);
             } else if (op == "-") {
-                value -= v;
+                value = WrapSub(value, v);
             } else if (op == "&") {
                 value &= v;
             } else if (op == "*") {
-                value *= v;
+                value = WrapMul(value, v);
             } else {
                 if (!v) Fail("division by zero");
-                value /= v;
+                value = WrapDiv(value, v);
             }
             any = true;
             if (IsPunct("|") || IsPunct("+") || IsPunct("-") || IsPunct("&") || IsPunct("*") || IsPunct("/")) {
@@ -261,12 +259,9 @@ private:
     }
     std::vector<uint8_t> ReadFile(const Token& t) {
         std::string path = Path(t);
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw Error(t.file + ":" + std::to_string(t.line) + ": cannot read \"" + path + "\"");
+        std::string bytes;
+        if (!ReadWholeFile(path, &bytes)) throw Error(t.file + ":" + std::to_string(t.line) + ": cannot read \"" + path + "\"");
         state_->files.push_back(path);
-        std::ostringstream s;
-        s << in.rdbuf();
-        std::string bytes = s.str();
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
 

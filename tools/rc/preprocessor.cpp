@@ -5,6 +5,7 @@
 #include "rc.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -13,15 +14,6 @@
 namespace rc {
 
 namespace {
-
-bool ReadAll(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -182,15 +174,24 @@ void Lex(const std::string& line, const std::string& file, int lineNo, int codeP
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t start = i;
-            long long v = 0;
+            unsigned long long v = 0;
+            bool tooLarge = false;
+            // Each digit is added only while the number still fits, so the sum never overflows.
+            auto add = [&](unsigned base, unsigned digit) {
+                v = v * base + digit;
+                if (v > kLargestNumber) {
+                    tooLarge = true;
+                    v = 0;
+                }
+            };
             if (c == '0' && i + 1 < line.size() && (line[i + 1] == 'x' || line[i + 1] == 'X')) {
                 i += 2;
                 while (i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]))) {
                     char d = line[i++];
-                    v = v * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10));
+                    add(16, std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10));
                 }
             } else {
-                while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) v = v * 10 + (line[i++] - '0');
+                while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) add(10, line[i++] - '0');
             }
             while (i < line.size() && (line[i] == 'L' || line[i] == 'l' || line[i] == 'U' || line[i] == 'u')) {
                 if (line[i] == 'L' || line[i] == 'l') t.isLong = true;
@@ -198,8 +199,9 @@ void Lex(const std::string& line, const std::string& file, int lineNo, int codeP
             }
             if (i < line.size() && (std::isalpha(static_cast<unsigned char>(line[i])) || line[i] == '_'))
                 fail("bad number \"" + line.substr(start, i - start + 1) + "\"");
+            if (tooLarge) fail("number \"" + line.substr(start, i - start) + "\" does not fit in 32 bits");
             t.kind = Token::Number;
-            t.number = v;
+            t.number = static_cast<long long>(v);
             out->push_back(t);
             continue;
         }
@@ -297,18 +299,24 @@ private:
     long long Sum() {
         long long v = Unary();
         for (;;) {
-            if (Is("+")) { ++i_; v += Unary(); }
-            else if (Is("-")) { ++i_; v -= Unary(); }
-            else if (Is("*")) { ++i_; v *= Unary(); }
-            else if (Is("/")) { ++i_; long long d = Unary(); if (!d) Fail(); v /= d; }
-            else if (Is("<<")) { ++i_; v <<= Unary(); }
-            else if (Is(">>")) { ++i_; v >>= Unary(); }
+            if (Is("+")) { ++i_; v = WrapAdd(v, Unary()); }
+            else if (Is("-")) { ++i_; v = WrapSub(v, Unary()); }
+            else if (Is("*")) { ++i_; v = WrapMul(v, Unary()); }
+            else if (Is("/")) { ++i_; long long d = Unary(); if (!d) Fail(); v = WrapDiv(v, d); }
+            else if (Is("<<")) { ++i_; v = AsSigned(AsUnsigned(v) << Shift()); }
+            else if (Is(">>")) { ++i_; v >>= Shift(); }
             else return v;
         }
     }
+    // A shift count: 0 to 63, the shifts that are defined on 64 bits.
+    int Shift() {
+        long long n = Unary();
+        if (n < 0 || n > 63) Fail();
+        return static_cast<int>(n);
+    }
     long long Unary() {
         if (Is("!")) { ++i_; return !Unary(); }
-        if (Is("-")) { ++i_; return -Unary(); }
+        if (Is("-")) { ++i_; return WrapNeg(Unary()); }
         if (Is("~")) { ++i_; return ~Unary(); }
         if (Is("(")) {
             ++i_;
@@ -348,7 +356,7 @@ std::string FindInclude(State& s, const std::string& name, const std::string& fr
 void ProcessFile(State& s, const std::string& path, bool headerOnly) {
     if (++s.depth > 32) throw Error(path + ": includes nested too deeply");
     std::string raw;
-    if (!ReadAll(path, &raw)) throw Error(path + ": cannot be read");
+    if (!ReadWholeFile(path, &raw)) throw Error(path + ": cannot be read");
     s.files->push_back(path);
     int codePage = 1252;
     if (raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF && static_cast<unsigned char>(raw[1]) == 0xBB &&
@@ -461,9 +469,11 @@ void ProcessFile(State& s, const std::string& path, bool headerOnly) {
                     size_t open = arg.find('(', cp), close = arg.find(')', cp);
                     if (open != std::string::npos && close != std::string::npos) {
                         std::string n = arg.substr(open + 1, close - open - 1);
-                        codePage = n == "DEFAULT" ? 1252 : std::atoi(n.c_str());
-                        if (codePage != 1252 && codePage != 65001)
+                        // Compared whole: a number past an int must not wrap round to a known page.
+                        long long asked = n == "DEFAULT" ? 1252 : std::strtoll(n.c_str(), nullptr, 10);
+                        if (asked != 1252 && asked != 65001)
                             throw Error(where + ": code page " + n + " is not supported (1252 and 65001 are)");
+                        codePage = static_cast<int>(asked);
                     }
                 }
             } else if (directive == "error") {

@@ -17,6 +17,20 @@ struct Error : std::runtime_error {
     explicit Error(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Script expressions compute modulo 2^64, as unsigned numbers do, so that no sum, product or
+// quotient overflows; the fields they fill keep the low 32 bits. WrapDiv needs a divisor other
+// than 0.
+inline long long AsSigned(unsigned long long v) { return static_cast<long long>(v); }
+inline unsigned long long AsUnsigned(long long v) { return static_cast<unsigned long long>(v); }
+inline long long WrapAdd(long long a, long long b) { return AsSigned(AsUnsigned(a) + AsUnsigned(b)); }
+inline long long WrapSub(long long a, long long b) { return AsSigned(AsUnsigned(a) - AsUnsigned(b)); }
+inline long long WrapMul(long long a, long long b) { return AsSigned(AsUnsigned(a) * AsUnsigned(b)); }
+inline long long WrapNeg(long long a) { return AsSigned(0 - AsUnsigned(a)); }
+inline long long WrapDiv(long long a, long long b) { return b == -1 ? WrapNeg(a) : a / b; }
+
+// The largest number a script may write: resource fields hold at most 32 bits.
+constexpr unsigned long long kLargestNumber = 0xFFFFFFFFull;
+
 struct Token {
     enum Kind { Number, String, Word, Punct, End } kind = End;
     long long number = 0;
@@ -96,6 +110,10 @@ void WriteNameOrId(Writer& w, const NameOrId& n);
 // Text between code pages: a script's bytes (Windows-1252, or UTF-8) to 16-bit characters.
 std::u16string FromCodePage(const std::string& bytes, int codePage);
 std::string ToUtf8(const std::u16string& s);
+
+// Reads a file whole: false when it is missing or is no regular file (a folder, a device, a
+// pipe), which no script or picture named by one can be.
+bool ReadWholeFile(const std::string& path, std::string* out);
 
 // The standard constants a script may use without including any header (window, dialog and
 // control styles, identifiers, version-information values).

@@ -6,8 +6,11 @@
 // Every case reads all three attributes on both sides, and both sides sync their writes to the
 // disk (the engine's journal, SQLite's rollback journal with synchronous=FULL). Then half of the
 // records deleted by key in random order inside one batch (one transaction), from a copy of the
-// full file. Prints each pair's ratio and the files' sizes after the random inserts. Last, a
+// full file. Prints each pair's ratio and the files' sizes after the random inserts. Then a
 // project of about 4 MB copied from its disk file into an in-memory file, as a project is opened.
+// Last, what one write costs on files of about 0.3, 1.2 and 4 MB: a single save outside a batch
+// (the file opened, written back and closed) replacing a record of the file or adding one, beside
+// a batch of 200 saves replacing records, with the bytes each hands to the system and its time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <vorda.h>
@@ -210,6 +213,82 @@ void BM_VordaOpenProject(benchmark::State& state) {
     std::fclose(f);
 }
 
+// ---- single writes beside batches ----------------------------------------------------------
+// Bytes the process has handed to write calls so far ("wchar" of /proc/self/io).
+uint64_t BytesWritten() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f) return 0;
+    char line[128];
+    unsigned long long bytes = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "wchar: %llu", &bytes) == 1) break;
+    std::fclose(f);
+    return bytes;
+}
+
+// Record `i` of a file of `count` records of WriteSized.
+const Row& SizedRow(int count, size_t i) { return sortedRows[i % count * sortedRows.size() / count]; }
+
+// A file of `count` records of 200 bytes of text each, in key order.
+void WriteSized(const std::string& file, int count) {
+    std::remove(file.c_str());
+    vdfilehandle fh = OpenVorda(file);
+    vdcreatefile(fh);
+    vdbeginquickupdate(fh);
+    const std::string text(200, 't');
+    for (int i = 0; i < count; ++i) {
+        const Row& row = SizedRow(count, i);
+        vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
+        vdinsertatt(fh, &rec, 1201, &row.number, 1);
+        vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
+        if (vdsaverec(fh, rec) != 0) std::abort();
+        vdreleaserec(rec);
+    }
+    vdendquick(fh);
+    vdreleasefile(fh);
+}
+
+// Replaces a record of the file with one whose number and text changed, as a caller's one
+// change does (the file keeps its size), or adds a record of another key.
+void SaveOne(vdfilehandle fh, int count, size_t i, bool add = false) {
+    const Row& row = add ? rows[i % rows.size()] : SizedRow(count, i * 7919);
+    const int32_t number = static_cast<int32_t>(i);
+    const std::string text(200, static_cast<char>('a' + i % 26));
+    vdrecord rec = vdcreaterec(fh, "own1", row.member.c_str());
+    vdinsertatt(fh, &rec, 1201, &number, 1);
+    vdinsertatt(fh, &rec, 1501, text.data(), static_cast<uint16_t>(text.size()));
+    if (vdsaverec(fh, rec) != 0) std::abort();
+    vdreleaserec(rec);
+}
+
+// On a file of range(0) records: single saves replacing a record (range(1) = 0) or adding one
+// (1), or batches of 200 replacing (2).
+void BM_VordaWriteCost(benchmark::State& state) {
+    const std::string file = VordaFile("sized");
+    const int count = static_cast<int>(state.range(0));
+    const bool batch = state.range(1) == 2;
+    WriteSized(file, count);
+    vdfilehandle fh = OpenVorda(file);
+    uint64_t bytes = 0, operations = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const uint64_t before = BytesWritten();
+        if (batch) {
+            vdbeginquickupdate(fh);
+            for (int i = 0; i < 200; ++i) SaveOne(fh, count, next++);
+            if (vdendquick(fh) != 0) std::abort();
+        } else {
+            SaveOne(fh, count, next++, state.range(1) == 1);
+        }
+        bytes += BytesWritten() - before;
+        ++operations;
+    }
+    vdreleasefile(fh);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["KB_per_op"] = static_cast<double>(bytes) / 1024 / static_cast<double>(operations);
+    std::remove(file.c_str());
+}
+
 // ---- SQLite ----------------------------------------------------------------------------------
 sqlite3* OpenSqlite(const std::string& file) {
     sqlite3* db = nullptr;
@@ -328,6 +407,11 @@ BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VordaWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_VordaOpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VordaWriteCost)
+    ->ArgNames({"records", "kind"})
+    ->ArgsProduct({{1000, 5000, 17000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,8 @@
 // types in page 0, and the exported getters and setters of the file state.
 #include "engine.h"
 
+#include <winport.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,18 @@ void CloseHandleOf(vdfileblock* fb) {
     if (fb->disk != INVALID_HANDLE_VALUE) CloseHandle(fb->disk);
     fb->disk = INVALID_HANDLE_VALUE;
     fb->open = 0;
+    fb->inBatch = 0;
+}
+
+// Writes the dictionary's user types (as many as page 0 holds) at offset 54 of the open disk
+// file, as they stand, without a journal. False on a write error.
+bool PutUserTypes(vdfileblock* fb) {
+    vdd_block* dict = FindDictBlock(fb->dictionary);
+    const int n = dict ? std::min<int>(dict->userTypeCount, (fb->pageSize - 56) / 4) : 0;
+    uint8_t word[2];
+    PutU16(word, static_cast<uint16_t>(n));
+    return WriteAt(fb->disk, VD_HDR_USERTYPES, word, 2) &&
+           (n == 0 || WriteAt(fb->disk, VD_HDR_USERTYPES + 2, dict->userTypes, n * sizeof(vdd_usertype)));
 }
 
 // Builds the empty tree of a new file in the cache: root page 1 in slot 0, level-2 page 2 in
@@ -103,12 +117,13 @@ void Stamp(HANDLE disk, uint32_t* size, FILETIME* time) {
 }
 
 // A journal left beside the file by a write-back that never completed is rolled back before
-// the file is read; a file opened for reading is opened for update for that. 0, or -1 shown
-// when the journal cannot be rolled back and removed (a read-only file or folder).
+// the file is read (one made for another file is set aside instead); a file opened for reading
+// is opened for update for that. 0, or -1 shown when the journal cannot be rolled back and
+// emptied (a read-only file or folder).
 int16_t RecoverIfNeeded(vdfileblock* fb) {
+    if (!JournalWaiting(fb->fileName)) return 0;
     char journal[VD_MAXFILENAME + 8];
     JournalName(fb->fileName, journal);
-    if (!FileExists(journal)) return 0;
     HANDLE writer = fb->disk;
     if (fb->openMode == 0) {
         CloseHandle(fb->disk);
@@ -279,12 +294,15 @@ int16_t OpenDiskFile(vdfileblock* fb, int16_t mode) {
 }
 
 // An update ends its journal cycle: committed after a complete write-back, rolled back after a
-// failed one, so the file never keeps half of a write-back.
+// failed one, so the file never keeps half of a write-back. A cycle whose whole change lies in
+// one sector is written without a journal.
 int16_t CloseDiskFile(vdfileblock* fb) {
     fb->lastError = 0;
     if (fb->isVirtual || !fb->open) return 0;
     if (fb->openMode == 1) {
-        if (!fb->updateFailed && WriteBack(fb) == 0 && CommitJournal(fb) == 0) {
+        int16_t ended = fb->updateFailed ? VDERR_IO : WriteBackWithinSector(fb);
+        if (ended == 0) ended = WriteBack(fb) == 0 && CommitJournal(fb) == 0 ? 1 : VDERR_IO;
+        if (ended > 0) {
             Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
         } else {
             RollBackJournal(fb);
@@ -369,6 +387,8 @@ int16_t CreateDataFile(vdfileblock* fb) {
     char journal[VD_MAXFILENAME + 8];  // one of the former file would undo the new one
     JournalName(fb->fileName, journal);
     DeleteFileA(journal);
+    // A new file has nothing to keep: its pages are written without a journal, then synced with
+    // its name (and the journal's removal) before it counts as made, unless it is private.
     uint8_t* zero = static_cast<uint8_t*>(Allocate(P));
     bool ok = zero && WriteAt(fb->disk, 0, zero, P) && WriteAt(fb->disk, 1 * P, fb->slots[kRootSlot].data, P) &&
               WriteAt(fb->disk, 2 * P, fb->slots[kFirstLevel2Slot].data, P) &&
@@ -378,20 +398,16 @@ int16_t CreateDataFile(vdfileblock* fb) {
     uint8_t lengths[4];
     PutU16(lengths, static_cast<uint16_t>(fb->ownerLength));
     PutU16(lengths + 2, static_cast<uint16_t>(fb->memberLength));
-    ok = ok && WriteAt(fb->disk, VD_HDR_OWNERLEN, lengths, 4);
+    ok = ok && WriteAt(fb->disk, VD_HDR_OWNERLEN, lengths, 4) && PutUserTypes(fb) &&
+         (fb->syncMode == VD_SYNC_PRIVATE ||
+          (FlushFileBuffers(fb->disk) && winport::SyncFolderOf(fb->fileName) == 0));
+    fb->userTypesDirty = 0;
+    if (ok) Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
+    CloseHandleOf(fb);
     if (!ok) {
-        CloseHandleOf(fb);
         fb->lastError = VDERR_IO;
         return ShowError(VDERR_IO, fb->fileName);
     }
-    fb->open = 1;
-    fb->openMode = 1;
-    int16_t written = WriteUserTypes(fb);  // shows its own error
-    if (written == 0) written = CommitJournal(fb);
-    if (written == 0) Stamp(fb->disk, &fb->checkedSize, &fb->checkedTime);
-    else RollBackJournal(fb);  // no journal of a file that failed to be made stays beside it
-    CloseHandleOf(fb);
-    if (written < 0) return Fail(fb, VDERR_IO);
     return 0;
 }
 
@@ -417,16 +433,11 @@ int16_t ReadUserTypes(vdfileblock* fb, vdd_usertype* pairs, int* count, int capa
 // Writes the dictionary's user types (as many as page 0 holds) at offset 54. 0, or -1 shown.
 int16_t WriteUserTypes(vdfileblock* fb) {
     if (fb->isVirtual) return 0;
-    vdd_block* dict = FindDictBlock(fb->dictionary);
     bool openedHere;
     int16_t result = BeginOperation(fb, true, &openedHere);
     if (result < 0) return result;
-    int n = dict ? std::min<int>(dict->userTypeCount, (fb->pageSize - 56) / 4) : 0;
-    uint8_t word[2];
-    PutU16(word, static_cast<uint16_t>(n));
     const uint16_t header[1] = {0};
-    bool ok = JournalPages(fb, header, 1) == 0 && WriteAt(fb->disk, VD_HDR_USERTYPES, word, 2) &&
-              (n == 0 || WriteAt(fb->disk, VD_HDR_USERTYPES + 2, dict->userTypes, n * sizeof(vdd_usertype)));
+    bool ok = JournalPages(fb, header, 1) == 0 && PutUserTypes(fb);
     fb->userTypesDirty = 0;
     EndOperation(fb, openedHere, true);
     if (!ok) {
@@ -442,7 +453,17 @@ using namespace vorda;
 
 VDAPI int16_t vdopenfile(vdfilehandle fh, int16_t mode) {
     vdfileblock* fb = FileBlock(fh);
-    return fb ? OpenDiskFile(fb, mode) : VDERR_FILEHANDLE;
+    if (!fb) return VDERR_FILEHANDLE;
+    const int16_t opened = OpenDiskFile(fb, mode);
+    if (opened == 0) fb->inBatch = 1;
+    return opened;
+}
+
+VDAPI int16_t vdsetsyncmode(vdfilehandle fh, int16_t mode) {
+    vdfileblock* fb = FileBlock(fh);
+    if (!fb) return VDERR_FILEHANDLE;
+    fb->syncMode = mode == VD_SYNC_WHOLE || mode == VD_SYNC_PRIVATE ? mode : VD_SYNC_DURABLE;
+    return 0;
 }
 
 VDAPI int16_t vdbeginquickread(vdfilehandle fh) { return vdopenfile(fh, 0); }

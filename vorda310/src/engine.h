@@ -153,6 +153,8 @@ struct vdfileblock {
     uint8_t updateFailed;
     int32_t attCursor;            // offset into the last record of vdcopyfirstatt/vdcopynextatt
     int16_t openMode;             // 0 read, 1 update
+    uint8_t inBatch;              // opened by vdopenfile (a batch), not by one operation
+    int16_t syncMode = VD_SYNC_DURABLE;  // what a write-back promises (vdsetsyncmode)
     Cursor cursor;
     ThreadToken creatingThread;   // set while the thread check is on
     uint8_t cursorKey[VD_MAXIDLEN];
@@ -166,6 +168,10 @@ struct vdfileblock {
     // The journal of the write-back cycle in progress (journal.cpp); INVALID_HANDLE_VALUE until
     // the cycle's first write in place.
     HANDLE journal;
+    // The journal file whose name this block made durable (its folder synced): its volume and
+    // file index, valid while journalNamed is set. The file stays, emptied, between cycles.
+    uint8_t journalNamed;
+    uint32_t namedJournal[3];
     uint32_t journalSalt;
     uint32_t journalBase;          // size of the disk file when the cycle began
     uint32_t journalEnd;           // where the next entry goes
@@ -296,21 +302,25 @@ std::string CorruptionText(const vdfileblock* fb);
 // ---- journal (journal.cpp) ------------------------------------------------------------------
 // "<fileName>.vdj" into `name` (VD_MAXFILENAME + 8 bytes).
 void JournalName(const char* fileName, char* name);
+// True when a journal with content lies beside the file (an empty one is a cycle's that ended).
+bool JournalWaiting(const char* fileName);
 // Before `pages` of the open disk file are written over: the old content of each page that
 // existed when the cycle began goes into the journal (started by the first call), which is
 // synced before this returns. 0, or -1 (also the last error).
 int16_t JournalPages(vdfileblock* fb, const uint16_t* pages, int count);
 // True when writing `page` over needs a journal entry (and a sync) first.
 bool JournalNeeds(const vdfileblock* fb, uint16_t page);
-// End of a cycle whose write-back succeeded: the data file synced, the journal removed. 0, or
-// -1 when the sync failed (the cycle is then rolled back).
+// End of a cycle whose write-back succeeded: the data file synced, then the journal emptied and
+// synced (the file stays for the next cycle, whose name is then durable already). 0, or -1 when
+// a sync failed (a failed sync of the data file rolls the cycle back).
 int16_t CommitJournal(vdfileblock* fb);
 // End of a cycle that failed or was given up: the old pages written back, the file cut to its
-// size at the cycle's start and synced, the journal removed. 0, or -1 when that failed (the
-// journal then stays for the next open). Nothing to do without a journal.
+// size at the cycle's start and synced, the journal emptied and synced. 0, or -1 when that
+// failed (the journal then stays for the next open). Nothing to do without a journal.
 int16_t RollBackJournal(vdfileblock* fb);
 // A journal left beside `fileName` by a cycle that never ended is rolled back into `disk`
-// (open for update) and removed. 0 (also when there is none), or -1 when it cannot be.
+// (open for update) and emptied; one made for another file is set aside instead. 0 (also when
+// there is none), or -1 when it cannot be.
 int16_t RecoverJournal(const char* fileName, HANDLE disk);
 
 // ---- page cache (pagecache.cpp) --------------------------------------------------------------
@@ -337,6 +347,14 @@ int FindCacheSlot(vdfileblock* fb, uint16_t page, int keep);
 int TakeCacheSlot(vdfileblock* fb, int keep);
 // Write-back of every dirty slot, the header counts and (when flagged) the user types.
 int16_t WriteBack(vdfileblock* fb);
+// The unit that a disk writes whole or not at all: a power loss tears a write only between them.
+constexpr uint32_t kSectorSize = 512;
+// The write-back at the end of a cycle that has written nothing in place yet, when what it
+// would write differs from the disk file within one sector: that sector alone is written, which
+// leaves the file old or new whatever happens, so no journal is needed; a durable block then
+// syncs the file. Never for a private block, which needs no journal at all. 1 when done so (every slot and the header clean), 0 when the write-back needs
+// the journal (nothing done), -1 on an I/O error.
+int16_t WriteBackWithinSector(vdfileblock* fb);
 // Marks every slot but the root empty.
 void EmptyCache(vdfileblock* fb);
 // Allocates a page: its number, or a negative error.

@@ -52,11 +52,13 @@ uint32_t PackedBytes(const vdfileblock* fb, const uint8_t* page) {
 }
 
 // Before `page` (none when -1) is written over: when it or a dirty page in the cache has no
-// journal entry yet, they are journaled together with the pages ahead of need, those that the
-// cached index pages lead to (which the batch is likely to change next), so that one sync of the
-// journal covers a run of later write-backs too. A page the cycle added (beyond the file's size
-// when the journal began) has no original to keep: writing it looks at no other page, as most
-// write-backs of a growing file do; the others are journaled when an older page is written. 0 or -1.
+// journal entry yet, they are journaled together; inside a batch also with the pages ahead of
+// need, those that the cached index pages lead to (which the batch is likely to change next), so
+// that one sync of the journal covers a run of later write-backs too. A single operation writes
+// back once, at its end: it journals only what it writes. A page the cycle added (beyond the
+// file's size when the journal began) has no original to keep: writing it looks at no other page,
+// as most write-backs of a growing file do; the others are journaled when an older page is
+// written. 0 or -1.
 int16_t JournalDirtyPages(vdfileblock* fb, int page) {
     if (page >= 1 && fb->journal != INVALID_HANDLE_VALUE &&
         static_cast<uint64_t>(page) * fb->journalPageSize >= fb->journalBase)
@@ -72,7 +74,7 @@ int16_t JournalDirtyPages(vdfileblock* fb, int page) {
     std::vector<uint16_t> pages(dirty, dirty + count);
     // Ahead of need, as many pages as 2 MB of journal entries hold.
     const size_t most = pages.size() + std::max<size_t>(16, (size_t(2) << 20) / fb->pageSize);
-    for (int slot = kRootSlot; slot < kFirstCacheSlot; ++slot) {
+    for (int slot = kRootSlot; slot < kFirstCacheSlot && fb->inBatch; ++slot) {
         const uint8_t* index = fb->slots[slot].data;
         if (fb->slots[slot].page < 1 || index[0] != VD_PAGE_INDEX) continue;
         const int used = std::min<int>(PageUsed(index), fb->pageDataSize);
@@ -198,6 +200,19 @@ int16_t LoadPage(vdfileblock* fb, int slot, uint16_t page) {
     return 0;
 }
 
+namespace {
+
+// The bytes from the page's start that a write-back of the slot writes to the disk file. An
+// index or data page read from the file (or written to it) since it came into the slot needs
+// only its content written, over as much as it held there before: behind that the page holds
+// nothing of meaning, on the disk as in the slot.
+uint32_t WrittenBytes(const vdfileblock* fb, const PageSlot& s) {
+    const uint32_t packed = PackedBytes(fb, s.data);
+    return s.onDisk && packed ? std::max<uint32_t>(packed, s.onDisk) : fb->pageSize;
+}
+
+}  // namespace
+
 int16_t WritePage(vdfileblock* fb, int slot) {
     assert(slot >= 0 && slot < fb->slotCount && fb->slots[slot].page >= 1);
     PageSlot& s = fb->slots[slot];
@@ -207,15 +222,11 @@ int16_t WritePage(vdfileblock* fb, int slot) {
         if (offset + P > fb->imageSize) return VD_CORRUPT(fb);
         std::memcpy(fb->image + offset, s.data, P);
     } else {
-        // An index or data page read from the file (or written to it) since it came into the
-        // slot needs only its content written, over as much as it held there before: behind
-        // that the page holds nothing of meaning, on the disk as in the slot.
-        const uint32_t packed = PackedBytes(fb, s.data);
-        const uint32_t bytes = s.onDisk && packed ? std::max<uint32_t>(packed, s.onDisk) : P;
+        const uint32_t bytes = WrittenBytes(fb, s);
         if (fb->disk == INVALID_HANDLE_VALUE || JournalDirtyPages(fb, s.page) < 0 ||
             !WriteAt(fb->disk, offset, s.data, bytes))
             return Fail(fb, VDERR_IO);
-        s.onDisk = static_cast<uint16_t>(packed);
+        s.onDisk = static_cast<uint16_t>(PackedBytes(fb, s.data));
     }
     s.dirty = 0;
     return 0;
@@ -270,6 +281,63 @@ int16_t WriteBack(vdfileblock* fb) {
     }
     if (fb->userTypesDirty && WriteUserTypes(fb) < 0) return Fail(fb, VDERR_IO);
     return fb->lastError;
+}
+
+int16_t WriteBackWithinSector(vdfileblock* fb) {
+    if (fb->isVirtual || fb->syncMode == VD_SYNC_PRIVATE || fb->disk == INVALID_HANDLE_VALUE ||
+        fb->journal != INVALID_HANDLE_VALUE || fb->userTypesDirty)
+        return 0;
+    // What the write-back would write: the dirty slots (a few at most) and the header counts.
+    struct Piece {
+        uint32_t offset, bytes;
+        const uint8_t* data;
+    };
+    std::vector<Piece> pieces;
+    for (int slot = 0; slot < fb->slotCount; ++slot) {
+        const PageSlot& s = fb->slots[slot];
+        if (!s.dirty || s.page < 1) continue;
+        if (pieces.size() >= 4) return 0;
+        pieces.push_back({static_cast<uint32_t>(s.page) * fb->pageSize, WrittenBytes(fb, s), s.data});
+    }
+    if (fb->headerDirty)
+        pieces.push_back({VD_HDR_COUNTS, kHeaderCountBytes, reinterpret_cast<const uint8_t*>(&fb->header) + VD_HDR_COUNTS});
+    // The one sector in which they differ from the disk, if there is only one.
+    const uint32_t fileSize = DiskFileSize(fb->disk);
+    std::vector<uint8_t> old;
+    bool differs = false;
+    uint32_t sector = 0;
+    for (const Piece& piece : pieces) {
+        if (static_cast<uint64_t>(piece.offset) + piece.bytes > fileSize) return 0;
+        old.resize(piece.bytes);
+        if (!ReadAt(fb->disk, piece.offset, old.data(), piece.bytes)) return Fail(fb, VDERR_IO);
+        for (uint32_t i = 0; i < piece.bytes; ++i) {
+            if (piece.data[i] == old[i]) continue;
+            const uint32_t at = (piece.offset + i) / kSectorSize;
+            if (differs && at != sector) return 0;
+            differs = true;
+            sector = at;
+        }
+    }
+    if (differs) {
+        // The sector as the disk holds it, with the pieces over it.
+        const uint32_t start = sector * kSectorSize, bytes = std::min(kSectorSize, fileSize - start);
+        uint8_t buffer[kSectorSize];
+        if (!ReadAt(fb->disk, start, buffer, bytes)) return Fail(fb, VDERR_IO);
+        for (const Piece& piece : pieces) {
+            const uint32_t from = std::max(start, piece.offset), to = std::min(start + bytes, piece.offset + piece.bytes);
+            if (from < to) std::memcpy(buffer + (from - start), piece.data + (from - piece.offset), to - from);
+        }
+        if (!WriteAt(fb->disk, start, buffer, bytes) || (fb->syncMode == VD_SYNC_DURABLE && !FlushFileBuffers(fb->disk)))
+            return Fail(fb, VDERR_IO);
+    }
+    for (int slot = 0; slot < fb->slotCount; ++slot) {
+        PageSlot& s = fb->slots[slot];
+        if (!s.dirty || s.page < 1) continue;
+        s.dirty = 0;
+        s.onDisk = static_cast<uint16_t>(PackedBytes(fb, s.data));
+    }
+    fb->headerDirty = 0;
+    return 1;
 }
 
 int32_t AllocatePage(vdfileblock* fb) {

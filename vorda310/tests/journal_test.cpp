@@ -111,6 +111,12 @@ std::map<std::string, std::vector<uint8_t>> Expected(vdfilehandle fh, const Mode
 
 class JournalTest : public EngineTest {};
 
+// A journal with content beside the file (one that a cycle ended is left empty for the next).
+bool JournalWaiting(const std::string& file) {
+    std::error_code error;
+    return std::filesystem::file_size(file + ".vdj", error) > 0 && !error;
+}
+
 TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
     vdsetwarningmode(0);
     // The writer's folder lies in memory when the system has a memory file system: a killed
@@ -161,7 +167,7 @@ TEST_F(JournalTest, WriterKilledAtRandomMomentsLeavesACompletedWriteBack) {
             ++midCycle;
         }
         ASSERT_EQ(CheckTree(store.Bytes()), "") << "run " << run;
-        ASSERT_FALSE(std::filesystem::exists(file + ".vdj")) << "the open rolled the journal back and removed it";
+        ASSERT_FALSE(JournalWaiting(file)) << "the open rolled the journal back and removed it";
     }
     munmap(const_cast<int*>(shared), 2 * sizeof(int));
     EXPECT_GE(kills, 100);
@@ -245,7 +251,45 @@ TEST_F(JournalTest, JournalLeftBehindIsRolledBackAtOpen) {
     EXPECT_EQ(vdgetnrecs(store.fh), 40);
     vdendquick(store.fh);
     EXPECT_EQ(ReadBytes(file), before) << "every page as it was, the file cut to its old size";
-    EXPECT_FALSE(std::filesystem::exists(file + ".vdj"));
+    EXPECT_FALSE(JournalWaiting(file)) << "the journal emptied";
+}
+
+// What a write-back journals by its block's sync mode: a change within one 512-byte sector needs
+// no journal (durable, or only whole as the in-use mark asks), a wider one does, and a private
+// file (a temporary one) never has one. A journal that a cycle used stays beside the file, empty.
+TEST_F(JournalTest, AJournalIsUsedOnlyWhereTheWriteBackNeedsIt) {
+    const std::string file = Path("modes.db");
+    const std::string journal = file + ".vdj";
+    MakeStore(file, 40);
+    const struct {
+        int16_t mode;
+        int length;  // 80 as saved: the text changes within its page; 300 goes out of line
+        bool journaled;
+    } cases[] = {{VD_SYNC_DURABLE, 80, false}, {VD_SYNC_WHOLE, 80, false}, {VD_SYNC_DURABLE, 300, true},
+                 {VD_SYNC_WHOLE, 300, true},   {VD_SYNC_PRIVATE, 300, false}};
+    int member = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", length " + std::to_string(c.length));
+        std::filesystem::remove(journal);
+        std::vector<uint8_t> saved;
+        {
+            Existing store(file);
+            ASSERT_EQ(vdsetsyncmode(store.fh, c.mode), 0);
+            vdrecord rec = MakeRecord(store.fh, "clA", Member(member).c_str(), c.length, 500 + member);
+            saved = RecordBytes(rec);
+            EXPECT_EQ(vdsaverec(store.fh, rec), 0);
+            vdreleaserec(rec);
+        }
+        EXPECT_EQ(std::filesystem::exists(journal), c.journaled);
+        EXPECT_FALSE(JournalWaiting(file));
+        Existing store(file);
+        vdrecord found = vdfindrec(store.fh, "clA", Member(member).c_str(), 0);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(RecordBytes(found), saved);
+        vdreleaserec(found);
+        ++member;
+    }
+    EXPECT_EQ(vdsetsyncmode(-1, VD_SYNC_WHOLE), VDERR_FILEHANDLE);
 }
 
 // A save outside a batch that fails part way (the file cannot grow) after writing chain pages
@@ -277,7 +321,7 @@ TEST_F(JournalTest, SaveThatFailsPartWayIsTakenBack) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed with -1";
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_FALSE(std::filesystem::exists(file + ".vdj"));
+    EXPECT_FALSE(JournalWaiting(file)) << "the rolled-back cycle's journal is emptied";
 }
 
 // A file whose index disagrees with its header (record count, pages counted) is refused at

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -154,6 +155,123 @@ TEST_F(Catalogue, EveryProductAtThreeAirflows) {
     // Two mixing families (six and three sizes), one displacement family of two and one exhaust
     // family of three.
     EXPECT_EQ(perFamily, (std::map<std::string, int>{{"TSD-*", 6}, {"TWG-*", 3}, {"TDL-*", 2}, {"TEV-*", 3}}));
+}
+
+// The physics the catalogue's header states, per family: the loss coefficient on the outlet area
+// it is given for (the technical record's effective area, or the connection) and the constant of
+// the sound rule LwA = C + 10 lg q + 14 lg dp.
+struct Physics {
+    double zeta;
+    bool effectiveArea;
+    double soundConstant;
+};
+const std::map<std::string, Physics> kPhysics = {
+    {"TSD-*", {2.5, true, -7.5}}, {"TWG-*", {2.5, true, -8}}, {"TDL-*", {8, false, -8}}, {"TEV-*", {8, false, -8}}};
+
+// The A-weighted sound power of eight band levels (the sound pressure level with no room damping).
+double LwA(const float* lw) { return zrca_LpA(lw) + 4; }
+// 10 lg (W / (q dp)), W in watts, q in m3/s, dp in Pa.
+double Efficiency(double lwa, double q, double dp) { return lwa - 120 - 10 * std::log10(q / 1000) - 10 * std::log10(dp); }
+
+class CataloguePhysics : public Catalogue {
+protected:
+    double OutletArea(const Product& p) const {
+        return kPhysics.at(Family(p.code)).effectiveArea ? technical_.Double(p.cls.c_str(), p.code, 1405) : +p.fd.area;
+    }
+    // Airflow, open-damper pressure drop and A-weighted sound power of a product at an outlet velocity.
+    struct Point { double q, dp, lwa; };
+    Point At(const Product& p, double velocity) const {
+        Point r;
+        r.q = velocity * 1000 * OutletArea(p);
+        const zrflowdatatype& fd = p.fd;
+        r.dp = zrca_dptot_damperpos(&fd, (float)r.q, fd.ndamper > 0 ? +fd.damper[fd.ndamper - 1].position : 0.0f);
+        float lw[8];
+        EXPECT_EQ(zrca_lw(&fd, (float)r.q, (float)r.dp, lw, nullptr), 0) << p.code;
+        r.lwa = LwA(lw);
+        return r;
+    }
+};
+
+TEST_F(CataloguePhysics, PressureDropIsTheLossCoefficientTimesTheDynamicPressure) {
+    ASSERT_GE(technical_.handle(), 0);
+    for (const Product& p : LoadCatalogue(products_)) {
+        SCOPED_TRACE(p.code);
+        const double zeta = kPhysics.at(Family(p.code)).zeta, area = OutletArea(p);
+        ASSERT_GT(area, 0);
+        for (double q : {+p.fd.conn.qmin, std::sqrt(p.fd.conn.qmin * p.fd.conn.qmax), +p.fd.conn.qmax}) {
+            const double v = q / 1000 / area;
+            const float open = p.fd.ndamper > 0 ? +p.fd.damper[p.fd.ndamper - 1].position : 0.0f;
+            EXPECT_NEAR(zrca_dptot_damperpos(&p.fd, (float)q, open), zeta * 1.2 / 2 * v * v, 1e-3 * zeta * v * v) << q;
+        }
+    }
+}
+
+// Every stored sound row follows the rule within the whole-dB rounding of its bands (a row whose
+// bands the rule puts below 0 dB keeps them at 0, so it may lie above), which holds each family's
+// acoustic efficiency where air terminals radiate and makes it rise with the outlet velocity.
+TEST_F(CataloguePhysics, SoundRowsFollowThePressureDrop) {
+    for (const Product& p : LoadCatalogue(products_)) {
+        SCOPED_TRACE(p.code);
+        const double constant = kPhysics.at(Family(p.code)).soundConstant;
+        ASSERT_GE(p.fd.nsound, 4);
+        std::map<double, std::pair<double, double>> lastOnCurve;  // per curve dp/q^2: airflow, efficiency
+        for (int i = 0; i < p.fd.nsound; ++i) {
+            zrsoundtype row;  // the record packs its rows on two bytes
+            std::memcpy(&row, &p.fd.sound[i], sizeof row);
+            float lw[8];
+            bool floored = false;
+            for (int b = 0; b < 8; ++b) {
+                lw[b] = row.lw[b];
+                floored = floored || row.lw[b] == 0;
+            }
+            const double stored = LwA(lw), rule = constant + 10 * std::log10(row.q) + 14 * std::log10(row.dp);
+            EXPECT_GE(stored, rule - 1) << "row " << i << " at " << row.q << " l/s, " << row.dp << " Pa";
+            if (!floored) {
+                EXPECT_LE(stored, rule + 1) << "row " << i << " at " << row.q << " l/s, " << row.dp << " Pa";
+            }
+            const double efficiency = Efficiency(stored, row.q, row.dp);
+            EXPECT_TRUE(efficiency >= -100 && efficiency <= -85) << efficiency << " dB at row " << i;
+            if (floored) continue;
+            // Along one damper curve, the faster the air the more efficient the radiation.
+            const double curve = std::round(std::log10(row.dp / (row.q * row.q)) * 20);
+            auto before = lastOnCurve.find(curve);
+            if (before != lastOnCurve.end() && row.q > before->second.first) {
+                EXPECT_GT(efficiency, before->second.second) << "row " << i;
+            }
+            lastOnCurve[curve] = {row.q, efficiency};
+        }
+    }
+}
+
+// The swirl diffusers blow faster and lose more than the wall grilles: at the same outlet velocity
+// they radiate at least as efficiently, and at the same airflow the one with the clearly higher
+// pressure drop is the louder.
+TEST_F(CataloguePhysics, SwirlDiffusersAgainstWallGrilles) {
+    ASSERT_GE(technical_.handle(), 0);
+    std::vector<Product> swirls, grilles;
+    for (const Product& p : LoadCatalogue(products_)) {
+        if (Family(p.code) == "TSD-*") swirls.push_back(p);
+        if (Family(p.code) == "TWG-*") grilles.push_back(p);
+    }
+    ASSERT_FALSE(swirls.empty());
+    ASSERT_FALSE(grilles.empty());
+    for (const Product& swirl : swirls)
+        for (const Product& grille : grilles) {
+            SCOPED_TRACE(swirl.code + " against " + grille.code);
+            for (double v : {1.5, 2.5, 4.0}) {
+                const Point s = At(swirl, v), g = At(grille, v);
+                EXPECT_NEAR(s.dp, g.dp, 1e-3 * s.dp) << "the same loss coefficient";
+                EXPECT_GE(Efficiency(s.lwa, s.q, s.dp), Efficiency(g.lwa, g.q, g.dp) - 0.3) << v << " m/s";
+            }
+            const double low = std::max(+swirl.fd.conn.qmin, +grille.fd.conn.qmin);
+            const double high = std::min(+swirl.fd.conn.qmax, +grille.fd.conn.qmax);
+            for (double q = low; q <= high; q *= 1.25) {
+                const Point s = At(swirl, q / 1000 / OutletArea(swirl)), g = At(grille, q / 1000 / OutletArea(grille));
+                if (s.dp >= 1.5 * g.dp) {
+                    EXPECT_GT(s.lwa, g.lwa) << q << " l/s";
+                }
+            }
+        }
 }
 
 TEST_F(Catalogue, SwirlDiffuser300At100LitresPerSecond) {

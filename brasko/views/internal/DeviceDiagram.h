@@ -139,8 +139,9 @@ private:
   // The sound rows prepared for the search (all in group 0); 0 rows when one has no airflow or
   // no pressure, which suppresses every sound mark.
   int PrepareRows(BL_SOUNDROW* rows, bool floating) const;
-  // The label of a level: with the sound label for the first one drawn.
-  void LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const;
+  // The label of a level at (x, y), its top left, or moved left and up as far as it must to stay
+  // on the drawing: with the sound label for the first one drawn.
+  void LevelLabel(HDC dc, DiagramLabels* labels, int x, int y, float level, bool* first) const;
 
   zrfamilytype family_;
   const BYTE* record_ = nullptr;
@@ -160,6 +161,7 @@ private:
   char lpaLabel_[50] = "";
   char damperLabel_[50] = "";
   int width_ = 10000, height_ = 10000;
+  int right_ = 10000, bottom_ = 10000;  // the drawing's edges in device units
   int resolution_ = 2;
   int pressureType_ = 0;
   int airflowUnit_ = 0, pressureUnit_ = 0;

@@ -538,6 +538,45 @@ TEST_F(Presenter, MinimiseAndRestoreThroughAWindowManager) {
     winport::user32::ProcessMessages();
 }
 
+// Under a window manager a window is shown where the program put it, its frame around it (not
+// the frame there): the place it reports is where it is, so a window put again where it was last
+// seen does not move by the frame's size (the main window's placement at every start).
+TEST_F(Presenter, AWindowPutWhereItWasSeenStaysThereUnderAWindowManager) {
+    std::string twm = FindProgram("twm");
+    if (twm.empty()) GTEST_SKIP() << "twm is not installed: placing is not tried with a window manager";
+    WindowManager manager(d, twm, TempFolder());
+    ASSERT_TRUE(manager.ready()) << "twm did not start";
+    // Where the X window is on the screen.
+    auto shownAt = [&](Window xid) {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    };
+    POINT place{120, 90};
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        HWND frame = MakeFrame("Placed");
+        SetWindowPos(frame, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(frame, SW_SHOWNORMAL);
+        Window xid = 0;
+        ASSERT_TRUE(PumpUntil([&] { return (xid = FindShown(d, "Placed")) != 0 && ManagerState(d, xid) == NormalState; }));
+        POINT at{};
+        EXPECT_TRUE(PumpUntil([&] {
+            at = shownAt(xid);
+            return at.x == place.x && at.y == place.y;
+        })) << "shown at " << at.x << ", " << at.y;
+        RECT r;
+        GetWindowRect(frame, &r);
+        EXPECT_EQ(r.left, place.x);
+        EXPECT_EQ(r.top, place.y);
+        place = POINT{r.left, r.top};  // put there again at the next start
+        DestroyWindow(frame);
+        winport::user32::ProcessMessages();
+        PumpUntil([&] { return FindShown(d, "Placed") == 0; });
+    }
+}
+
 #else
 
 TEST(Presenter, DialogOnARealXServer) {

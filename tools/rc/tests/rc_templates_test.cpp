@@ -315,6 +315,43 @@ TEST(RcTemplates, AcceleratorFaultsAreRefusedWithTheirLine) {
     EXPECT_THROW(CompileScript("1 CURSOR \"x.cur\"\n", {{"x.cur", Layout().W(0).W(1).W(0).bytes}}), rc::Error);
 }
 
+// Numbers take at most the 32 bits of the widest resource field; a longer one is refused where it
+// stands instead of compiling a wrong number. Expressions wrap round instead of overflowing.
+TEST(RcTemplates, NumbersBeyondThirtyTwoBitsAreRefused) {
+    const char* tooLarge[] = {"4294967296", "0x100000000", "9999999999999999999", "18446744073709551616",
+                              "0xFFFFFFFFFFFFFFFF", "00000000000000000000000004294967296"};
+    for (const char* number : tooLarge) {
+        std::string script = std::string("1 RCDATA\nBEGIN\n") + number + "L\nEND\n";
+        try {
+            CompileScript(script);
+            ADD_FAILURE() << number << " was accepted";
+        } catch (const rc::Error& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("test.rc:3: number \"" + std::string(number) + "L\" does not fit in 32 bits"),
+                      std::string::npos) << what;
+        }
+    }
+    std::vector<rc::Resource> res = CompileScript(
+        "#if 0xFFFFFFFF * 0xFFFFFFFF * 0xFFFFFFFF != 0 && 0x80000000 * 0x80000000 * 2 / -1 < 0\n"
+        "1 RCDATA\nBEGIN\n4294967295L, 0xFFFFFFFFL, 0x7FFFFFFFL * 0x7FFFFFFF * 0x7FFFFFFF * 16, "
+        "0x80000000L * 0x80000000 * 2 / -1 - 0xFFFFFFFF * 0xFFFFFFFF * 0xFFFFFFFF, 65535\nEND\n"
+        "#endif\n");
+    ASSERT_EQ(res.size(), 1u);
+    // Left to right, the low 32 bits kept: 0x7FFFFFFF^3 * 16 is 0xFFFFFFF0 there; 2^63 / -1 is 0
+    // there, less 0xFFFFFFFF (-1 there) and twice times it gives 1.
+    EXPECT_EQ(res[0].data, Layout().D(0xFFFFFFFFu).D(0xFFFFFFFFu).D(0xFFFFFFF0u).D(1u).W(0xFFFF).bytes);
+    for (const char* condition : {"1 << 64", "1 << -1", "1 >> 99"})
+        EXPECT_THROW(CompileScript(std::string("#if ") + condition + "\n#endif\n"), rc::Error) << condition;
+    EXPECT_THROW(CompileScript("#pragma code_page(4294968548)\n"), rc::Error);
+}
+
+// A script names files to read whole: a device or a folder is refused, never read without end.
+TEST(RcTemplates, OnlyRegularFilesAreRead) {
+    for (const char* script : {"#include \"/dev/zero\"\n", "#include \"/tmp\"\n", "1 BITMAP \"/dev/zero\"\n",
+                               "1 ICON \"/dev/urandom\"\n", "1 RCDATA \"/\"\n"})
+        EXPECT_THROW(CompileScript(script), rc::Error) << script;
+}
+
 }  // namespace
 
 // The style names of the controls' templates, standard and common, take their documented values
