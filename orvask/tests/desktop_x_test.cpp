@@ -225,7 +225,7 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     x_->Click(dx + kCloseX, dy + kCloseY);
     // The click on the plan is answered from the plan's own drawing however soon it comes after
     // the dialog.
-    for (int i = 0; i < 100 && x_->WaitForWindow("^Place device$", 300, 0.05) != ""; ++i) Pause(0.1);
+    ASSERT_TRUE(x_->WaitForWindowGone(dialog, 10)) << "the place device dialog stayed";
     ClickAt(kGrilleX + 8, kGrilleY);
     ExpectShot(dir.file("kept.png"), kPlanAndFields, "x_device_turn_kept", 0.002);
 
