@@ -8,7 +8,7 @@
 // "Zefora Graphics Window": the room graphics of the device and isovel pages.
 int graphicsRegisterClass(HINSTANCE instance);
 // "Pressure loss diagram": the product diagram of the device properties and catalogue dialogs.
-int pressureLossDiagramRegisterClass(HINSTANCE instance);
+int pressureLossRegisterClass(HINSTANCE instance);
 // "Zefora web device direction graphics": the direction picture of the place-device dialog.
 int directionRegisterClass(HINSTANCE instance);
 // "CO2_DIAGRAM": the CO2 build-up diagram of the ventilation page.

@@ -128,12 +128,17 @@ bool Command(HWND page, int id, int code) {
   }
 }
 
-BOOL OnNotify(HWND page, LPARAM lParam) {
+// Leaving the page releases its device position record, so that the plan's hit tests find
+// nothing while another page is shown; the page never refuses.
+void devicePageLeave() { mainBusinessLogic->DevicePosition_FreeVar(&devicePosition); }
+
+// The tab container's notifications: texts, leave, reload; a store is not the page's.
+BOOL devicePageNotify(HWND page, LPARAM lParam) {
   const UINT code = pageNotification(lParam);
   if (!code) return TRUE;
   switch (code) {
   case TABN_SETTEXTS: TextAPI_DialogTexts(mainBusinessLogic->TextTable, page, deviceTexts); break;
-  case TABN_LEAVE: mainBusinessLogic->DevicePosition_FreeVar(&devicePosition); break;
+  case TABN_LEAVE: devicePageLeave(); break;
   case TABN_RELOAD:
     devicePageShowPart(page);
     InvalidateRect(page, nullptr, FALSE);
@@ -193,7 +198,7 @@ INT_PTR CALLBACK devicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     TextAPI_DialogTexts(mainBusinessLogic->TextTable, page, deviceTexts);
     devicePageShowPart(page);
     return FALSE;
-  case WM_NOTIFY: return wParam == 0 ? OnNotify(page, lParam) : TRUE;
+  case WM_NOTIFY: return wParam == 0 ? devicePageNotify(page, lParam) : TRUE;
   case WM_HELP: helpOpenContext(page, HELP_DEVICE_PAGE); return TRUE;
   case WM_MOUSEMOVE: SetDlgItemTextA(page, GRAPHICS_TEXT_NAME, ""); return TRUE;
   case WM_COMMAND:

@@ -31,10 +31,11 @@ C_BLDll* BL() { return mainBusinessLogic; }
 
 void Enable(HWND dialog, int control, bool enabled) { EnableWindow(GetDlgItem(dialog, control), enabled ? TRUE : FALSE); }
 
-// The enabling rules: no throw pattern for an exhaust device; in plug-in mode a supply device
-// keeps its throw and type; a caller that fixed the number of devices without permission to
-// change allows no choice at all.
-void EnableChoices(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
+// This dialog's steps of the view's refresh, its enabling rules: no throw pattern for an exhaust
+// device; in plug-in mode a supply device keeps its throw and type; a caller that fixed the number
+// of devices without permission to change allows no choice at all; the change-all box only with
+// the permission.
+void devicePropertiesRefresh(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
   const bool plugInSupply = r.partType == PRODUCT_SUPPLY && BL()->PlugInMode;
   Enable(dialog, IDC_PRODUCT_THROW, r.partType != PRODUCT_EXHAUST && !plugInSupply);
   Enable(dialog, IDC_PRODUCT_TYPE, !plugInSupply);
@@ -45,7 +46,8 @@ void EnableChoices(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
   Enable(dialog, IDC_PRODUCT_CHANGEALL, deviceDialog.mayChange);
 }
 
-void ReadControls(HWND dialog) {
+// The three choices and the change-all box.
+void devicePropertiesReadControls(HWND dialog) {
   productReadChoices(dialog, productCycle().record());
   deviceDialog.changeAll = IsDlgButtonChecked(dialog, IDC_PRODUCT_CHANGEALL) == BST_CHECKED;
 }
@@ -57,14 +59,14 @@ void OnCommand(HWND dialog, WPARAM wParam) {
   case IDC_PRODUCT_TYPE:
   case IDC_PRODUCT_SIZE:
     if (HIWORD(wParam) != CBN_SELCHANGE) return;
-    ReadControls(dialog);
+    devicePropertiesReadControls(dialog);
     productChoiceChanged(control);
     return;
   case IDC_PRODUCT_PRINT:
     productPrint(dialog, true, 0, 0);
     return;
   case IDOK:
-    ReadControls(dialog);
+    devicePropertiesReadControls(dialog);
     EndDialog(dialog, 1);
     return;
   case IDCANCEL: EndDialog(dialog, 2); return;
@@ -73,6 +75,9 @@ void OnCommand(HWND dialog, WPARAM wParam) {
 }
 
 const ProductDialogKind deviceKind = {deviceTexts, HELP_DEVICE_PROPERTIES, OnCommand};
+
+// The picture bitmaps deleted and the record released.
+void devicePropertiesCleanup() { productEnd(); }
 
 INT_PTR CALLBACK devicePropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return productDialogMessage(deviceKind, dialog, message, wParam, lParam);
@@ -86,12 +91,12 @@ INT_PTR devicePropertiesDoModal(HWND owner, int32_t type, char* code, bool mayCh
   request.devices = devices;
   if (code) std::snprintf(request.productCode, sizeof request.productCode, "%s", code);
   deviceDialog = {mayChange, false};
-  productBegin(request, PRODUCT_FIT_BY_EXCESS, true, EnableChoices);
+  productBegin(request, PRODUCT_FIT_BY_EXCESS, true, devicePropertiesRefresh);
   const INT_PTR result = DialogBoxParamA(mainInstance, "DEVICE_PROPERTIES", owner, devicePropertiesDlgProc, 0);
   const DLG_DEVICE_PROPERTIES& r = productCycle().record();
   if (code) std::snprintf(code, sizeof r.productCode, "%s", r.productCode);
   if (result == 1 && deviceDialog.changeAll && (type == PRODUCT_SUPPLY || type == 0))
     BL()->UpdateDevice(r.productCode, true);
-  productEnd();
+  devicePropertiesCleanup();
   return result;
 }

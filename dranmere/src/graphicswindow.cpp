@@ -56,7 +56,9 @@ SavedView SaveView(const PDraw& draw) {
 }
 void RestoreView(PDraw& draw, const SavedView& s) { draw.SetViewpoint(s.eye, s.direction, s.up); }
 
-int OnPaint(HWND window) {
+// Paints the view of the room (the plan with its parts on the device page, the throw bubbles
+// elsewhere) and keeps what the drawing found for the mouse.
+int graphicsOnPaint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   RECT r;
@@ -122,7 +124,7 @@ LPCSTR CursorOf(int kind) {
 }
 
 // The drag mode a press at the point would start, with its cursor set.
-int UpdateCursor(int px, int py) {
+int graphicsUpdateCursor(int px, int py) {
   int kind = DRAG_NONE;
   if (const DLG_OBSTACLE_RECORD* o = graphicsHitObstacle(px, py)) {
     if (std::abs(px - o->x) < kHitMargin) kind = DRAG_LEFT;
@@ -147,7 +149,7 @@ void SetParentText(HWND window, int control, const char* text) {
 }
 
 // The position under the point in metres into the page, and with sound the sound level there.
-void SoundLevelTip(HWND window, double x, double y, bool withSound) {
+void graphicsSoundLevelTip(HWND window, double x, double y, bool withSound) {
   const DLG_DEVICE_POSITION& p = devicePosition;
   C_BLDll* bl = mainBusinessLogic;
   const bool inside = p.roomCorner[0] < x && x < p.roomCorner[0] + p.roomSize[0] &&
@@ -169,7 +171,8 @@ void SoundLevelTip(HWND window, double x, double y, bool withSound) {
   SetParentText(window, GRAPHICS_TEXT_POSITION, "");
 }
 
-void ShowHoverDevice(HWND window, const DLG_DEVICE_RECORD* device) {
+// The name and airflow of the device under the mouse in the parent page, or empty fields.
+void graphicsShowHoverDevice(HWND window, const DLG_DEVICE_RECORD* device) {
   SetParentText(window, GRAPHICS_TEXT_NAME, device ? device->productName : "");
   SetParentText(window, GRAPHICS_TEXT_AIRFLOW, device ? device->pressureText : "");
 }
@@ -200,7 +203,7 @@ void EraseBand(HWND window) {
 int Trunc(double v) { return static_cast<int>(v); }
 
 // The working box for the mouse at (x, y), clamped to the room, drawn as the rubber band.
-void TrackDrag(HWND window, int x, int y) {
+void graphicsTrackDrag(HWND window, int x, int y) {
   GRAPHICS_STATE& s = graphicsState;
   EraseBand(window);
   const double RX = devicePosition.roomCorner[0], RY = devicePosition.roomCorner[1];
@@ -249,7 +252,8 @@ void TrackDrag(HWND window, int x, int y) {
   s.lastBand = band;
 }
 
-void OnLButtonDown(HWND window, LPARAM lParam) {
+// A press on the plan chooses the part under it and starts a drag where the cursor says one can start.
+void graphicsOnLButtonDown(HWND window, LPARAM lParam) {
   if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
   DrawStalePlan(window);
   GRAPHICS_STATE& s = graphicsState;
@@ -280,7 +284,7 @@ void OnLButtonDown(HWND window, LPARAM lParam) {
   }
   std::memcpy(s.startSize, s.size, sizeof s.size);
   std::memcpy(s.startCorner, s.corner, sizeof s.corner);
-  s.dragMode = UpdateCursor(px, py);
+  s.dragMode = graphicsUpdateCursor(px, py);
   if (s.dragMode != DRAG_NONE) {
     SetCapture(window);
     s.press = {px, py};
@@ -288,24 +292,26 @@ void OnLButtonDown(HWND window, LPARAM lParam) {
   }
 }
 
-void OnMouseMove(HWND window, LPARAM lParam) {
+// Without a drag: the device under the mouse and the position shown; in a drag: the rubber band.
+void graphicsOnMouseMove(HWND window, LPARAM lParam) {
   if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
   if (graphicsState.dragMode == DRAG_NONE) {
     DrawStalePlan(window);
     const int px = LOWORD(lParam), py = HIWORD(lParam);
-    ShowHoverDevice(window, graphicsHitDevice(px, py));
-    SoundLevelTip(window, px, py, false);
-    UpdateCursor(px, py);
+    graphicsShowHoverDevice(window, graphicsHitDevice(px, py));
+    graphicsSoundLevelTip(window, px, py, false);
+    graphicsUpdateCursor(px, py);
     return;
   }
   // The point is read signed: the captured mouse can be left of or above the window. The
   // position follows the mouse during the drag too, so the person sees where the part goes.
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-  TrackDrag(window, x, y);
-  SoundLevelTip(window, x, y, false);
+  graphicsTrackDrag(window, x, y);
+  graphicsSoundLevelTip(window, x, y, false);
 }
 
-void OnLButtonUp(HWND window, LPARAM lParam) {
+// The end of a drag: the part moved or resized as the rubber band shows.
+void graphicsOnLButtonUp(HWND window, LPARAM lParam) {
   if (GetDlgCtrlID(window) != GRAPHICS_PLAN_ID) return;
   GRAPHICS_STATE& s = graphicsState;
   // Only a real drag commits: a plain click that selects a part leaves it where it is, so that a
@@ -324,10 +330,11 @@ void OnLButtonUp(HWND window, LPARAM lParam) {
   s.dragMode = DRAG_NONE;
   s.lastBand = {-1, -1, -1, -1};
   ReleaseCapture();
-  SoundLevelTip(window, LOWORD(lParam), HIWORD(lParam), true);
+  graphicsSoundLevelTip(window, LOWORD(lParam), HIWORD(lParam), true);
 }
 
-LRESULT OnLButtonDblClk(HWND window, LPARAM lParam) {
+// A double click on a device opens its properties.
+LRESULT graphicsOnLButtonDblClk(HWND window, LPARAM lParam) {
   if (graphicsState.dragMode != DRAG_NONE) return 1;
   DrawStalePlan(window);
   const DLG_DEVICE_RECORD* device = graphicsHitDevice(LOWORD(lParam), HIWORD(lParam));
@@ -339,6 +346,14 @@ LRESULT OnLButtonDblClk(HWND window, LPARAM lParam) {
   if (!IsWindow(window)) return 0;  // the page went while the dialog was open
   devicePageShowPart(GetParent(window));
   InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+// A new window sets the drawing object's device rectangle at its first paint, and ends any
+// drag left over once its creation is done.
+LRESULT graphicsOnCreate(HWND window) {
+  graphicsState.devicePending = true;
+  PostMessageA(window, WM_COMMAND, IDC_END_DRAG, 0);
   return 0;
 }
 
@@ -408,12 +423,9 @@ void graphicsEndDrag() {
 LRESULT CALLBACK graphicsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   graphicsState.window = window;
   switch (message) {
-  case WM_CREATE:
-    graphicsState.devicePending = true;
-    PostMessageA(window, WM_COMMAND, IDC_END_DRAG, 0);
-    return 0;
+  case WM_CREATE: return graphicsOnCreate(window);
   case WM_DESTROY: ReleaseCapture(); return 0;
-  case WM_PAINT: return OnPaint(window);
+  case WM_PAINT: return graphicsOnPaint(window);
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
     case IDC_VIEW_FRONT: OnViewCommand(window, 4); break;
@@ -430,10 +442,10 @@ LRESULT CALLBACK graphicsWndProc(HWND window, UINT message, WPARAM wParam, LPARA
   case WM_CAPTURECHANGED:
     if (reinterpret_cast<HWND>(lParam) != window) graphicsEndDrag();
     return 0;
-  case WM_MOUSEMOVE: OnMouseMove(window, lParam); return 0;
-  case WM_LBUTTONDOWN: OnLButtonDown(window, lParam); return 0;
-  case WM_LBUTTONUP: OnLButtonUp(window, lParam); return 0;
-  case WM_LBUTTONDBLCLK: return OnLButtonDblClk(window, lParam);
+  case WM_MOUSEMOVE: graphicsOnMouseMove(window, lParam); return 0;
+  case WM_LBUTTONDOWN: graphicsOnLButtonDown(window, lParam); return 0;
+  case WM_LBUTTONUP: graphicsOnLButtonUp(window, lParam); return 0;
+  case WM_LBUTTONDBLCLK: return graphicsOnLButtonDblClk(window, lParam);
   case WM_HELP: helpOpenContext(window, HELP_ISOVEL_PAGE); return 0;
   case WM_SIZE:
   case WM_ENABLE:

@@ -143,14 +143,15 @@ const RecordBinding<DLG_ISOVEL_VIEW> isovelBinding = {
 
 // Reads the record afresh and refreshes every control; not inside another refresh (the lists
 // and fields it fills notify back).
-void Refresh() {
+void isovelPageRefresh() {
   if (refreshing || !isovelCycle) return;
   refreshing = true;
   isovelCycle->Load();
   refreshing = false;
 }
 
-void LoadViewIcons(HWND page) {
+// The five view buttons get their icons, loaded once.
+void isovelPageLoadViewIcons(HWND page) {
   for (int i = 0; i < 5; ++i) {
     if (viewIcons[i]) continue;
     viewIcons[i] = static_cast<HICON>(LoadImageA(mainInstance, viewIconNames[i], IMAGE_ICON, 32, 32, 0));
@@ -158,7 +159,8 @@ void LoadViewIcons(HWND page) {
   }
 }
 
-void FreeViewIcons() {
+// The view icons destroyed and forgotten.
+void isovelPageFreeViewIcons() {
   for (HICON& icon : viewIcons) {
     if (icon) DestroyIcon(icon);
     icon = nullptr;
@@ -302,13 +304,14 @@ bool Action(HWND page, int control, int code) {
   }
 }
 
-BOOL OnNotify(HWND page, LPARAM lParam) {
+// The tab container's notifications: texts, leave (the record released), reload.
+BOOL isovelPageNotify(HWND page, LPARAM lParam) {
   const UINT code = pageNotification(lParam);
   if (!code || code == TABN_STORE) return FALSE;
   switch (code) {
   case TABN_SETTEXTS: TextAPI_DialogTexts(BL()->TextTable, page, isovelTexts); break;
   case TABN_LEAVE: isovelCycle->Release(); break;
-  case TABN_RELOAD: Refresh(); break;
+  case TABN_RELOAD: isovelPageRefresh(); break;
   default: break;
   }
   return pageAnswer(page, 0);
@@ -347,23 +350,23 @@ INT_PTR CALLBACK isovelPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     isovelCycle = new RecordCycle<DLG_ISOVEL_VIEW>(isovelBinding);
     typingFrom = {NULLDOUBLE, NULLDOUBLE};
     isovelCycle->Attach(page, BL());
-    Refresh();
-    LoadViewIcons(page);
+    isovelPageRefresh();
+    isovelPageLoadViewIcons(page);
     SetFocus(GetDlgItem(page, GRAPHICS_VIEW_ID));
     return FALSE;
-  case WM_NOTIFY: return wParam == 0 && isovelCycle ? OnNotify(page, lParam) : FALSE;
+  case WM_NOTIFY: return wParam == 0 && isovelCycle ? isovelPageNotify(page, lParam) : FALSE;
   case WM_HELP: helpOpenContext(page, HELP_ISOVEL_PAGE); return TRUE;
   case WM_COMMAND:
     if (isovelCycle && !refreshing && !isovelCycle->Filling() &&
         Action(page, LOWORD(wParam), HIWORD(wParam))) {
       BL()->IsovelView_WriteVar(&isovelCycle->record());
-      Refresh();
+      isovelPageRefresh();
     }
     return TRUE;
   case WM_DESTROY:
     // The icons go with the page: a refused leave (a cancelled New or Open) keeps the page and
     // its buttons, which still show them.
-    FreeViewIcons();
+    isovelPageFreeViewIcons();
     delete isovelCycle;
     isovelCycle = nullptr;
     return FALSE;

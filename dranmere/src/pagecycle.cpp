@@ -2,6 +2,8 @@
 // control only when its field changed, and showing an error.
 #include "pagecycle.h"
 
+#include "droppedwidth.h"
+
 #include "Bl/BLDll.h"
 #include "Bl/BLPageRecords.h"
 #include "Bl/BLUnits.h"
@@ -140,7 +142,9 @@ void cycleCheckToControl(HWND dialog, int control, int32_t value, bool rewrite) 
 }
 
 void cycleListToControl(HWND dialog, C_BLDll* bl, int control, DLG_COMBO_ITEM* list, double value, bool rewrite) {
-  if (rewrite && !Kept(dialog, control)) bl->ComboData_FillByValue(dialog, control, list, value);
+  if (!rewrite || Kept(dialog, control)) return;
+  bl->ComboData_FillByValue(dialog, control, list, value);
+  comboFitDroppedWidth(GetDlgItem(dialog, control));
 }
 
 void cycleShowError(HWND dialog, C_BLDll* bl, const char* text, int control) {

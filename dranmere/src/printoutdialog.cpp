@@ -129,11 +129,16 @@ const RecordBinding<DLG_PRINT> printBinding = {
 };
 
 // The dialog's record, kept in its user word.
-struct PrintoutDialog {
+struct PRINTOUT_DIALOG {
   RecordCycle<DLG_PRINT> cycle{printBinding};
 };
 
-PrintoutDialog* Of(HWND dialog) { return reinterpret_cast<PrintoutDialog*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
+PRINTOUT_DIALOG* Of(HWND dialog) { return reinterpret_cast<PRINTOUT_DIALOG*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
+
+// What the printout is handed: the project file's name, then the finished document's path; and
+// the options of a room printout (all zero: not a single device's sheet).
+char printoutFileNames[2 * PRINTOUT_NAME_HALF];
+DLG_PRINTOUT_OPTIONS printoutOptions;
 
 // Technical information enables what it holds.
 void Enable(HWND dialog) {
@@ -221,28 +226,28 @@ void DrawRoom(const DRAWITEMSTRUCT* item) {
 
 // Makes the printout of the stored choices; opens the document when asked. -5 when the choices
 // were refused; else the printout's answer, every failure said.
-int printoutCreate(HWND dialog, bool open, char* names) {
-  std::memset(names, 0, 2 * PRINTOUT_NAME_HALF);
-  DLG_PRINTOUT_OPTIONS options = {};
+int printoutCreate(HWND dialog, bool open) {
+  std::memset(printoutFileNames, 0, sizeof printoutFileNames);
+  std::memset(&printoutOptions, 0, sizeof printoutOptions);
   if (!Of(dialog)->cycle.Store()) return -5;
   HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  if (BL()->FileName[0]) std::snprintf(names, PRINTOUT_NAME_HALF, "%s", BL()->FileName);
-  const int result = BL()->Print_CreatePrintout(names, options);
+  if (BL()->FileName[0]) std::snprintf(printoutFileNames, PRINTOUT_NAME_HALF, "%s", BL()->FileName);
+  const int result = BL()->Print_CreatePrintout(printoutFileNames, printoutOptions);
   SetCursor(previous);
-  names[2 * PRINTOUT_NAME_HALF - 1] = '\0';
+  printoutFileNames[sizeof printoutFileNames - 1] = '\0';
   if (result == 0) {
-    if (open) printoutOpen(names + PRINTOUT_NAME_HALF);
+    if (open) printoutOpen(printoutFileNames + PRINTOUT_NAME_HALF);
   } else {
     printoutShowFailure(dialog, result);
   }
   return result;
 }
 
+// Makes the printout and mails it; a mail that fails is said. The last answer.
 int printoutSendMail(HWND dialog) {
-  char names[2 * PRINTOUT_NAME_HALF];
-  int result = printoutCreate(dialog, false, names);
+  int result = printoutCreate(dialog, false);
   if (result != 0) return result;
-  result = BL()->SendMail(names + PRINTOUT_NAME_HALF);
+  result = BL()->SendMail(printoutFileNames + PRINTOUT_NAME_HALF);
   if (result != 0) {
     char caption[256];
     std::snprintf(caption, sizeof caption, "%s", TextAPI_Str(BL()->TextTable, 1));
@@ -253,7 +258,7 @@ int printoutSendMail(HWND dialog) {
 
 BOOL OnInit(HWND dialog, LPARAM lParam) {
   SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-  PrintoutDialog* self = reinterpret_cast<PrintoutDialog*>(lParam);
+  PRINTOUT_DIALOG* self = reinterpret_cast<PRINTOUT_DIALOG*>(lParam);
   TextAPI_DialogTexts(BL()->TextTable, dialog, printTexts);
   dialogSetCaption(dialog, 80005);
   self->cycle.Attach(dialog, BL());
@@ -264,7 +269,7 @@ BOOL OnInit(HWND dialog, LPARAM lParam) {
 }
 
 void OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam) {
-  PrintoutDialog* self = Of(dialog);
+  PRINTOUT_DIALOG* self = Of(dialog);
   if (!self || self->cycle.Filling()) return;
   const int code = HIWORD(wParam);
   switch (LOWORD(wParam)) {
@@ -284,11 +289,7 @@ void OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam) {
     break;
   case IDC_PRINT_SELECT_ALL: SetAllRooms(dialog, 1); break;
   case IDC_PRINT_DESELECT_ALL: SetAllRooms(dialog, 0); break;
-  case IDC_PRINT_PREVIEW: {
-    char names[2 * PRINTOUT_NAME_HALF];
-    printoutCreate(dialog, true, names);
-    break;
-  }
+  case IDC_PRINT_PREVIEW: printoutCreate(dialog, true); break;
   case IDC_PRINT_MAIL: printoutSendMail(dialog); break;
   default:
     if (code == EN_SETFOCUS && lParam) SendMessageA(reinterpret_cast<HWND>(lParam), EM_SETSEL, 0, -1);
@@ -311,7 +312,7 @@ INT_PTR CALLBACK printoutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 INT_PTR printoutDoModal(HWND owner) {
-  PrintoutDialog dialog;
+  PRINTOUT_DIALOG dialog;
   DialogBoxParamA(mainInstance, "DLG_PRINTOUT", owner, printoutDlgProc, reinterpret_cast<LPARAM>(&dialog));
   return 0;
 }

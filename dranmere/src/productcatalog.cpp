@@ -21,9 +21,9 @@ const TEXTTABLE catalogTexts[] = {
     {IDC_CATALOG_EXHAUST, 10064, nullptr}, {241, 89146, nullptr}, {IDCANCEL, 80007, nullptr}, {0, 0, nullptr},
 };
 
-// The catalogue's part of the refresh: no throw pattern for exhaust products, the principle
-// chosen only for supply products, and the radios showing the record.
-void CatalogRefresh(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
+// The catalogue's steps of the view's refresh: no throw pattern for exhaust products, the
+// principle chosen only for supply products, and the radios showing the record.
+void productCatalogRefresh(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
   const bool supply = r.partType == PRODUCT_SUPPLY;
   EnableWindow(GetDlgItem(dialog, IDC_PRODUCT_THROW), r.partType != PRODUCT_EXHAUST);
   CheckRadioButton(dialog, IDC_CATALOG_MIXING, IDC_CATALOG_DISPLACEMENT,
@@ -33,6 +33,7 @@ void CatalogRefresh(HWND dialog, const DLG_DEVICE_PROPERTIES& r) {
   CheckRadioButton(dialog, IDC_CATALOG_SUPPLY, IDC_CATALOG_EXHAUST, supply ? IDC_CATALOG_SUPPLY : IDC_CATALOG_EXHAUST);
 }
 
+// The three choices, the principle and the kind of device.
 void productCatalogReadControls(HWND dialog) {
   DLG_DEVICE_PROPERTIES& r = productCycle().record();
   productReadChoices(dialog, r);
@@ -74,6 +75,9 @@ void OnCommand(HWND dialog, WPARAM wParam) {
 
 const ProductDialogKind catalogKind = {catalogTexts, HELP_PRODUCT_CATALOG, OnCommand};
 
+// The picture bitmaps deleted and the record released.
+void productCatalogCleanup() { productEnd(); }
+
 INT_PTR CALLBACK productCatalogDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return productDialogMessage(catalogKind, dialog, message, wParam, lParam);
 }
@@ -84,8 +88,8 @@ INT_PTR productCatalogDoModal(HWND owner) {
   ProductRequest request = {};
   request.partType = PRODUCT_SUPPLY;
   request.principle = 1;
-  productBegin(request, PRODUCT_FIT_BY_SHAPE, false, CatalogRefresh);
+  productBegin(request, PRODUCT_FIT_BY_SHAPE, false, productCatalogRefresh);
   const INT_PTR result = DialogBoxParamA(mainInstance, "PRODUCT_CATALOG", owner, productCatalogDlgProc, 0);
-  productEnd();
+  productCatalogCleanup();
   return result;
 }

@@ -7,6 +7,7 @@
 #include "captions.h"
 #include "childclasses.h"
 #include "documents.h"
+#include "droppedwidth.h"
 #include "framedpaint.h"
 #include "printouts.h"
 #include "shell.h"
@@ -65,6 +66,7 @@ void ListToControl(HWND dialog, int control, DLG_COMBO_ITEM* list, int32_t value
     BL()->ComboData_FillByValue(dialog, control, list, value);
   else
     SendDlgItemMessageA(dialog, control, CB_RESETCONTENT, 0, 0);
+  comboFitDroppedWidth(GetDlgItem(dialog, control));
   Invalidate(dialog, control);
 }
 
@@ -193,6 +195,9 @@ LRESULT CALLBACK pressureLossProc(HWND window, UINT message, WPARAM wParam, LPAR
   PaintDiagram(window);
   return 0;
 }
+
+// The owner-drawn controls draw nothing: the answer says the item is done.
+BOOL productDrawItem() { return TRUE; }
 
 // The sound-data list's nine columns.
 void productSoundListColumns(HWND dialog) {
@@ -324,12 +329,12 @@ INT_PTR productDialogMessage(const ProductDialogKind& kind, HWND dialog, UINT me
     return TRUE;
   case WM_CLOSE: EndDialog(dialog, 2); return TRUE;
   case WM_HELP: helpOpenContext(dialog, kind.helpContext); return TRUE;
-  case WM_DRAWITEM: return TRUE;
+  case WM_DRAWITEM: return productDrawItem();
   default: return FALSE;
   }
 }
 
-int pressureLossDiagramRegisterClass(HINSTANCE instance) {
+int pressureLossRegisterClass(HINSTANCE instance) {
   WNDCLASSA wc = {};
   wc.style = CS_BYTEALIGNWINDOW | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = pressureLossProc;

@@ -12,6 +12,9 @@
 #include "PText/TextAPI.h"
 #include "PText/TextDialog.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 #define IDC_RESULTS_GRID 100
@@ -32,6 +35,19 @@ const ResultColumn kResultColumns[kColumns] = {
     {1, 25, GRID_KIND_INT, 0},  {6, 200, GRID_KIND_TEXT, 30}, {4, 110, GRID_KIND_TEXT, 10}, {3, 80, GRID_KIND_TEXT, 10},
     {7, 100, GRID_KIND_TEXT, 20}, {8, 100, GRID_KIND_TEXT, 20}, {2, 50, GRID_KIND_TEXT, 10},
 };
+
+// A column at least as wide as its title in the grid's font: titles are drawn inside the cell
+// margin (5 pixels, set by the grid) and 2 pixels more on both sides.
+int ColumnWidth(int width, const char* title) {
+  const int padding = 2 * (5 + 2);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  SIZE size = {};
+  GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return std::max(width, static_cast<int>(size.cx) + padding);
+}
 
 void* FieldOf(DLG_RESULT_RECORD& row, int column) {
   switch (column) {
@@ -81,7 +97,7 @@ void Refresh(ResultsDialog* d) {
       if (!(flags & t.bits)) continue;
       for (int column : t.columns) {
         if (column < 0) continue;
-        TREELIST_CELL_ATTR attr{};
+        GRID_CELL_ATTR attr{};
         attr.version = TREELIST_CELL_ATTR_VERSION;
         attr.row = row;
         attr.column = column;
@@ -185,7 +201,7 @@ INT_PTR resultsGridCell(int, int request, int row, int column, int, void* pointe
     if (column < 0 || column >= kColumns || !pointer) return 0;
     auto* c = static_cast<GRID_COLUMN*>(pointer);
     c->title = source->titles[kResultColumns[column].titleSlot - 1];
-    c->width = kResultColumns[column].width;
+    c->width = ColumnWidth(kResultColumns[column].width, c->title);
     c->style = TREELIST_COLSTYLE_CLICKABLE | TREELIST_COLSTYLE_ELLIPSIS;
     return 0;
   }

@@ -91,7 +91,7 @@ int mainRegisterClasses() {
   wc.lpszMenuName = MAKEINTRESOURCEA(1);
   wc.lpszClassName = MAIN_WINDOW_CLASS;
   if (!RegisterClassA(&wc)) return -1;
-  int (*const children[])(HINSTANCE) = {graphicsRegisterClass, pressureLossDiagramRegisterClass,
+  int (*const children[])(HINSTANCE) = {graphicsRegisterClass, pressureLossRegisterClass,
                                         directionRegisterClass, co2DiagramRegisterClass};
   for (auto registerClass : children) {
     const int result = registerClass(mainInstance);

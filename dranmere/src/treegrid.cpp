@@ -157,7 +157,8 @@ void Refuse(GRID_REGISTRATION* r, const char* message) {
     if (r->textEditor && IsWindow(r->textEditor)) SetFocus(r->textEditor);
 }
 
-void CancelEdit(GRID_REGISTRATION* r) {
+// Closes the text editor without storing; the grid gets the focus when the editor had it.
+void gridCancelEdit(GRID_REGISTRATION* r) {
     HWND editor = r->textEditor;
     if (!editor) return;
     bool hadFocus = GetFocus() == editor;
@@ -168,7 +169,7 @@ void CancelEdit(GRID_REGISTRATION* r) {
 }
 
 // Stores the editor's text into the cell when it is acceptable; true when stored.
-bool CommitEdit(GRID_REGISTRATION* r) {
+bool gridCommitEdit(GRID_REGISTRATION* r) {
     if (!r->textEditor) return false;
     char text[256];
     GetWindowTextA(r->textEditor, text, sizeof text);
@@ -201,8 +202,8 @@ LRESULT CALLBACK gridEditProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
     GRID_REGISTRATION* r = ByEditor(editor);
     if (r && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         editBusy = true;
-        if (wParam == VK_RETURN) CommitEdit(r);
-        else CancelEdit(r);
+        if (wParam == VK_RETURN) gridCommitEdit(r);
+        else gridCancelEdit(r);
         editBusy = false;
         return 0;
     }
@@ -211,14 +212,16 @@ LRESULT CALLBACK gridEditProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
         // Leaving the editor stores an acceptable value; a refused one is dropped.
         editBusy = true;
         LRESULT result = CallWindowProcA(editPrevious, editor, message, wParam, lParam);
-        if (!CommitEdit(r)) CancelEdit(r);
+        if (!gridCommitEdit(r)) gridCancelEdit(r);
         editBusy = false;
         return result;
     }
     return CallWindowProcA(editPrevious, editor, message, wParam, lParam);
 }
 
-bool BeginEdit(GRID_REGISTRATION* r, int row, int column, char typed) {
+// Opens the text editor over a text or number cell the source lets edit, with the cell's text
+// selected or with the character typed; true when it opened.
+bool gridBeginEdit(GRID_REGISTRATION* r, int row, int column, char typed) {
     if (r->textEditor) return false;
     GRID_VALUE v = CellOf(r, row, column);
     if (v.kind < GRID_KIND_TEXT || v.kind > GRID_KIND_DOUBLE) return false;
@@ -254,6 +257,8 @@ bool BeginEdit(GRID_REGISTRATION* r, int row, int column, char typed) {
     return true;
 }
 
+// Closes the choice editor, the parent's procedure given back; the chosen text goes into the
+// cell when store is set.
 void CloseChoice(GRID_REGISTRATION* r, bool store) {
     HWND editor = r->choiceEditor;
     if (!editor) return;
@@ -275,6 +280,12 @@ void CloseChoice(GRID_REGISTRATION* r, bool store) {
     if (!store && hadFocus) SetFocus(r->grid);
 }
 
+// Writes the chosen text into the cell and closes the choice editor.
+void gridCommitChoice(GRID_REGISTRATION* r) { CloseChoice(r, true); }
+
+// Closes the choice editor without writing; the grid gets the focus when the editor had it.
+void gridCancelChoice(GRID_REGISTRATION* r) { CloseChoice(r, false); }
+
 LRESULT CALLBACK gridChoiceParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELENDOK) {
         GRID_REGISTRATION* r = ByEditor(reinterpret_cast<HWND>(lParam));
@@ -284,7 +295,8 @@ LRESULT CALLBACK gridChoiceParentProc(HWND window, UINT message, WPARAM wParam, 
     return CallWindowProcA(choiceParentPrevious, window, message, wParam, lParam);
 }
 
-void BeginChoice(GRID_REGISTRATION* r, int row, int column) {
+// Opens the drop-down choice editor over a choice cell the source lets edit.
+void gridBeginChoice(GRID_REGISTRATION* r, int row, int column) {
     if (r->choiceEditor) return;
     GRID_VALUE v = CellOf(r, row, column);
     if (v.kind != GRID_KIND_CHOICE || !Ask(r, GRID_REQ_MAY_EDIT, row, column, 0, &v)) return;
@@ -321,14 +333,20 @@ void BeginChoice(GRID_REGISTRATION* r, int row, int column) {
     SetFocus(editor);
 }
 
-void ToggleCheck(GRID_REGISTRATION* r, int row, int column) {
-    TREELIST_CELL_ATTR attr{};
+// A check cell's state is its picture: CheckOn and CheckOff swapped.
+void gridToggleCheck(GRID_REGISTRATION* r, int row, int column) {
+    GRID_CELL_ATTR attr{};
     attr.version = TREELIST_CELL_ATTR_VERSION;
     attr.row = row;
     attr.column = column;
     TreeList_GetCellAttr(r->grid, &attr);
     attr.picture = attr.picture == checkOff ? checkOn : checkOff;
     TreeList_SetCellAttr(r->grid, &attr);
+}
+
+// A click on a column's title goes to the source with that column.
+void gridTitleClicked(GRID_REGISTRATION* r) {
+    Ask(r, GRID_REQ_TITLE_CLICK, 0, TreeList_GetClickedColumn(r->grid), 0, nullptr);
 }
 
 void LoadPictures() {
@@ -405,7 +423,7 @@ int gridSetup(int key, HWND dialog, int controlId, GRID_SOURCE source, int colum
     LoadPictures();
 
     TreeList_SetSelectionStyle(grid, 1);
-    TREELIST_CELL_ATTR every{};
+    GRID_CELL_ATTR every{};
     every.version = TREELIST_CELL_ATTR_VERSION;
     every.row = every.column = -1;
     every.picture = reinterpret_cast<HBITMAP>(Ask(r, GRID_REQ_PICTURE, 0, 0, 0, nullptr));
@@ -478,7 +496,7 @@ int gridFill(int key) {
             INT_PTR answer = 0;
             GRID_VALUE v = CellOf(r, row, c, &answer);
             if (!answer) continue;
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.version = TREELIST_CELL_ATTR_VERSION;
             attr.row = at;
             attr.column = c;
@@ -516,7 +534,7 @@ int gridReadValues(int key) {
             INT_PTR answer = 0;
             GRID_VALUE v = CellOf(r, row, c, &answer);
             if (!answer || !v.value) continue;
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.version = TREELIST_CELL_ATTR_VERSION;
             attr.row = row;
             attr.column = c;
@@ -549,31 +567,31 @@ LRESULT gridNotify(HWND dialog, UINT, WPARAM wParam, LPARAM lParam) {
     int row = TreeList_GetCurrentRow(grid), column = TreeList_GetCurrentColumn(grid);
     switch (HIWORD(wParam)) {
     case GRID_NOTIFY_EDITED:
-        CancelEdit(r);
-        CloseChoice(r, false);
+        gridCancelEdit(r);
+        gridCancelChoice(r);
         TreeList_SetCurrentRow(grid, r->editRow);
         return 0;
     case GRID_NOTIFY_CHOSEN:
-        CommitEdit(r);
-        CloseChoice(r, true);
+        gridCommitEdit(r);
+        gridCommitChoice(r);
         return 0;
     case TREELIST_NOTIFY_TOGGLE_KEY:
     case TREELIST_NOTIFY_TOGGLE_CLICK:
         if (TreeList_IsRowSelected(grid, row)) TreeList_DeselectRow(grid, row, TRUE);
         else TreeList_SelectRow(grid, row, TRUE, GetKeyState(VK_CONTROL) < 0 ? 0x8000 : 0);
         return 0;
-    case TREELIST_NOTIFY_TITLE_CLICK: Ask(r, GRID_REQ_TITLE_CLICK, 0, TreeList_GetClickedColumn(grid), 0, nullptr); return 0;
+    case TREELIST_NOTIFY_TITLE_CLICK: gridTitleClicked(r); return 0;
     case TREELIST_NOTIFY_CELL_DBLCLK: {
         int hitRow, hitColumn;
         if (!TreeList_GetMouseCell(grid, &hitRow, &hitColumn) || hitColumn < 0) return 0;
-        BeginEdit(r, hitRow, hitColumn, 0);
-        BeginChoice(r, hitRow, hitColumn);
+        gridBeginEdit(r, hitRow, hitColumn, 0);
+        gridBeginChoice(r, hitRow, hitColumn);
         return 0;
     }
     case TREELIST_NOTIFY_ACTIVATE:
         if (row < 0) return 0;
-        BeginEdit(r, row, column, 0);
-        BeginChoice(r, row, column);
+        gridBeginEdit(r, row, column, 0);
+        gridBeginChoice(r, row, column);
         return 0;
     case TREELIST_NOTIFY_RESIZED: {
         int anchor = TreeList_GetAnchorRow(grid);
@@ -586,8 +604,8 @@ LRESULT gridNotify(HWND dialog, UINT, WPARAM wParam, LPARAM lParam) {
     case TREELIST_NOTIFY_DROPDOWN_KEY: {
         if (row < 0) return 0;
         GRID_VALUE v = CellOf(r, 0, column);
-        if (v.kind == GRID_KIND_CHECK) ToggleCheck(r, row, column);
-        else if (v.kind == GRID_KIND_CHOICE) BeginChoice(r, row, column);
+        if (v.kind == GRID_KIND_CHECK) gridToggleCheck(r, row, column);
+        else if (v.kind == GRID_KIND_CHOICE) gridBeginChoice(r, row, column);
         return 0;
     }
     case TREELIST_NOTIFY_ROW_CHANGED: return TreeList_GetCurrentRow(reinterpret_cast<HWND>(lParam)) + 1;
@@ -603,7 +621,7 @@ int gridEditByKey(int, WPARAM wParam) {
         if (!r.key || r.grid != focus) continue;
         int row = TreeList_GetCurrentRow(r.grid);
         if (row < 0) return -1;
-        return BeginEdit(&r, row, TreeList_GetCurrentColumn(r.grid), static_cast<char>(ch)) ? -2 : -1;
+        return gridBeginEdit(&r, row, TreeList_GetCurrentColumn(r.grid), static_cast<char>(ch)) ? -2 : -1;
     }
     return -1;
 }

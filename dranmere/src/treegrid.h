@@ -46,6 +46,8 @@ struct GRID_VALUE {
 };
 
 typedef TREELIST_COLUMN GRID_COLUMN;
+// The control's record of one cell: its picture, picture position and data.
+typedef TREELIST_CELL_ATTR GRID_CELL_ATTR;
 
 struct GRID_REGISTRATION {
     int32_t key;  // 0: the entry is free

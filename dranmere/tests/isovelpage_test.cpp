@@ -70,6 +70,14 @@ TEST_F(IsovelPage, ThePageShowsTheRecordAndTheBubbles) {
   desktoptest::ExpectDesktopPicture(Page(), "isovelpage", 0.01);
 }
 
+// The device list dropped shows each device's name whole, though the box is narrower.
+TEST_F(IsovelPage, TheDroppedDeviceListShowsWholeNames) {
+  HWND list = DropList(Page(), 217);
+  ASSERT_TRUE(list);
+  ExpectDroppedPicture(Page(), 217, list, "isovelpage_devices");
+  SendDlgItemMessageA(Page(), 217, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 // Every change of the supply airflow, by a step or typed key by key, moves the exhaust airflow by
 // the change the model took, so the difference of the two stays; an airflow the model refuses
 // moves neither.

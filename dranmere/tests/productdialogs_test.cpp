@@ -28,6 +28,8 @@ using desktoptest::Boxes;
 using desktoptest::ChooseEntry;
 using desktoptest::Click;
 using desktoptest::Desktop;
+using desktoptest::DropList;
+using desktoptest::ExpectDroppedPicture;
 using desktoptest::ExpectDialogPicture;
 using desktoptest::Opener;
 using desktoptest::Person;
@@ -146,34 +148,49 @@ TEST_F(ProductDialogs, ASupplyProductIsShownInFull) {
     EXPECT_TRUE(Has(seen.enabled, id)) << id;
 }
 
-// Centred over the smallest main window (800 x 600 at the screen's corner) the dialog stays on the
-// screen, and its controls lie inside it without covering one another.
-TEST_F(ProductDialogs, TheDialogFitsOverTheSmallestMainWindow) {
+// Centred over the smallest main window (800 x 600 at the screen's corner) each dialog stays on
+// the screen, caption included, and its controls lie inside it without covering one another
+// (a group box holds its controls).
+TEST_F(ProductDialogs, EachDialogFitsOverTheSmallestMainWindow) {
+  const auto expectFits = [](HWND d) {
+    RECT frame{}, client{};
+    GetWindowRect(d, &frame);
+    GetClientRect(d, &client);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.right, 800);
+    EXPECT_LE(frame.bottom, 600);
+    std::vector<std::pair<int, RECT>> controls;
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if ((GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+      RECT r{};
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+      controls.emplace_back(GetDlgCtrlID(c), r);
+    }
+    ASSERT_FALSE(controls.empty());
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const RECT& r = controls[i].second;
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom) << controls[i].first;
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        RECT both{};
+        EXPECT_FALSE(IntersectRect(&both, &r, &controls[j].second)) << controls[i].first << " and " << controls[j].first;
+      }
+    }
+  };
   std::string code = "TSD-400";
-  RECT frame{}, client{};
-  std::vector<std::pair<int, RECT>> controls;
   DeviceProperties(210, code, true, 0, {[&](HWND d) {
-                                          GetWindowRect(d, &frame);
-                                          GetClientRect(d, &client);
-                                          for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-                                            RECT r{};
-                                            GetWindowRect(c, &r);
-                                            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
-                                            controls.emplace_back(GetDlgCtrlID(c), r);
-                                          }
+                                          SCOPED_TRACE("device properties");
+                                          expectFits(d);
                                           Click(d, IDCANCEL);
                                         }});
-  EXPECT_GE(frame.left, 0);
-  EXPECT_LE(frame.right, 800);
-  ASSERT_FALSE(controls.empty());
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const RECT& r = controls[i].second;
-    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom) << controls[i].first;
-    for (size_t j = i + 1; j < controls.size(); ++j) {
-      RECT both{};
-      EXPECT_FALSE(IntersectRect(&both, &r, &controls[j].second)) << controls[i].first << " and " << controls[j].first;
-    }
-  }
+  Person person({[&](HWND d) {
+    SCOPED_TRACE("product catalogue");
+    expectFits(d);
+    Click(d, IDCANCEL);
+  }});
+  ASSERT_TRUE(Choose(CMD_CATALOGUE));
+  EXPECT_TRUE(person.Done());
 }
 
 TEST_F(ProductDialogs, WhatTheCallerAllowsDecidesWhichChoicesAreOpen) {
@@ -388,6 +405,10 @@ TEST_F(ProductDialogs, EachDialogAsAPersonSeesIt) {
   std::string code = "TSD-400";
   DeviceProperties(210, code, true, 0, {[&](HWND d) {
                                           ExpectDialogPicture(d, "deviceproperties");
+                                          // The sizes dropped, each shown whole.
+                                          HWND sizes = DropList(d, IDC_PRODUCT_SIZE);
+                                          if (sizes) ExpectDroppedPicture(d, IDC_PRODUCT_SIZE, sizes, "deviceproperties_sizes");
+                                          SendDlgItemMessageA(d, IDC_PRODUCT_SIZE, CB_SHOWDROPDOWN, FALSE, 0);
                                           Click(d, IDCANCEL);
                                         }});
   Person person({[&](HWND d) {

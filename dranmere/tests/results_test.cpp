@@ -50,6 +50,26 @@ protected:
     winport::user32::ProcessMessages();
     desktoptest::ExpectDesktopPicture(dialog, name, 0.002);
   }
+  // Every column is as wide as its title in the grid's font (drawn inside the cell margin of 5
+  // pixels and 2 more on both sides), and every column lies inside the grid.
+  static void ExpectTitlesWhole(HWND grid, const DLG_DEVICE_RESULTS& r) {
+    const int slots[7] = {1, 6, 4, 3, 7, 8, 2};
+    RECT client;
+    GetClientRect(grid, &client);
+    HDC dc = GetDC(grid);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    for (int column = 0; column < 7; ++column) {
+      const char* title = r.titles[slots[column] - 1];
+      SIZE size = {};
+      GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &size);
+      RECT cell;
+      ASSERT_TRUE(TreeList_GetCellRect(grid, 0, column, FALSE, &cell, 0));
+      EXPECT_GE(cell.right - cell.left - 2 * (5 + 2), size.cx) << title;
+      EXPECT_LE(cell.right, client.right - GetSystemMetrics(SM_CXVSCROLL)) << title;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(grid, dc);
+  }
   // The supply devices of the current room: their count and the first one's product.
   std::pair<int, std::string> Devices() {
     DLG_DEVICE_POSITION position{};
@@ -81,7 +101,7 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
         for (int row = 0; row < rows; ++row) {
           const int32_t flags = expected.rows[row].flags;
           for (int column = 0; column < 7; ++column) {
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.row = row;
             attr.column = column;
             TreeList_GetCellAttr(grid, &attr);
@@ -91,7 +111,7 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
             }
           }
           if (flags & 0x10) {
-            TREELIST_CELL_ATTR attr{};
+            GRID_CELL_ATTR attr{};
             attr.row = row;
             attr.column = 6;
             TreeList_GetCellAttr(grid, &attr);
@@ -99,6 +119,7 @@ TEST_F(Results, TitleClickSortsAndActivationPlacesTheSelectedAlternative) {
           }
         }
         EXPECT_EQ(Cell(grid, 0, 1), expected.rows[0].productText);
+        ExpectTitlesWhole(grid, expected);
         ExpectPicture(dialog, "results_dialog");
       },
       [&](HWND dialog) {

@@ -163,7 +163,7 @@ TEST_F(TreeGrid, FillShowsEveryKindAndAnEmptySourceGivesNoRows) {
         int align;
     } cases[] = {{0, 0, off, TREELIST_PICTURE_LEFT}, {1, 0, on, TREELIST_PICTURE_LEFT}, {1, 1, combo, TREELIST_PICTURE_RIGHT}};
     for (const Case& c : cases) {
-        TREELIST_CELL_ATTR attr{};
+        GRID_CELL_ATTR attr{};
         attr.row = c.row;
         attr.column = c.column;
         TreeList_GetCellAttr(grid, &attr);

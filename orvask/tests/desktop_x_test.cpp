@@ -26,6 +26,8 @@ constexpr int kMenuOpenRow = 29, kMenuSaveRow = 46, kMenuRowHeight = 17;
 // names the test's own folder), and the room selector alone.
 constexpr RECT kBelowCaption = {0, 20, 800, 600};
 constexpr RECT kSelector = {636, 42, 792, 60};
+// The row of tabs: a click on a tab changes it as the tab comes forward.
+constexpr RECT kTabs = {4, 40, 340, 64};
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -96,7 +98,6 @@ TEST_F(DesktopX, OpenChooseRoomSaveAndReopen) {
     ASSERT_NO_FATAL_FAILURE(FileMenu(-kMenuRowHeight + 3));
     title = x_->WaitForName(window_, [](const std::string& n) { return EndsWith(n, "Sample.zwp"); }, 30);
     EXPECT_TRUE(EndsWith(title, "Sample.zwp")) << title;
-    Pause(0.5);
 
     ExpectShot(dir.file("reopened.png"), kSelector, "x_room_selector", 0.01);
     ExpectShot(dir.file("reopened.png"), kBelowCaption, "x_main_window", 0.01);
@@ -121,9 +122,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     zeftest::TempDir dir("orvask-pages");
     const std::string project = SampleProject(dir, "Pages.zwp");
     ASSERT_NO_FATAL_FAILURE(StartOn(project));
-    Pause(0.5);
-    ClickAt(kRoomTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kRoomTabX, kTabY, kTabs);
     TypeInto(kLengthX, kLengthY, "4");
     ExpectShot(dir.file("room.png"), kDimensions, "x_room_dimensions", 0.002);
     // Each asks first (answered OK with Enter), then stores the page and reads the new room.
@@ -132,19 +131,19 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
         const std::string box = x_->WaitForWindow("^Zefora web$", 100, 20);
         ASSERT_NE(box, "") << "no question before the room list changes";
         ASSERT_NO_FATAL_FAILURE(KeyIn(box, "Return"));
-        Pause(1.0);
+        ASSERT_TRUE(x_->WaitForWindowGone(box, 20)) << "the question stayed";
     }
     ExpectShot(dir.file("copied.png"), kSelector, "x_room_copied", 0.01);
 
     // The second room from the selector, then its ventilation.
     ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
-    ClickAt(kVentilationTabX, kTabY);
-    Pause(0.5);
-    auto before = Shot(dir.file("before.png"), kDiagram);
+    ClickAndWait(kVentilationTabX, kTabY, kTabs);
+    auto before = SettledShot(dir.file("before.png"), kDiagram);
     ASSERT_TRUE(before);
     TypeInto(kPersonsX, kPersonsY, "30");
     TypeInto(kAirflowX, kAirflowY, "250");
-    auto after = Shot(dir.file("after.png"), kDiagram);
+    EXPECT_TRUE(WaitForChange(*before, kDiagram)) << "the CO2 diagram was not drawn anew";
+    auto after = SettledShot(dir.file("after.png"), kDiagram);
     ASSERT_TRUE(after);
     EXPECT_GT(Differing(*before, *after), 200) << "the CO2 diagram did not change";
 
@@ -152,13 +151,7 @@ TEST_F(DesktopX, ThePagesFollowWhatIsTypedAndKeepItWhenReopened) {
     ASSERT_NO_FATAL_FAILURE(Exit());
 
     ASSERT_NO_FATAL_FAILURE(StartOn(project));
-    // The first click after the start may be lost while the window settles; a second click on the
-    // tab already chosen changes nothing.
-    Pause(1.0);
-    ClickAt(kVentilationTabX, kTabY);
-    Pause(0.5);
-    ClickAt(kVentilationTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kVentilationTabX, kTabY, kTabs);
     ExpectShot(dir.file("reopened.png"), kBelowCaption, "x_pages_reopened", 0.002);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -184,27 +177,21 @@ TEST_F(DesktopX, OnTheDevicePageADeviceMovesAndAnObstacleGrowsAndBothAreKept) {
     zeftest::TempDir dir("orvask-devices");
     const std::string project = SampleProject(dir, "Devices.zwp");
     ASSERT_NO_FATAL_FAILURE(StartOn(project));
-    Pause(1.0);
-    ClickAt(kDevicesTabX, kTabY);
-    Pause(1.0);
-    ClickAt(kDevicesTabX, kTabY);
+    ClickAndWait(kDevicesTabX, kTabY, kTabs);
     // The parts are found where the plan drew them: it is drawn before the first press.
     ExpectShot(dir.file("plan.png"), kRoomView, "x_device_plan", 0.002);
-    DragAt(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40,
+    DragAt(kDeviceX, kDeviceY, kDeviceX + 80, kDeviceY + 40, kRoomView,
          [&] {
              ExpectShot(dir.file("dragging.png"), kPlanAndFields, "x_device_dragging", 0.002);
              ExpectShot(dir.file("dragging.png"), kPosition, "x_device_dragging_position", 0.002);
          });
-    DragAt(kObstacleRightX, kObstacleY, kObstacleRightX + 40, kObstacleY);
+    DragAt(kObstacleRightX, kObstacleY, kObstacleRightX + 40, kObstacleY, kRoomView);
     ExpectShot(dir.file("moved.png"), kPlanAndFields, "x_device_moved", 0.002);
 
     ASSERT_NO_FATAL_FAILURE(Save(project));
     ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(StartOn(project));
-    Pause(1.0);
-    ClickAt(kDevicesTabX, kTabY);
-    Pause(1.0);
-    ClickAt(kDevicesTabX, kTabY);
+    ClickAndWait(kDevicesTabX, kTabY, kTabs);
     ExpectShot(dir.file("reopened.png"), kRoomView, "x_device_reopened", 0.002);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -217,10 +204,8 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     zeftest::TempDir dir("orvask-isovels");
     const std::string project = SampleProject(dir, "Isovels.zwp");
     ASSERT_NO_FATAL_FAILURE(StartOn(project));
-    Pause(1.0);
     ASSERT_NO_FATAL_FAILURE(ChooseSecondRoom());
-    ClickAt(kIsovelsTabX, kTabY);
-    Pause(1.0);
+    ClickAndWait(kIsovelsTabX, kTabY, kTabs);
     ExpectShot(dir.file("top.png"), kRoomView, "x_isovel_top", 0.002);
     ClickAt(kFrontViewX, kViewsY);
     ExpectShot(dir.file("front.png"), kRoomView, "x_isovel_front", 0.002);
@@ -230,7 +215,6 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     ClickAt(kDevicesTabX, kTabY);
     ExpectShot(dir.file("second.png"), kRoomView, "x_device_second_room", 0.002);
     ClickAt(kGrilleX, kGrilleY);
-    Pause(0.5);
     ClickAt(kPlaceX, kPlaceY);
     const std::string dialog = x_->WaitForWindow("^Place device$", 300, 20);
     ASSERT_NE(dialog, "") << "the place device dialog did not open";
@@ -241,7 +225,7 @@ TEST_F(DesktopX, TheIsovelViewsShowTheBubblesAndAClickKeepsATurnMadeInThePlaceDi
     x_->Click(dx + kCloseX, dy + kCloseY);
     // The click on the plan is answered from the plan's own drawing however soon it comes after
     // the dialog.
-    for (int i = 0; i < 100 && x_->WaitForWindow("^Place device$", 300, 0.05) != ""; ++i) Pause(0.1);
+    ASSERT_TRUE(x_->WaitForWindowGone(dialog, 10)) << "the place device dialog stayed";
     ClickAt(kGrilleX + 8, kGrilleY);
     ExpectShot(dir.file("kept.png"), kPlanAndFields, "x_device_turn_kept", 0.002);
 

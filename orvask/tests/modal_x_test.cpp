@@ -29,6 +29,8 @@ constexpr int kGrilleX = 71, kGrilleY = 283;
 constexpr int kMenuPrintRow = 88;
 constexpr RECT kName = {24, 505, 280, 516};
 constexpr int kBesidePlanX = 640, kBesidePlanY = 520;
+// The row of tabs: a click on a tab changes it as the tab comes forward.
+constexpr RECT kTabs = {4, 40, 340, 64};
 
 class ModalX : public orvasktest::ProgramWindowTest {
 protected:
@@ -53,15 +55,7 @@ protected:
     }
 
     // Waits until the window is gone from the screen, at most ten seconds; whether it went.
-    bool WaitGone(const std::string& window) {
-        for (int i = 0; i < 100; ++i) {
-            bool shown = false;
-            for (const std::string& w : x_->ShownWindows()) shown = shown || w == window;
-            if (!shown) return true;
-            Pause(0.1);
-        }
-        return false;
-    }
+    bool WaitGone(const std::string& window) { return x_->WaitForWindowGone(window, 10); }
 
     // Waits until the part of the window shows dark text (or none, `text` false), at most five
     // seconds; whether it does.
@@ -97,13 +91,20 @@ protected:
 // nothing, the dialog stays on top, Escape closes it and the program goes on.
 TEST_F(ModalX, AClickOnThePageUnderThePrintoutDialogIsIgnored) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    ClickAt(kIsovelsTabX, kTabY);
+    ClickAndWait(kIsovelsTabX, kTabY, kTabs);
     ASSERT_NO_FATAL_FAILURE(FileMenu(kMenuPrintRow));
     const std::string print = x_->WaitForWindow("^Print$", 200, 20);
     ASSERT_NE(print, "") << "the printout dialog did not open";
     ASSERT_TRUE(x_->WaitForFocus(print, 10));
     ClickAt(kPlaceX, kIsovelPlaceY);
-    Pause(0.5);  // what the click would have opened has had its time (a dialog appears in far less)
+    // The dialog's focus moved on by Tab shows that the program has come past the click before it.
+    int px, py, pw, ph;
+    x_->GeometryOf(print, &px, &py, &pw, &ph);
+    const RECT whole = {0, 0, pw, ph};
+    std::unique_ptr<zeftest::Canvas> before = Shot(dir_.file("print.png"), whole, print);
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(KeyIn(print, "Tab"));
+    EXPECT_TRUE(WaitForChange(*before, whole, print)) << "the printout dialog did not take Tab";
     EXPECT_EQ(x_->WaitForWindow("^Place device$", 100, 0.5), "") << "the click under the dialog opened another";
     EXPECT_TRUE(OnTop(print)) << "the printout dialog went behind the main window";
     ASSERT_NO_FATAL_FAILURE(KeyIn(print, "Escape"));
@@ -116,8 +117,7 @@ TEST_F(ModalX, AClickOnThePageUnderThePrintoutDialogIsIgnored) {
 // closes the dialog, the program lives and the isovel page is still shown.
 TEST_F(ModalX, ATabClickUnderThePlaceDialogIsIgnoredAndOkKeepsThePlacement) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    ClickAt(kIsovelsTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kIsovelsTabX, kTabY, kTabs);
     ClickAt(kPlaceX, kIsovelPlaceY);
     const std::string place = x_->WaitForWindow("^Place device$", 300, 20);
     ASSERT_NE(place, "") << "the place device dialog did not open";
@@ -142,8 +142,7 @@ TEST_F(ModalX, ATabClickUnderThePlaceDialogIsIgnoredAndOkKeepsThePlacement) {
 // stays on top and Return answers it; the room is added and the program lives.
 TEST_F(ModalX, ATabClickUnderTheRoomQuestionIsIgnoredAndReturnAnswersIt) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    ClickAt(kRoomTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kRoomTabX, kTabY, kTabs);
     ClickAt(kAddRoomX, kRoomButtonsY);
     const std::string box = x_->WaitForWindow("^Zefora web$", 100, 20);
     ASSERT_NE(box, "") << "no question before the room is added";
@@ -161,8 +160,7 @@ TEST_F(ModalX, ATabClickUnderTheRoomQuestionIsIgnoredAndReturnAnswersIt) {
 // comes (before the plan is drawn again or after).
 TEST_F(ModalX, TheMouseOnThePlanRightAfterThePlaceDialogFindsTheDevice) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    ClickAt(kDevicesTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kDevicesTabX, kTabY, kTabs);
     ClickAt(kGrilleX, kGrilleY);
     // Over the page beside the plan the name field empties.
     x_->MoveMouse(left_ + kBesidePlanX, top_ + kBesidePlanY);

@@ -71,6 +71,8 @@ constexpr int kSizeX = 180, kSizeY = 94, kOkX = 648, kOkY = 488;
 constexpr int kNoX = 164, kNoY = 95;
 // The part of the window compared with the expected pictures: all below the caption.
 constexpr RECT kBelowCaption = {0, 20, 800, 600};
+// The row of tabs: a click on a tab changes it as the tab comes forward.
+constexpr RECT kTabs = {4, 40, 340, 64};
 
 class PlugInX : public orvasktest::ProgramWindowTest {
 protected:
@@ -113,7 +115,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     EXPECT_EQ(zeftest::ReadWholeFile(base + "init_out"), kInitAnswer);
     EXPECT_NE(access((base + "init_in").c_str(), F_OK), 0) << "init_in was left";
     ASSERT_NO_FATAL_FAILURE(KeyIn(message, "Return"));
-    Pause(1.0);
+    ASSERT_TRUE(x_->WaitForWindowGone(message, 20)) << "the start message stayed";
     ExpectShot(dir.file("isovel.png"), kBelowCaption, "x_plugin_isovel_page", 0.01);
 
     // New, Open, Save and Save as greyed.
@@ -123,19 +125,18 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     x_->GeometryOf(menu, &mx, &my, &width, &height);
     ExpectShot(dir.file("menu.png"), {0, 0, width, height}, "x_plugin_file_menu", 0.01, menu);
     x_->Key("Escape");
-    Pause(0.3);
+    ASSERT_TRUE(x_->WaitForWindowGone(menu, 10)) << "the File menu stayed open";
 
     // The diffuser chosen on the Devices page, then dragged: the plan stays as it was, while the
     // position under the plan follows the mouse.
-    ClickAt(kDevicesTabX, kTabY);
-    Pause(0.5);
-    ClickAt(kDiffuserX, kDiffuserY);
-    Pause(0.5);
+    ClickAndWait(kDevicesTabX, kTabY, kTabs);
+    // The position under the plan follows the mouse to the diffuser, then the plan shows it chosen.
+    ClickAndWait(kDiffuserX, kDiffuserY, kPosition);
     auto plan = SettledShot(dir.file("before.png"), kPlan);
     auto position = Shot(dir.file("before.png"), kPosition);
     ASSERT_TRUE(plan && position);
     DragAt(kDiffuserX, kDiffuserY, kDiffuserX + 120, kDiffuserY + 70);
-    Pause(0.5);
+    EXPECT_TRUE(WaitForChange(*position, kPosition)) << "the drag did not reach the plan";
     auto dragged = SettledShot(dir.file("dragged.png"), kPlan);
     auto moved = Shot(dir.file("dragged.png"), kPosition);
     ASSERT_TRUE(dragged && moved);
@@ -143,8 +144,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     EXPECT_GT(Differing(*position, *moved), 0) << "the drag did not reach the plan";
 
     // On the Isovel page the grille is chosen; every write of the page renews close_out.
-    ClickAt(kIsovelTabX, kTabY);
-    Pause(0.5);
+    ClickAndWait(kIsovelTabX, kTabY, kTabs);
     double written = ModifiedAt(closeOut);
     ASSERT_NO_FATAL_FAILURE(ChooseSecondEntry(kDeviceListX, kDeviceListY));
     EXPECT_EQ(WaitForText(closeOut, Answer("TWG-300x100", "60.000", "100.000")),
@@ -179,7 +179,7 @@ TEST_F(PlugInX, TheCadRoomIsShownChangedAndAnsweredAfterEachChange) {
     ClickIn(properties, kOkX, kOkY);
     EXPECT_EQ(WaitForText(closeOut, Answer("TWG-400x150", "50.000", "80.000")),
               Answer("TWG-400x150", "50.000", "80.000"));
-    Pause(1.0);
+    ASSERT_TRUE(x_->WaitForWindowGone(properties, 20)) << "the properties stayed open";
     ExpectShot(dir.file("changed.png"), kBelowCaption, "x_plugin_isovel_changed", 0.01);
 
     // Exit, the project not saved: the program ends with 0, close_out written once more.

@@ -106,6 +106,15 @@ std::vector<std::string> XSession::ShownWindows() const {
     return Lines(Xdotool({"search", "--onlyvisible", "--name", ""}));
 }
 
+bool XSession::WaitForWindowGone(const std::string& window, double seconds) const {
+    for (double waited = 0; waited < seconds; waited += 0.1) {
+        const std::vector<std::string> shown = ShownWindows();
+        if (std::find(shown.begin(), shown.end(), window) == shown.end()) return true;
+        Pause(0.1);
+    }
+    return false;
+}
+
 std::string XSession::WaitForWindowAt(int px, int py, const std::vector<std::string>& except, double seconds) const {
     for (double waited = 0; waited < seconds; waited += 0.1) {
         for (const std::string& window : ShownWindows()) {

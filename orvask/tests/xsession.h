@@ -36,6 +36,9 @@ public:
     std::string WaitForWindowAt(int x, int y, const std::string& except, double seconds) const;
     // The same with windows other than all of `except` (those shown before, say).
     std::string WaitForWindowAt(int x, int y, const std::vector<std::string>& except, double seconds) const;
+    // Waits until the window is no longer shown (closed or hidden), at most `seconds`; whether it
+    // went.
+    bool WaitForWindowGone(const std::string& window, double seconds) const;
     // The top-level windows shown now.
     std::vector<std::string> ShownWindows() const;
     // Waits until the window holds the keyboard focus, at most `seconds`; whether it does. Keys
@@ -66,7 +69,7 @@ private:
     std::string displayFile_;
 };
 
-// Waits a short while (for the program to answer an input), in seconds.
+// Waits between two looks at a state the test waits for, in seconds.
 void Pause(double seconds);
 
 template <class Predicate>

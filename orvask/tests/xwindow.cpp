@@ -71,20 +71,39 @@ void ProgramWindowTest::Start(const std::vector<std::string>& args) {
     window_ = x_->WaitForWindow("^Zefora web", 600, 60);
     ASSERT_NE(window_, "") << "no main window; the program says:\n" << program_->errors();
     x_->GeometryOf(window_, &left_, &top_);
+    // The program gives its window the focus; a message box shown over it at the start (plug-in
+    // mode) takes it instead, and is the test's to answer.
+    for (double waited = 0; waited < 10; waited += 0.1) {
+        const std::string focus = x_->Xdotool({"getwindowfocus"});
+        if (focus == window_) {
+            SettledShot(shots_.file("started.png"), {0, 0, 800, 600});
+            return;
+        }
+        if (x_->NameOf(focus).compare(0, 10, "Zefora web") == 0) return;
+        Pause(0.1);
+    }
 }
 
-void ProgramWindowTest::DragAt(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld) {
+void ProgramWindowTest::ClickAndWait(int x, int y, RECT part) {
+    std::unique_ptr<zeftest::Canvas> before = Shot(shots_.file("before.png"), part);
+    ASSERT_TRUE(before);
+    ClickAt(x, y);
+    EXPECT_TRUE(WaitForChange(*before, part)) << "the window did not change after the click at " << x << "," << y;
+}
+
+void ProgramWindowTest::DragAt(int x0, int y0, int x1, int y1, RECT drawn, const std::function<void()>& whileHeld) {
     x_->MoveMouse(left_ + x0, top_ + y0);
-    Pause(0.3);
     x_->Xdotool({"mousedown", "1"});
-    Pause(0.3);
     constexpr int kSteps = 4;
     for (int i = 1; i <= kSteps; ++i)
         x_->MoveMouse(left_ + x0 + (x1 - x0) * i / kSteps, top_ + y0 + (y1 - y0) * i / kSteps);
-    Pause(0.3);
     if (whileHeld) whileHeld();
+    std::unique_ptr<zeftest::Canvas> held;
+    if (!IsRectEmpty(&drawn)) held = SettledShot(shots_.file("held.png"), drawn);
     x_->Xdotool({"mouseup", "1"});
-    Pause(0.5);
+    if (held) {
+        EXPECT_TRUE(WaitForChange(*held, drawn)) << "nothing was drawn after the drag";
+    }
 }
 
 void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
@@ -92,7 +111,16 @@ void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
     x_->Key("End");
     x_->Key("shift+Home");
     x_->Type(text);
-    Pause(0.3);
+}
+
+bool ProgramWindowTest::WaitForChange(zeftest::Canvas& before, RECT part, const std::string& window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::unique_ptr<zeftest::Canvas> now = Shot(shots_.file("now.png"), part, window);
+        if (now && Differing(before, *now) > 0) return true;
+        Pause(0.1);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 void ProgramWindowTest::KeyIn(const std::string& window, const std::string& key) {
@@ -161,7 +189,7 @@ void ProgramWindowTest::ChooseSecondEntry(int x, int y, const std::string& owner
     int lx, ly;
     x_->GeometryOf(list, &lx, &ly);
     x_->Click(lx + 40, ly + kListSecondRow);
-    Pause(0.5);
+    EXPECT_TRUE(x_->WaitForWindowGone(list, 10)) << "the list stayed open";
 }
 
 }  // namespace orvasktest

@@ -38,19 +38,29 @@ protected:
     // the X session.
     void SetUp() override;
 
-    // Starts the program with the arguments and finds its main window. Each test's starts keep
-    // the settings (the recent files, the placement) in a folder of the test's own: a test sees
-    // what it left itself, whatever ran before.
+    // Starts the program with the arguments and finds its main window, and waits until the window
+    // holds the keyboard focus and is drawn, so that the first input reaches it. Each test's
+    // starts keep the settings (the recent files, the placement) in a folder of the test's own: a
+    // test sees what it left itself, whatever ran before.
     void Start(const std::vector<std::string>& args = {});
 
     // Clicks a point of the window, `x` and `y` from its top left corner (as in its pictures).
     void ClickAt(int x, int y) { x_->Click(left_ + x, top_ + y); }
+    // Clicks a point of the window and waits until the part of it changes (a tab chosen and its
+    // page shown, say): the program has taken the click.
+    void ClickAndWait(int x, int y, RECT part);
     // Presses the left button at a point of the window, moves the mouse in steps to another and
-    // lets the button go there; `whileHeld` runs before the button goes. Each step is given time,
-    // so that a loaded program sees the press, the moves and the release as a person's.
-    void DragAt(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld = {});
+    // lets the button go there; `whileHeld` runs before the button goes. The program takes the
+    // press, the moves and the release in their order; when `drawn` is not empty, the drag waits
+    // until that part of the window changes from how it looked with the button held (the plan
+    // drawn anew), so that the next input finds what the drag left.
+    void DragAt(int x0, int y0, int x1, int y1, RECT drawn = {}, const std::function<void()>& whileHeld = {});
     // Clicks a field and types over its text.
     void TypeInto(int x, int y, const std::string& text);
+    // Waits until the part of the window (`window`: another one) no longer looks as `before`,
+    // for up to ten seconds by the clock: the program has drawn what the last input asked for.
+    // Whether it changed.
+    bool WaitForChange(zeftest::Canvas& before, RECT part, const std::string& window = "");
     // Presses the key (its X name) in a window just shown (a dialog, a question) once it holds
     // the keyboard focus: pressed before, it would go to the window behind.
     void KeyIn(const std::string& window, const std::string& key);
@@ -73,11 +83,13 @@ protected:
     // Opens the File menu and clicks the item `row` pixels below the menu's top (negative: above
     // its bottom).
     void FileMenu(int row);
-    // Opens the list of the drop-down at the point of the window and clicks its second entry;
-    // `owner` is the window the drop-down is in ("" the main window), the point from its corner.
+    // Opens the list of the drop-down at the point of the window and clicks its second entry,
+    // and waits until the list is gone; `owner` is the window the drop-down is in ("" the main
+    // window), the point from its corner.
     void ChooseSecondEntry(int x, int y, const std::string& owner = "");
 
     zeftest::TempDir config_{"orvask-config"};
+    zeftest::TempDir shots_{"orvask-shots"};  // the screenshots the waits take
     std::unique_ptr<XSession> x_;
     std::unique_ptr<Program> program_;
     std::string window_;

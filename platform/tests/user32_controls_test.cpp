@@ -296,6 +296,36 @@ TEST_F(ControlTest, DropDownComboEditsItsText) {
     EXPECT_EQ(Text(combo), "");
 }
 
+// The dropped list takes the width set for it, below its box; wider than the room left at the
+// screen's right edge it moves left to stay on the screen.
+TEST_F(ControlTest, ADroppedListAsWideAsSetStaysOnTheScreen) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 21, 120, 100);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("TSD-200 ceiling swirl diffuser, 200x200"));
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, 300, 0), 300);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    struct Case { int parentX; bool moved; } cases[] = {{0, false}, {screen - 200, true}};
+    for (const Case& c : cases) {
+        SetWindowPos(parent, nullptr, c.parentX, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        winport::user32::ProcessMessages();
+        RECT box, list;
+        GetWindowRect(combo, &box);
+        GetWindowRect(info.hwndList, &list);
+        EXPECT_EQ(list.right - list.left, 300) << c.parentX;
+        EXPECT_EQ(list.top, box.bottom) << c.parentX;
+        if (c.moved) {
+            EXPECT_EQ(list.right, screen) << c.parentX;
+        } else {
+            EXPECT_EQ(list.left, box.left) << c.parentX;
+        }
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        winport::user32::ProcessMessages();
+    }
+}
+
 TEST_F(ControlTest, ButtonsCheckAndNotify) {
     struct Case { DWORD style; std::vector<UINT> afterClicks; } cases[] = {
         {BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},

@@ -69,8 +69,10 @@ void Drop(Window* w, ComboData* d, bool open, bool accept) {
         d->dropped = true;
         RECT r;
         GetWindowRect(self, &r);
-        SetWindowPos(d->list, HWND_TOP, r.left, r.bottom, d->droppedWidth ? d->droppedWidth : r.right - r.left, d->droppedHeight,
-                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        // A list wider than its box stays on the screen: at the screen's right edge it moves left.
+        const int width = d->droppedWidth ? d->droppedWidth : r.right - r.left;
+        const int x = std::max(0, std::min<int>(r.left, GetSystemMetrics(SM_CXSCREEN) - width));
+        SetWindowPos(d->list, HWND_TOP, x, r.bottom, width, d->droppedHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
         Invalidate(w, nullptr, false, false);
         return;
     }

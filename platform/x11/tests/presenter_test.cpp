@@ -319,10 +319,12 @@ TEST_F(Presenter, CursorsOnTheDisplay) {
     path.push_back(edit);
     for (const POINT& p : path) {
         moveTo(p);
-        for (int i = 0; i < 5; ++i) {
-            winport::user32::ProcessMessages();
-            usleep(5000);
-        }
+        // The layer has taken the move when its cursor position is there.
+        EXPECT_TRUE(PumpUntil([&] {
+            POINT at{};
+            GetCursorPos(&at);
+            return at.x == p.x && at.y == p.y;
+        })) << "the move to " << p.x << "," << p.y << " did not arrive";
         EXPECT_TRUE(ShownCursor(d) == fleur) << "the drag cursor went at " << p.x << "," << p.y;
     }
     XTestFakeButtonEvent(d, 1, False, 0);
