@@ -179,6 +179,7 @@ void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floatin
       continue;
     const int r = width_ / 100;
     gwcircle(dc, X(q), Y(y), r);
+    labels->Avoid(RECT{X(q) - r, Y(y) - r, X(q) + r, Y(y) + r});
     LevelLabel(labels, X(q) + r, Y(y), level, &first);
   }
 }

@@ -160,6 +160,7 @@ private:
   char lpaLabel_[50] = "";
   char damperLabel_[50] = "";
   int width_ = 10000, height_ = 10000;
+  RECT drawing_{0, 0, 10000, 10000};  // where the diagram is laid out, device units
   int resolution_ = 2;
   int pressureType_ = 0;
   int airflowUnit_ = 0, pressureUnit_ = 0;
