@@ -542,11 +542,11 @@ const struct {
   int type;
   const char* code;
   bool kept;
-} kCatalogue[] = {{210, "TSD-250", false},     {210, "TSD-300", false},     {210, "TSD-400", true},
-                  {210, "TSD-500", false},     {210, "TSD-600", false},     {210, "TWG-300x100", false},
-                  {210, "TWG-400x150", true},  {210, "TWG-600x200", false}, {210, "TDL-200", false},
-                  {210, "TDL-315", true},      {220, "TEV-100", false},     {220, "TEV-125", true},
-                  {220, "TEV-160", false}};
+} kCatalogue[] = {{210, "TSD-200", false},    {210, "TSD-250", false},     {210, "TSD-300", false},
+                  {210, "TSD-400", true},     {210, "TSD-500", false},     {210, "TSD-600", false},
+                  {210, "TWG-300x100", false}, {210, "TWG-400x150", true}, {210, "TWG-600x200", false},
+                  {210, "TDL-200", false},    {210, "TDL-315", true},      {220, "TEV-100", false},
+                  {220, "TEV-125", true},     {220, "TEV-160", false}};
 
 // Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
 TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {

@@ -93,7 +93,7 @@ TEST_F(ViewsDiagramThrow, LabelsKeepClearOfEachOtherAndTheEdges) {
   const struct {
     int width, height;
   } sizes[] = {{1512, 1080}, {756, 540}};
-  for (const char* code : {"TSD-250", "TSD-300", "TSD-400", "TSD-500", "TSD-600", "TWG-300x100", "TWG-400x150",
+  for (const char* code : {"TSD-200", "TSD-250", "TSD-300", "TSD-400", "TSD-500", "TSD-600", "TWG-300x100", "TWG-400x150",
                            "TWG-600x200"})
     for (const auto& size : sizes) {
       const std::string what = std::string(code) + " at " + std::to_string(size.width);
