@@ -66,14 +66,14 @@ TEST(ViewsDiagramCO2, DataOfARoom) {
   EXPECT_EQ(d.yStep, 300);
 }
 
-// The layout the operation uses for a rectangle at the origin, its texts fitted in the context.
-BL_CO2DIAGRAM LaidOut(DB_Room* room, HDC dc, int width, int height) {
+// The layout the operation uses for a rectangle, its texts fitted in the context.
+BL_CO2DIAGRAM LaidOut(DB_Room* room, HDC dc, int left, int top, int width, int height) {
   BL_CO2DIAGRAM d;
   std::memset(&d, 0, sizeof d);
   std::snprintf(d.xTitle, sizeof d.xTitle, "%s", room->GetOwner()->GetStrParam(50000, nullptr));
   BL_CO2Diagram_FillData(&d, room);
   EXPECT_EQ(BL_CO2Diagram_InitPlot(&d), 0);
-  BL_CO2Diagram_Layout(&d, 0, 0, width, height);
+  BL_CO2Diagram_Layout(&d, left, top, left + width, top + height);
   BL_CO2Diagram_CreateTools(&d);
   BL_CO2Diagram_FitTexts(&d, dc);
   BL_CO2Diagram_DeleteTools(&d);
@@ -86,7 +86,7 @@ TEST(ViewsDiagramCO2, WholeHoursLabelledAndTheLowestTickNot) {
   const int w = 800, h = 420;
   zeftest::Canvas canvas(w, h);
   ASSERT_EQ(bl->DrawCO2Diagram(canvas.dc, nullptr, 0, 0, w, h), 0);
-  BL_CO2DIAGRAM d = LaidOut(room, canvas.dc, w, h);
+  BL_CO2DIAGRAM d = LaidOut(room, canvas.dc, 0, 0, w, h);
   const GWDIAGRAM* p = d.plot;
   const int n = p->xLabelBand, m = p->yLabelBand;
   // x: a longer tick and a label at 0, 1, 2, 3 and 4 hours, a short tick at the quarters.
@@ -141,6 +141,33 @@ TEST(ViewsDiagramCO2, NothingIsDrawnOutsideItsRectangleAtAnySize) {
       }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// No label lies on another, off the drawing or across the plot's frame at the sizes it is drawn:
+// the ventilation page's window inside its frame of 3 pixels, the web link's picture, the kept
+// picture's and the printout's. Boxes in the drawing's own units, as its layout works.
+TEST(ViewsDiagramCO2, LabelsKeepClearOfEachOtherAndTheEdges) {
+  bltest::Instance bl;
+  DB_Room* room = FurnishRoom(bl.get(), "TSD-400", 2, 20);
+  const struct {
+    int offset, width, height;
+  } sizes[] = {{3, 357, 287}, {0, 480, 360}, {0, 800, 420}, {0, 2660, 1400}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height);
+    const int left = size.offset, top = size.offset, right = left + size.width, bottom = top + size.height;
+    const std::vector<zeftest::TextBox> labels = zeftest::RecordedTextBoxes([&](HDC dc) {
+      EXPECT_EQ(bl->DrawCO2Diagram(dc, nullptr, left, top, size.width, size.height), 0) << what;
+    });
+    zeftest::Canvas canvas(right, bottom);
+    SetMapMode(canvas.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(canvas.dc, size.width, size.height, nullptr);
+    SetViewportExtEx(canvas.dc, right, bottom, nullptr);
+    BL_CO2DIAGRAM d = LaidOut(room, canvas.dc, left, top, size.width, size.height);
+    const RECT frame{d.plot->plotLeft, d.plot->plotTop, d.plot->plotRight, d.plot->plotBottom};
+    gwd_release(d.plot);
+    EXPECT_GE(labels.size(), 10u) << what;
+    diagramtest::ExpectLabelsApart(labels, RECT{left, top, right, bottom}, &frame, what);
   }
 }
 

@@ -542,11 +542,11 @@ const struct {
   int type;
   const char* code;
   bool kept;
-} kCatalogue[] = {{210, "TSD-250", false},     {210, "TSD-300", false},     {210, "TSD-400", true},
-                  {210, "TSD-500", false},     {210, "TSD-600", false},     {210, "TWG-300x100", false},
-                  {210, "TWG-400x150", true},  {210, "TWG-600x200", false}, {210, "TDL-200", false},
-                  {210, "TDL-315", true},      {220, "TEV-100", false},     {220, "TEV-125", true},
-                  {220, "TEV-160", false}};
+} kCatalogue[] = {{210, "TSD-200", false},    {210, "TSD-250", false},     {210, "TSD-300", false},
+                  {210, "TSD-400", true},     {210, "TSD-500", false},     {210, "TSD-600", false},
+                  {210, "TWG-300x100", false}, {210, "TWG-400x150", true}, {210, "TWG-600x200", false},
+                  {210, "TDL-200", false},    {210, "TDL-315", true},      {220, "TEV-100", false},
+                  {220, "TEV-125", true},     {220, "TEV-160", false}};
 
 // Every catalogue product's diagram at the printout's size, to look at; four kept as expected.
 TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
@@ -566,44 +566,35 @@ TEST_F(ViewsDiagramPressureRoom, CataloguePictures) {
   }
 }
 
-// No label of a catalogue product's diagram lies on another or off the drawing, at the printout's
-// size, the kept pictures' size and the web pages' size: title, axis titles, tick labels, damper and
-// level labels.
+// No label of a catalogue product's diagram lies on another, off the drawing or across the plot's
+// frame, at each size it is drawn: the printout's, the kept pictures', the web link's, and the
+// device properties dialog's and the product catalogue's windows inside their frame of 3 pixels.
+// Title, axis titles, tick labels, damper and level labels.
 TEST_F(ViewsDiagramPressureRoom, CatalogueLabelsKeepClearOfEachOtherAndTheEdges) {
   room_->ExhaustCount = 2;
   room_->ExhaustAirflow = 40;
   const struct {
-    int width, height, option;
-  } sizes[] = {{1512, 1080, 10}, {756, 540, 5}, {480, 360, 2}};
+    int offset, width, height, option;
+  } sizes[] = {{0, 1512, 1080, 10}, {0, 756, 540, 5}, {0, 480, 360, 2}, {3, 339, 271, 3}, {3, 371, 270, 3}};
   for (const auto& p : kCatalogue)
     for (const auto& size : sizes) {
       const std::string what = std::string(p.code) + " at " + std::to_string(size.width);
+      const int left = size.offset, top = size.offset, right = left + size.width, bottom = top + size.height;
+      BL_ProductRecord record(bl_->KandoriDb, p.type, p.code);
+      BL_DIAGRAMSTATE diagram(Tech_GetDbHandle(bl_->KandoriDb));
+      ASSERT_EQ(BL_DiagramLoadProduct(&diagram, record.get()), 0) << what;
+      Tech_ReleaseDbHandle(bl_->KandoriDb);
+      BL_DiagramResize(&diagram, left, top, right, bottom);
+      const GWDIAGRAM* plot = diagram.Plot();
+      const RECT frame{plot->plotLeft, plot->plotTop, plot->plotRight, plot->plotBottom};
       const std::vector<zeftest::TextBox> labels = zeftest::RecordedTextBoxes([&](HDC dc) {
-        EXPECT_EQ(bl_->DrawPressureDropDiagram(dc, nullptr, 0, 0, size.width, size.height, p.type, p.code, 0, true,
+        EXPECT_EQ(bl_->DrawPressureDropDiagram(dc, nullptr, left, top, size.width, size.height, p.type, p.code, 0, true,
                                                size.option),
                   0)
             << what;
       });
       EXPECT_GE(labels.size(), 8u) << what;
-      for (size_t i = 0; i < labels.size(); ++i) {
-        const RECT& a = labels[i].box;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= size.width && a.bottom <= size.height)
-            << what << ": \"" << labels[i].text << "\" leaves the drawing";
-        for (size_t j = i + 1; j < labels.size(); ++j) {
-          const RECT& b = labels[j].box;
-          // The plotter writes a decade's label twice, once for each decade it ends and begins.
-          if (labels[i].text == labels[j].text && EqualRect(&a, &b))
-            continue;
-          // Boxes hold the letters' side bearings: corners within a tenth of a line of each other
-          // still keep the letters apart.
-          const LONG line = std::min({a.right - a.left, a.bottom - a.top, b.right - b.left, b.bottom - b.top}),
-                     slack = std::max<LONG>(1, line / 10);
-          const LONG across = std::min(a.right, b.right) - std::max(a.left, b.left),
-                     down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-          EXPECT_FALSE(across > slack && down > slack)
-              << what << ": \"" << labels[i].text << "\" on \"" << labels[j].text << "\"";
-        }
-      }
+      diagramtest::ExpectLabelsApart(labels, RECT{left, top, right, bottom}, &frame, what);
     }
 }
 

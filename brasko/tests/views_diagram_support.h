@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <zeftest/canvas.h>
+#include <zeftest/metafile.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -83,6 +86,38 @@ inline void KeepForLooking(StorageIO* stream, const std::string& name) {
   std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_FILE));
   if (file->Open((std::string(dir) + "/" + name).c_str(), STORAGE_IO_WRITE) == 0)
     file->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// Checks the labels a diagram wrote (zeftest::RecordedTextBoxes): each within the drawing, none on
+// another, and, with a plot area given, none across its frame (each wholly inside it or wholly
+// outside). Boxes hold the letters' side bearings: overlaps of a tenth of a line still keep the
+// letters apart. The gw plotter writes a decade's label twice at one place; that counts once.
+inline void ExpectLabelsApart(const std::vector<zeftest::TextBox>& labels, RECT drawing, const RECT* plot,
+                              const std::string& what) {
+  auto slackOf = [](const RECT& r) { return std::max<LONG>(1, std::min(r.right - r.left, r.bottom - r.top) / 10); };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const RECT& a = labels[i].box;
+    const LONG sa = slackOf(a);
+    EXPECT_TRUE(a.left >= drawing.left - sa && a.top >= drawing.top - sa && a.right <= drawing.right + sa &&
+                a.bottom <= drawing.bottom + sa)
+        << what << ": \"" << labels[i].text << "\" leaves the drawing";
+    if (plot) {
+      const bool inside = a.left + sa > plot->left && a.right - sa < plot->right && a.top + sa > plot->top &&
+                          a.bottom - sa < plot->bottom;
+      const bool outside = a.right - sa <= plot->left || a.left + sa >= plot->right || a.bottom - sa <= plot->top ||
+                           a.top + sa >= plot->bottom;
+      EXPECT_TRUE(inside || outside) << what << ": \"" << labels[i].text << "\" lies on the plot's frame";
+    }
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      const RECT& b = labels[j].box;
+      if (labels[i].text == labels[j].text && EqualRect(&a, &b)) continue;
+      const LONG slack = std::min(sa, slackOf(b));
+      const LONG across = std::min(a.right, b.right) - std::max(a.left, b.left),
+                 down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      EXPECT_FALSE(across > slack && down > slack)
+          << what << ": \"" << labels[i].text << "\" on \"" << labels[j].text << "\"";
+    }
+  }
 }
 
 }  // namespace diagramtest

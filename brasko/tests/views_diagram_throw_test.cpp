@@ -87,4 +87,22 @@ TEST_F(ViewsDiagramThrow, CataloguePictures) {
   }
 }
 
+// No label of a supply product's throw diagram lies on another or off the drawing, at the sizes it
+// is drawn: the printout's picture and the kept pictures.
+TEST_F(ViewsDiagramThrow, LabelsKeepClearOfEachOtherAndTheEdges) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1512, 1080}, {756, 540}};
+  for (const char* code : {"TSD-200", "TSD-250", "TSD-300", "TSD-400", "TSD-500", "TSD-600", "TWG-300x100", "TWG-400x150",
+                           "TWG-600x200"})
+    for (const auto& size : sizes) {
+      const std::string what = std::string(code) + " at " + std::to_string(size.width);
+      const std::vector<zeftest::TextBox> labels = zeftest::RecordedTextBoxes([&](HDC dc) {
+        EXPECT_GE(bl_->DrawThrowLengthDiagram(dc, nullptr, 0, 0, size.width, size.height, 210, code, 0), 0) << what;
+      });
+      EXPECT_GE(labels.size(), 6u) << what;
+      diagramtest::ExpectLabelsApart(labels, RECT{0, 0, size.width, size.height}, nullptr, what);
+    }
+}
+
 }  // namespace

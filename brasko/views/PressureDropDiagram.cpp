@@ -276,15 +276,14 @@ void BL_DIAGRAMSTATE::Resize(int left, int top, int right, int bottom) {
     gwd_resize(plot_, left, top, right, bottom);
   width_ = right - left;
   height_ = bottom - top;
-  right_ = right;
-  bottom_ = bottom;
+  drawing_ = RECT{left, top, right, bottom};
 }
 
 void BL_DIAGRAMSTATE::ResizeDefault() {
   if (plot_)
     gwd_resize_default(plot_);
   width_ = height_ = 10000;
-  right_ = bottom_ = 10000;
+  drawing_ = RECT{0, 0, 10000, 10000};
 }
 
 void BL_DIAGRAMSTATE::CreateTools(int penWidth) {
@@ -381,7 +380,8 @@ void BL_DIAGRAMSTATE::Draw(HDC dc) {
   ymin_ /= fy_;
   ymax_ /= fy_;
   gwd_draw(plot_, dc, 1, 1);
-  DiagramLabels labels(dc);
+  // The damper and level labels keep off each other, on their side of the plot's frame.
+  DiagramLabels labels(dc, RECT{plot_->plotLeft, plot_->plotTop, plot_->plotRight, plot_->plotBottom}, drawing_);
   switch (fd_.datatype) {
   case 10:
   case 11:

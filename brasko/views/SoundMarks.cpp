@@ -147,7 +147,7 @@ void BL_DIAGRAMSTATE::LevelLabel(HDC dc, DiagramLabels* labels, int x, int y, fl
     std::snprintf(text, sizeof text, "%0.0f", level);
   SIZE size{0, 0};
   GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-  labels->Text(std::min(x, right_ - size.cx), std::min(y, bottom_ - size.cy), text);
+  labels->Text(std::min(x, static_cast<int>(drawing_.right) - size.cx), std::min(y, static_cast<int>(drawing_.bottom) - size.cy), text);
   *first = false;
 }
 
@@ -182,6 +182,7 @@ void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floatin
       continue;
     const int r = width_ / 100;
     gwcircle(dc, X(q), Y(y), r);
+    labels->Avoid(RECT{X(q) - r, Y(y) - r, X(q) + r, Y(y) + r});
     LevelLabel(dc, labels, X(q) + r, Y(y), level, &first);
   }
 }

@@ -114,22 +114,26 @@ int PDiagramDraw::DrawLabel(int font, int x, int y, unsigned align, const char* 
   RECT box;
   if (!LabelBox(font, x, y, align, text, &box)) return DrawText(font, x, y, align, text);
   const std::vector<RECT>& others = labels_;
-  // A label that starts off the plot area stays on that side of it, one inside stays inside; the
-  // surface holds them all.
+  const LONG gap = std::max<LONG>(1, std::min(box.right - box.left, box.top - box.bottom) / 10);
+  // A label that starts off the plot area stays on that side of it, a gap clear of its frame; one
+  // inside (its box, or its anchor when the box runs across the frame) stays inside, clear of the
+  // frame's lines too. The surface holds them all.
   const RECT surface = originTop_ ? RECT{0, 0, size_.cx, -size_.cy} : RECT{0, size_.cy, size_.cx, 0};
   RECT bounds = surface;
   const RECT plot = Normal(plot_.left, Dy(plot_.top), plot_.right, Dy(plot_.bottom));
-  if (Within(box, plot))
-    bounds = plot;
-  else if (box.top <= plot.bottom)
-    bounds.top = plot.bottom;  // below the plot
-  else if (box.bottom >= plot.top)
-    bounds.bottom = plot.top;  // above it
-  else if (box.right <= plot.left)
-    bounds.right = plot.left;  // left of it
-  else if (box.left >= plot.right)
-    bounds.left = plot.right;  // right of it
-  const LONG gap = std::max<LONG>(1, std::min(box.right - box.left, box.top - box.bottom) / 10);
+  const POINT anchor{x, Dy(y)};
+  const bool anchorInside =
+      anchor.x > plot.left && anchor.x < plot.right && anchor.y > plot.bottom && anchor.y < plot.top;
+  if (Within(box, plot) || anchorInside)
+    bounds = RECT{plot.left + gap, plot.top - gap, plot.right - gap, plot.bottom + gap};
+  else if (box.top <= plot.bottom || anchor.y <= plot.bottom)
+    bounds.top = plot.bottom - gap;  // below the plot
+  else if (box.bottom >= plot.top || anchor.y >= plot.top)
+    bounds.bottom = plot.top + gap;  // above it
+  else if (box.right <= plot.left || anchor.x <= plot.left)
+    bounds.right = plot.left - gap;  // left of it
+  else
+    bounds.left = plot.right + gap;  // right of it
   // One too large for its side of the plot may go anywhere on the surface.
   POINT m{0, 0};
   if (!LeastMove(box, others, bounds, gap, moves, &m)) LeastMove(box, others, surface, gap, moves, &m);

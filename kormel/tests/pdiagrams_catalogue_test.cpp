@@ -4,6 +4,7 @@
 // then the pressure-drop diagram of all sizes of the family together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -59,13 +60,17 @@ TEST(PDiagramsCatalogue, EveryDeviceBothDiagrams) {
   EXPECT_GE(devices, 12);
 }
 
-// No label of a catalogue diagram lies on another or off the surface: each size's pressure-drop
-// diagram, its throw-length diagram and the family's diagram of all sizes.
+// No label of a catalogue diagram lies on another, off the surface or across the plot's frame
+// (each wholly inside it or wholly outside): each size's pressure-drop diagram, its throw-length
+// diagram and the family's diagram of all sizes.
 TEST(PDiagramsCatalogue, LabelsKeepClearOfEachOtherAndTheEdges) {
   pdtest::Catalogue catalogue;
   ASSERT_GE(catalogue.fh(), 0);
   auto check = [](pdtest::Recording& d, const std::string& what, int least) {
     const SIZE s = d.GetSize();
+    const RECT p = d.GetPlotArea();
+    const LONG left = std::min(p.left, p.right), right = std::max(p.left, p.right),
+               low = std::min(p.top, p.bottom), high = std::max(p.top, p.bottom);
     int labels = 0;
     for (size_t i = 0; i < d.texts.size(); ++i) {
       const RECT& a = d.texts[i].box;
@@ -73,6 +78,9 @@ TEST(PDiagramsCatalogue, LabelsKeepClearOfEachOtherAndTheEdges) {
       ++labels;
       EXPECT_TRUE(a.left >= 0 && a.right <= s.cx && a.bottom >= 0 && a.top <= s.cy)
           << what << ": \"" << d.texts[i].text << "\" leaves the surface";
+      const bool inside = a.left > left && a.right < right && a.bottom > low && a.top < high;
+      const bool outside = a.right <= left || a.left >= right || a.top <= low || a.bottom >= high;
+      EXPECT_TRUE(inside || outside) << what << ": \"" << d.texts[i].text << "\" lies on the plot's frame";
       for (size_t j = i + 1; j < d.texts.size(); ++j) {
         const RECT& b = d.texts[j].box;
         EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)

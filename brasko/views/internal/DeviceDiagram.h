@@ -161,7 +161,7 @@ private:
   char lpaLabel_[50] = "";
   char damperLabel_[50] = "";
   int width_ = 10000, height_ = 10000;
-  int right_ = 10000, bottom_ = 10000;  // the drawing's edges in device units
+  RECT drawing_{0, 0, 10000, 10000};  // where the diagram is laid out, device units
   int resolution_ = 2;
   int pressureType_ = 0;
   int airflowUnit_ = 0, pressureUnit_ = 0;

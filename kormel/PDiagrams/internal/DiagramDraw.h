@@ -103,8 +103,9 @@ class ZEF_EXPORT PDiagramDraw : public PDiagram {
 
   // Draws a label as DrawText does, moved the least, up or down, sideways or both, that keeps it
   // off the labels drawn before through DrawLabel (the grids' labels among them). It stays on the
-  // surface, and inside the plot area or on the side of it where it starts. Where no move clears them all it takes the one that
-  // overlaps them least. moves limits the directions it may take.
+  // surface, and inside the plot area or on the side of it where it starts, a tenth of a line clear
+  // of the frame's lines (a label whose anchor is inside counts as inside). Where no move clears
+  // them all it takes the one that overlaps them least. moves limits the directions it may take.
   enum LabelMoves { kAnyMove, kUpOrDown, kSideways };
   int DrawLabel(int font, int x, int y, unsigned align, const char* text, LabelMoves moves = kAnyMove);
 
