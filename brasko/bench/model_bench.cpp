@@ -2,6 +2,8 @@
 // in rooms from a small office to a large hall, and the results of a 100-room project (airflow,
 // heat and CO2, the loudest point, the occupied-zone velocity and the plan's throw bubbles of
 // every room). One interface object over the shipped databases, one core.
+#include "bench_instance.h"
+
 #include "Bl/BLDll.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -19,16 +21,7 @@ namespace {
 // An interface object with its first project, made once for the run (its settings in a file of
 // a fresh temporary folder).
 C_BLDll* Instance() {
-  static C_BLDll* bl = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/modelbenchXXXXXX";
-    if (!mkdtemp(&folder[0]))
-      std::abort();
-    C_BLDll* made = C_BLDll::Create(BL_MODE_WEB, (folder + "/settings.bin").c_str());
-    if (made == nullptr || made->Init() != 0)
-      std::abort();
-    return made;
-  }();
+  static C_BLDll* bl = benchsupport::MakeInstance(benchsupport::MakeFolder("modelbench"));
   return bl;
 }
 

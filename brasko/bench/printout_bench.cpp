@@ -2,6 +2,8 @@
 // printout and every room view) printed to PDF and to RTF into a temporary folder, on one core;
 // to PDF also in a language printed under code page 1250, whose fonts the document embeds.
 // Reported per document and per page; the goal is the whole sample to PDF within one second.
+#include "bench_instance.h"
+
 #include "Bl/BLDll.h"
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
@@ -25,13 +27,7 @@ namespace {
 
 // A fresh temporary folder for the run's settings and documents.
 const std::string& Folder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/printoutbenchXXXXXX";
-    if (!mkdtemp(&made[0]))
-      std::abort();
-    return made;
-  }();
+  static const std::string folder = benchsupport::MakeFolder("printoutbench");
   return folder;
 }
 
@@ -39,9 +35,7 @@ const std::string& Folder() {
 // opened read-only, every room and every content chosen.
 C_BLDll* Instance() {
   static C_BLDll* bl = [] {
-    C_BLDll* made = C_BLDll::Create(BL_MODE_WEB, (Folder() + "/settings.bin").c_str());
-    if (made == nullptr || made->Init() != 0)
-      std::abort();
+    C_BLDll* made = benchsupport::MakeInstance(Folder());
     const std::string sample = std::string(made->Settings.ProgramDir) + "/samples/SampleProject.zwp";
     if (made->LoadProject(sample.c_str(), PROJ_MODE_READ) != 0) {
       fprintf(stderr, "cannot open the sample project %s\n", sample.c_str());

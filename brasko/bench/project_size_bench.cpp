@@ -2,6 +2,8 @@
 // a room built through the interface (new project, add room, add device), saved to a file and
 // opened again. Reported per run and per room, so that costs growing faster than the project
 // show as a rising ms/room; one interface object over the shipped databases, one core.
+#include "bench_instance.h"
+
 #include "Bl/BLDll.h"
 #include "PProj/PProj.h"
 
@@ -19,23 +21,12 @@ namespace {
 constexpr int kDevicesPerRoom = 10;
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/projectbenchXXXXXX";
-    if (!mkdtemp(&made[0]))
-      std::abort();
-    return made;
-  }();
+  static const std::string folder = benchsupport::MakeFolder("projectbench");
   return folder;
 }
 
 C_BLDll* Instance() {
-  static C_BLDll* bl = [] {
-    C_BLDll* made = C_BLDll::Create(BL_MODE_WEB, (Folder() + "/settings.bin").c_str());
-    if (made == nullptr || made->Init() != 0)
-      std::abort();
-    return made;
-  }();
+  static C_BLDll* bl = benchsupport::MakeInstance(Folder());
   return bl;
 }
 
