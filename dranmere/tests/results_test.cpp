@@ -10,6 +10,7 @@
 #include "Classes/DBProject.h"
 #include "Classes/DBRoom.h"
 #include "PProj/PProj.h"
+#include "PText/TextAPI.h"
 
 #include <zeftest/canvas.h>
 #include <zeftest/files.h>
@@ -210,6 +211,29 @@ TEST_F(Results, F1InTheGridOpensTheDialogsHelp) {
   EXPECT_TRUE(focused);
   ASSERT_FALSE(opener.started.empty());
   EXPECT_EQ(opener.started.back().back(), help.file("ZeforaWeb_en/12.html"));
+}
+
+// In German, whose titles are the longest, every title is whole too.
+TEST_F(Results, TheTitlesAreWholeInGerman) {
+  const short before = TextAPI_SetLng(bl()->TextTable, 1513);
+  Search();
+  DLG_DEVICE_RESULTS expected{};
+  ASSERT_GT(bl()->DeviceResults_ReadVar(&expected, 0), 0);
+  Person person({
+      [&](HWND dialog) {
+        ExpectTitlesWhole(Grid(dialog), expected);
+        // Wider than the main window, the dialog still lies wholly on the screen.
+        RECT r;
+        GetWindowRect(dialog, &r);
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+        winport::user32::ClickCenter(GetDlgItem(dialog, IDCANCEL));
+      },
+  });
+  resultsDoModal(gw_hwnd);
+  EXPECT_TRUE(person.Done());
+  bl()->DeviceResults_FreeVar(&expected);
+  TextAPI_SetLng(bl()->TextTable, before);
 }
 
 TEST_F(Results, ADoubleClickOnARowPlacesIt) {

@@ -5,6 +5,7 @@
 
 #include <wingdi.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
         else if (owner) GetWindowRect(TopLevelOf(owner)->handle, &area);
         at.x = area.left + (area.right - area.left - width) / 2;
         at.y = area.top + (area.bottom - area.top - height) / 2;
+        // A top-level dialog wider than its owner stays on the screen, its left edge first, as the
+        // system keeps a dialog visible.
+        if (!(style & WS_CHILD))
+            at.x = std::max(0, std::min<int>(at.x, GetSystemMetrics(SM_CXSCREEN) - width));
     }
     std::string className = t.className.empty() ? std::string("#32770") : t.className;
     HWND dialog = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style & ~WS_VISIBLE, at.x, at.y, width,
