@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -139,15 +138,13 @@ int BL_DIAGRAMSTATE::PrepareRows(BL_SOUNDROW* rows, bool floating) const {
   return n;
 }
 
-void BL_DIAGRAMSTATE::LevelLabel(HDC dc, DiagramLabels* labels, int x, int y, float level, bool* first) const {
+void BL_DIAGRAMSTATE::LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const {
   char text[80];
   if (*first && lpaLabel_[0])
     std::snprintf(text, sizeof text, "%0.0f %s", level, lpaLabel_);
   else
     std::snprintf(text, sizeof text, "%0.0f", level);
-  SIZE size{0, 0};
-  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-  labels->Text(std::min(x, static_cast<int>(drawing_.right) - size.cx), std::min(y, static_cast<int>(drawing_.bottom) - size.cy), text);
+  labels->Text(x, y, text);
   *first = false;
 }
 
@@ -183,7 +180,7 @@ void BL_DIAGRAMSTATE::DrawSoundMarks(HDC dc, DiagramLabels* labels, bool floatin
     const int r = width_ / 100;
     gwcircle(dc, X(q), Y(y), r);
     labels->Avoid(RECT{X(q) - r, Y(y) - r, X(q) + r, Y(y) + r});
-    LevelLabel(dc, labels, X(q) + r, Y(y), level, &first);
+    LevelLabel(labels, X(q) + r, Y(y), level, &first);
   }
 }
 
@@ -251,6 +248,6 @@ void BL_DIAGRAMSTATE::DrawSoundCurves(HDC dc, DiagramLabels* labels, bool byAirf
                               : !byAirflow && labelled(points[0]) ? &points[0]
                                                                   : nullptr;
     if (at)
-      LevelLabel(dc, labels, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
+      LevelLabel(labels, X(at->x) + width_ / 200, Y(at->y), levels[l], &first);
   }
 }

@@ -81,4 +81,13 @@ std::string Desktop::CopyOfSample(const std::string& name) {
   return path;
 }
 
+std::string Desktop::OpenSample(const std::string& name) {
+  const std::string path = CopyOfSample(name);
+  if (bl()->LoadProject(path.c_str(), PROJ_MODE_RDWR) != 0) return "";
+  mainUpdateTitle();
+  mainFillRoomCombo();
+  tabNotifyPage(TABN_RELOAD);
+  return path;
+}
+
 }  // namespace desktoptest

@@ -127,6 +127,10 @@ protected:
   int CurrentRoomId() const;
   // A copy of the sample project in the test's folder.
   std::string CopyOfSample(const std::string& name);
+  // Opens a copy of the sample project named `name` as the Open command leaves it: loaded for
+  // writing, the title and room selector renewed, the pages reloaded. The copy's path, or an
+  // empty text when the load failed.
+  std::string OpenSample(const std::string& name);
 
   std::string dir_;
 };

@@ -107,10 +107,7 @@ class SampleDesktop : public Desktop {
 protected:
   void SetUp() override {
     Desktop::SetUp();
-    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
-    mainUpdateTitle();
-    mainFillRoomCombo();
-    tabNotifyPage(TABN_RELOAD);
+    ASSERT_FALSE(OpenSample("sample.zwp").empty());
   }
   // Chooses entry i of the room selector as a person does: opens the list and clicks the entry.
   void ChooseRoom(int i) {

@@ -47,10 +47,7 @@ class ModalOverTheMainWindow : public Desktop {
 protected:
   void SetUp() override {
     Desktop::SetUp();
-    ASSERT_EQ(bl()->LoadProject(CopyOfSample("sample.zwp").c_str(), PROJ_MODE_RDWR), 0);
-    mainUpdateTitle();
-    mainFillRoomCombo();
-    tabNotifyPage(TABN_RELOAD);
+    ASSERT_FALSE(OpenSample("sample.zwp").empty());
   }
   void Show(int tab) {
     tabSelectPage(tab);

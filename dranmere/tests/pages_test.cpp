@@ -33,11 +33,8 @@ class Pages : public Desktop {
 protected:
   void SetUp() override {
     Desktop::SetUp();
-    path_ = CopyOfSample("pages.zwp");
-    ASSERT_EQ(bl()->LoadProject(path_.c_str(), PROJ_MODE_RDWR), 0);
-    mainUpdateTitle();
-    mainFillRoomCombo();
-    tabNotifyPage(TABN_RELOAD);
+    path_ = OpenSample("pages.zwp");
+    ASSERT_FALSE(path_.empty());
     bl()->Project->Modified = 0;
   }
   HWND Page() const { return tabCurrentPage(); }

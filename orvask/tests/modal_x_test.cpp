@@ -9,13 +9,10 @@
 #include <gtest/gtest.h>
 #include <zeftest/files.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
-using orvasktest::Pause;
 
 // Where things are in the main window (client layout of the desktop, the layer's metrics): the
 // tabs, the room selector, the room page's Add room button, the place and properties buttons of
@@ -56,19 +53,6 @@ protected:
 
     // Waits until the window is gone from the screen, at most ten seconds; whether it went.
     bool WaitGone(const std::string& window) { return x_->WaitForWindowGone(window, 10); }
-
-    // Waits until the part of the window shows dark text (or none, `text` false), at most five
-    // seconds; whether it does.
-    bool WaitForText(RECT part, bool text) {
-        for (int i = 0; i < 50; ++i) {
-            std::unique_ptr<zeftest::Canvas> shot = Shot(dir_.file("name.png"), part);
-            if (!shot) return false;
-            const std::vector<int> grey = zeftest::GreyPixels(*shot);
-            if (std::any_of(grey.begin(), grey.end(), [](int g) { return g < 80; }) == text) return true;
-            Pause(0.1);
-        }
-        return false;
-    }
 
     void ExpectAlive() { EXPECT_TRUE(program_->running()) << "the program ended:\n" << program_->errors(); }
 
@@ -164,7 +148,7 @@ TEST_F(ModalX, TheMouseOnThePlanRightAfterThePlaceDialogFindsTheDevice) {
     ClickAt(kGrilleX, kGrilleY);
     // Over the page beside the plan the name field empties.
     x_->MoveMouse(left_ + kBesidePlanX, top_ + kBesidePlanY);
-    ASSERT_TRUE(WaitForText(kName, false)) << "the name field did not empty; see " << dir_.file("name.png");
+    ASSERT_TRUE(WaitForText(dir_.file("name.png"), kName, false)) << "the name field did not empty; see " << dir_.file("name.png");
     ClickAt(kPlaceX, kDevicePlaceY);
     const std::string place = x_->WaitForWindow("^Place device$", 300, 20);
     ASSERT_NE(place, "") << "the place device dialog did not open";
@@ -172,7 +156,7 @@ TEST_F(ModalX, TheMouseOnThePlanRightAfterThePlaceDialogFindsTheDevice) {
     ASSERT_NO_FATAL_FAILURE(KeyIn(place, "Escape"));
     ASSERT_TRUE(WaitGone(place));
     x_->Xdotool({"mousemove", std::to_string(left_ + kGrilleX + 8), std::to_string(top_ + kGrilleY), "click", "1"});
-    EXPECT_TRUE(WaitForText(kName, true)) << "the plan found nothing under the mouse; see " << dir_.file("name.png");
+    EXPECT_TRUE(WaitForText(dir_.file("name.png"), kName, true)) << "the plan found nothing under the mouse; see " << dir_.file("name.png");
     ExpectAlive();
     ASSERT_NO_FATAL_FAILURE(ExitWithoutSaving());
 }

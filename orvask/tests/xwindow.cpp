@@ -5,8 +5,10 @@
 #include <libgfl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace orvasktest {
 
@@ -111,6 +113,18 @@ void ProgramWindowTest::TypeInto(int x, int y, const std::string& text) {
     x_->Key("End");
     x_->Key("shift+Home");
     x_->Type(text);
+}
+
+bool ProgramWindowTest::WaitForText(const std::string& png, RECT part, bool text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::unique_ptr<zeftest::Canvas> shot = Shot(png, part);
+        if (!shot) return false;
+        const std::vector<int> grey = zeftest::GreyPixels(*shot);
+        if (std::any_of(grey.begin(), grey.end(), [](int g) { return g < 80; }) == text) return true;
+        Pause(0.1);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool ProgramWindowTest::WaitForChange(zeftest::Canvas& before, RECT part, const std::string& window) {

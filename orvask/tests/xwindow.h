@@ -61,6 +61,9 @@ protected:
     // for up to ten seconds by the clock: the program has drawn what the last input asked for.
     // Whether it changed.
     bool WaitForChange(zeftest::Canvas& before, RECT part, const std::string& window = "");
+    // Waits until the part of the window shows dark text (`text` false: none), for up to ten
+    // seconds by the clock, each look kept as `png`. Whether it does.
+    bool WaitForText(const std::string& png, RECT part, bool text);
     // Presses the key (its X name) in a window just shown (a dialog, a question) once it holds
     // the keyboard focus: pressed before, it would go to the window behind.
     void KeyIn(const std::string& window, const std::string& key);

@@ -139,9 +139,9 @@ private:
   // The sound rows prepared for the search (all in group 0); 0 rows when one has no airflow or
   // no pressure, which suppresses every sound mark.
   int PrepareRows(BL_SOUNDROW* rows, bool floating) const;
-  // The label of a level at (x, y), its top left, or moved left and up as far as it must to stay
-  // on the drawing: with the sound label for the first one drawn.
-  void LevelLabel(HDC dc, DiagramLabels* labels, int x, int y, float level, bool* first) const;
+  // The label of a level at (x, y), its top left (the labels keep it on the drawing and off the
+  // others): with the sound label for the first one drawn.
+  void LevelLabel(DiagramLabels* labels, int x, int y, float level, bool* first) const;
 
   zrfamilytype family_;
   const BYTE* record_ = nullptr;
